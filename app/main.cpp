@@ -1,0 +1,6 @@
+#include "platform/core/Log.h"
+
+int main() {
+  core::Log::Info("slotgame");
+  return 0;
+}

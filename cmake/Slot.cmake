@@ -1,0 +1,52 @@
+# Shared build settings: one interface target carries the include root,
+# warnings and sanitizer flags so every module builds the same way.
+add_library(slot_base INTERFACE)
+target_include_directories(slot_base INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_options(slot_base INTERFACE -Wall -Wextra)
+if(SLOT_SANITIZE)
+  target_compile_options(slot_base INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                             -fno-sanitize-recover=undefined)
+  target_link_options(slot_base INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds every direct sub-folder of DIR (and DIR itself) that has a CMakeLists.txt.
+function(slot_add_module_dirs dir)
+  set(base ${PROJECT_SOURCE_DIR}/${dir})
+  if(NOT EXISTS ${base})
+    return()
+  endif()
+  if(EXISTS ${base}/CMakeLists.txt)
+    add_subdirectory(${base})
+    return()
+  endif()
+  file(GLOB children LIST_DIRECTORIES true ${base}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# slot_library(NAME SOURCES ... DEPS ...): a module library linked only downward.
+function(slot_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC slot_base ${ARG_DEPS})
+endfunction()
+
+# slot_test(NAME SOURCES ... DEPS ...): one GoogleTest binary, discovered by CTest.
+function(slot_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE slot_base ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+                       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# slot_bench(NAME SOURCES ... DEPS ...): a Google Benchmark binary, never run as a test.
+function(slot_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE slot_base ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,96 @@
+#pragma once
+// A World owns all platform state of one run: time, scenes, application flags,
+// native messages and the services higher modules register. One World is
+// current per thread.
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/Phase.h"
+
+namespace engine {
+
+class Time;
+class SceneManager;
+class Application;
+class NativeMessages;
+
+struct WorldConfig {
+  uint64_t seed = 1;
+  std::string dataDir;       // empty: the default data directory
+  std::string resourcesDir;  // built-in resources (Configs/..., Language/...)
+  std::string streamingDir;  // streaming assets (built-in version file)
+  bool virtualClock = true;
+  int64_t epoch = 1767225600;  // 2026-01-01 00:00:00 UTC
+  bool hasUtcOffset = false;
+  int32_t utcOffset = 0;
+};
+
+class World {
+ public:
+  explicit World(WorldConfig config = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The current World of this thread (the newest one alive); null when none.
+  static World* Current();
+  static World& Get();  // asserts there is one
+
+  const WorldConfig& config() const { return config_; }
+  uint64_t seed() const { return config_.seed; }
+
+  Time& time();
+  SceneManager& scenes();
+  Application& app();
+  NativeMessages& messages();
+
+  // Steps one frame of `dt` seconds (capped at 1/30 s) through the phases.
+  void Step(double dt = 1.0 / 60.0);
+
+  // Work for a phase, run in registration order within the phase. Returns a
+  // token for RemovePhaseHook.
+  using PhaseFn = std::function<void(const FrameTime&)>;
+  int AddPhaseHook(Phase phase, PhaseFn fn);
+  void RemovePhaseHook(int token);
+
+  // Services keyed by type, created by the module that owns them and
+  // destroyed with the World (newest first).
+  template <class T>
+  T* Service() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : std::any_cast<std::shared_ptr<T>>(it->second).get();
+  }
+  template <class T, class... Args>
+  T& EnsureService(Args&&... args) {
+    if (T* s = Service<T>()) return *s;
+    auto p = std::make_shared<T>(std::forward<Args>(args)...);
+    services_.emplace(std::type_index(typeid(T)), p);
+    serviceOrder_.push_back(std::type_index(typeid(T)));
+    return *p;
+  }
+
+ private:
+  WorldConfig config_;
+  World* previous_ = nullptr;
+  std::unique_ptr<Time> time_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Application> app_;
+  std::unique_ptr<NativeMessages> messages_;
+  struct Hook {
+    int token;
+    PhaseFn fn;
+  };
+  std::vector<Hook> hooks_[static_cast<int>(Phase::Count)];
+  int nextToken_ = 1;
+  std::map<std::type_index, std::any> services_;
+  std::vector<std::type_index> serviceOrder_;
+};
+
+}  // namespace engine
