@@ -50,3 +50,30 @@ function(slot_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE slot_base ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# slot_glob_library(NAME DIR DEPS ...): a game-code library made of every .cpp
+# under DIR. Game code is one web of managers that call each other, so each
+# top folder is one target rather than a target per sub-folder.
+function(slot_glob_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(pattern ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "${pattern}")
+  endforeach()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_link_libraries(${name} PUBLIC slot_base ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE slot_base ${ARG_DEPS})
+  endif()
+endfunction()
+
+# slot_glob_test(NAME DIR DEPS ...): one test binary of every *_test.cpp under DIR.
+function(slot_glob_test name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  if(srcs)
+    slot_test(${name} SOURCES ${srcs} DEPS ${ARG_DEPS})
+  endif()
+endfunction()

@@ -42,10 +42,15 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (level < s.minLevel) return;
   s.counts[static_cast<int>(level)]++;
   if (s.writing) return;  // a sink that logs would recurse for ever
+  // Cleared on every exit, so a sink that throws does not silence the log for good.
+  struct Guard {
+    bool& flag;
+    ~Guard() { flag = false; }
+  };
   s.writing = true;
+  Guard guard{s.writing};
   auto sinks = s.sinks;  // a sink may detach itself while writing
   for (auto& [token, sink] : sinks) sink->Write(level, text);
-  s.writing = false;
 }
 
 int Log::AddSink(std::shared_ptr<LogSink> sink) {

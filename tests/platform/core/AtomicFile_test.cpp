@@ -1,0 +1,103 @@
+#include "platform/core/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "tests/platform/core/TempDir.h"
+
+namespace core {
+namespace {
+
+using core_test::TempDir;
+
+TEST(AtomicFile, WritesAndReplacesWithoutLeavingTempFiles) {
+  TempDir tmp;
+  const std::string path = tmp / "save.bin";
+  EXPECT_TRUE(AtomicWrite(path, std::string_view("first")));
+  EXPECT_EQ(*Files::ReadText(path), "first");
+  const Bytes second = {0, 255, 7};
+  EXPECT_TRUE(AtomicWrite(path, ByteView(second)));
+  EXPECT_EQ(*Files::ReadAll(path), second);
+  EXPECT_TRUE(AtomicWrite(path, std::string_view()));
+  EXPECT_EQ(Files::ReadAll(path)->size(), 0u);
+  EXPECT_EQ(Files::List(tmp.path()), std::vector<std::string>{"save.bin"});
+}
+
+TEST(AtomicFile, KeepsTheOldFileWhenAStepFails) {
+  struct Case {
+    AtomicStep step;
+    const char* logged;
+  };
+  const Case cases[] = {{AtomicStep::Open, "failed at open"},
+                        {AtomicStep::Write, "failed at write"},
+                        {AtomicStep::Fsync, "failed at fsync"},
+                        {AtomicStep::Close, "failed at close"},
+                        {AtomicStep::Rename, "failed at rename"}};
+  for (const auto& c : cases) {
+    TempDir tmp;
+    const std::string path = tmp / "prefs.json";
+    ASSERT_TRUE(AtomicWrite(path, std::string_view("old content")));
+    LogCapture capture;
+    {
+      ScopedAtomicFault fault(c.step);
+      EXPECT_FALSE(AtomicWrite(path, std::string_view("new content"))) << c.logged;
+    }
+    EXPECT_EQ(*Files::ReadText(path), "old content") << c.logged;
+    EXPECT_EQ(Files::List(tmp.path()), std::vector<std::string>{"prefs.json"}) << c.logged;
+    EXPECT_EQ(capture.Errors(), 1) << c.logged;
+    EXPECT_TRUE(capture.Contains(c.logged)) << c.logged;
+    // The hook is gone with its scope: the next write goes through.
+    EXPECT_TRUE(AtomicWrite(path, std::string_view("new content")));
+    EXPECT_EQ(*Files::ReadText(path), "new content");
+  }
+}
+
+TEST(AtomicFile, FailedWriteOfANewFileLeavesNothing) {
+  TempDir tmp;
+  LogCapture capture;
+  {
+    ScopedAtomicFault fault(AtomicStep::Fsync);
+    EXPECT_FALSE(AtomicWrite(tmp / "fresh.bin", std::string_view("x")));
+  }
+  EXPECT_TRUE(Files::List(tmp.path()).empty());
+}
+
+TEST(AtomicFile, DirectorySyncFailureReportsFalseAfterTheRename) {
+  TempDir tmp;
+  const std::string path = tmp / "a.bin";
+  ASSERT_TRUE(AtomicWrite(path, std::string_view("old")));
+  LogCapture capture;
+  {
+    ScopedAtomicFault fault(AtomicStep::DirFsync);
+    EXPECT_FALSE(AtomicWrite(path, std::string_view("new")));
+  }
+  EXPECT_EQ(*Files::ReadText(path), "new");  // whole, never torn
+  EXPECT_EQ(Files::List(tmp.path()), std::vector<std::string>{"a.bin"});
+  EXPECT_TRUE(capture.Contains("failed at directory fsync"));
+}
+
+TEST(AtomicFile, MissingDirectoryOrBadPathFails) {
+  TempDir tmp;
+  LogCapture capture;
+  EXPECT_FALSE(AtomicWrite(tmp / "no/such/dir/file", std::string_view("x")));
+  EXPECT_FALSE(AtomicWrite("", std::string_view("x")));
+  EXPECT_FALSE(AtomicWrite(tmp / "dir/", std::string_view("x")));
+  EXPECT_EQ(capture.Errors(), 3);
+}
+
+TEST(AtomicFile, HookSeesTheStepsInOrder) {
+  TempDir tmp;
+  std::vector<AtomicStep> steps;
+  SetAtomicFaultHook([&](AtomicStep s) {
+    steps.push_back(s);
+    return false;
+  });
+  EXPECT_TRUE(AtomicWrite(tmp / "f", std::string_view("abc")));
+  SetAtomicFaultHook(nullptr);
+  EXPECT_EQ(steps, (std::vector<AtomicStep>{AtomicStep::Open, AtomicStep::Write, AtomicStep::Fsync,
+                                            AtomicStep::Close, AtomicStep::Rename, AtomicStep::DirFsync}));
+}
+
+}  // namespace
+}  // namespace core
