@@ -1,6 +1,3 @@
-#include "platform/core/Log.h"
+#include "app/Main.h"
 
-int main() {
-  core::Log::Info("slotgame");
-  return 0;
-}
+int main(int argc, char** argv) { return app::Main(argc, argv); }

@@ -77,3 +77,15 @@ function(slot_glob_test name dir)
     slot_test(${name} SOURCES ${srcs} DEPS ${ARG_DEPS})
   endif()
 endfunction()
+
+# The platform modules that exist in this tree, in dependency order; game code
+# links them all.
+function(slot_platform_targets out)
+  set(result)
+  foreach(m core json num engine task tween anim fx audio ui net assets jni debug)
+    if(TARGET platform_${m})
+      list(APPEND result platform_${m})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()

@@ -12,7 +12,12 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/Clock.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/NativeMessages.h"
 #include "platform/engine/Phase.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
 
 namespace engine {
 
@@ -53,6 +58,11 @@ class World {
 
   // Steps one frame of `dt` seconds (capped at 1/30 s) through the phases.
   void Step(double dt = 1.0 / 60.0);
+  static constexpr double kMaxDt = 1.0 / 30.0;
+
+  // True while Step runs; `phase()` is the phase being run (Count outside Step).
+  bool stepping() const { return phase_ != Phase::Count; }
+  Phase phase() const { return phase_; }
 
   // Work for a phase, run in registration order within the phase. Returns a
   // token for RemovePhaseHook.
@@ -91,6 +101,17 @@ class World {
   int nextToken_ = 1;
   std::map<std::type_index, std::any> services_;
   std::vector<std::type_index> serviceOrder_;
+
+  void RunPhase(Phase phase, const FrameTime& ft);
+  void RunHooks(Phase phase, const FrameTime& ft);
+  void CompactHooks(int phase);
+  Phase phase_ = Phase::Count;
+  // Hooks added to the phase that is running wait here until it ends, so the
+  // running hook is never moved while it executes.
+  int iteratingPhase_ = -1;
+  std::vector<std::pair<int, Hook>> pendingHooks_;
+  bool hooksDirty_[static_cast<int>(Phase::Count)] = {};
+  core::Clock savedClock_;
 };
 
 }  // namespace engine

@@ -1,0 +1,515 @@
+#include "SlotCore/SlotCore/SlotDB.h"
+
+// Index: [SECTION] state · [SECTION] files · [SECTION] record files ·
+// [SECTION] encodings · [SECTION] registry · [SECTION] store body ·
+// [SECTION] store operations · [SECTION] M hooks
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Clock.h"
+#include "platform/core/EngineRandom.h"
+#include "platform/core/Files.h"
+#include "platform/core/Lazy.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+
+// [SECTION] state
+
+namespace {
+
+struct SlotDBState {
+  std::string root;
+  std::map<std::string, std::unique_ptr<SlotDB>, std::less<>> stores;
+  // Why the body being read was marked damaged; the first reason wins.
+  std::string damageReason;
+};
+
+SlotDBState& State() {
+  return core::Lazy<SlotDBState>::Inst();
+}
+
+// Never positive, so a salted count or small value reads nowhere near its
+// true value in the file.
+int32_t NewSalt() {
+  return -core::EngineRandom::Global().NextInt(0, std::numeric_limits<int32_t>::max());
+}
+
+// ASCII keeps the classic code × 2; the top bit rotates into the low bit, so
+// bytes of non-ASCII characters land on the odd values ASCII never takes.
+uint8_t MaskByte(uint8_t b) {
+  return static_cast<uint8_t>((b << 1) | (b >> 7));
+}
+uint8_t UnmaskByte(uint8_t b) {
+  return static_cast<uint8_t>((b >> 1) | (b << 7));
+}
+
+// Moves a damaged file out of the way; the new name, or empty when it stays.
+std::string MoveAside(const std::string& path) {
+  const int64_t now = core::Clock::Get().NowUnix();
+  std::string target = fmt::format("{}.damaged-{}", path, now);
+  for (int n = 2; core::Files::Exists(target) && n < 1000; ++n) {
+    target = fmt::format("{}.damaged-{}-{}", path, now, n);
+  }
+  std::error_code ec;
+  std::filesystem::rename(path, target, ec);
+  return ec ? std::string() : target;
+}
+
+void ReportDamaged(const std::string& file, const std::string& path, const core::ByteReader& r,
+                   const std::string& reason) {
+  const std::string aside = MoveAside(path);
+  const std::string kept =
+      aside.empty() ? std::string("could not move it aside")
+                    : fmt::format("moved to \"{}\"", std::filesystem::path(aside).filename().string());
+  core::Log::Errorf(
+      "SlotDB: \"{}\" is damaged ({}, at byte {} of {}); the values read before stay, the rest take "
+      "defaults; file {}",
+      file, reason.empty() ? std::string("ends early or holds an impossible length") : reason, r.position(),
+      r.size(), kept);
+}
+
+}  // namespace
+
+// [SECTION] files
+
+SlotDBFile::SlotDBFile(std::string path, bool read, core::Bytes bytes)
+    : path_(std::move(path)), read_(read), bytes_(std::move(bytes)), reader_(core::ByteView(bytes_)) {}
+
+bool SlotDBFile::Close() {
+  if (closed_) return closeResult_;
+  closed_ = true;
+  if (!read_) closeResult_ = core::AtomicWrite(path_, core::ByteView(writer_.bytes()));
+  return closeResult_;
+}
+
+// [SECTION] record files
+
+void SlotDB::InitWithUUID(const std::string& uuid) {
+  auto& st = State();
+  st.root = core::Paths::Join(core::Paths::Data("Db"), uuid);
+  core::Log::Info("uuid :" + uuid);
+  core::Log::Info("_rootDir :" + st.root);
+  if (!core::Files::IsDirectory(st.root) && !core::Files::MakeDirs(st.root)) {
+    core::Log::Errorf("SlotDB: cannot create the storage root \"{}\"", st.root);
+  }
+  // A store asked for before login found no file; read it again now, or a
+  // later save would write that empty stand-in over the player's data.
+  for (auto& [name, store] : st.stores) {
+    if (store->loaded_ && store->loadedRoot_ == st.root) continue;
+    if (!store->Empty()) {
+      core::Log::Warningf("SlotDB: store \"{}\" was changed before InitWithUUID; those changes are dropped",
+                          name);
+    }
+    store->Load();
+  }
+}
+
+const std::string& SlotDB::RootDir() {
+  return State().root;
+}
+
+std::string SlotDB::FilePath(std::string_view file) {
+  const auto& root = State().root;
+  if (root.empty()) return {};
+  return core::Paths::Join(root, file);
+}
+
+bool SlotDB::IsFileExist(const std::string& file) {
+  const std::string path = FilePath(file);
+  return !path.empty() && core::Files::IsFile(path);
+}
+
+std::unique_ptr<SlotDBFile> SlotDB::OpenFile(const std::string& file, bool read) {
+  const std::string path = FilePath(file);
+  if (path.empty()) return nullptr;
+  if (!read) return std::make_unique<SlotDBFile>(path, false, core::Bytes());
+  auto bytes = core::Files::ReadAll(path);
+  if (!bytes) return nullptr;
+  return std::make_unique<SlotDBFile>(path, true, std::move(*bytes));
+}
+
+bool SlotDB::ReadDBHeader(core::ByteReader& reader, int32_t& version, int32_t& salt) {
+  const int32_t s = ReadInt(reader);
+  const int32_t v = ReadInt(reader);
+  if (!reader.ok()) return false;
+  salt = s;
+  version = SubSalt(v, s);
+  return true;
+}
+
+void SlotDB::WriteDBHeader(core::ByteWriter& writer, int32_t version, int32_t salt) {
+  WriteInt(writer, salt);
+  WriteInt(writer, AddSalt(version, salt));
+}
+
+bool SlotDB::SaveDB(const std::string& file, int32_t version, const WriteFunc& write) {
+  const std::string& root = RootDir();
+  if (root.empty()) {
+    core::Log::Errorf("SlotDB: cannot save \"{}\": rootdir is null", file);
+    return false;
+  }
+  if (!core::Files::IsDirectory(root)) core::Files::MakeDirs(root);
+  auto f = OpenFile(file, false);
+  const int32_t salt = NewSalt();
+  WriteDBHeader(f->writer(), version, salt);
+  if (write) write(f->writer(), version, salt);
+  if (!f->Close()) {
+    core::Log::Errorf("SlotDB: saving \"{}\" failed; the previous file is kept", file);
+    return false;
+  }
+  return true;
+}
+
+bool SlotDB::ReadDB(const std::string& file, const ReadFunc& read) {
+  auto& st = State();
+  if (st.root.empty()) {
+    core::Log::Warning("rootdir is null");
+    return false;
+  }
+  if (!IsFileExist(file)) return false;
+  auto f = OpenFile(file, true);
+  if (!f) return false;  // unreadable; Files has logged why
+
+  // A body reader may itself read another record file.
+  std::string outerReason = std::exchange(st.damageReason, std::string());
+  auto& r = f->reader();
+  int32_t version = 0;
+  int32_t salt = 0;
+  bool called = false;
+  if (!ReadDBHeader(r, version, salt)) {
+    MarkDamaged(r, "header cut short");
+  } else {
+    if (read) read(r, version, salt);
+    called = true;
+  }
+  if (!r.ok()) ReportDamaged(file, f->path(), r, st.damageReason);
+  st.damageReason = std::move(outerReason);
+  return called;
+}
+
+void SlotDB::MarkDamaged(core::ByteReader& reader, std::string_view why) {
+  auto& st = State();
+  if (reader.ok() && st.damageReason.empty()) st.damageReason = std::string(why);
+  reader.ReadBytes(-1);  // fails the reader for good
+}
+
+bool SlotDB::DeleteDB(const std::string& file) {
+  const std::string path = FilePath(file);
+  return !path.empty() && core::Files::Delete(path);
+}
+
+// [SECTION] encodings
+
+num::BigInt SlotDB::ReadBigInt(core::ByteReader& r) {
+  const int32_t count = r.ReadInt32();
+  if (!r.ok()) return num::BigInt();
+  if (count < 0 || static_cast<uint64_t>(count) > r.remaining()) {
+    MarkDamaged(r, fmt::format("big integer of {} bytes with {} left", count, r.remaining()));
+    return num::BigInt();
+  }
+  const core::Bytes bytes = r.ReadBytes(count);
+  return num::BigInt::FromTwosComplementLE(bytes);
+}
+
+void SlotDB::WriteBigInt(core::ByteWriter& w, const num::BigInt& v) {
+  const auto bytes = v.ToTwosComplementLE();
+  w.WriteInt32(static_cast<int32_t>(bytes.size()));
+  w.WriteBytes(bytes);
+}
+
+std::string SlotDB::ReadUTF8(core::ByteReader& r) {
+  const int32_t count = r.ReadInt32();
+  if (!r.ok() || count == -1 || count == 0) return {};
+  if (count < 0) {
+    MarkDamaged(r, fmt::format("text length {}", count));
+    return {};
+  }
+  const size_t left = r.remaining();
+  const size_t n = std::min<size_t>(static_cast<size_t>(count), left);
+  const core::Bytes bytes = r.ReadBytes(static_cast<int64_t>(n));
+  std::string out(n, '\0');
+  for (size_t i = 0; i < n; ++i)
+    out[i] = static_cast<char>(UnmaskByte(bytes[i]));
+  if (n < static_cast<size_t>(count))
+    MarkDamaged(r, fmt::format("text of {} characters with {} bytes left", count, left));
+  return out;
+}
+
+void SlotDB::WriteUTF8(core::ByteWriter& w, std::string_view text) {
+  w.WriteInt32(static_cast<int32_t>(text.size()));
+  for (char c : text)
+    w.WriteUInt8(MaskByte(static_cast<uint8_t>(c)));
+}
+
+// [SECTION] registry
+
+SlotDB::SlotDB(std::string name) : _db(std::move(name)) {}
+
+SlotDB& SlotDB::Inst(std::string_view name) {
+  auto& stores = State().stores;
+  auto it = stores.find(name);
+  if (it != stores.end()) return *it->second;
+  auto& store = stores.emplace(std::string(name), std::make_unique<SlotDB>(std::string(name))).first->second;
+  store->Load();
+  return *store;
+}
+
+bool SlotDB::SaveAll() {
+  bool all = true;
+  for (auto& [name, store] : State().stores)
+    all = store->Save() && all;
+  return all;
+}
+
+// [SECTION] store body
+
+void SlotDB::Load() {
+  _intDB.clear();
+  _stringDB.clear();
+  _uint64DB.clear();
+  _floatDB.clear();
+  _bigIntDB.clear();
+  loadedRoot_ = RootDir();
+  loaded_ = !loadedRoot_.empty();
+  ReadDB(_db, [this](core::ByteReader& r, int32_t version, int32_t salt) { ReadBody(r, version, salt); });
+}
+
+bool SlotDB::Empty() const {
+  return _intDB.empty() && _stringDB.empty() && _uint64DB.empty() && _floatDB.empty() && _bigIntDB.empty();
+}
+
+void SlotDB::ReadBody(core::ByteReader& r, int32_t version, int32_t salt) {
+  if (version < 1 || version > kStoreVersion) {
+    MarkDamaged(r, fmt::format("unknown store version {}", version));
+    return;
+  }
+  // Reads one section; false once the reader has failed. Entries are kept
+  // only when read whole.
+  auto section = [&](const char* what, auto&& entry) {
+    const int32_t count = SubSalt(ReadInt(r), salt);
+    if (!r.ok()) return false;
+    if (count < 0) {
+      MarkDamaged(r, fmt::format("{} count {}", what, count));
+      return false;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      std::string key = ReadUTF8(r);
+      if (!r.ok() || !entry(std::move(key))) return false;
+    }
+    return true;
+  };
+  const bool whole = section("int",
+                             [&](std::string key) {
+                               const int32_t v = SubSalt(ReadInt(r), salt);
+                               if (r.ok()) _intDB.insert_or_assign(std::move(key), v);
+                               return r.ok();
+                             }) &&
+                     section("64-bit",
+                             [&](std::string key) {
+                               const uint64_t v = SubSalt(ReadUlong(r), salt);
+                               if (r.ok()) _uint64DB.insert_or_assign(std::move(key), v);
+                               return r.ok();
+                             }) &&
+                     section("text", [&](std::string key) {
+                       std::string v = ReadUTF8(r);
+                       if (r.ok()) _stringDB.insert_or_assign(std::move(key), std::move(v));
+                       return r.ok();
+                     });
+  if (!whole || version < 2) return;
+  const bool floats = section("float", [&](std::string key) {
+    const float v = ReadFloat(r);
+    if (r.ok()) _floatDB.insert_or_assign(std::move(key), v);
+    return r.ok();
+  });
+  if (!floats || version < 3) return;
+  section("big integer", [&](std::string key) {
+    num::BigInt v = ReadBigInt(r);
+    if (r.ok()) _bigIntDB.insert_or_assign(std::move(key), std::move(v));
+    return r.ok();
+  });
+}
+
+void SlotDB::WriteBody(core::ByteWriter& w, int32_t salt) const {
+  auto count = [&](size_t n) { WriteInt(w, AddSalt(static_cast<int32_t>(n), salt)); };
+  count(_intDB.size());
+  for (const auto& [k, v] : _intDB) {
+    WriteUTF8(w, k);
+    WriteInt(w, AddSalt(v, salt));
+  }
+  count(_uint64DB.size());
+  for (const auto& [k, v] : _uint64DB) {
+    WriteUTF8(w, k);
+    WriteUlong(w, AddSalt(v, salt));
+  }
+  count(_stringDB.size());
+  for (const auto& [k, v] : _stringDB) {
+    WriteUTF8(w, k);
+    WriteUTF8(w, v);
+  }
+  count(_floatDB.size());
+  for (const auto& [k, v] : _floatDB) {
+    WriteUTF8(w, k);
+    WriteFloat(w, v);
+  }
+  count(_bigIntDB.size());
+  for (const auto& [k, v] : _bigIntDB) {
+    WriteUTF8(w, k);
+    WriteBigInt(w, v);
+  }
+}
+
+bool SlotDB::Save() {
+  const std::string& root = RootDir();
+  if (root.empty()) {
+    core::Log::Errorf("SlotDB: cannot save store \"{}\": rootdir is null", _db);
+    return false;
+  }
+  if (!loaded_ || loadedRoot_ != root) {
+    core::Log::Errorf("SlotDB: store \"{}\" was not read from \"{}\"; not saved", _db, root);
+    return false;
+  }
+  return SaveDB(_db, kStoreVersion,
+                [this](core::ByteWriter& w, int32_t, int32_t salt) { WriteBody(w, salt); });
+}
+
+// [SECTION] store operations
+
+namespace {
+
+template <class M>
+void SetIn(M& map, std::string_view key, typename M::mapped_type v) {
+  auto it = map.find(key);
+  if (it != map.end()) {
+    it->second = std::move(v);
+  } else {
+    map.emplace(std::string(key), std::move(v));
+  }
+}
+
+template <class M>
+void EraseIn(M& map, std::string_view key) {
+  auto it = map.find(key);
+  if (it != map.end()) map.erase(it);
+}
+
+}  // namespace
+
+int32_t SlotDB::GetInt(std::string_view key, int32_t def) const {
+  auto it = _intDB.find(key);
+  return it == _intDB.end() ? def : it->second;
+}
+void SlotDB::SetInt(std::string_view key, int32_t v) {
+  SetIn(_intDB, key, v);
+}
+bool SlotDB::HasInt(std::string_view key) const {
+  return _intDB.find(key) != _intDB.end();
+}
+void SlotDB::RemoveInt(std::string_view key) {
+  EraseIn(_intDB, key);
+}
+
+bool SlotDB::GetBool(std::string_view key, bool def) const {
+  auto it = _intDB.find(key);
+  if (it == _intDB.end() || it->second == -1) return def;
+  return it->second == 1;
+}
+void SlotDB::SetBool(std::string_view key, bool v) {
+  SetIn(_intDB, key, v ? 1 : 0);
+}
+
+uint64_t SlotDB::GetLong(std::string_view key, uint64_t def) const {
+  auto it = _uint64DB.find(key);
+  return it == _uint64DB.end() ? def : it->second;
+}
+void SlotDB::SetLong(std::string_view key, uint64_t v) {
+  SetIn(_uint64DB, key, v);
+}
+bool SlotDB::HasLong(std::string_view key) const {
+  return _uint64DB.find(key) != _uint64DB.end();
+}
+void SlotDB::RemoveLong(std::string_view key) {
+  EraseIn(_uint64DB, key);
+}
+
+std::string SlotDB::GetString(std::string_view key) const {
+  return GetString(key, std::string_view());
+}
+std::string SlotDB::GetString(std::string_view key, std::string_view def) const {
+  auto it = _stringDB.find(key);
+  return it == _stringDB.end() ? std::string(def) : it->second;
+}
+void SlotDB::SetString(std::string_view key, std::string_view v) {
+  SetIn(_stringDB, key, std::string(v));
+}
+bool SlotDB::HasString(std::string_view key) const {
+  return _stringDB.find(key) != _stringDB.end();
+}
+void SlotDB::RemoveString(std::string_view key) {
+  EraseIn(_stringDB, key);
+}
+
+float SlotDB::GetFloat(std::string_view key, float def) const {
+  auto it = _floatDB.find(key);
+  return it == _floatDB.end() ? def : it->second;
+}
+void SlotDB::SetFloat(std::string_view key, float v) {
+  SetIn(_floatDB, key, v);
+}
+bool SlotDB::HasFloat(std::string_view key) const {
+  return _floatDB.find(key) != _floatDB.end();
+}
+
+num::BigInt SlotDB::GetBigInteger(std::string_view key, const num::BigInt& def) const {
+  auto it = _bigIntDB.find(key);
+  return it == _bigIntDB.end() ? def : it->second;
+}
+void SlotDB::SetBigInteger(std::string_view key, const num::BigInt& v) {
+  SetIn(_bigIntDB, key, v);
+}
+bool SlotDB::HasBigInteger(std::string_view key) const {
+  return _bigIntDB.find(key) != _bigIntDB.end();
+}
+
+void SlotDB::Remove(std::string_view key) {
+  EraseIn(_intDB, key);
+  EraseIn(_stringDB, key);
+  EraseIn(_uint64DB, key);
+  EraseIn(_floatDB, key);
+  EraseIn(_bigIntDB, key);
+}
+
+// [SECTION] M hooks
+
+bool SlotDB::Mbool(std::string_view key, bool def) {
+  return Inst("default").GetBool(key, def);
+}
+bool SlotDB::Mhas(std::string_view) {
+  return false;
+}
+uint64_t SlotDB::Mlong(std::string_view, uint64_t def) {
+  return def;
+}
+int32_t SlotDB::Mint(std::string_view, int32_t def) {
+  return def;
+}
+float SlotDB::Mfloat(std::string_view, float def) {
+  return def;
+}
+double SlotDB::Mdouble(std::string_view, double def) {
+  return def;
+}
+std::string SlotDB::Mutf8(std::string_view, std::string_view def) {
+  return std::string(def);
+}
+void SlotDB::Msbool(std::string_view, bool) {}
+void SlotDB::Mslong(std::string_view, uint64_t) {}
+void SlotDB::MsBigInt(std::string_view, const num::BigInt&) {}
+void SlotDB::Msint(std::string_view, int32_t) {}
+void SlotDB::Msfloat(std::string_view, float) {}
+void SlotDB::Msdouble(std::string_view, double) {}
+void SlotDB::Msutf8(std::string_view, std::string_view) {}

@@ -1,0 +1,245 @@
+#pragma once
+// The player's persistence: named key-value stores and salted record files,
+// all kept under <data dir>/Db/<uuid>.
+//
+// Index: SlotDBString · SlotDBFile · SlotDB (root and record files, value
+// encodings, store registry, store operations, inert M hooks)
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/ByteReader.h"
+#include "platform/core/ByteWriter.h"
+#include "platform/num/BigInt.h"
+
+// Key names of the "default" store that more than one feature reads.
+struct SlotDBString {
+  static constexpr const char* LevelActivityStartLevel = "LevelActivityStartLevel";
+};
+
+// One file under the storage root, held whole in memory: a read works on a
+// snapshot of the file; a write collects bytes and Close() replaces the file
+// atomically, so a crash mid-save leaves the previous file in place.
+class SlotDBFile {
+ public:
+  SlotDBFile(std::string path, bool read, core::Bytes bytes);
+  SlotDBFile(const SlotDBFile&) = delete;
+  SlotDBFile& operator=(const SlotDBFile&) = delete;
+
+  bool forReading() const { return read_; }
+  const std::string& path() const { return path_; }
+  // Read mode only.
+  core::ByteReader& reader() { return reader_; }
+  // Write mode only.
+  core::ByteWriter& writer() { return writer_; }
+  // Write mode: replaces the file with what was written; false (logged) when
+  // it could not, the old file then stays as it was. Read mode: true.
+  // Later calls do nothing and repeat the first answer.
+  bool Close();
+
+ private:
+  std::string path_;
+  bool read_;
+  core::Bytes bytes_;
+  core::ByteReader reader_;
+  core::ByteWriter writer_;
+  bool closed_ = false;
+  bool closeResult_ = true;
+};
+
+// A named key-value store (one file per name), plus the static services every
+// feature's record file goes through.
+class SlotDB {
+ public:
+  using WriteFunc = std::function<void(core::ByteWriter& writer, int32_t version, int32_t salt)>;
+  using ReadFunc = std::function<void(core::ByteReader& reader, int32_t version, int32_t salt)>;
+
+  // The store format written by Save(); versions 1 and 2 are still read.
+  static constexpr int32_t kStoreVersion = 3;
+
+  // ---- Storage root and record files ----
+
+  // Root = <data dir>/Db/<uuid>, created when missing. Stores opened before
+  // this call (they could find no file) are read again from the new root.
+  static void InitWithUUID(const std::string& uuid);
+  // The storage root; empty until InitWithUUID.
+  static const std::string& RootDir();
+  // Full path of a bare file name under the root; empty when the root is unset.
+  static std::string FilePath(std::string_view file);
+
+  // Header with a fresh salt, then the owner's body. True only when the file
+  // was written; a failed write keeps the previous file.
+  static bool SaveDB(const std::string& file, int32_t version, const WriteFunc& write);
+  // False, without calling `read`, when the root is unset, the file is missing
+  // or its header is cut short. A body that turns out damaged (the reader
+  // failed, or the owner called MarkDamaged) keeps what was read, logs one
+  // error and moves the file aside so the next save does not bury it.
+  static bool ReadDB(const std::string& file, const ReadFunc& read);
+  // For a body reader that meets a value it cannot accept (an unknown
+  // version, a negative count): fails the reader so ReadDB treats the file
+  // as damaged; `why` goes into ReadDB's error line.
+  static void MarkDamaged(core::ByteReader& reader, std::string_view why);
+
+  static bool IsFileExist(const std::string& file);
+  // Read: the file's bytes, null when it does not exist or cannot be read.
+  // Write: an empty buffer that Close() puts in place; null when the root is unset.
+  static std::unique_ptr<SlotDBFile> OpenFile(const std::string& file, bool read);
+  // Salt, then version + salt. ReadDBHeader answers false when the bytes end early.
+  static bool ReadDBHeader(core::ByteReader& reader, int32_t& version, int32_t& salt);
+  static void WriteDBHeader(core::ByteWriter& writer, int32_t version, int32_t salt);
+  // True when the file is gone afterwards.
+  static bool DeleteDB(const std::string& file);
+
+  // Salt arithmetic, wrapping like the file format (no overflow traps);
+  // 64-bit values take the salt sign-extended.
+  static int32_t AddSalt(int32_t v, int32_t salt) {
+    return static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(salt));
+  }
+  static int32_t SubSalt(int32_t v, int32_t salt) {
+    return static_cast<int32_t>(static_cast<uint32_t>(v) - static_cast<uint32_t>(salt));
+  }
+  static uint64_t AddSalt(uint64_t v, int32_t salt) {
+    return v + static_cast<uint64_t>(static_cast<int64_t>(salt));
+  }
+  static uint64_t SubSalt(uint64_t v, int32_t salt) {
+    return v - static_cast<uint64_t>(static_cast<int64_t>(salt));
+  }
+  static int64_t AddSalt(int64_t v, int32_t salt) {
+    return static_cast<int64_t>(AddSalt(static_cast<uint64_t>(v), salt));
+  }
+  static int64_t SubSalt(int64_t v, int32_t salt) {
+    return static_cast<int64_t>(SubSalt(static_cast<uint64_t>(v), salt));
+  }
+
+  // ---- Value encodings (little-endian; none of them salts) ----
+
+  static int32_t ReadInt(core::ByteReader& r) { return r.ReadInt32(); }
+  static void WriteInt(core::ByteWriter& w, int32_t v) { w.WriteInt32(v); }
+  static uint32_t ReadUInt(core::ByteReader& r) { return r.ReadUInt32(); }
+  static void WriteUInt(core::ByteWriter& w, uint32_t v) { w.WriteUInt32(v); }
+  static int64_t ReadLong(core::ByteReader& r) { return r.ReadInt64(); }
+  static void WriteLong(core::ByteWriter& w, int64_t v) { w.WriteInt64(v); }
+  static uint64_t ReadUlong(core::ByteReader& r) { return r.ReadUInt64(); }
+  static void WriteUlong(core::ByteWriter& w, uint64_t v) { w.WriteUInt64(v); }
+  static int16_t ReadShort(core::ByteReader& r) { return r.ReadInt16(); }
+  static void WriteShort(core::ByteWriter& w, int16_t v) { w.WriteInt16(v); }
+  static uint16_t ReadUShort(core::ByteReader& r) { return r.ReadUInt16(); }
+  static void WriteUShort(core::ByteWriter& w, uint16_t v) { w.WriteUInt16(v); }
+  static uint8_t ReadUByte(core::ByteReader& r) { return r.ReadUInt8(); }
+  static void WriteUByte(core::ByteWriter& w, uint8_t v) { w.WriteUInt8(v); }
+  // Any non-zero byte reads as true.
+  static bool ReadBool(core::ByteReader& r) { return r.ReadBool(); }
+  static void WriteBool(core::ByteWriter& w, bool v) { w.WriteBool(v); }
+  static float ReadFloat(core::ByteReader& r) { return r.ReadFloat(); }
+  static void WriteFloat(core::ByteWriter& w, float v) { w.WriteFloat(v); }
+  static double ReadDouble(core::ByteReader& r) { return r.ReadDouble(); }
+  static void WriteDouble(core::ByteWriter& w, double v) { w.WriteDouble(v); }
+  // One UTF-16 code unit as UTF-8 of 1 to 3 bytes.
+  static char16_t ReadChar(core::ByteReader& r) { return r.ReadChar(); }
+  static void WriteChar(core::ByteWriter& w, char16_t c) { w.WriteChar(c); }
+  // Signed 32-bit byte count, then the shortest two's-complement bytes (zero
+  // is the single byte 0). A negative count or one past the end fails the
+  // reader and gives 0.
+  static num::BigInt ReadBigInt(core::ByteReader& r);
+  static void WriteBigInt(core::ByteWriter& w, const num::BigInt& v);
+  // Signed 32-bit count, then one masked byte per byte of the UTF-8 text.
+  // ASCII is stored as code × 2; bytes of non-ASCII characters take the odd
+  // values ASCII never uses, so any text reads back unchanged. A count of -1
+  // is the empty text; a text cut short by the end gives what is there (and
+  // fails the reader); any other negative count fails the reader.
+  static std::string ReadUTF8(core::ByteReader& r);
+  static void WriteUTF8(core::ByteWriter& w, std::string_view text);
+
+  // ---- Store registry ----
+
+  // The store of that name, created and read from its file on first request.
+  static SlotDB& Inst(std::string_view name);
+  // Saves every store; true when all of them were written.
+  static bool SaveAll();
+
+  explicit SlotDB(std::string name);
+  SlotDB(const SlotDB&) = delete;
+  SlotDB& operator=(const SlotDB&) = delete;
+
+  const std::string& name() const { return _db; }
+
+  // ---- Store operations (memory only; getters never fail) ----
+
+  int32_t GetInt(std::string_view key, int32_t def = 0) const;
+  void SetInt(std::string_view key, int32_t v);
+  bool HasInt(std::string_view key) const;
+  void RemoveInt(std::string_view key);
+
+  // Bools are int entries: 1 true, 0 false. Absent or -1 gives def; any other
+  // value is true exactly when it is 1.
+  bool GetBool(std::string_view key, bool def = false) const;
+  void SetBool(std::string_view key, bool v);
+  bool HasBool(std::string_view key) const { return HasInt(key); }
+  void RemoveBool(std::string_view key) { RemoveInt(key); }
+
+  uint64_t GetLong(std::string_view key, uint64_t def = 0) const;
+  void SetLong(std::string_view key, uint64_t v);
+  bool HasLong(std::string_view key) const;
+  void RemoveLong(std::string_view key);
+
+  std::string GetString(std::string_view key) const;
+  std::string GetString(std::string_view key, std::string_view def) const;
+  void SetString(std::string_view key, std::string_view v);
+  bool HasString(std::string_view key) const;
+  void RemoveString(std::string_view key);
+
+  float GetFloat(std::string_view key, float def = 0.0f) const;
+  void SetFloat(std::string_view key, float v);
+  bool HasFloat(std::string_view key) const;
+
+  num::BigInt GetBigInteger(std::string_view key, const num::BigInt& def = num::BigInt()) const;
+  void SetBigInteger(std::string_view key, const num::BigInt& v);
+  bool HasBigInteger(std::string_view key) const;
+
+  // Removes the key from all five maps.
+  void Remove(std::string_view key);
+  // Writes this store to its file (version 3). Refuses (false, logged) while
+  // the store was not read from the current root, so an empty stand-in never
+  // replaces the player's real file.
+  bool Save();
+
+  // ---- Inert hooks: only Mbool reads anything (the "default" store) ----
+
+  static bool Mbool(std::string_view key, bool def);
+  static bool Mhas(std::string_view key);
+  static uint64_t Mlong(std::string_view key, uint64_t def);
+  static int32_t Mint(std::string_view key, int32_t def);
+  static float Mfloat(std::string_view key, float def);
+  static double Mdouble(std::string_view key, double def);
+  static std::string Mutf8(std::string_view key, std::string_view def);
+  static void Msbool(std::string_view key, bool v);
+  static void Mslong(std::string_view key, uint64_t v);
+  static void MsBigInt(std::string_view key, const num::BigInt& v);
+  static void Msint(std::string_view key, int32_t v);
+  static void Msfloat(std::string_view key, float v);
+  static void Msdouble(std::string_view key, double v);
+  static void Msutf8(std::string_view key, std::string_view v);
+
+ private:
+  template <class T>
+  using Map = std::map<std::string, T, std::less<>>;
+
+  void Load();
+  void ReadBody(core::ByteReader& r, int32_t version, int32_t salt);
+  void WriteBody(core::ByteWriter& w, int32_t salt) const;
+  bool Empty() const;
+
+  std::string _db;
+  Map<int32_t> _intDB;
+  Map<std::string> _stringDB;
+  Map<uint64_t> _uint64DB;
+  Map<float> _floatDB;
+  Map<num::BigInt> _bigIntDB;
+  // The root this store was read from; Save() writes only back to it.
+  std::string loadedRoot_;
+  bool loaded_ = false;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// SlotUIMaster: the one-way message bus from game logic to the screens. Each
+// message has at most one bound handler, which gets the payload and the
+// sender's continuation and calls that continuation once its presentation is
+// over. A message nobody bound is dropped, continuation included.
+//
+// Main thread only; the single object is per thread and reset by
+// core::ResetAllSingletons.
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "SlotCore/SlotCore/SlotEvent/SlotNextAction.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotUIMSG.h"
+#include "SlotCore/SlotCore/SlotEvent/WIN_ACTION.h"
+#include "platform/num/BigInt.h"
+
+class SlotUIMaster {
+ public:
+  // payload (may be empty), continuation (may be empty)
+  using UIHandler = std::function<void(const std::any& data, SlotNextAction nextActionListener)>;
+
+  static SlotUIMaster& Inst();
+
+  // Sets the handler of msg, replacing any bound before.
+  void BindUI(SlotUIMSG msg, UIHandler uiUpdater);
+  // Calls the bound handler synchronously; nothing when none is bound.
+  void Trigger(SlotUIMSG msg, const std::any& data = {}, SlotNextAction nextActionListener = {});
+  // GOLD with the change of the coins (0 redraws the counter), no continuation.
+  void TriggerGold(const num::BigInt& delta);
+  // WIN with a WIN_ACTION of the amount and the flip flag, and the continuation.
+  void TriggerWin(uint64_t winCount, SlotNextAction nextActionListener, bool flipWinText);
+  // Unbinds every message (the loading controller, when a game is left or switched).
+  void Clear();
+
+
+ private:
+  // Shared so a handler that rebinds its message or clears the bus while it
+  // runs is not destroyed under itself.
+  std::map<SlotUIMSG, std::shared_ptr<const UIHandler>> _msgMap;
+};

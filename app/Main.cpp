@@ -1,0 +1,162 @@
+#include "app/Main.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/Options.h"
+#include "platform/core/Lazy.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/debug/Console.h"
+#include "platform/debug/PlatformCommands.h"
+#include "platform/engine/World.h"
+#include "platform/jni/ClassRegistry.h"
+#include "platform/jni/Value.h"
+#include "sdk_bridge/SimulatedSdk.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kVersion = "0.1.0";
+
+// Everything one run owns, torn down in reverse.
+struct Run {
+  std::unique_ptr<engine::World> world;
+  std::shared_ptr<sdk::SimulatedSdk> sdk;
+  debug::Console console;
+
+  ~Run() {
+    sdk.reset();
+    core::ResetAllSingletons();
+    world.reset();
+  }
+};
+
+// "bridge call METHOD [ARG...]": a static call on the SDK's entry class, as the
+// game makes it; numbers pass as Java ints, anything else as a String.
+void RegisterBridgeCommands(Run& run) {
+  run.console.Register("bridge call", "METHOD [ARG...]: calls the SDK entry class", debug::ArgKind::Text,
+                       [](const debug::Arg& a) {
+                         auto words = debug::SplitWords(a.text);
+                         if (words.empty()) return debug::Result::Fail("expects METHOD [ARG...]");
+                         auto cls = jni::ClassRegistry::Get().Open(sdk::kDefaultEntryClass);
+                         if (!cls) return debug::Result::Fail("the SDK bridge is down");
+                         jni::Args args;
+                         for (size_t i = 1; i < words.size(); ++i) {
+                           char* end = nullptr;
+                           long v = std::strtol(words[i].c_str(), &end, 10);
+                           if (end && *end == '\0' && !words[i].empty())
+                             args.emplace_back(static_cast<int32_t>(v));
+                           else
+                             args.emplace_back(words[i]);
+                         }
+                         return debug::Result::Ok(cls->CallStatic(words[0], args).ToString());
+                       });
+}
+
+bool Boot(const Options& o, Run& run) {
+  if (!o.dataDir.empty()) core::Paths::SetDataDir(o.dataDir);
+  if (!o.assetsDir.empty()) core::Paths::SetAssetsRoot(o.assetsDir);
+
+  engine::WorldConfig config;
+  config.seed = o.seed;
+  config.dataDir = core::Paths::DataDir();
+  config.virtualClock = o.virtualClock;
+  if (o.epoch) config.epoch = *o.epoch;
+  config.hasUtcOffset = o.utcOffset.has_value();
+  config.utcOffset = o.utcOffset.value_or(0);
+  run.world = std::make_unique<engine::World>(config);
+
+  debug::PlatformCommands::Register(run.console, *run.world);
+  RegisterBridgeCommands(run);
+  if (o.sdk == "sim") {
+    sdk::SdkSettings settings;
+    settings.deviceId = o.deviceId;
+    run.sdk = sdk::SimulatedSdk::Create(*run.world, settings);
+    run.sdk->RegisterCommands(run.console);
+    if (!o.sdkScript.empty()) {
+      auto report = run.sdk->LoadScript(o.sdkScript);
+      if (!report.loaded) {
+        core::Log::Errorf("cannot read the SDK script {}", o.sdkScript);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+int RunScriptMode(const Options& o, Run& run) {
+  auto report = debug::RunScriptFile(run.console, o.scriptFile);
+  if (!report.loaded) {
+    core::Log::Errorf("cannot read the script {}", o.scriptFile);
+    return 2;
+  }
+  std::printf("%s\n", report.Summary().c_str());
+  if (report.failed > 0) return 1;
+  if (o.strict && core::Log::Count(core::LogLevel::Error) > 0) return 1;
+  return 0;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  Options o;
+  CLI::App cli{"slotgame: a social-casino slot-machine game, headless on a deterministic frame loop"};
+  cli.set_version_flag("--version", kVersion);
+  cli.require_subcommand(1);
+
+  std::string clock = "virtual", tz;
+  cli.add_option("--data-dir", o.dataDir, "Save and cache directory (default $XDG_DATA_HOME/slotgame)");
+  cli.add_option("--assets", o.assetsDir, "Assets root holding resources/ and streaming/");
+  cli.add_option("--seed", o.seed, "World seed for every random stream")->capture_default_str();
+  cli.add_option("--clock", clock, "system | virtual | virtual:EPOCH")->capture_default_str();
+  cli.add_option("--tz", tz, "Local time offset, e.g. +08:00 (default: the machine's zone)");
+  cli.add_option("--sdk", o.sdk, "sim: the simulated publisher SDK; none: the bridge is down")
+      ->check(CLI::IsMember({"sim", "none"}))
+      ->capture_default_str();
+  cli.add_option("--sdk-script", o.sdkScript, "File of `sdk ...` lines run before the first frame");
+  cli.add_option("--device-id", o.deviceId, "Device id the simulated SDK reports");
+  cli.add_option("--log", o.logFile, "Also write the log to this file");
+  cli.add_flag("-v,--verbose", o.verbose, "Log info lines too (default: warnings and errors)");
+
+  auto* script = cli.add_subcommand("script", "Run console lines headless on the virtual clock");
+  script->add_option("FILE", o.scriptFile, "Script file")->required();
+  script->add_flag("--strict", o.strict, "Fail on any error-level log line");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+
+  if (!ParseClock(clock, o)) {
+    std::fprintf(stderr, "--clock: expected system, virtual or virtual:EPOCH, got %s\n", clock.c_str());
+    return 2;
+  }
+  if (!tz.empty()) {
+    o.utcOffset = ParseUtcOffset(tz);
+    if (!o.utcOffset) {
+      std::fprintf(stderr, "--tz: expected ±HH:MM, got %s\n", tz.c_str());
+      return 2;
+    }
+  }
+  core::Log::SetMinLevel(o.verbose ? core::LogLevel::Info : core::LogLevel::Warning);
+  if (!o.logFile.empty()) {
+    auto sink = std::make_shared<core::FileSink>(o.logFile);
+    if (!sink->ok()) {
+      std::fprintf(stderr, "--log: cannot open %s\n", o.logFile.c_str());
+      return 2;
+    }
+    core::Log::AddSink(sink);
+  }
+
+  Run run;
+  if (!Boot(o, run)) return 2;
+  if (*script) return RunScriptMode(o, run);
+  return 2;
+}
+
+}  // namespace app

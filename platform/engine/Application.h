@@ -1,0 +1,73 @@
+#pragma once
+// The device as the game sees it: pause and quit events, URLs, reachability,
+// screen and safe area, and the flags the game sets on start-up.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+// A rectangle in pixels, measured from the bottom-left corner of the screen.
+struct PixelRect {
+  float x = 0;
+  float y = 0;
+  float width = 0;
+  float height = 0;
+};
+
+struct ScreenInfo {
+  int width = 1080;
+  int height = 1920;
+  PixelRect safeArea{0, 0, 1080, 1920};
+};
+
+// Application state of one World. Effects on the outside world are recorded.
+class Application {
+ public:
+  explicit Application(World& world) : world_(world) {}
+
+  // Raises OnAppPause(paused) on every behaviour when the state changes. The
+  // game sets the time scale itself.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+
+  // Raises OnAppQuit once and sets the quit flag; the run loop ends on it.
+  void Quit();
+  bool quitRequested() const { return quit_; }
+
+  void OpenUrl(std::string url) { urls_.push_back(std::move(url)); }
+  const std::vector<std::string>& openedUrls() const { return urls_; }
+
+  bool reachable() const { return reachable_; }
+  void SetReachable(bool reachable) { reachable_ = reachable; }
+
+  const ScreenInfo& screen() const { return screen_; }
+  void SetScreen(ScreenInfo screen) { screen_ = screen; }
+
+  bool multiTouchEnabled() const { return multiTouch_; }
+  void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
+  bool neverSleep() const { return neverSleep_; }
+  void SetNeverSleep(bool neverSleep) { neverSleep_ = neverSleep; }
+
+  // Nothing to collect here; the calls are counted.
+  void CollectGarbage() { ++gcCalls_; }
+  void WaitPendingCleanup() { ++cleanupCalls_; }
+  int collectGarbageCalls() const { return gcCalls_; }
+  int waitPendingCleanupCalls() const { return cleanupCalls_; }
+
+ private:
+  World& world_;
+  bool paused_ = false;
+  bool quit_ = false;
+  std::vector<std::string> urls_;
+  bool reachable_ = true;
+  ScreenInfo screen_;
+  bool multiTouch_ = true;
+  bool neverSleep_ = false;
+  int gcCalls_ = 0;
+  int cleanupCalls_ = 0;
+};
+
+}  // namespace engine

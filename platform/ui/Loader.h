@@ -1,0 +1,34 @@
+#pragma once
+// Loader: shows whatever an item URL names (component, image, movie clip,
+// skeleton), or a render texture such as a video frame.
+
+#include <string>
+
+#include "platform/fx/Video.h"
+#include "platform/ui/Object.h"
+
+namespace ui {
+
+class Loader : public Object {
+ public:
+  const char* typeName() const override { return "loader"; }
+
+  const std::string& url() const { return url_; }
+  // Builds the content from the item; an unknown URL leaves it empty (logged).
+  void SetUrl(std::string url);
+  // Shows a texture the caller keeps alive; clears the URL content.
+  void SetTexture(fx::RenderTexture* texture);
+  fx::RenderTexture* texture() const { return texture_; }
+  // The object built from the URL; it is not part of the tree.
+  const Ptr<Object>& content() const { return content_; }
+
+ protected:
+  void OnDispose() override;
+
+ private:
+  std::string url_;
+  Ptr<Object> content_;
+  fx::RenderTexture* texture_ = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,84 @@
+#pragma once
+// Root: the top of the UI tree at the logical size of 1080 x 1920: windows,
+// the open-window count, the modal wait, the touchable flag, the UI's own
+// sound settings and the string source.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/Component.h"
+
+namespace audio {
+class Source;
+}
+
+namespace ui {
+
+class Window;
+class StringTable;
+
+class Root : public Component {
+ public:
+  static constexpr float kDesignWidth = 1080;
+  static constexpr float kDesignHeight = 1920;
+
+  Root();
+  ~Root() override;
+  // The root of the current World's UI.
+  static Root& Inst();
+  const char* typeName() const override { return "root"; }
+
+  // [windows] Counted on real show and hide state changes only.
+  int openWindowCount() const { return openWindows_; }
+  void ShowWindow(Window& window);
+  void HideWindow(Window& window);
+  // The showing window nearest the top, or null.
+  Window* TopWindow() const;
+  // The showing window with this name (or whose content has it), or null.
+  Window* FindWindow(std::string_view name) const;
+  // Removes and disposes every child.
+  void Restart();
+
+  // [modal wait] Not a window: it is not counted, but it covers everything.
+  std::string modalWaitUrl;
+  void ShowModalWait();
+  void CloseModalWait();
+  void DisposeModalWait();
+  bool modalWaitShowing() const;
+  const Ptr<Object>& modalWait() const { return modalWait_; }
+
+  // [scale] Pixels per logical unit; the screen and root spaces differ only by it.
+  Vec2 designSize() const { return {kDesignWidth, kDesignHeight}; }
+  float contentScale() const { return scale().x; }
+  void SetScreenSize(float pixelWidth, float pixelHeight);
+
+  // Every touch begin, with the object touched (the menu closes on an outside touch).
+  Event<const TouchEvent&> onAnyTouchBegin;
+
+  // [sound] The UI's own switch and volume; button clicks without a sound
+  // of their own play buttonSound.
+  struct UiSound {
+    bool enabled = true;
+    float volume = 1;
+    std::string buttonSound;  // "ui://pkg/item"; empty for none
+  } sound;
+  // Plays a sound item by "ui://pkg/item" when the UI sound is on; false
+  // when it did not play.
+  bool PlaySound(std::string_view url, float volumeScale = 1);
+
+  // [strings]
+  void SetStringSource(std::shared_ptr<const StringTable> strings) { strings_ = std::move(strings); }
+  const StringTable* strings() const { return strings_.get(); }
+
+ protected:
+  void OnChildRemoved(Object& child) override;
+
+ private:
+  int openWindows_ = 0;
+  Ptr<Object> modalWait_;
+  std::shared_ptr<const StringTable> strings_;
+  audio::Source* uiSource_ = nullptr;  // owned by the audio device, which never shrinks its pool
+};
+
+}  // namespace ui

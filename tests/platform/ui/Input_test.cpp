@@ -1,0 +1,148 @@
+#include "platform/ui/Input.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Window.h"
+#include "tests/platform/ui/UiTestWorld.h"
+
+namespace {
+
+using ui::Button;
+using ui::Component;
+
+// root/view/panel/bt, plus a window that can be shown above the view.
+struct Screen {
+  uitest::UiWorld w;
+  std::shared_ptr<Component> view = std::make_shared<Component>();
+  std::shared_ptr<Component> panel = std::make_shared<Component>();
+  std::shared_ptr<Button> bt = std::make_shared<Button>();
+  std::shared_ptr<ui::Window> popup = std::make_shared<ui::Window>();
+  std::shared_ptr<Button> popupButton = std::make_shared<Button>();
+  int clicks = 0, popupClicks = 0;
+
+  Screen() {
+    view->name = "view";
+    panel->name = "panel";
+    bt->name = "bt";
+    bt->SetSize(100, 50);
+    panel->AddChild(bt);
+    view->AddChild(panel);
+    w.root().AddChild(view);
+    bt->onClick.Add([this](const ui::TouchEvent&) { ++clicks; });
+    popup->name = "Popup_Tip";
+    auto content = std::make_shared<Component>();
+    popupButton->name = "bt_close";
+    content->AddChild(popupButton);
+    popup->SetContent(content);
+    popupButton->onClick.Add([this](const ui::TouchEvent&) { ++popupClicks; });
+  }
+};
+
+TEST(Input, TapReachesOnlyShownTouchableUnblockedObjects) {
+  struct Case {
+    const char* what;
+    std::function<void(Screen&)> arrange;
+    const char* blocker;  // "" when the tap goes through
+  };
+  const Case cases[] = {
+      {"plain", [](Screen&) {}, ""},
+      {"invisible ancestor", [](Screen& s) { s.panel->SetVisible(false); }, "invisible: root/view/panel"},
+      {"untouchable ancestor", [](Screen& s) { s.view->SetTouchable(false); }, "not touchable: root/view"},
+      {"root not touchable", [](Screen& s) { s.w.root().SetTouchable(false); }, "the root is not touchable"},
+      {"modal window above",
+       [](Screen& s) {
+         s.popup->modal = true;
+         s.popup->Show();
+       },
+       "modal window Popup_Tip lies above"},
+      {"non-modal window above", [](Screen& s) { s.popup->Show(); }, ""},
+      {"off stage", [](Screen& s) { s.view->RemoveFromParent(); }, "not on stage"},
+      {"modal wait",
+       [](Screen& s) {
+         core::LogCapture quiet;
+         s.w.root().ShowModalWait();
+       },
+       "the modal wait is shown"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen s;
+    c.arrange(s);
+    EXPECT_EQ(ui::Input::Blocker(*s.bt), c.blocker);
+    core::LogCapture log;
+    bool queued = ui::Input::Tap(s.bt);
+    s.w.Step();
+    bool through = std::string(c.blocker).empty();
+    EXPECT_EQ(queued, through);
+    EXPECT_EQ(s.clicks, through ? 1 : 0);
+    if (!through) {
+      EXPECT_TRUE(log.Contains(std::string("bt blocked: ") + c.blocker));
+    }
+  }
+}
+
+TEST(Input, AModalWindowItselfCanBeTapped) {
+  Screen s;
+  s.popup->modal = true;
+  s.popup->Show();
+  EXPECT_TRUE(ui::Input::Tap(s.popupButton));
+  s.w.Step();
+  EXPECT_EQ(s.popupClicks, 1);
+}
+
+TEST(Input, ABlockerAppearingBeforeDeliveryStopsTheTap) {
+  Screen s;
+  ASSERT_TRUE(ui::Input::Tap(s.bt));
+  s.w.root().SetTouchable(false);
+  core::LogCapture log;
+  s.w.Step();
+  EXPECT_EQ(s.clicks, 0);
+  EXPECT_TRUE(log.Contains("the root is not touchable"));
+}
+
+TEST(Input, TouchEventsBubbleAndTheRootSeesEveryBegin) {
+  Screen s;
+  std::vector<std::string> seen;
+  s.panel->onTouchBegin.Add([&](const ui::TouchEvent& e) { seen.push_back("panel<" + e.target->name); });
+  s.w.root().onAnyTouchBegin.Add([&](const ui::TouchEvent& e) { seen.push_back("any<" + e.target->name); });
+  s.bt->onTouchEnd.Add([&](const ui::TouchEvent&) { seen.push_back("end"); });
+  ui::Input::Tap(s.bt);
+  s.w.Step();
+  EXPECT_EQ(seen, (std::vector<std::string>{"panel<bt", "any<bt", "end"}));
+}
+
+TEST(Input, GesturesRunOneAfterAnother) {
+  Screen s;
+  ui::Input::Press(s.bt, 0.1);
+  ui::Input::Tap(s.bt);
+  s.w.Step();
+  EXPECT_EQ(s.clicks, 0);
+  s.w.Advance(0.1);
+  EXPECT_EQ(s.clicks, 1);  // the press released
+  s.w.Step();
+  EXPECT_EQ(s.clicks, 2);  // then the tap
+  EXPECT_TRUE(s.w.stage().input().idle());
+}
+
+TEST(Input, AHandlerDisposingTheButtonEndsTheGestureSafely) {
+  Screen s;
+  s.bt->onTouchBegin.Add([&](const ui::TouchEvent&) { s.view->Dispose(); });
+  ui::Input::Tap(s.bt);
+  s.w.Step();
+  EXPECT_EQ(s.clicks, 0);
+  EXPECT_TRUE(s.bt->disposed());
+}
+
+TEST(Input, ExceptionsInHandlersAreLoggedAtTheInputStep) {
+  Screen s;
+  s.bt->onClick.Add([](const ui::TouchEvent&) { throw std::runtime_error("boom"); });
+  core::LogCapture log;
+  ui::Input::Tap(s.bt);
+  s.w.Step();
+  EXPECT_TRUE(log.Contains("ui: error in an input handler: boom"));
+  EXPECT_TRUE(s.w.stage().input().idle());
+}
+
+}  // namespace

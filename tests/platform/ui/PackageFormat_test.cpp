@@ -1,0 +1,126 @@
+#include "platform/ui/PackageFormat.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Component.h"
+#include "platform/ui/List.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/TextField.h"
+#include "tests/platform/ui/UiTestWorld.h"
+
+namespace {
+
+// Each bad file gives one clear logged error, names the file, and the object
+// is still built.
+TEST(PackageFormat, BadInputIsLoggedOnceWithThePathAndStillBuilds) {
+  struct Case {
+    const char* what;
+    const char* json;
+    const char* message;
+    bool builds;
+  };
+  const Case cases[] = {
+      {"syntax error", R"({"items": {"View": {"type": "component",,}}})", "not a package file", false},
+      {"missing local use", R"({"items": {"View": {"children": [{"name": "a", "use": "Nope"}]}}})",
+       "use target \"Nope\" not found", true},
+      {"missing package use",
+       R"({"items": {"View": {"children": [{"name": "a", "use": "ui://gameui/GameUI"}]}}})",
+       "use target \"ui://gameui/GameUI\" not found", true},
+      {"negative sound duration", R"({"items": {"View": {}, "s": {"type": "sound", "duration": -2}}})",
+       "negative duration", true},
+      {"negative transition duration",
+       R"({"items": {"View": {"transitions": [{"name": "t", "duration": -1}]}}})", "negative duration", true},
+      {"use cycle", R"({"items": {"View": {"children": [{"name": "a", "use": "View"}]}}})", "a cycle?", true},
+      {"wrong value kind", R"({"items": {"View": {"pos": "left"}}})", "\"pos\" must be [x, y]", true},
+      {"unknown type", R"({"items": {"View": {"children": [{"name": "a", "type": "slider"}]}}})",
+       "type \"slider\" is unknown", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    uitest::UiWorld w;
+    core::LogCapture log;
+    ASSERT_NE(w.AddPackage("pkg", c.json), nullptr);
+    auto obj = w.packages().CreateObject("pkg", "View");
+    EXPECT_EQ(obj != nullptr, c.builds);
+    EXPECT_EQ(log.Errors(), c.builds ? 1 : 2);  // a bad file also misses the item
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_NE(log.lines().front().text.find(c.message), std::string::npos) << log.lines().front().text;
+    EXPECT_NE(log.lines().front().text.find("pkg/pkg.ui.json"), std::string::npos)
+        << log.lines().front().text;
+  }
+}
+
+TEST(PackageFormat, UnknownKeysAreWarnedWithWhereTheyAre) {
+  uitest::UiWorld w;
+  core::LogCapture log;
+  w.AddPackage("pkg", R"({"items": {"View": {"colour": 1, "children": [{"name": "b", "bogus": true}]}}})");
+  EXPECT_EQ(log.Warnings(), 2);
+  EXPECT_TRUE(log.Contains("pkg/pkg.ui.json: items/View/children/0(b): unknown key \"bogus\""));
+  EXPECT_NE(w.packages().CreateObject("pkg", "View"), nullptr);
+}
+
+TEST(PackageFormat, FieldsReachTheObjects) {
+  uitest::UiWorld w;
+  w.AddPackage("pkg", R"({"items": {
+    "Btn": {"type": "button", "size": [100, 40], "children": [{"name": "title", "type": "text"}]},
+    "View": {"size": [500, 500], "children": [
+      {"name": "a", "pos": [1, 2], "size": [3, 4], "pivot": [0.5, 0.5], "anchor": true, "scale": [2, 3],
+       "rotation": 45, "alpha": 0.5, "visible": false, "touchable": false, "grayed": true, "sortingOrder": 7},
+      {"name": "b", "use": "Btn", "pos": [10, 10], "button": {"title": "Go", "sound": ""}},
+      {"name": "p", "type": "progress", "min": 10, "max": 20, "value": 15, "reverse": true},
+      {"name": "l", "type": "list", "list": {"item": "ui://pkg/Btn", "layout": "grid", "columns": 3, "gap": 4,
+                                             "virtual": true, "view": [300, 100]}}]}}})");
+  auto view = std::dynamic_pointer_cast<ui::Component>(w.packages().CreateObject("pkg", "View"));
+  ASSERT_NE(view, nullptr);
+  auto a = view->FindChild("a");
+  EXPECT_EQ(a->position(), (ui::Vec2{1, 2}));
+  EXPECT_EQ(a->size(), (ui::Vec2{3, 4}));
+  EXPECT_TRUE(a->pivotAsAnchor());
+  EXPECT_EQ(a->scale(), (ui::Vec2{2, 3}));
+  EXPECT_EQ(a->rotation(), 45);
+  EXPECT_EQ(a->alpha(), 0.5f);
+  EXPECT_FALSE(a->visible());
+  EXPECT_FALSE(a->touchable());
+  EXPECT_TRUE(a->grayed());
+  EXPECT_EQ(a->sortingOrder(), 7);
+  EXPECT_EQ(view->GetChildAt(view->numChildren() - 1), a);  // sorted on top
+
+  auto b = std::dynamic_pointer_cast<ui::Button>(view->FindChild("b"));
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->title(), "Go");
+  EXPECT_EQ(b->size(), (ui::Vec2{100, 40}));  // from the item
+  EXPECT_EQ(b->sound, std::optional<std::string>(""));
+  EXPECT_EQ(std::dynamic_pointer_cast<ui::TextField>(b->FindChild("title"))->text(), "Go");
+
+  auto p = std::dynamic_pointer_cast<ui::ProgressBar>(view->FindChild("p"));
+  EXPECT_DOUBLE_EQ(p->percent(), 0.5);
+  auto l = std::dynamic_pointer_cast<ui::List>(view->FindChild("l"));
+  EXPECT_TRUE(l->isVirtual());
+  EXPECT_EQ(l->layout, ui::List::Layout::Grid);
+  EXPECT_EQ(l->size(), (ui::Vec2{300, 100}));
+}
+
+TEST(PackageFormat, SplitUrl) {
+  struct Case {
+    const char* url;
+    bool ok;
+    const char* pkg;
+    const char* item;
+  };
+  const Case cases[] = {{"ui://common/Popup_Load", true, "common", "Popup_Load"},
+                        {"ui://common/", false, "", ""},
+                        {"ui:///x", false, "", ""},
+                        {"common/Popup_Load", false, "", ""}};
+  for (const auto& c : cases) {
+    std::string_view p, i;
+    EXPECT_EQ(ui::PackageFormat::SplitUrl(c.url, p, i), c.ok) << c.url;
+    if (c.ok) {
+      EXPECT_EQ(p, c.pkg);
+      EXPECT_EQ(i, c.item);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include "platform/ui/TextField.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/TextInput.h"
+
+namespace {
+
+TEST(TextField, TemplateVariablesShowAndReadBack) {
+  struct Case {
+    const char* text;
+    std::vector<std::pair<std::string, std::string>> vars;
+    const char* shown;
+    const char* var;
+    const char* readBack;
+  };
+  const Case cases[] = {
+      {"{count=0}", {}, "0", "count", "0"},
+      {"{count=0}", {{"count", "12"}}, "12", "count", "12"},
+      {"Lv.{level=1} in {days=3}d", {{"days", "5"}}, "Lv.1 in 5d", "days", "5"},
+      {"{time}", {}, "", "time", ""},
+      {"no marks", {{"count", "1"}}, "no marks", "count", "1"},
+      {"open { only", {}, "open { only", "x", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ui::TextField t;
+    t.SetText(c.text);
+    for (const auto& [k, v] : c.vars)
+      t.SetVar(k, v);
+    t.ApplyVars();
+    EXPECT_EQ(t.displayText(), c.shown);
+    EXPECT_EQ(t.GetVar(c.var), c.readBack);
+    EXPECT_EQ(t.text(), c.text);
+  }
+}
+
+TEST(TextInput, TypingCutsToMaxLengthOnCharacterBoundaries) {
+  ui::TextInput in;
+  int changes = 0;
+  in.onChanged.Add([&] { ++changes; });
+  in.maxLength = 4;
+  in.Type("abcdef");
+  EXPECT_EQ(in.text(), "abcd");
+  in.Type("abcd");
+  EXPECT_EQ(changes, 1);
+  in.Type("ab\xC3\xA9\xC3\xA9");  // "abéé": the second é would be cut in half
+  EXPECT_EQ(in.text(), "ab\xC3\xA9");
+}
+
+}  // namespace

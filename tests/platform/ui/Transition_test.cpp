@@ -1,0 +1,196 @@
+#include "platform/ui/Transition.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/ui/Component.h"
+#include "tests/platform/ui/UiTestWorld.h"
+
+namespace {
+
+using ui::Transition;
+
+Transition::Key PosKey(double t, ui::Vec2 p) {
+  Transition::Key k;
+  k.time = t;
+  k.pos = p;
+  return k;
+}
+Transition::Key AlphaKey(double t, float a) {
+  Transition::Key k;
+  k.time = t;
+  k.alpha = a;
+  return k;
+}
+Transition::Key VisibleKey(double t, bool on) {
+  Transition::Key k;
+  k.time = t;
+  k.on = on;
+  return k;
+}
+
+// A component with a child "bg" whose visible, position and alpha are keyed
+// over 2 s, and a "mid" label at 1 s.
+struct Keyed {
+  std::shared_ptr<ui::Component> comp = std::make_shared<ui::Component>();
+  std::shared_ptr<ui::Object> bg = std::make_shared<ui::Object>();
+  Transition* t = nullptr;
+
+  Keyed() {
+    bg->name = "bg";
+    bg->SetVisible(false);
+    comp->AddChild(bg);
+    t = comp->AddTransition("trans");
+    t->SetDuration(2.0);
+    t->SetLabel("mid", 1.0);
+    t->AddTrack({"bg", Transition::Prop::Visible, {VisibleKey(0, true), VisibleKey(1.5, false)}});
+    t->AddTrack({"bg", Transition::Prop::Position, {PosKey(0, {0, 0}), PosKey(2, {100, 200})}});
+    t->AddTrack({"bg", Transition::Prop::Alpha, {AlphaKey(0.5, 0), AlphaKey(1.5, 1)}});
+  }
+};
+
+TEST(Transition, PlayOnceAppliesTracksAndCompletesAtTheEnd) {
+  uitest::UiWorld w;
+  Keyed k;
+  int done = 0;
+  k.t->Play([&] { ++done; });
+  EXPECT_TRUE(k.t->playing());
+  EXPECT_TRUE(k.bg->visible());  // the key at 0 shows at once
+  w.Advance(1.0);
+  EXPECT_NEAR(k.bg->x(), 50, 0.01);
+  EXPECT_NEAR(k.bg->alpha(), 0.5, 0.01);
+  w.Advance(0.6);
+  EXPECT_FALSE(k.bg->visible());
+  EXPECT_EQ(done, 0);
+  w.Advance(0.4);
+  EXPECT_EQ(done, 1);
+  EXPECT_FALSE(k.t->playing());
+  EXPECT_EQ(k.bg->position(), (ui::Vec2{100, 200}));
+  EXPECT_DOUBLE_EQ(k.t->totalDuration(), 2.0);
+}
+
+TEST(Transition, ReverseRunsFromTheEndAndPassesTheLabel) {
+  uitest::UiWorld w;
+  Keyed k;
+  std::vector<double> midAt;
+  int frames = 0;
+  k.t->SetHook("mid", [&] { midAt.push_back(frames / 60.0); });
+  k.t->SetHook("Mid", [&] { ADD_FAILURE() << "labels are case-sensitive"; });
+  bool done = false;
+  k.t->PlayReverse([&] { done = true; });
+  EXPECT_EQ(k.bg->position(), (ui::Vec2{100, 200}));
+  for (; frames < 130 && !done;) {
+    w.Step();
+    ++frames;
+  }
+  EXPECT_TRUE(done);
+  EXPECT_EQ(frames, 120);
+  ASSERT_EQ(midAt.size(), 1u);
+  EXPECT_NEAR(midAt[0], 1.0, 1.0 / 60 + 1e-9);
+  EXPECT_EQ(k.bg->position(), (ui::Vec2{0, 0}));
+  EXPECT_TRUE(k.bg->visible());
+}
+
+TEST(Transition, StopOptionallyAtTheEndAndWithTheCallback) {
+  uitest::UiWorld w;
+  struct Case {
+    bool setToEnd, runCallback;
+    float x;
+    int done;
+  };
+  const Case cases[] = {
+      {true, false, 100, 0}, {true, true, 100, 1}, {false, false, 25, 0}, {false, true, 25, 1}};
+  for (const auto& c : cases) {
+    Keyed k;
+    int done = 0;
+    k.t->Play([&] { ++done; });
+    w.Advance(0.5);
+    k.t->Stop(c.setToEnd, c.runCallback);
+    EXPECT_FALSE(k.t->playing());
+    EXPECT_NEAR(k.bg->x(), c.x, 0.01);
+    EXPECT_EQ(done, c.done);
+    w.Advance(2.0);
+    EXPECT_EQ(done, c.done);  // nothing more after a stop
+  }
+}
+
+TEST(Transition, LoopsRunUntilStoppedAndTimesCountPlays) {
+  uitest::UiWorld w;
+  Keyed k;
+  int mids = 0, done = 0;
+  k.t->SetHook("mid", [&] { ++mids; });
+  k.t->Play([&] { ++done; }, -1);
+  w.Advance(7.0);
+  EXPECT_EQ(mids, 4);  // 1, 3, 5, 7
+  EXPECT_TRUE(k.t->playing());
+  k.t->Stop(false);
+  EXPECT_EQ(done, 0);
+
+  mids = 0;
+  k.t->Play([&] { ++done; }, 2, 0.5);  // a delay of 0.5, then two plays
+  w.Advance(4.4);
+  EXPECT_EQ(done, 0);
+  w.Advance(0.1);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(mids, 2);
+}
+
+TEST(Transition, PlayingAgainFinishesTheRunningPlayFirst) {
+  uitest::UiWorld w;
+  Keyed k;
+  std::vector<int> order;
+  k.t->Play([&] { order.push_back(1); });
+  w.Advance(0.5);
+  k.t->Play([&] { order.push_back(2); });
+  EXPECT_EQ(order, (std::vector<int>{1}));
+  w.Advance(2.0);
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST(Transition, CompletionMayReplayFromItsCallback) {
+  uitest::UiWorld w;
+  Keyed k;
+  int plays = 0;
+  std::function<void()> again = [&] {
+    if (++plays < 3) k.t->Play(again);
+  };
+  k.t->Play(again);
+  w.Advance(6.1);
+  EXPECT_EQ(plays, 3);
+  EXPECT_FALSE(k.t->playing());
+  EXPECT_LE(w.stage().tickerCount(), 1u);
+}
+
+TEST(Transition, NegativeDurationIsLoggedAndZeroLengthCompletesNextFrame) {
+  uitest::UiWorld w;
+  core::LogCapture log;
+  auto c = std::make_shared<ui::Component>();
+  Transition* t = c->AddTransition("show");
+  t->SetDuration(-1);
+  EXPECT_EQ(log.Errors(), 1);
+  bool done = false;
+  t->Play([&] { done = true; });
+  w.Step();
+  EXPECT_TRUE(done);
+}
+
+TEST(Transition, SoundKeysFollowTheUiSoundSwitch) {
+  uitest::UiWorld w;
+  w.AddPackage("fx", R"({"items": {"switch": {"type": "sound", "duration": 0.5}}})");
+  auto c = std::make_shared<ui::Component>();
+  Transition* t = c->AddTransition("trans");
+  t->SetDuration(1);
+  t->AddSound(0.5, "ui://fx/switch");
+  t->AddSound(0.6, "ui://fx/none");
+  core::LogCapture log;
+  w.root().sound.enabled = false;
+  t->Play();
+  w.Advance(1.0);
+  EXPECT_FALSE(log.Contains("ui://fx/none"));  // switched off: not even looked up
+  w.root().sound.enabled = true;
+  t->Play();
+  w.Advance(1.0);
+  EXPECT_TRUE(log.Contains("ui: sound ui://fx/none not found"));
+}
+
+}  // namespace
