@@ -2,6 +2,13 @@
 
 #include "platform/core/Lazy.h"
 #include "platform/core/Paths.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/net/HttpClient.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Query.h"
+#include "sdk_bridge/SimulatedSdk.h"
 
 namespace testkit {
 
@@ -23,11 +30,42 @@ Harness::Harness(HarnessOptions options) : dataDir_("slotgame-harness") {
   config.utcOffset = options.utcOffset.value_or(0);
   world_ = std::make_unique<engine::World>(config);
   loop_ = std::make_unique<engine::FrameLoop>(*world_);
+  if (options.simulatedSdk) sdk_ = sdk::SimulatedSdk::Create(*world_);
+  if (options.fakeTransport) {
+    auto fake = std::make_unique<net::FakeTransport>();
+    fake->SetOffline(true);
+    fake_ = fake.get();
+    net::HttpClient::Of(*world_).SetTransport(std::move(fake));
+  }
 }
+
+ui::Ptr<ui::Object> Harness::Find(std::string_view path) { return ui::Query::Find(path); }
+
+bool Harness::Tap(std::string_view path) {
+  auto obj = Find(path);
+  if (!obj || !ui::Input::Tap(obj)) return false;
+  Step();
+  return true;
+}
+
+bool Harness::Click(std::string_view path) {
+  auto button = std::dynamic_pointer_cast<ui::Button>(Find(path));
+  if (!ui::Alive(button)) {
+    core::Log::Errorf("harness: no button at {}", path);
+    return false;
+  }
+  button->FireClick(false);
+  return true;
+}
+
+std::string Harness::DumpUi() { return ui::Query::DumpUi(); }
+
+audio::PlayLog& Harness::audio() { return audio::AudioDevice::Get().log(); }
 
 Harness::~Harness() {
   // Game singletons may hold World services; they go first.
   core::ResetAllSingletons();
+  sdk_.reset();
   loop_.reset();
   world_.reset();
   log_.reset();

@@ -12,6 +12,17 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/World.h"
 #include "platform/testing/TempDir.h"
+#include "platform/ui/Object.h"
+
+namespace audio {
+class PlayLog;
+}
+namespace net {
+class FakeTransport;
+}
+namespace sdk {
+class SimulatedSdk;
+}
 
 namespace testkit {
 
@@ -22,6 +33,10 @@ struct HarnessOptions {
   // Built-in resources and streaming assets; empty keeps the source tree's.
   std::string resourcesDir;
   std::string streamingDir;
+  // The simulated publisher SDK on the Java bridge; off = the bridge is down.
+  bool simulatedSdk = true;
+  // Requests go to a scripted FakeTransport (offline until scripted).
+  bool fakeTransport = true;
 };
 
 class Harness {
@@ -39,11 +54,29 @@ class Harness {
   void Advance(double seconds) { loop_->Advance(seconds); }
   bool RunUntil(const std::function<bool()>& pred, int maxFrames) { return loop_->RunUntil(pred, maxFrames); }
 
+  // UI paths: "root/mainui/TopBar/coin", "window:Popup_Tip/bt_close", "list:Theme_List#3/1".
+  ui::Ptr<ui::Object> Find(std::string_view path);
+  // As a person would: the hit test decides, and the tap lands in the next
+  // frame's input step, which this steps. False when the path misses or the
+  // object cannot be reached.
+  bool Tap(std::string_view path);
+  // Code-fired click on a button (handlers and action, no press effect).
+  bool Click(std::string_view path);
+  std::string DumpUi();
+
+  audio::PlayLog& audio();
+  // Null when the options turned the SDK off.
+  sdk::SimulatedSdk* sdk() { return sdk_.get(); }
+  // Null when the options kept the real transport.
+  net::FakeTransport* net() { return fake_; }
+
  private:
   TempDir dataDir_;
   std::unique_ptr<core::LogCapture> log_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::FrameLoop> loop_;
+  std::shared_ptr<sdk::SimulatedSdk> sdk_;
+  net::FakeTransport* fake_ = nullptr;
 };
 
 }  // namespace testkit

@@ -1,0 +1,85 @@
+#include "platform/testing/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Paths.h"
+#include "platform/jni/ClassRegistry.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/net/HttpClient.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Component.h"
+#include "platform/ui/PackageRegistry.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Window.h"
+#include "sdk_bridge/SimulatedSdk.h"
+
+namespace {
+
+const std::string kFixtures = std::string(SLOT_SOURCE_DIR) + "/tests/fixtures/packages";
+
+TEST(Harness, GivesEachTestAFreshWorldOnTheVirtualClock) {
+  std::string firstDir;
+  {
+    testkit::Harness h({.seed = 3, .epoch = 1800000000, .utcOffset = 3600});
+    firstDir = h.dataDir();
+    EXPECT_EQ(core::Paths::DataDir(), firstDir);
+    EXPECT_EQ(core::Clock::Get().NowUnix(), 1800000000);
+    EXPECT_EQ(core::Clock::Get().UtcOffsetAt(0), 3600);
+    h.Advance(2.5);
+    EXPECT_EQ(core::Clock::Get().NowUnix(), 1800000002);
+    EXPECT_NE(h.sdk(), nullptr);
+    EXPECT_NE(jni::ClassRegistry::Get().Open(sdk::kDefaultEntryClass), nullptr);
+  }
+  testkit::Harness h2({.simulatedSdk = false});
+  EXPECT_NE(h2.dataDir(), firstDir);
+  EXPECT_EQ(h2.sdk(), nullptr);
+  EXPECT_EQ(jni::ClassRegistry::Get().Open(sdk::kDefaultEntryClass), nullptr);
+}
+
+TEST(Harness, RequestsStayOnTheFakeTransport) {
+  testkit::Harness h;
+  ASSERT_NE(h.net(), nullptr);
+  h.net()->SetOffline(false);
+  h.net()->Answer("https://cdn.test/v", {200, "7", 0});
+  std::string body;
+  net::HttpClient::Get().Send({net::HttpMethod::Get, "https://cdn.test/v"},
+                              [&](const net::HttpResponse& r) { body = r.body; });
+  EXPECT_TRUE(h.RunUntil([&] { return !body.empty(); }, 10));
+  EXPECT_EQ(body, "7");
+}
+
+TEST(Harness, TapsLikeAPersonAndClicksFromCode) {
+  testkit::Harness h;
+  auto& registry = ui::PackageRegistry::Inst();
+  ASSERT_NE(registry.Add("common", ui::PackageRegistry::DirectoryLoader(kFixtures)), nullptr);
+  ASSERT_NE(registry.Add("uitest", ui::PackageRegistry::DirectoryLoader(kFixtures)), nullptr);
+  auto screen = std::dynamic_pointer_cast<ui::Component>(registry.CreateObject("uitest", "Screen"));
+  ASSERT_TRUE(screen);
+  screen->name = "mainui";
+  ui::Root::Inst().AddChild(screen);
+
+  auto menu = std::dynamic_pointer_cast<ui::Button>(h.Find("root/mainui/top/bt_menu"));
+  ASSERT_TRUE(menu);
+  int clicks = 0;
+  menu->onClick.Add([&](const ui::TouchEvent&) { ++clicks; });
+  EXPECT_TRUE(h.Tap("root/mainui/top/bt_menu"));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(h.Click("root/mainui/top/bt_menu"));
+  EXPECT_EQ(clicks, 2);
+
+  // A modal window above the lobby blocks the person, not the code.
+  auto window = std::make_shared<ui::Window>();
+  window->SetContent(std::dynamic_pointer_cast<ui::Component>(registry.CreateObject("uitest", "Popup_Tip")));
+  window->modal = true;
+  window->Show();
+  EXPECT_TRUE(h.Find("window:Popup_Tip/bt_close"));
+  EXPECT_FALSE(h.Tap("root/mainui/top/bt_menu"));
+  EXPECT_TRUE(h.Click("root/mainui/top/bt_menu"));
+  EXPECT_EQ(clicks, 3);
+  EXPECT_NE(h.DumpUi().find("bt_close"), std::string::npos);
+
+  EXPECT_FALSE(h.Find("root/mainui/nothing_here"));
+}
+
+}  // namespace
