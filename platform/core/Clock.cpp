@@ -16,16 +16,17 @@ void Clock::SetSystem() { mode_ = ClockMode::System; }
 
 void Clock::SetVirtual(int64_t epoch) {
   mode_ = ClockMode::Virtual;
-  virtualNow_ = static_cast<double>(epoch);
+  virtualWhole_ = epoch;
+  virtualFrac_ = 0;
 }
 
 int64_t Clock::NowUnix() const {
-  if (mode_ == ClockMode::Virtual) return static_cast<int64_t>(std::floor(virtualNow_));
+  if (mode_ == ClockMode::Virtual) return virtualWhole_;
   return static_cast<int64_t>(std::time(nullptr));
 }
 
 double Clock::NowExact() const {
-  if (mode_ == ClockMode::Virtual) return virtualNow_;
+  if (mode_ == ClockMode::Virtual) return static_cast<double>(virtualWhole_) + virtualFrac_;
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
@@ -36,7 +37,8 @@ void Clock::Set(int64_t unixSeconds) {
     Log::Warning("clock: set ignored, the clock is not virtual");
     return;
   }
-  virtualNow_ = static_cast<double>(unixSeconds);
+  virtualWhole_ = unixSeconds;
+  virtualFrac_ = 0;
 }
 
 void Clock::Shift(double seconds) {
@@ -44,7 +46,16 @@ void Clock::Shift(double seconds) {
     Log::Warning("clock: shift ignored, the clock is not virtual");
     return;
   }
-  virtualNow_ += seconds;
+  if (!std::isfinite(seconds)) {
+    Log::Warning("clock: shift by a non-finite amount ignored");
+    return;
+  }
+  double whole = std::floor(seconds);
+  virtualWhole_ += static_cast<int64_t>(whole);
+  virtualFrac_ += seconds - whole;
+  double carry = std::floor(virtualFrac_);
+  virtualWhole_ += static_cast<int64_t>(carry);
+  virtualFrac_ -= carry;
 }
 
 void Clock::SetUtcOffset(int32_t seconds) {
@@ -99,7 +110,8 @@ Clock::LocalTime Clock::ToLocal(int64_t unixSeconds) const {
 
 void Clock::Reset() {
   mode_ = ClockMode::System;
-  virtualNow_ = 0;
+  virtualWhole_ = 0;
+  virtualFrac_ = 0;
   ClearUtcOffset();
 }
 

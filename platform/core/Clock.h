@@ -50,7 +50,10 @@ class Clock {
 
  private:
   ClockMode mode_ = ClockMode::System;
-  double virtualNow_ = 0;
+  // Whole seconds and the fraction apart, so that adding 1/60 s a frame to an
+  // epoch near 1.8e9 does not drift.
+  int64_t virtualWhole_ = 0;
+  double virtualFrac_ = 0;
   bool hasOffset_ = false;
   int32_t offset_ = 0;
 };

@@ -17,6 +17,7 @@ struct PixelRect {
   float height = 0;
 };
 
+// Screen size in pixels and the part of it clear of notches and rounded corners.
 struct ScreenInfo {
   int width = 1080;
   int height = 1920;

@@ -28,6 +28,7 @@ struct RootState : std::enable_shared_from_this<RootState> {
   int running = 0;  // > 0 while some frame of this task executes
   bool cancelled = false;
 
+  ~RootState() { DestroyFrame(); }
   void DestroyFrame() noexcept {
     if (auto f = std::exchange(frame, {})) f.destroy();
   }

@@ -104,3 +104,12 @@ TEST_F(ClockTest, VirtualClockWithoutOffsetIsUtc) {
 
 }  // namespace
 }  // namespace core
+
+TEST(ClockVirtual, FrameStepsNearALateEpochDoNotDrift) {
+  core::Clock& c = core::Clock::Get();
+  c.SetVirtual(1800000000);
+  for (int i = 0; i < 60 * 3600; ++i) c.Shift(1.0 / 60.0);
+  EXPECT_EQ(c.NowUnix(), 1800000000 + 3600);
+  EXPECT_NEAR(c.NowExact(), 1800003600.0, 1e-6);
+  c.Reset();
+}

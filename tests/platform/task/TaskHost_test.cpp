@@ -106,6 +106,14 @@ Task<> DestroysItsObject(std::shared_ptr<engine::SceneObject> obj, Events* ev) {
   ev->push_back("never");
 }
 
+Task<> DestroysItsObjectAtOnce(std::shared_ptr<engine::SceneObject> obj, Events* ev) {
+  Guard g{ev, "at once"};
+  obj->Destroy();  // between frames: the host goes while this task runs
+  ev->push_back("runs to its wait");
+  co_await task::NextFrame();
+  ev->push_back("never");
+}
+
 TEST(TaskHost, SceneObjectHostEndsWithTheObject) {
   Events ev;
   World world;
@@ -120,6 +128,13 @@ TEST(TaskHost, SceneObjectHostEndsWithTheObject) {
   // A destroyed object runs nothing new.
   EXPECT_EQ(obj->host().Start(Inner(&ev)), 0u);
   EXPECT_EQ(Waiting(world), 0u);
+
+  ev.clear();
+  auto third = world.scenes().Create("third");
+  third->host().Start(DestroysItsObjectAtOnce(third, &ev));
+  EXPECT_EQ(ev, (Events{"runs to its wait", "at once destroyed"}));
+  world.Step();
+  EXPECT_EQ(ev.size(), 2u);
 }
 
 TEST(TaskHost, SuspendedTasksDieWithTheirWorldOrAfterIt) {
