@@ -33,6 +33,12 @@ SlotDBState& State() {
   return core::Lazy<SlotDBState>::Inst();
 }
 
+// Sets the damage reason unless a more precise one is already there.
+void NoteDamage(std::string why) {
+  auto& st = State();
+  if (st.damageReason.empty()) st.damageReason = std::move(why);
+}
+
 // Never positive, so a salted count or small value reads nowhere near its
 // true value in the file.
 int32_t NewSalt() {
@@ -182,7 +188,7 @@ bool SlotDB::ReadDB(const std::string& file, const ReadFunc& read) {
   int32_t salt = 0;
   bool called = false;
   if (!ReadDBHeader(r, version, salt)) {
-    MarkDamaged(r, "header cut short");
+    NoteDamage("header cut short");
   } else {
     if (read) read(r, version, salt);
     called = true;
@@ -193,8 +199,7 @@ bool SlotDB::ReadDB(const std::string& file, const ReadFunc& read) {
 }
 
 void SlotDB::MarkDamaged(core::ByteReader& reader, std::string_view why) {
-  auto& st = State();
-  if (reader.ok() && st.damageReason.empty()) st.damageReason = std::string(why);
+  if (reader.ok()) NoteDamage(std::string(why));
   reader.ReadBytes(-1);  // fails the reader for good
 }
 
@@ -268,6 +273,22 @@ bool SlotDB::SaveAll() {
 
 // [SECTION] store body
 
+namespace {
+
+// Files come in key order (they are written from ordered maps), so appending
+// at the end is the common case; any other order still ends with the last
+// entry of a key winning.
+template <class M, class V>
+void PutRead(M& map, std::string&& key, V&& v) {
+  if (map.empty() || map.rbegin()->first < key) {
+    map.emplace_hint(map.end(), std::move(key), std::forward<V>(v));
+  } else {
+    map.insert_or_assign(std::move(key), std::forward<V>(v));
+  }
+}
+
+}  // namespace
+
 void SlotDB::Load() {
   _intDB.clear();
   _stringDB.clear();
@@ -292,44 +313,50 @@ void SlotDB::ReadBody(core::ByteReader& r, int32_t version, int32_t salt) {
   // only when read whole.
   auto section = [&](const char* what, auto&& entry) {
     const int32_t count = SubSalt(ReadInt(r), salt);
-    if (!r.ok()) return false;
+    if (!r.ok()) {
+      NoteDamage(fmt::format("{} count cut short", what));
+      return false;
+    }
     if (count < 0) {
       MarkDamaged(r, fmt::format("{} count {}", what, count));
       return false;
     }
     for (int32_t i = 0; i < count; ++i) {
       std::string key = ReadUTF8(r);
-      if (!r.ok() || !entry(std::move(key))) return false;
+      if (!r.ok() || !entry(std::move(key))) {
+        NoteDamage(fmt::format("{} section ends after {} of {} entries", what, i, count));
+        return false;
+      }
     }
     return true;
   };
   const bool whole = section("int",
                              [&](std::string key) {
                                const int32_t v = SubSalt(ReadInt(r), salt);
-                               if (r.ok()) _intDB.insert_or_assign(std::move(key), v);
+                               if (r.ok()) PutRead(_intDB, std::move(key), v);
                                return r.ok();
                              }) &&
                      section("64-bit",
                              [&](std::string key) {
                                const uint64_t v = SubSalt(ReadUlong(r), salt);
-                               if (r.ok()) _uint64DB.insert_or_assign(std::move(key), v);
+                               if (r.ok()) PutRead(_uint64DB, std::move(key), v);
                                return r.ok();
                              }) &&
                      section("text", [&](std::string key) {
                        std::string v = ReadUTF8(r);
-                       if (r.ok()) _stringDB.insert_or_assign(std::move(key), std::move(v));
+                       if (r.ok()) PutRead(_stringDB, std::move(key), std::move(v));
                        return r.ok();
                      });
   if (!whole || version < 2) return;
   const bool floats = section("float", [&](std::string key) {
     const float v = ReadFloat(r);
-    if (r.ok()) _floatDB.insert_or_assign(std::move(key), v);
+    if (r.ok()) PutRead(_floatDB, std::move(key), v);
     return r.ok();
   });
   if (!floats || version < 3) return;
   section("big integer", [&](std::string key) {
     num::BigInt v = ReadBigInt(r);
-    if (r.ok()) _bigIntDB.insert_or_assign(std::move(key), std::move(v));
+    if (r.ok()) PutRead(_bigIntDB, std::move(key), std::move(v));
     return r.ok();
   });
 }

@@ -49,13 +49,17 @@ int64_t UniformBelow(int64_t n) {
   return static_cast<int64_t>(core::EngineRandom::Global().NextU64() % static_cast<uint64_t>(n));
 }
 
-SlotDB& DefaultStore() { return SlotDB::Inst("default"); }
+SlotDB& DefaultStore() {
+  return SlotDB::Inst("default");
+}
 
 }  // namespace
 
 // ---- [clock] ----
 
-int32_t SlotTools::GetNowTime() { return static_cast<int32_t>(core::Clock::Get().NowUnix()); }
+int32_t SlotTools::GetNowTime() {
+  return static_cast<int32_t>(core::Clock::Get().NowUnix());
+}
 
 int32_t SlotTools::Today(int hour, int min, int sec) {
   const core::Clock& clock = core::Clock::Get();
@@ -64,30 +68,44 @@ int32_t SlotTools::Today(int hour, int min, int sec) {
   return static_cast<int32_t>(LocalToUnix(localMidnight + int64_t{hour} * 3600 + int64_t{min} * 60 + sec));
 }
 
-int32_t SlotTools::GetDay() { return static_cast<int32_t>(core::Clock::Get().NowUnix() / kSecondsPerDay); }
+int32_t SlotTools::GetDay() {
+  return static_cast<int32_t>(core::Clock::Get().NowUnix() / kSecondsPerDay);
+}
 
 bool SlotTools::HasPassedDate(int year, int month, int day) {
   const int64_t start = LocalToUnix(DaysFromCivil(year, month, day) * kSecondsPerDay);
   return core::Clock::Get().NowUnix() >= start;
 }
 
-int32_t SlotTools::LoginDay() { return GetNowTime() - DefaultStore().GetInt("first-login-time", 0); }
+int32_t SlotTools::LoginDay() {
+  return GetNowTime() - DefaultStore().GetInt("first-login-time", 0);
+}
 
 // ---- [bet] ----
 
-uint64_t SlotTools::HistoryBet() { return DefaultStore().GetLong("hisb", 2000); }
+uint64_t SlotTools::HistoryBet() {
+  return DefaultStore().GetLong("hisb", 2000);
+}
 
 uint64_t SlotTools::FixedHisBet(uint64_t /*min*/, uint64_t /*max*/) {
   return std::clamp<uint64_t>(HistoryBet(), 8000, 500000);
 }
 
-int SlotTools::GetDigitCount(const num::BigInt& num) { return num.Sign() <= 0 ? 1 : num.DigitCount(); }
+int SlotTools::GetDigitCount(const num::BigInt& num) {
+  return num.Sign() <= 0 ? 1 : num.DigitCount();
+}
 
 // ---- [text] ----
 
-std::string SlotTools::LTrim(std::string_view s) { return core::LTrim(s); }
-std::string SlotTools::RTrim(std::string_view s) { return core::RTrim(s); }
-std::string SlotTools::Trim(std::string_view s) { return core::Trim(s); }
+std::string SlotTools::LTrim(std::string_view s) {
+  return core::LTrim(s);
+}
+std::string SlotTools::RTrim(std::string_view s) {
+  return core::RTrim(s);
+}
+std::string SlotTools::Trim(std::string_view s) {
+  return core::Trim(s);
+}
 
 // ---- [random] ----
 
@@ -97,7 +115,8 @@ int32_t SlotTools::WeightedRandom(std::span<const std::pair<int32_t, int32_t>> t
     return 0;
   }
   int64_t total = 0;
-  for (const auto& entry : table) total += entry.second;
+  for (const auto& entry : table)
+    total += entry.second;
   const int64_t x = UniformBelow(total);
   int64_t sum = 0;
   for (const auto& entry : table) {
@@ -153,14 +172,17 @@ std::vector<uint16_t> SlotTools::RandomIdx(uint16_t maxIdx, uint16_t count) {
   return result;
 }
 
-int SlotTools::ShuffleIndex(int n) { return core::EngineRandom::Shuffle().NextInt(0, n); }
+int SlotTools::ShuffleIndex(int n) {
+  return core::EngineRandom::Shuffle().NextInt(0, n);
+}
 
 // ---- [lists] ----
 
 std::vector<uint16_t> SlotTools::ConvertInt2Char(std::span<const int32_t> symbols) {
   std::vector<uint16_t> out;
   out.reserve(symbols.size());
-  for (int32_t s : symbols) out.push_back(static_cast<uint16_t>(s));
+  for (int32_t s : symbols)
+    out.push_back(static_cast<uint16_t>(s));
   return out;
 }
 
@@ -185,17 +207,20 @@ std::map<std::string, std::vector<std::string>> SlotTools::ReadCsvWithHeaders(co
       break;
     }
     lines.push_back(rest.substr(0, end));
-    const size_t next = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n' ? end + 2 : end + 1;
+    const size_t next =
+        rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n' ? end + 2 : end + 1;
     rest.remove_prefix(next);
   }
   if (lines.empty()) return columns;
 
   const std::vector<std::string> header = core::Split(lines[0], ",");
-  for (const std::string& name : header) columns[name];
+  for (const std::string& name : header)
+    columns[name];
   for (size_t i = 1; i < lines.size(); ++i) {
     std::vector<std::string> fields = core::Split(lines[i], ",");
     if (fields.size() != header.size()) continue;
-    for (size_t k = 0; k < fields.size(); ++k) columns[header[k]].push_back(std::move(fields[k]));
+    for (size_t k = 0; k < fields.size(); ++k)
+      columns[header[k]].push_back(std::move(fields[k]));
   }
   return columns;
 }
@@ -221,11 +246,15 @@ void SlotTools::LaterCall(float delay, std::function<void()> f) {
 
 void SlotTools::SetScreenOrientation(bool /*land*/) {}
 
-ui::Vec2 SlotTools::GetLogicPos(ui::Vec2 pos) { return ui::Root::Inst().GlobalToLocal(pos); }
+ui::Vec2 SlotTools::GetLogicPos(ui::Vec2 pos) {
+  return ui::Root::Inst().GlobalToLocal(pos);
+}
 
 // ---- [logging] ----
 
-void SlotTools::SlotLog(std::string_view k, std::string_view v) { core::Log::Errorf("SlotLog {}: {}", k, v); }
+void SlotTools::SlotLog(std::string_view k, std::string_view v) {
+  core::Log::Errorf("SlotLog {}: {}", k, v);
+}
 
 // ---- [scrambler] ----
 

@@ -69,9 +69,9 @@ class SlotTools {
   // ---- [coin texts] Decimals are truncated, never rounded. ----
 
   // Entry i stands for 1000^i.
-  static constexpr std::array<std::string_view, 21> Units = {
-      "",   "K",  "M",  "B",  "T",   "Qa",  "Qi",  "Sx",  "Sp",  "Oc",  "No",
-      "Dc", "Ud", "Dd", "Td", "Qad", "Qid", "Sxd", "Spd", "Ocd", "Nod"};
+  static constexpr std::array<std::string_view, 21> Units = {"",   "K",   "M",   "B",   "T",   "Qa",  "Qi",
+                                                             "Sx", "Sp",  "Oc",  "No",  "Dc",  "Ud",  "Dd",
+                                                             "Td", "Qad", "Qid", "Sxd", "Spd", "Ocd", "Nod"};
 
   // In full with "," between thousands: -123,456.
   static std::string FormatGold(const num::BigInt& v);
@@ -107,7 +107,8 @@ class SlotTools {
   // interleaved with other data); the index counted in steps. total is the
   // caller's sum of the weights; a draw past the weights gives 0. A step
   // below 1, or an offset that points outside ws, logs an error and gives 0.
-  static int32_t RandomSelect(std::span<const int32_t> ws, int32_t total, int32_t step = 1, int32_t offset = 0);
+  static int32_t RandomSelect(std::span<const int32_t> ws, int32_t total, int32_t step = 1,
+                              int32_t offset = 0);
   // count distinct indices of 0..maxIdx-1 in the order drawn. A count above
   // maxIdx is logged and cut to maxIdx.
   static std::vector<uint16_t> RandomIdx(uint16_t maxIdx, uint16_t count);

@@ -17,7 +17,8 @@ const num::BigInt& PowerOf1000(int i) {
   static const std::array<num::BigInt, SlotTools::Units.size()> powers = [] {
     std::array<num::BigInt, SlotTools::Units.size()> p;
     p[0] = 1;
-    for (size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 1000;
+    for (size_t k = 1; k < p.size(); ++k)
+      p[k] = p[k - 1] * 1000;
     return p;
   }();
   return powers[static_cast<size_t>(i)];
@@ -50,10 +51,12 @@ std::string SlotTools::FormatGold(const num::BigInt& v) {
   return out;
 }
 
-std::string SlotTools::FormatGoldUnit(const num::BigInt& number, uint16_t decimalPlaces, int significantDigits) {
+std::string SlotTools::FormatGoldUnit(const num::BigInt& number, uint16_t decimalPlaces,
+                                      int significantDigits) {
   int unit = 0;
   if (significantDigits < 1) {
-    while (unit < kLastUnit && number >= PowerOf1000(unit + 1)) ++unit;
+    while (unit < kLastUnit && number >= PowerOf1000(unit + 1))
+      ++unit;
   } else {
     unit = UnitForDigitLimit(number, significantDigits);
   }
@@ -66,7 +69,8 @@ std::string SlotTools::FormatGoldUnit(const num::BigInt& number, uint16_t decima
     const int n = std::min<int>(decimalPlaces, r.DigitCount());
     if (n >= 1) {
       std::string decimals = (r * num::BigInt(10).Pow(static_cast<unsigned long>(n)) / d).ToString();
-      if (decimals.size() < static_cast<size_t>(n)) decimals.insert(0, static_cast<size_t>(n) - decimals.size(), '0');
+      if (decimals.size() < static_cast<size_t>(n))
+        decimals.insert(0, static_cast<size_t>(n) - decimals.size(), '0');
       text += '.';
       text += decimals;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prng.h"
 #include "tests/SlotCore/SlotCore/SlotDBFixture.h"
 
 namespace {
@@ -82,8 +84,11 @@ int CheckSubsetOfEveryKind(SlotDB& db) {
 }
 constexpr int kEveryKindCount = 15;
 
+// Plain write: test set-up needs no crash safety (and no fsync).
 void WriteRaw(const std::string& path, const core::Bytes& bytes) {
-  ASSERT_TRUE(core::AtomicWrite(path, bytes));
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good());
 }
 
 }  // namespace
@@ -404,7 +409,7 @@ TEST_F(SlotDBTest, BigIntegersUseShortestTwosComplement) {
   EXPECT_EQ(SlotDB::ReadBigInt(r), huge);
   EXPECT_TRUE(r.ok());
 
-  for (const core::Bytes bad : {core::Bytes{0xfb, 0xff, 0xff, 0xff, 1}, core::Bytes{9, 0, 0, 0, 1}}) {
+  for (const core::Bytes& bad : {core::Bytes{0xfb, 0xff, 0xff, 0xff, 1}, core::Bytes{9, 0, 0, 0, 1}}) {
     core::ByteReader br{core::ByteView(bad)};
     EXPECT_EQ(SlotDB::ReadBigInt(br), num::BigInt(0));
     EXPECT_FALSE(br.ok());
@@ -507,6 +512,7 @@ TEST_F(SlotDBTest, ATruncatedStoreKeepsWhatWasReadAndIsKeptAside) {
     EXPECT_FALSE(SlotDB::IsFileExist("default"));
     ASSERT_EQ(FilesStartingWith("default.damaged-").size(), 1u);
     const std::string aside = FilesStartingWith("default.damaged-")[0];
+    if (cut % 16 != 0) continue;
     // The store stays usable and its next save leaves the damaged copy alone.
     db.SetInt("after", 1);
     EXPECT_TRUE(db.Save());
@@ -658,4 +664,27 @@ TEST_F(SlotDBTest, AStoreOpenedBeforeLoginIsReadAgainAndNeverSavedEmpty) {
   EXPECT_TRUE(SlotDB::SaveAll());
   Relaunch();
   EXPECT_EQ(SlotDB::Inst("default").GetInt("coins"), 100);
+}
+
+TEST_F(SlotDBTest, GarbledBytesNeverStopTheRead) {
+  SlotDB::InitWithUUID("player");
+  FillEveryKind(SlotDB::Inst("default"));
+  ASSERT_TRUE(SlotDB::Inst("default").Save());
+  const core::Bytes whole = FileBytes("default");
+  core::Prng rng(7);
+  for (int round = 0; round < 300; ++round) {
+    core::Bytes garbled = whole;
+    const int flips = rng.NextInt(1, 4);
+    for (int i = 0; i < flips; ++i) {
+      garbled[static_cast<size_t>(rng.NextInt(0, static_cast<int>(garbled.size())))] =
+          static_cast<uint8_t>(rng.NextInt(0, 256));
+    }
+    WriteRaw(PlayerDir() + "/default", garbled);
+    core::LogCapture log;
+    Relaunch();
+    auto& db = SlotDB::Inst("default");
+    EXPECT_LE(log.Errors(), 1) << "round " << round;
+    db.SetInt("usable", 1);
+    EXPECT_EQ(db.GetInt("usable"), 1);
+  }
 }

@@ -131,11 +131,17 @@ TEST(SlotToolsGold, ParseReadsUnitTextsBack) {
   }
 }
 
-TEST(SlotToolsGold, ParseRoundTripsTheScreenText) {
-  for (const num::BigInt& v : {num::BigInt(1500), num::BigInt(1050000), num::BigInt(999999), TenTo(27)}) {
-    const ParseGoldUnitResult r = SlotTools::ParseGoldUnit(SlotTools::FormatGoldUnit(v));
-    ASSERT_TRUE(r.ok()) << v;
-    EXPECT_EQ(r.amount, v);
+TEST(SlotToolsGold, ParseReadsTheScreenTextBackToItsTruncatedAmount) {
+  struct Case {
+    num::BigInt shown, read;
+  };
+  const Case cases[] = {
+      {1500, 1500}, {1050000, 1050000}, {999999, 999990}, {1234567, 1230000}, {TenTo(27), TenTo(27)},
+  };
+  for (const auto& c : cases) {
+    const ParseGoldUnitResult r = SlotTools::ParseGoldUnit(SlotTools::FormatGoldUnit(c.shown));
+    ASSERT_TRUE(r.ok()) << c.shown;
+    EXPECT_EQ(r.amount, c.read) << c.shown;
   }
 }
 
@@ -163,7 +169,9 @@ TEST(SlotToolsGold, ParseRefusesBadTextWithTheExactMessageAndNeverThrows) {
     ASSERT_NO_THROW(r = SlotTools::ParseGoldUnit(c.text)) << c.text;
     EXPECT_FALSE(r.ok()) << c.text;
     EXPECT_EQ(r.error, c.error) << c.text;
-    if (c.message) EXPECT_EQ(r.message, c.message) << c.text;
+    if (c.message) {
+      EXPECT_EQ(r.message, c.message) << c.text;
+    }
     EXPECT_FALSE(r.message.empty()) << c.text;
     // One error line, carrying the same text.
     EXPECT_EQ(log.Errors(), 1) << c.text;

@@ -1,0 +1,76 @@
+#pragma once
+// A recording ILegacySlotGame for tests of the lobby side: every call is logged
+// by name (with its text arguments), results come from public fields.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "SlotCore/LegacyThemeAdapter/ILegacySlotGame.h"
+#include "SlotCore/LegacyThemeAdapter/SlotGame.h"
+
+class FakeLegacySlotGame : public ILegacySlotGame {
+ public:
+  // "AfterLogin", "LoadGame theme_x", "StartLoadGame theme_x House", "Pause", ...
+  std::vector<std::string> calls;
+
+  std::string gameId;
+  int gameType = 1;
+  int maxBetLevel = 0;
+  uint64_t maxBetPerLine = 0;
+  mutable std::vector<int> maxBetPerLineLevels;  // the levels GetMaxBetPerLine was asked for
+  MakeArrangementsDataTheme* maData = nullptr;
+  MakeArrangementsDataDay* maDataDay = nullptr;
+  std::shared_ptr<ui::Object> ticketTarget;
+  std::shared_ptr<ui::Object> coinPosition;
+  std::shared_ptr<ui::Component> gameView;
+  std::vector<std::pair<int, uint64_t>> betLevels;
+  std::vector<std::shared_ptr<ui::Window>> retainWindows;
+  int spinTime = 0;
+  bool wq = false;
+  // The listeners and content of the last StartLoadGame, for tests to fire.
+  ContentListener lastStartListener;
+  ContentListener lastListener;
+  std::shared_ptr<ui::Component> lastMainContent;
+
+  void AfterLogin() override { calls.push_back("AfterLogin"); }
+  void LoadGame(const std::string& id) override { calls.push_back("LoadGame " + id); }
+  void StartLoadGame(ContentListener startListener, ContentListener listener, const std::string& id,
+                     std::shared_ptr<ui::Component> mainContent, const std::string& enter) override {
+    calls.push_back("StartLoadGame " + id + " " + enter);
+    lastStartListener = std::move(startListener);
+    lastListener = std::move(listener);
+    lastMainContent = std::move(mainContent);
+  }
+  void LoadMain() override { calls.push_back("LoadMain"); }
+  void GameToMianClearAction() override { calls.push_back("GameToMianClearAction"); }
+  void DestroySlotGameUI() override { calls.push_back("DestroySlotGameUI"); }
+  void Pause() override { calls.push_back("Pause"); }
+  std::string GetGameId() const override { return gameId; }
+  int GetGameType() const override { return gameType; }
+  void HandNextSpinEndHandler() override { calls.push_back("HandNextSpinEndHandler"); }
+  MakeArrangementsDataTheme* GetMAData() override { return maData; }
+  MakeArrangementsDataDay* GetMADataDay() override { return maDataDay; }
+  int GetMaxBetLevel() const override { return maxBetLevel; }
+  uint64_t GetMaxBetPerLine(int level) const override {
+    maxBetPerLineLevels.push_back(level);
+    return maxBetPerLine;
+  }
+  void OnPlayerTypeChanged() override { calls.push_back("OnPlayerTypeChanged"); }
+  void OnPaidUserChanged() override { calls.push_back("OnPaidUserChanged"); }
+  std::shared_ptr<ui::Object> SlotGameUITicketGO() const override { return ticketTarget; }
+
+  std::shared_ptr<ui::Object> _sCoinPosition() const override { return coinPosition; }
+  std::vector<std::shared_ptr<ui::Window>>& _RetainWindows() override { return retainWindows; }
+  std::shared_ptr<ui::Component> _gameView() const override { return gameView; }
+  const std::vector<std::pair<int, uint64_t>>& _betLevels() const override { return betLevels; }
+  int& _spinTime() override { return spinTime; }
+  bool& isWQ() override { return wq; }
+
+  // The fake installed in LegacySlot::SlotGame, or null.
+  static FakeLegacySlotGame* Installed() {
+    return dynamic_cast<FakeLegacySlotGame*>(LegacySlot::SlotGame::Inst());
+  }
+};

@@ -1,0 +1,90 @@
+// A save killed at any instant must leave the previous store or the new one.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "SlotCore/SlotCore/SlotDB.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prng.h"
+#include "tests/SlotCore/SlotCore/SlotDBFixture.h"
+
+namespace {
+
+using SlotDBKillTest = SlotDBFixture;
+
+constexpr int kInts = 16;
+
+void Fill(SlotDB& db, int gen) {
+  db.SetString("gen", std::to_string(gen));
+  for (int i = 0; i < kInts; ++i)
+    db.SetInt("k" + std::to_string(i), gen * 100 + i);
+  db.SetBigInteger("coins", num::BigInt(gen) * num::BigInt(1000003));
+}
+
+// Saves generation after generation until killed, one byte on `fd` per save.
+[[noreturn]] void SaveForever(int fd, int firstGen) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  auto& db = SlotDB::Inst("default");
+  for (int gen = firstGen;; ++gen) {
+    Fill(db, gen);
+    if (!db.Save()) ::_exit(3);
+    if (::write(fd, "s", 1) != 1) ::_exit(4);
+  }
+}
+
+}  // namespace
+
+TEST_F(SlotDBKillTest, AKilledSaveLeavesTheOldStoreOrTheNew) {
+  SlotDB::InitWithUUID("player");
+  Fill(SlotDB::Inst("default"), 1);
+  ASSERT_TRUE(SlotDB::Inst("default").Save());
+
+  core::Prng instants(20260101);
+  int lastGen = 1;
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      SaveForever(fds[1], lastGen + 1);
+    }
+    ::close(fds[1]);
+    // Let a few saves complete, then kill somewhere inside the next ones.
+    const int saves = instants.NextInt(0, 3);
+    for (int i = 0; i < saves; ++i) {
+      char c;
+      ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    }
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::microseconds(instants.NextInt(0, 3000));
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped on its own, status " << status;
+
+    core::LogCapture log;
+    Relaunch();
+    auto& db = SlotDB::Inst("default");
+    const int gen = std::stoi(db.GetString("gen", "0"));
+    ASSERT_GE(gen, lastGen);
+    ASSERT_GE(gen, lastGen + saves) << "a completed save was lost";
+    for (int i = 0; i < kInts; ++i)
+      ASSERT_EQ(db.GetInt("k" + std::to_string(i), -1), gen * 100 + i);
+    ASSERT_EQ(db.GetBigInteger("coins"), num::BigInt(gen) * num::BigInt(1000003));
+    ASSERT_EQ(log.Errors(), 0);
+    ASSERT_TRUE(FilesStartingWith("default.damaged").empty());
+    lastGen = gen;
+  }
+}
