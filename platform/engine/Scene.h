@@ -64,6 +64,8 @@ class SceneObject : public core::Disposable, public std::enable_shared_from_this
 
   const std::string& name() const { return name_; }
   bool persistent() const { return persistent_; }
+  // From now on the object survives scene loads.
+  void MarkPersistent() { persistent_ = true; }
   bool destroyed() const { return disposed(); }
 
   // Creates the component, attaches it and runs its OnCreate.

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 class NewSlotEvent {
  public:
@@ -31,9 +32,12 @@ class NewSlotEvent {
 
   // Calls the name's handlers that take one object.
   static void Trigger(std::string_view eventName, const std::any& data);
-  // A text argument, stored as std::string.
-  static void Trigger(std::string_view eventName, const char* text) {
-    Trigger(eventName, std::any(std::string(text)));
+  // A text argument, stored as std::string (the int 0 still goes to the
+  // std::any form).
+  template <class C>
+  requires std::is_same_v<C, const char*> || std::is_same_v<C, char*>
+  static void Trigger(std::string_view eventName, C text) {
+    Trigger(eventName, std::any(std::string(text ? text : "")));
   }
   // Calls the name's handlers that take nothing.
   static void Trigger(std::string_view eventName);

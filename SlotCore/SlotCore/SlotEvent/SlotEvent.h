@@ -82,8 +82,11 @@ class SlotEvent {
   static void Trigger(std::string_view e, const UniValue& data);
   // Object form; `data` may be an empty std::any.
   static void Trigger(std::string_view e, const std::any& data);
-  // Object form with a text, stored as std::string.
-  static void Trigger(std::string_view e, const char* text) { Trigger(e, std::any(std::string(text))); }
+  // Object form with a text, stored as std::string. A template so that the
+  // int 0 (a null pointer constant) still goes to the std::any form.
+  template <class C>
+  requires std::is_same_v<C, const char*> || std::is_same_v<C, char*>
+  static void Trigger(std::string_view e, C text) { Trigger(e, std::any(std::string(text ? text : ""))); }
 
   // The built-in entries: "wheel-spin" suppressed, the "spin" flags handler,
   // the inert "level-up" handler. Called once by the boot sequence.

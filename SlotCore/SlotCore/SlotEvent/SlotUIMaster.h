@@ -36,7 +36,6 @@ class SlotUIMaster {
   // Unbinds every message (the loading controller, when a game is left or switched).
   void Clear();
 
-
  private:
   // Shared so a handler that rebinds its message or clears the bus while it
   // runs is not destroyed under itself.
