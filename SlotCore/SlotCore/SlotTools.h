@@ -4,7 +4,7 @@
 // it as it arrives.
 //
 // Index: [clock] · [bet] · [coin texts] · [text] · [random] · [lists] ·
-// [files] · [scheduling] · [positions] · [logging] · [scrambler]
+// [files] · [scheduling] · [positions] · [logging] · [scrambler] · [player]
 
 #include <algorithm>
 #include <array>
@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@
 #include "platform/core/Bytes.h"
 #include "platform/num/BigInt.h"
 #include "platform/ui/Object.h"
+
+enum class SlotPlayerType : int32_t;
 
 // What ParseGoldUnit made of a coin text: the amount, or why it was refused.
 struct ParseGoldUnitResult {
@@ -159,6 +162,18 @@ class SlotTools {
 
   // XOR with a key byte taken from each byte's position; its own inverse.
   static core::Bytes DecodeBundle(core::ByteView originalBytes);
+
+  // ---- [player] Segment names and the balance, defined with SlotPlayer. ----
+
+  // The segment of a name "new_user" .. "lost_user"; "unknown_user" and any
+  // other text are logged and give nullopt.
+  static std::optional<SlotPlayerType> ToPlayerType(std::string_view s);
+  // "unknown_user" .. "lost_user"; a value outside -1..8 throws std::out_of_range.
+  static std::string PlayerType2String(SlotPlayerType type);
+  // The player's level + 1 in decimal ("1" before login).
+  static std::string GetPlayerLevel();
+  // Decimal digits of the player's balance; 1 for zero, less, or no player.
+  static int GetDigitCount();
 
  private:
   // Uniform in 0..n-1 on the shuffle stream.

@@ -1,0 +1,98 @@
+#include "SlotCore/ABTest/AbTest.h"
+
+#include <utility>
+
+#include "SlotCore/LegacyThemeAdapter/SlotGame.h"
+#include "SlotCore/Seams/SlotLoading.h"
+#include "SlotCore/Seams/SlotMainUI.h"
+#include "SlotCore/Seams/SlotWorldQuest.h"
+#include "SlotCore/Seams/ThemeMap.h"
+#include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
+#include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotPlayer.h"
+
+std::string AbTest::GetDataName() const {
+  return "data";
+}
+
+std::string AbTest::GetControllerName(const json::Node&) const {
+  return "controls";
+}
+
+std::string AbTest::GetFreeName(const json::Node&) const {
+  return "freegames";
+}
+
+int AbTest::GetMinBetLevel() const {
+  return 0;
+}
+
+std::vector<int> AbTest::GetBingGoRate() const {
+  return {99, 2};
+}
+
+void AbTest::OnServery(std::function<void()> listener) {
+  seam::SlotMainUI::Inst().PopupSurvery(std::move(listener));
+}
+
+void AbTest::OnFirstEnterTheme(ui::Ptr<ui::Component>) {
+  seam::SlotMainUI::Inst().PopupNewPrize(false);
+}
+
+void AbTest::EnterGame(const std::string& name, const std::string& enter) {
+  seam::SlotLoading::Inst().MainToGame(name, nullptr, nullptr, enter);
+}
+
+void AbTest::EnterMain() {
+  ILegacySlotGame* game = LegacySlot::SlotGame::Inst();
+  const std::string gameId = game ? game->GetGameId() : std::string();
+  if (game && game->isWQ()) {
+    game->isWQ() = false;
+    seam::SlotLoading::Inst().GameToMain(gameId, [] { seam::SlotWorldQuest::Instance().Popup(); });
+    return;
+  }
+  seam::SlotLoading::Inst().GameToMain(gameId, nullptr);
+}
+
+void AbTest::GameEnterGame(const std::string&, const std::string& nextGame, ContentListener listener,
+                           ContentListener startListener, const std::string& enter) {
+  seam::SlotLoading::Inst().GameToGame("", nextGame, std::move(listener), std::move(startListener), enter);
+}
+
+void AbTest::OnExitGame() {}
+
+void AbTest::OnReelDone() {
+  if (ILegacySlotGame* game = LegacySlot::SlotGame::Inst()) game->HandNextSpinEndHandler();
+}
+
+void AbTest::OnSpinStart() {}
+
+void AbTest::OnLoadPackage(std::vector<std::string>&) {}
+
+void AbTest::OnInit() {}
+
+void AbTest::OnSave() {}
+
+void AbTest::BindTheme(ui::Ptr<ui::Component> item, std::shared_ptr<SlotTheme> st, int index) {
+  seam::SlotMainUI::Inst().BindTheme(std::move(item), std::move(st), index);
+}
+
+bool AbTest::IsThemeUnlocked(int id) {
+  const auto& games = SlotConfig::Inst()._games;
+  if (id < 0 || static_cast<size_t>(id) >= games.size()) return false;
+  const SlotPlayer* player = SlotPlayer::Inst();
+  const int shownLevel = (player ? player->GetLevel() : 0) + 1;
+  return games[id]->_minLevel <= shownLevel || seam::ThemeMapData::Inst().round > 0;
+}
+
+bool AbTest::IsNewBird() const {
+  return SlotDB::Inst("default").GetBool("new-bird", false);
+}
+
+std::string AbTest::GetLocalServerUrl() const {
+  return "";
+}
+
+std::string AbTest::GetScName() const {
+  return "sc";
+}

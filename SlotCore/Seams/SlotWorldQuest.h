@@ -1,0 +1,32 @@
+#pragma once
+// Stand-in for the world quest, whose window the return from a quest game
+// opens. Replaced when missions, passes and quests land.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace seam {
+
+// The world quest as the A/B groups use it.
+class SlotWorldQuest {
+ public:
+  virtual ~SlotWorldQuest() = default;
+
+  // The installed quest, else a RecordingSlotWorldQuest.
+  static SlotWorldQuest& Instance();
+  static void Install(std::unique_ptr<SlotWorldQuest> impl);
+
+  // Opens the window of the running quest.
+  virtual void Popup() = 0;
+};
+
+// Records "Popup".
+class RecordingSlotWorldQuest : public SlotWorldQuest {
+ public:
+  std::vector<std::string> calls;
+
+  void Popup() override { calls.push_back("Popup"); }
+};
+
+}  // namespace seam

@@ -1,0 +1,369 @@
+#include "SlotCore/ABTest/ABTestManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "SlotCore/ABTest/ABController.h"
+#include "SlotCore/ABTest/AbTest_B.h"
+#include "SlotCore/ABTest/AbTest_C.h"
+#include "SlotCore/SDK/OrvelSdk.h"
+#include "SlotCore/Seams/PopupQueue.h"
+#include "SlotCore/Seams/SlotLoading.h"
+#include "SlotCore/Seams/SlotMainUI.h"
+#include "SlotCore/Seams/SlotWorldQuest.h"
+#include "SlotCore/Seams/ThemeMap.h"
+#include "SlotCore/Seams/WeekTheme.h"
+#include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
+#include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotPlayer.h"
+#include "platform/testing/Harness.h"
+#include "sdk_bridge/SimulatedSdk.h"
+#include "tests/SlotCore/LegacyThemeAdapter/FakeLegacySlotGame.h"
+
+namespace {
+
+// The recording stand-ins the groups talk to.
+seam::RecordingSlotLoading& Loading() {
+  return dynamic_cast<seam::RecordingSlotLoading&>(seam::SlotLoading::Inst());
+}
+seam::RecordingSlotMainUI& MainUI() {
+  return dynamic_cast<seam::RecordingSlotMainUI&>(seam::SlotMainUI::Inst());
+}
+seam::RecordingThemeMap& Map() {
+  return dynamic_cast<seam::RecordingThemeMap&>(seam::ThemeMap::Inst());
+}
+seam::RecordingPopupQueue& Queue() {
+  return dynamic_cast<seam::RecordingPopupQueue&>(seam::PopupQueue::Inst());
+}
+using Calls = std::vector<std::string>;
+
+class AbTestTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OrvelSdk::Instance().Init();
+    LegacySlot::SlotGame::Install(std::make_unique<FakeLegacySlotGame>());
+    game = FakeLegacySlotGame::Installed();
+    game->gameId = "theme_zeus";
+  }
+  void Strategy(const std::string& value) {
+    h.sdk()->SetOrvelRemoteString("InterAdJson", R"({"game_strategy": {"new_strategy": )" + value + "}}");
+  }
+
+  testkit::Harness h;
+  FakeLegacySlotGame* game = nullptr;
+};
+
+// ---- choosing the group ----
+
+TEST_F(AbTestTest, RemoteStrategyPicksTheGroup) {
+  struct Case {
+    const char* remote;  // the whole "InterAdJson" text
+    const char* group;   // "A", "B" or "C"
+    const char* logLine;
+  };
+  const Case cases[] = {
+      {R"({"game_strategy": {"new_strategy": 2}})", "C", "abtest c"},
+      {R"({"game_strategy": {"new_strategy": "2"}})", "C", "abtest c"},
+      {R"({"game_strategy": {"new_strategy": 1}})", "B", "abtest b"},
+      {R"({"game_strategy": {"new_strategy": 1.9}})", "B", "abtest b"},
+      {R"({"game_strategy": {"new_strategy": 0}})", "A", nullptr},
+      {R"({"game_strategy": {"new_strategy": 3}})", "A", nullptr},
+      {R"({"game_strategy": {"new_strategy": "two"}})", "A", nullptr},
+      {R"({"game_strategy": {}})", "A", nullptr},
+      {"", "A", nullptr},
+      {R"({"game_strategy": )", "A", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.remote);
+    ABTestManager::Instance().abTest.reset();
+    h.sdk()->SetOrvelRemoteString("InterAdJson", c.remote);
+    h.log().Clear();
+    ABTestManager::Instance().InitAbTest();
+    const AbTest* group = ABTestManager::Instance().abTest.get();
+    ASSERT_NE(group, nullptr);
+    const std::string expected = c.group;
+    EXPECT_EQ(dynamic_cast<const AbTest_C*>(group) != nullptr, expected == "C");
+    EXPECT_EQ(dynamic_cast<const AbTest_B*>(group) != nullptr, expected == "B");
+    if (c.logLine) {
+      EXPECT_TRUE(h.log().Contains(c.logLine));
+    }
+    EXPECT_FALSE(h.log().Contains(expected == "C" ? "abtest b" : "abtest c"));
+  }
+}
+
+TEST_F(AbTestTest, TheGroupHoldsForTheWholeProcess) {
+  Strategy("2");
+  ABTestManager::Instance().InitAbTest();
+  const AbTest* first = ABTestManager::Instance().abTest.get();
+  Strategy("1");
+  ABTestManager::Instance().InitAbTest();
+  EXPECT_EQ(ABTestManager::Instance().abTest.get(), first);
+  EXPECT_EQ(typeid(*first), typeid(AbTest_C));
+}
+
+TEST(ABController, MainPopupSwitchComesFromTheRemoteEventPopup) {
+  struct Case {
+    const char* remote;
+    int popupMain;
+  };
+  const Case cases[] = {{R"({"event_popup": {"new_popup": 1}})", 1},
+                        {R"({"event_popup": {"new_popup": 0}})", 0},
+                        {R"({"event_popup": {}})", 0},
+                        {"not json", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.remote);
+    testkit::Harness run;
+    OrvelSdk::Instance().Init();
+    EXPECT_EQ(ABController::Instance().PopupMain, 1) << "1 until login";
+    run.sdk()->SetOrvelRemoteString("InterAdJson", c.remote);
+    ABController::Instance().InitAbTest();
+    EXPECT_EQ(ABController::Instance().PopupMain, c.popupMain);
+    EXPECT_TRUE(run.log().Contains("abcontroller : event_popup new_popup :" + std::to_string(c.popupMain)));
+    seam::WeekTheme::Inst().Init();
+    EXPECT_EQ(dynamic_cast<seam::RecordingWeekTheme&>(seam::WeekTheme::Inst()).calls,
+              (Calls{"Init PopupMain=" + std::to_string(c.popupMain)}));
+  }
+}
+
+// ---- what each group answers ----
+
+TEST_F(AbTestTest, NamesAndWeightsByGroup) {
+  const json::Node plain = json::Parse(R"({"controls": [], "freegames": {}})");
+  const json::Node withB =
+      json::Parse(R"({"controls": [], "controls_b": [], "freegames": {}, "freegames_b": {}})");
+  struct Case {
+    std::unique_ptr<AbTest> group;
+    const char* data;
+    const char* controllerB;  // GetControllerName on a file with "controls_b"
+    const char* freeB;        // GetFreeName on a file with "freegames_b"
+    std::vector<int> rate;
+    bool newBird;
+    const char* localServer;
+    const char* sc;
+  };
+  Case cases[] = {
+      {std::make_unique<AbTest>(), "data", "controls", "freegames", {99, 2}, false, "", "sc"},
+      {std::make_unique<AbTest_B>(), "data_b", "controls", "freegames_b", {99, 2}, false, "", "sc"},
+      {std::make_unique<AbTest_C>(), "data", "controls_b", "freegames_b", {98, 3}, true, "abtest/", "sc_c"},
+  };
+  SlotDB::InitWithUUID("p1");
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.sc + std::string(" ") + c.data);
+    AbTest& g = *c.group;
+    EXPECT_EQ(g.GetDataName(), c.data);
+    EXPECT_EQ(g.GetControllerName(plain), "controls");
+    EXPECT_EQ(g.GetControllerName(withB), c.controllerB);
+    EXPECT_EQ(g.GetFreeName(plain), "freegames");
+    EXPECT_EQ(g.GetFreeName(withB), c.freeB);
+    std::vector<int> rate = g.GetBingGoRate();
+    EXPECT_EQ(rate, c.rate);
+    rate[0] = 0;
+    EXPECT_EQ(g.GetBingGoRate(), c.rate) << "a new list each call";
+    EXPECT_EQ(g.IsNewBird(), c.newBird);
+    EXPECT_EQ(g.GetLocalServerUrl(), c.localServer);
+    EXPECT_EQ(g.GetScName(), c.sc);
+  }
+  SlotDB::Inst("default").SetBool("new-bird", true);
+  EXPECT_TRUE(AbTest().IsNewBird());
+}
+
+TEST_F(AbTestTest, GroupBBetFloorRisesWithTheLevel) {
+  struct Case {
+    int shownLevel;
+    int floor;
+  };
+  for (const Case& c : {Case{10, 0}, Case{49, 0}, Case{50, 5}, Case{79, 5}, Case{80, 15}, Case{99, 15},
+                        Case{100, 25}, Case{120, 25}}) {
+    EXPECT_EQ(AbTest_B::FloorForShownLevel(c.shownLevel), c.floor) << c.shownLevel;
+  }
+  game->betLevels = {{0, 2000}, {0, 5000}, {10, 10000}, {20, 20000}};
+  SlotPlayer& p = *SlotPlayer::Create("p1");
+  struct Count {
+    int level;
+    int minBetLevel;
+  };
+  for (const Count& c : {Count{9, 0}, Count{49, 2}, Count{79, 3}, Count{99, 4}}) {
+    p.SetLevel(c.level);
+    EXPECT_EQ(AbTest_B().GetMinBetLevel(), c.minBetLevel) << c.level;
+    EXPECT_EQ(AbTest().GetMinBetLevel(), 0);
+    EXPECT_EQ(AbTest_C().GetMinBetLevel(), 0);
+  }
+}
+
+TEST_F(AbTestTest, ThemeUnlockByLevelOrAFinishedMapPass) {
+  SlotConfig& cfg = SlotConfig::Inst();
+  for (int level : {1, 5, 10}) {
+    auto t = std::make_shared<SlotTheme>();
+    t->_minLevel = level;
+    cfg._games.push_back(t);
+  }
+  AbTest a;
+  EXPECT_TRUE(a.IsThemeUnlocked(0)) << "no player: shown level 1";
+  EXPECT_FALSE(a.IsThemeUnlocked(1));
+  SlotPlayer::Create("p1")->SetLevel(4);
+  EXPECT_TRUE(a.IsThemeUnlocked(1)) << "shown level 5";
+  EXPECT_FALSE(a.IsThemeUnlocked(2));
+  EXPECT_FALSE(a.IsThemeUnlocked(3)) << "past the list";
+  EXPECT_FALSE(a.IsThemeUnlocked(-1));
+  seam::ThemeMapData::Inst().round = 1;
+  EXPECT_TRUE(a.IsThemeUnlocked(2));
+
+  Map().level = 2;
+  AbTest_C c;
+  EXPECT_TRUE(c.IsThemeUnlocked(1));
+  EXPECT_FALSE(c.IsThemeUnlocked(2)) << "group C asks the map only";
+}
+
+// ---- entering and leaving games ----
+
+TEST_F(AbTestTest, EnteringFromTheLobby) {
+  AbTest().EnterGame("theme_zeus", "House");
+  EXPECT_EQ(Loading().calls, (Calls{"MainToGame theme_zeus House"}));
+  EXPECT_FALSE(Loading().listener);
+  EXPECT_FALSE(Loading().startListener);
+
+  Map().currentTheme = "theme_map";
+  auto view = std::make_shared<ui::Component>();
+  for (const char* theme : {"theme_other", "theme_map"}) {
+    AbTest_C().EnterGame(theme, "Event");
+    ASSERT_TRUE(Loading().listener);
+    EXPECT_FALSE(Loading().startListener);
+    Loading().listener(view);
+  }
+  EXPECT_EQ(Loading().calls.back(), "MainToGame theme_map Event");
+  EXPECT_EQ(Map().startedOn, (std::vector<ui::Ptr<ui::Component>>{view})) << "only the map's current theme";
+}
+
+TEST_F(AbTestTest, SwitchingGames) {
+  int given = 0;
+  auto listener = [&](ui::Ptr<ui::Component>) { ++given; };
+  AbTest().GameEnterGame("theme_zeus", "theme_vampire", listener, listener, "House");
+  EXPECT_EQ(Loading().calls, (Calls{"GameToGame theme_vampire House"}));
+  Loading().listener(nullptr);
+  Loading().startListener(nullptr);
+  EXPECT_EQ(given, 2);
+
+  AbTest_C().GameEnterGame("theme_zeus", "theme_machine", listener, listener, "Event");
+  EXPECT_EQ(Loading().calls.back(), "GameToGame theme_machine Event");
+  EXPECT_FALSE(Loading().startListener);
+  Loading().listener(nullptr);
+  EXPECT_EQ(given, 2) << "group C uses its own listener";
+  EXPECT_EQ(Map().calls, (Calls{"StartTask"})) << "on any theme";
+}
+
+TEST_F(AbTestTest, BackToTheLobbyReopensTheWorldQuest) {
+  auto& quest = dynamic_cast<seam::RecordingSlotWorldQuest&>(seam::SlotWorldQuest::Instance());
+  AbTest().EnterMain();
+  EXPECT_EQ(Loading().calls, (Calls{"GameToMain theme_zeus"}));
+  EXPECT_FALSE(Loading().mainListener);
+
+  game->wq = true;
+  AbTest().EnterMain();
+  EXPECT_FALSE(game->wq);
+  ASSERT_TRUE(Loading().mainListener);
+  EXPECT_TRUE(quest.calls.empty()) << "not before the lobby is back";
+  Loading().mainListener();
+  EXPECT_EQ(quest.calls, (Calls{"Popup"}));
+
+  game->wq = true;
+  AbTest_C().EnterMain();
+  EXPECT_TRUE(game->wq) << "group C leaves the mark alone";
+  EXPECT_FALSE(Loading().mainListener);
+  EXPECT_EQ(Loading().calls.size(), 3u);
+}
+
+// ---- spin hooks ----
+
+TEST_F(AbTestTest, ReelDoneHandsTheSpinEndOnOrToTheMap) {
+  struct Case {
+    const char* what;
+    bool checked;
+    int gameType;
+    const char* expected;  // the call that ends it
+  };
+  const Case cases[] = {
+      {"not yet looked at", false, 1, "CheckTaskStatu"},
+      {"already looked at", true, 1, "HandNextSpinEndHandler"},
+      {"free games", false, 2, "HandNextSpinEndHandler"},
+      {"respins are checked", false, 8, "CheckTaskStatu"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    game->calls.clear();
+    Map().calls.clear();
+    Map().isChecked = c.checked;
+    game->gameType = c.gameType;
+    AbTest_C().OnReelDone();
+    const bool toMap = std::string(c.expected) == "CheckTaskStatu";
+    EXPECT_EQ(Map().calls, toMap ? Calls{"CheckTaskStatu"} : Calls{});
+    EXPECT_EQ(game->calls, toMap ? Calls{} : Calls{"HandNextSpinEndHandler"});
+  }
+  game->calls.clear();
+  Map().isChecked = false;
+  game->gameType = 1;
+  AbTest().OnReelDone();
+  EXPECT_EQ(game->calls, (Calls{"HandNextSpinEndHandler"}));
+
+  AbTest_C().OnSpinStart();
+  EXPECT_FALSE(Map().isChecked);
+  EXPECT_EQ(Map().calls.back(), "ResetCheck");
+}
+
+TEST_F(AbTestTest, GroupCRunsTheLobbyThroughTheMap) {
+  std::vector<std::string> packs = {"mainui"};
+  AbTest().OnLoadPackage(packs);
+  AbTest().OnInit();
+  AbTest().OnSave();
+  AbTest().OnExitGame();
+  AbTest().OnSpinStart();
+  EXPECT_EQ(packs, (Calls{"mainui"}));
+  AbTest_C().OnLoadPackage(packs);
+  EXPECT_EQ(packs, (Calls{"mainui", "pack_map"}));
+  AbTest_C().OnInit();
+  AbTest_C().OnSave();
+  EXPECT_EQ(dynamic_cast<seam::RecordingThemeMapData&>(seam::ThemeMapData::Inst()).calls,
+            (Calls{"Init", "Save"}));
+  AbTest_C().OnExitGame();
+
+  auto theme = std::make_shared<SlotTheme>();
+  theme->_name = "theme_zeus";
+  AbTest().BindTheme(nullptr, theme, 3);
+  AbTest_C().BindTheme(nullptr, theme, 4);
+  EXPECT_EQ(MainUI().calls, (Calls{"BindTheme theme_zeus 3"}));
+  EXPECT_EQ(Map().calls, (Calls{"EndTasks", "BindTheme theme_zeus 4"}));
+}
+
+TEST_F(AbTestTest, SurveyAndFirstEntry) {
+  SlotDB::InitWithUUID("p1");
+  int done = 0;
+  AbTest().OnServery([&] { ++done; });
+  EXPECT_EQ(MainUI().calls, (Calls{"PopupSurvery"}));
+  EXPECT_EQ(done, 0) << "not before the survey closes";
+  MainUI().surveyListener();
+  EXPECT_EQ(done, 1);
+
+  AbTest_C().OnServery([&] { ++done; });
+  EXPECT_EQ(done, 2);
+  EXPECT_TRUE(SlotDB::Inst("default").GetBool("new-bird-guide", false));
+  AbTest_C().OnServery(nullptr);
+  EXPECT_EQ(MainUI().calls.size(), 1u) << "group C shows no survey";
+
+  AbTest().OnFirstEnterTheme(nullptr);
+  EXPECT_EQ(MainUI().calls.back(), "PopupNewPrize false");
+
+  auto view = std::make_shared<ui::Component>();
+  AbTest_C().OnFirstEnterTheme(view);
+  EXPECT_EQ(Queue().calls, (Calls{"PushWindow", "PushWindow", "StartWindowQueue"}));
+  EXPECT_TRUE(Map().calls.empty()) << "nothing runs before the queue does";
+  Queue().RunAll();
+  EXPECT_EQ(Map().startedOn, (std::vector<ui::Ptr<ui::Component>>{view}));
+  EXPECT_EQ(MainUI().calls.back(), "PopupNewPrize false");
+  EXPECT_EQ(MainUI().calls.size(), 3u);
+}
+
+}  // namespace
