@@ -1,0 +1,89 @@
+#include "SlotCore/SlotCore/Assets/SlotDownLoadMaster.h"
+
+#include <algorithm>
+
+#include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "platform/core/Lazy.h"
+#include "platform/core/Log.h"
+#include "platform/engine/World.h"
+#include "platform/json/Node.h"
+#include "platform/net/HttpClient.h"
+#include "platform/task/TaskHost.h"
+
+namespace {
+
+struct InstanceHolder {
+  std::weak_ptr<SlotDownLoadMaster> instance;
+};
+
+constexpr const char* kRedeemFields[] = {"appid", "uid", "redcode"};
+
+}  // namespace
+
+SlotDownLoadMaster& SlotDownLoadMaster::Inst() {
+  auto& slot = core::Lazy<InstanceHolder>::Inst().instance;
+  if (auto live = slot.lock(); engine::Alive(live)) return *live;
+  auto& scenes = engine::World::Get().scenes();
+  auto found = scenes.FindFirst<SlotDownLoadMaster>();
+  if (!found) {
+    auto object = scenes.Create("SlotDownLoadMaster", /*persistent=*/true);
+    found = object->AddComponent<SlotDownLoadMaster>();
+  }
+  slot = found;
+  return *found;
+}
+
+std::shared_ptr<assets::Downloader> SlotDownLoadMaster::DownForce(const std::string& name) {
+  return AssetManager::AssetDownload(name);
+}
+
+void SlotDownLoadMaster::PorstUrl(std::string url, std::map<std::string, std::string> message,
+                                  Listener listener) {
+  sceneObject()->host().Start(Post(std::move(url), std::move(message), std::move(listener)));
+}
+
+task::Task<> SlotDownLoadMaster::Post(std::string url, std::map<std::string, std::string> message,
+                                      Listener listener) {
+  net::HttpRequest request;
+  request.method = net::HttpMethod::Post;
+  request.url = url;
+  for (const char* field : kRedeemFields) {
+    auto it = message.find(field);
+    if (it == message.end()) {
+      // Still answered, so the caller's modal wait closes.
+      net::HttpResponse failed;
+      failed.result = net::HttpResult::ConnectionError;
+      failed.error = std::string("redeem message has no \"") + field + "\"; nothing sent";
+      core::Log::Error(failed.error);
+      if (listener) listener(failed);
+      co_return;
+    }
+    request.orderedForm.emplace_back(field, it->second);
+  }
+  net::HttpResponse response = co_await net::HttpClient::Get().Fetch(std::move(request));
+  if (!response.ok()) core::Log::Errorf("redeem request to {} failed: {}", url, response.error);
+  if (listener) listener(response);
+}
+
+RedeemAnswer RedeemAnswer::Read(const net::HttpResponse& response) {
+  RedeemAnswer answer;
+  if (!response.ok() || response.body.empty()) return answer;
+  std::string error;
+  json::Node root = json::Parse(response.body, &error);
+  json::Node status = root["status"];
+  if (!root.IsObject() || !status.exists()) return answer;
+  answer.status = status.AsInt();
+  if (answer.status == 201) return answer;
+  if (answer.status != 200) {
+    answer.kind = Kind::CodeUsed;
+    return answer;
+  }
+  json::Node data = root["data"];
+  if (data.size() == 0) {
+    answer.kind = Kind::NothingGranted;
+    return answer;
+  }
+  answer.kind = Kind::Granted;
+  answer.goodsNum = static_cast<uint64_t>(std::max<int64_t>(0, data[0]["goods_num"].AsInt64()));
+  return answer;
+}

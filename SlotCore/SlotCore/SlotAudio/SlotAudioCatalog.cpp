@@ -1,0 +1,120 @@
+// The built-in sound catalogs: which sound items each UI package contributes.
+
+#include <string>
+#include <vector>
+
+#include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
+
+namespace {
+
+std::vector<std::string> Numbered(const std::string& prefix, int first, int last) {
+  std::vector<std::string> out;
+  for (int i = first; i <= last; ++i)
+    out.push_back(prefix + std::to_string(i));
+  return out;
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace
+
+void SlotAudio::BuildCustomCatalog() {
+  // The old "Game..." packages begin with their six common names; no package
+  // of that name is ever registered as game sounds.
+  const std::vector<std::string> kOldGame = {"free", "main", "win", "ring", "lvup", "scatter"};
+  for (const char* pkg : {"GameMagicWord", "GameFarmFortune", "GameRoadtoBillionaire", "GameMinerTreasure",
+                          "GameHappyHalloween", "GameDomino", "GameSantaGifts", "GameMegaFortune",
+                          "GameTheGoldenLotus", "Gamedrgend", "GameVegasNight"})
+    _customCatalog[pkg] = kOldGame;
+
+  // A theme's list names its music "bg", its free-game music "free" and the
+  // effect sounds its theme code plays by name.
+  const std::vector<std::string> kThemeMusic = {"bg", "free"};
+  for (const char* pkg : {"theme_roadtobillionaire", "theme_santagifts",     "theme_dragonlegend",
+                          "theme_happythanksgiving", "theme_sambamania",     "theme_megafortune",
+                          "theme_gazeofmedusa",      "theme_snowwhite",      "theme_dragonfury",
+                          "theme_mayanlegend",       "theme_happyhalloween", "theme_legendofathena",
+                          "theme_pinataparty",       "theme_vampire",        "theme_wonderfullamp",
+                          "theme_thegoldenlotus",    "theme_royalganesh",    "theme_magicword",
+                          "theme_minertreasure",     "theme_ghostpirate",    "theme_nirvanarebirth",
+                          "theme_westerntales",      "theme_magicunicorn",   "theme_eastercarnival",
+                          "theme_legendofnezha",     "theme_poweroffreedom", "theme_mysteryofegypt",
+                          "theme_creepyhalloween",   "theme_monkeyking",     "theme_phantomrevel",
+                          "theme_thanksgivingparty", "theme_santasfavor",    "theme_dragonvstiger",
+                          "theme_richpiggy",         "theme_shiningdiamond", "theme_vegascash",
+                          "theme_wildpixies",        "theme_goldentrain",    "theme_dadedudava",
+                          "theme_zizurevabingo",     "theme_vero777",        "theme_goldendragon"})
+    _customCatalog[pkg] = kThemeMusic;
+
+  _customCatalog["theme_machine"] = {"bg"};
+  _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
+  _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};
+  _customCatalog["theme_zeus"] = {"bg",       "classic", "classic_stop", "classic_win",
+                                  "collect",  "free",    "game_in",      "move_dispear",
+                                  "multiple", "openmap", "switch",       "wheel_show"};
+  _customCatalog["theme_emperorstreasure"] = Concat({"bg",
+                                                     "coin_collect",
+                                                     "coin_down",
+                                                     "coin_fall",
+                                                     "feature",
+                                                     "jackpot_bg",
+                                                     "jackpot_grand",
+                                                     "jackpot_major",
+                                                     "jackpot_mini",
+                                                     "jackpot_minor",
+                                                     "pick_ball_show",
+                                                     "pick_coin_click",
+                                                     "pick_finish",
+                                                     "respin",
+                                                     "respin_coin_collect",
+                                                     "respin_coin_fly",
+                                                     "trans",
+                                                     "free",
+                                                     "respin_reset",
+                                                     "bigwin",
+                                                     "hugewin",
+                                                     "massivewin",
+                                                     "nicewin",
+                                                     "legendarywin"},
+                                                    Concat(Numbered("coin", 1, 5), {"jackpot_collect_bg"}));
+}
+
+void SlotAudio::BuildBaseCatalog() {
+  _baseCatalog["gameui"] =
+      Concat(Concat(Numbered("bet", 0, 9),
+                    {"bigwin",      "bigwin1",       "bt_spin_chang_an", "bigwin_bg",        "bigwin_huanhu",
+                     "bt_menu",     "bt_menu_close", "bt_spin",          "bt_spin_autostop", "hugewin",
+                     "hugewin1",    "legendarywin",  "notify",           "legendarywin1",    "massivewin",
+                     "massivewin1", "max bet",       "nicewin",          "nicewin_bg",       "reel_down",
+                     "ring",        "scatter_down"}),
+             Concat(Numbered("s_win", 1, 10), {"level_up", "bigwin_finish", "game_popup_collect"}));
+  _baseCatalog["common"] = {"Open_Shop",      "button_common",  "button_on_off", "button_setting",
+                            "common_collect", "num_scroll",     "popup_close",   "popup_open",
+                            "popup_reward",   "progressbar_go", "wheel",         "wheel_get"};
+  _baseCatalog["mainui"] = {"Main2"};
+  _baseCatalog["dailybonus"] = {"success"};
+  _baseCatalog["dailygame"] = {"bonus_main", "box_open",    "slot_down", "slot_scroll",
+                               "slot_win",   "wheel_inter", "wheel_get", "dailygame_card_open"};
+  _baseCatalog["dailytask"] = {"box_unlock",         "task_complete",        "taskpoint_down",
+                               "pass_level_unlock",  "point_collect",        "point_show",
+                               "pass_popup_collect", "weekly_task_complete", "weekly_task_refresh"};
+  _baseCatalog["mainloading"] = {"welcome", "welcome1"};
+  _baseCatalog["pack_guide"] = {"Welcome"};
+  _baseCatalog["pack_worldtrip"] = {"finish", "task_finish", "box_open"};
+  _baseCatalog["pack_adgift"] = {"ad_lightshow", "ad_zhongjiang", "progress_unlock", "wheel_scroll"};
+  _baseCatalog["gift_coinpig"] = {"MainPig", "Pig"};
+  _baseCatalog["pack_cardmain"] = {"ad_lightshow", "ad_zhongjiang", "card_bg",      "card_fly",
+                                   "card_open",    "open_album",    "open_bg",      "open_card",
+                                   "open_pack",    "open_popup",    "wheel_scroll", "scroll"};
+  _baseCatalog["pack_christmas"] = {"pack_christmas", "christmas_collect", "christmas_collect_success",
+                                    "christmas_main", "christmas_reward",  "christmas_start",
+                                    "christmas_tiao", "christmas_chengfa", "christmas_Coin_Collect"};
+  _baseCatalog["pack_eastercarnival"] = {"Bunny_collect", "coin_collect_zhongjiang", "easter_main",
+                                         "eggs",          "lucky_draw_choujiang",    "zadan"};
+  _baseCatalog["pack_bingo"] = Concat({"bingo", "bingo_main", "bingo_reward", "box_open", "num_click",
+                                       "popup_noballs", "step_finish", "step_start"},
+                                      Numbered("", 1, 75));
+}
