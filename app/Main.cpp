@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "SlotCore/SlotCore/Assets/AssetCommands.h"
+#include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "app/Options.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
@@ -70,8 +72,13 @@ bool Boot(const Options& o, Run& run) {
   config.utcOffset = o.utcOffset.value_or(0);
   run.world = std::make_unique<engine::World>(config);
 
+  if (o.offline) run.world->app().SetReachable(false);
+  AssetManager::SetCdnRoot(o.cdn);
+  AssetManager::SetTestServerRoot(o.cdnDebug);
+
   debug::PlatformCommands::Register(run.console, *run.world);
   RegisterBridgeCommands(run);
+  RegisterAssetCommands(run.console);
   if (o.sdk == "sim") {
     sdk::SdkSettings settings;
     settings.deviceId = o.deviceId;
@@ -119,6 +126,9 @@ int Main(int argc, char** argv) {
       ->capture_default_str();
   cli.add_option("--sdk-script", o.sdkScript, "File of `sdk ...` lines run before the first frame");
   cli.add_option("--device-id", o.deviceId, "Device id the simulated SDK reports");
+  cli.add_option("--cdn", o.cdn, "Asset CDN root (release layout <root>/20291/49/)");
+  cli.add_option("--cdn-debug", o.cdnDebug, "Asset test-server root (debug layout)");
+  cli.add_flag("--offline", o.offline, "Start with the network unreachable");
   cli.add_option("--log", o.logFile, "Also write the log to this file");
   cli.add_flag("-v,--verbose", o.verbose, "Log info lines too (default: warnings and errors)");
 
