@@ -1,0 +1,174 @@
+#include "ThemeGame/Debug/ThemeCommands.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "SlotCore/LegacyThemeAdapter/SlotGame.h"
+#include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "SlotCore/SlotCore/SlotDB.h"
+#include "ThemeGame/SlotGame/SlotBet.h"
+#include "ThemeGame/SlotGame/SlotGame.h"
+#include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "platform/core/ByteWriter.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/World.h"
+#include "platform/task/TaskHost.h"
+
+namespace {
+
+// Bet levels the dump lists.
+constexpr size_t kLadderLevels = 10;
+// The storage root a dump uses when nobody has logged in.
+constexpr const char* kDumpUuid = "theme-dump";
+
+std::string Join(const std::vector<int32_t>& v) {
+  return fmt::format("{}", fmt::join(v, " "));
+}
+
+std::string Special(int32_t id) {
+  return id < 0 ? std::string("-") : std::to_string(id);
+}
+
+// The record's body with a fixed salt, so two saves of the same state compare equal.
+core::Bytes RecordBytes(const SlotGame& game) {
+  core::ByteWriter w;
+  game.WriteRecord(w, 0);
+  return w.bytes();
+}
+
+std::string DescribeRecord(const SlotGame& game) {
+  const SlotBet& bets = SlotBet::Inst();
+  std::vector<std::string> jackpots;
+  for (const auto& [name, jackpot] : game._jackpots)
+    jackpots.push_back(fmt::format("{} {}", name, jackpot->_progressived));
+  std::string out =
+      fmt::format("  jackpots: {}\n",
+                  jackpots.empty() ? std::string("none") : fmt::format("{}", fmt::join(jackpots, ", ")));
+  out += fmt::format("  average bet {} over {} paid spins\n", bets._gameHistoryBet, bets._historyBetTime);
+  for (size_t i = 0; i < game._collects.size(); ++i) {
+    const SlotCollect& c = *game._collects[i];
+    out +=
+        fmt::format("  meter {}: count {}, level {}, reward {}, {} bet snapshots, bet {}\n", i,
+                    c._collectCount, c._completeCount, c._realReward, c._betSnapshots.size(), c._currentBet);
+  }
+  return out;
+}
+
+std::string Dump(SlotGame& game) {
+  std::string out;
+  const auto* type = SlotGameThemeRegister::GetThemeHandlerType(game.GetGameId());
+  out += fmt::format("theme {} ({})\n", game.GetGameId(), type ? type->fullName : std::string("?"));
+  out += fmt::format(
+      "grid: {} columns x {} rows; wild {}, scatter {}, bonus {}, jackpot {}, respin {} (rate {})\n",
+      game._col, game._row, Special(game._WILD), Special(game._SCATTER), Special(game._BONUS),
+      Special(game._JACKPOT), Special(game._RESPIN), game._respinRate);
+  out += fmt::format("outcome generator: {}\n", game._controller ? "from controller.json" : "none");
+
+  out += fmt::format("paylines ({}), rows per column from the bottom:\n", game._payLines.size());
+  for (size_t i = 0; i < game._payLines.size(); ++i)
+    out += fmt::format("  {:>2}: {}\n", i, Join(game._payLines[i]));
+
+  out += fmt::format("pay table ({} symbols), pays for runs of 2, 3, ...:\n", game._payTable.size());
+  for (const auto& [symbol, pays] : game._payTable) {
+    out += fmt::format("  {:>2}{}: {}\n", symbol, symbol == game._SCATTER ? " (scatter, x total bet)" : "",
+                       Join(pays));
+  }
+
+  out += fmt::format("jackpots ({}):\n", game._jackpotList.size());
+  for (const auto& j : game._jackpotList) {
+    out += fmt::format(
+        "  {}: {} bets, {}% of each bet, from bet level {}, {} symbols, rate {}, time {}s, shows {}\n",
+        j->_name, j->_betTimes, j->_betPercent, j->_betLevel, j->_triggerCount, j->_rate, j->time,
+        j->Coins());
+  }
+
+  out += fmt::format("free games ({}):\n", game._freeGameList.size());
+  for (const auto& f : game._freeGameList) {
+    out += fmt::format("  {}: type {}, {} scatters, {} spins, rate {}\n", f->_name,
+                       f->_type.empty() ? std::string("-") : f->_type, f->_symbolCount, f->_bonusCount,
+                       f->_rate);
+  }
+
+  out += fmt::format("meters ({}):\n", game._collects.size());
+  for (const auto& c : game._collects) {
+    out += fmt::format("  {}: symbol {}, target {} (+{} per cycle, top {}), reward {} ({})\n", c->_type,
+                       c->_symbol, c->GetTargetCount(), c->_step, c->_topCount, c->_reward, c->GetReward_());
+  }
+  if (game._mergeConfig) {
+    out += fmt::format("merge rule: symbol {}, by column {}\n", game._mergeConfig->symbol,
+                       game._mergeConfig->col);
+  }
+
+  const SlotBet& bets = SlotBet::Inst();
+  const size_t shown = std::min(kLadderLevels, bets._betLevels.size());
+  out +=
+      fmt::format("bet ladder (first {} of {} levels; max level {}, lowest selectable {}, current bet {}):\n",
+                  shown, bets._betLevels.size(), bets.GetMaxBetLevel(), bets.GetMinBetLevel(), bets.GetBet());
+  for (size_t i = 0; i < shown; ++i) {
+    out += fmt::format("  {:>2}: from level {}, bet {}\n", i, bets._betLevels[i].first,
+                       bets._betLevels[i].second);
+  }
+  return out;
+}
+
+}  // namespace
+
+debug::Result RunThemeDump(const std::string& themeId, bool dump) {
+  engine::World* world = engine::World::Current();
+  if (!world) return debug::Result::Fail("no world is running");
+  if (world->stepping()) return debug::Result::Fail("cannot load a theme while a frame is being stepped");
+
+  if (!LegacySlot::SlotGame::Inst()) RegisterSlotGame::RegisterSlotGameHandler();
+  SlotGame* game = SlotGame::Inst();
+  if (!game) return debug::Result::Fail("the installed game controller is not the slot game");
+
+  if (!AssetManager::defaultPackage()) {
+    bool done = false;
+    AssetManager::Instance()->sceneObject()->host().Start(AssetManager::Initialize(),
+                                                          [&done] { done = true; });
+    if (!engine::FrameLoop(*world).RunUntil([&done] { return done; }, 600))
+      return debug::Result::Fail("the asset package did not open");
+  }
+  if (SlotDB::RootDir().empty()) SlotDB::InitWithUUID(kDumpUuid);
+  if (SlotBet::Inst()._betLevels.empty()) SlotBet::Inst().ReadConfig();
+
+  if (!game->TryLoadGame(themeId)) return debug::Result::Fail(themeId + ": no theme of that id");
+  if (!dump) return debug::Result::Ok("loaded " + themeId);
+
+  std::string out = Dump(*game);
+  const core::Bytes before = RecordBytes(*game);
+  const std::string beforeText = DescribeRecord(*game);
+  // Leaving saves the record; loading again reads it back.
+  game->Clear();
+  if (!game->TryLoadGame(themeId)) return debug::Result::Fail(themeId + ": the reload failed");
+  const core::Bytes after = RecordBytes(*game);
+  out += fmt::format("record \"{}\" saved ({} bytes of body):\n{}", themeId, before.size(), beforeText);
+  if (before == after) {
+    out += "reloaded: record unchanged\n";
+  } else {
+    out += "reloaded: record CHANGED:\n" + DescribeRecord(*game);
+  }
+  return debug::Result::Ok(out);
+}
+
+void RegisterThemeCommands(debug::Console& console) {
+  console.Register("theme load", "THEME [--dump]: loads a theme; --dump lists its data and checks its record",
+                   debug::ArgKind::Text, [](const debug::Arg& a) {
+                     std::vector<std::string> words = debug::SplitWords(a.text);
+                     std::string themeId;
+                     bool dump = false;
+                     for (const auto& w : words) {
+                       if (w == "--dump") {
+                         dump = true;
+                       } else if (themeId.empty()) {
+                         themeId = w;
+                       } else {
+                         return debug::Result::Fail("expects THEME [--dump]");
+                       }
+                     }
+                     if (themeId.empty()) return debug::Result::Fail("expects THEME [--dump]");
+                     return RunThemeDump(themeId, dump);
+                   });
+}

@@ -1,0 +1,40 @@
+#include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
+
+#include "ThemeGame/SlotRespin/SlotRespinMaster.h"
+#include "platform/core/Lazy.h"
+
+namespace {
+// Symbol ids are small; anything above this stays in the map only.
+constexpr int32_t kFlatLimit = 1024;
+}  // namespace
+
+SlotExcludeFeature& SlotExcludeFeature::Inst() { return core::Lazy<SlotExcludeFeature>::Inst(); }
+
+void SlotExcludeFeature::AddSym(int32_t sym, int32_t types) {
+  symbols_[sym] = types;
+  if (sym >= 0 && sym < kFlatLimit) {
+    if (static_cast<int32_t>(flat_.size()) <= sym) flat_.resize(static_cast<size_t>(sym) + 1, 0);
+    flat_[static_cast<size_t>(sym)] = types;
+  }
+}
+
+void SlotExcludeFeature::RmSym(int32_t sym) {
+  symbols_.erase(sym);
+  if (sym >= 0 && sym < static_cast<int32_t>(flat_.size())) flat_[static_cast<size_t>(sym)] = 0;
+}
+
+void SlotExcludeFeature::ClearSyms() {
+  symbols_.clear();
+  flat_.clear();
+}
+
+bool SlotExcludeFeature::IsExclude(int32_t sym, int32_t type) const {
+  const int32_t boost = SlotRespinMaster::Inst()._boost;
+  // -1: no boost symbol, which must not make -1 itself excluded.
+  if (boost != -1 && sym == boost) return true;
+  if (sym >= 0 && sym < kFlatLimit) {
+    return sym < static_cast<int32_t>(flat_.size()) && (flat_[static_cast<size_t>(sym)] & type) != 0;
+  }
+  auto it = symbols_.find(sym);
+  return it != symbols_.end() && (it->second & type) != 0;
+}

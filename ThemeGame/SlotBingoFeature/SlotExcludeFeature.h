@@ -1,0 +1,34 @@
+#pragma once
+// SlotExcludeFeature: symbols that the outcome generator and the reels' filler must not produce in given phases.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "ThemeGame/SlotGame/SlotGameType.h"
+
+// Themes register symbols at game load (the data file's "special" symbols
+// come in for MAIN_GAME); leaving the game empties the table. The generator
+// asks on every random draw, so the flags are also kept in a flat table by
+// symbol id. Per thread, fresh after core::ResetAllSingletons.
+class SlotExcludeFeature {
+ public:
+  static SlotExcludeFeature& Inst();
+
+  // Stores the OR of the game-type flags under sym, replacing an earlier entry.
+  void AddSym(int32_t sym, int32_t types);
+  void AddSym(int32_t sym, SlotGameType type) { AddSym(sym, static_cast<int32_t>(type)); }
+  void RmSym(int32_t sym);
+  void ClearSyms();
+  // True for the hold-and-spin boost symbol, or when sym's flags share a bit with type.
+  bool IsExclude(int32_t sym, int32_t type) const;
+  bool IsExclude(int32_t sym, SlotGameType type) const { return IsExclude(sym, static_cast<int32_t>(type)); }
+
+  // symbol -> OR of SlotGameType flags.
+  const std::map<int32_t, int32_t>& symbols() const { return symbols_; }
+
+ private:
+  std::map<int32_t, int32_t> symbols_;
+  // symbols_ by id for the ids 0..size-1; ids outside are looked up in symbols_.
+  std::vector<int32_t> flat_;
+};

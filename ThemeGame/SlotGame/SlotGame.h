@@ -1,0 +1,305 @@
+#pragma once
+// SlotGame: the one controller of the running slot game. The lobby side sees
+// it only as ILegacySlotGame; the slot side reaches it through SlotGame::Inst.
+//
+// Index: static members · lobby interface · theme load, leave and pause ·
+// per-theme save record · accessors · bets (kept by SlotBet) · fields
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "SlotCore/LegacyThemeAdapter/ILegacySlotGame.h"
+#include "ThemeGame/SlotGame/SlotBet.h"
+#include "ThemeGame/SlotGame/SlotCollect.h"
+#include "ThemeGame/SlotGame/SlotEffectDef.h"
+#include "ThemeGame/SlotGame/SlotFreeGame.h"
+#include "ThemeGame/SlotGame/SlotGameType.h"
+#include "ThemeGame/SlotGame/SlotMergeConfig.h"
+#include "ThemeGame/SlotGame/SlotOrderedMap.h"
+#include "ThemeGame/SlotGame/SlotWin_.h"
+#include "ThemeGame/SlotGame/Target/SlotJackpot.h"
+#include "ThemeGame/Themes/SlotGameThemeBase/SlotGameTheme.h"
+#include "platform/json/Node.h"
+
+namespace core {
+class ByteReader;
+class ByteWriter;
+}  // namespace core
+namespace ui {
+class Button;
+class Component;
+class Object;
+class Window;
+}  // namespace ui
+class TargetController;
+class SlotReel;
+class SlotEffect;
+class SlotCollectConfig;
+class SpinBehavior;
+class SymbolNode;
+class SlotHotMaster;
+class SlotRandContainer;
+class SlotPlayer;
+struct CollectHotItem_;
+
+class SlotGame : public ILegacySlotGame {
+ public:
+  // The per-theme record's version.
+  static constexpr int32_t kSaveVersion = 7;
+
+  SlotGame();
+  ~SlotGame() override;
+  SlotGame(const SlotGame&) = delete;
+  SlotGame& operator=(const SlotGame&) = delete;
+
+  // ---- static members ----
+
+  // The lobby's installed controller when it is a SlotGame; null before the start-up hook ran.
+  static SlotGame* Inst();
+  // Fills the fixed collect slot of the per-theme record: symbol -1, target
+  // 0, reward 0, empty type, step 10.
+  static SlotCollect& _dummy_collect();
+
+  // ---- lobby interface (ILegacySlotGame, in the design's member order) ----
+
+  bool& isWQ() override { return props_.isWQ; }
+  bool& isOnGameOpenPage() { return props_.isOnGameOpenPage; }
+  std::string& _gameId() { return props_._gameId; }
+  const std::string& _gameId() const { return props_._gameId; }
+  bool _isPortrait() const { return props_._isPortrait; }
+  const std::vector<std::pair<int, uint64_t>>& _betLevels() const override {
+    return SlotBet::Inst()._betLevels;
+  }
+  std::shared_ptr<ui::Object> _sCoinPosition() const override { return props_._sCoinPosition; }
+  std::shared_ptr<ui::Object>& _sCoinPosition() { return props_._sCoinPosition; }
+  std::shared_ptr<ui::Object>& _sTicketPosition() { return props_._sTicketPosition; }
+  std::shared_ptr<ui::Object>& _sDiamondPosition() { return props_._sDiamondPosition; }
+  std::shared_ptr<ui::Component> _gameView() const override { return props_._gameView; }
+  std::shared_ptr<ui::Component>& _gameView() { return props_._gameView; }
+  std::vector<std::shared_ptr<ui::Window>>& _RetainWindows() override { return props_._RetainWindows; }
+  int& _spinTime() override { return props_._spinTime; }
+  GameStatu& _gs() { return props_._gs; }
+  void GameToMianClearAction() override;
+  bool& initialized() { return props_.initialized; }
+  // Loads the theme; see TryLoadGame.
+  void LoadGame(const std::string& gameId) override;
+  void LoadMain() override;
+  void StartLoadGame(ContentListener startListener, ContentListener listener, const std::string& gameId,
+                     std::shared_ptr<ui::Component> mainContent, const std::string& enter) override;
+  void Pause() override;
+  void AfterLogin() override;
+  void HandNextSpinEndHandler() override;
+  uint64_t GetBet() const { return SlotBet::Inst().GetBet(); }
+  std::string GetGameId() const override { return props_._gameId; }
+  int GetGameType() const override;
+  void OnRefreshHotMaster(const std::vector<std::shared_ptr<SlotHotMaster>>& hotMasters) { (void)hotMasters; }
+  // "Pack_EasterCarnival", "pack_christmas" and "pack_bingo" make their
+  // activity from j; any other name gives null.
+  std::shared_ptr<SlotHotMaster> CreateHotMaster(const std::string& comp, const json::Node& j);
+  uint64_t GetMaxBetPerLine(int lv = -1) const override { return SlotBet::Inst().GetMaxBetPerLine(lv); }
+  void AfterReelDoneReCheck();
+  void StopEffectInGame();
+  void OnPlayerTypeChanged() override;
+  void OnPaidUserChanged() override;
+  int GetMaxBetLevel() const override { return SlotBet::Inst().GetMaxBetLevel(); }
+  MakeArrangementsDataTheme* GetMAData() override;
+  MakeArrangementsDataDay* GetMADataDay() override;
+  std::shared_ptr<ui::Component> GetEffectRootObj();
+  void EffectStopShowLineSound();
+  void PopupTigerReelSlot(int count, std::function<void()> onComplete);
+  void DestroySlotGameUI() override;
+  std::shared_ptr<ui::Object> SlotGameUITicketGO() const override;
+  void SlotGameUIBindShop(std::shared_ptr<ui::Object> btn, bool isMainUI);
+  void SlotGameUIBindGold(std::shared_ptr<ui::Component> root);
+  // The bet last recorded by the hold-and-spin master.
+  uint64_t GetHistoryBet();
+
+  // ---- theme load, leave and pause ----
+
+  // LoadGame's steps in order. False, with one logged error and nothing of
+  // the game changed, when no theme class is registered for the id.
+  bool TryLoadGame(const std::string& gameId);
+  // When the game screen is destroyed: saves, then drops everything of the
+  // loaded theme. Nothing when no theme is loaded.
+  void Clear();
+  // The actions run one at a time when a spin ends, last pushed first.
+  void PushSpinEndHandler(std::function<void()> handler);
+
+  // The handlers AfterLogin registers, callable on their own.
+  // "spinning-stop": stops every column on the spin's symbols.
+  void StopAllReels();
+  // "window-closed" of "sale_firstpurchase": free coins for a rewarded video.
+  void OfferFreeCoins();
+  // "game-loaded": the VIP card, the how-to-play window, the visit count.
+  void OnGameLoaded();
+
+  // ---- per-theme save record ----
+
+  // Writes the record named after the theme, then the other per-theme saves.
+  // Nothing when no theme is loaded.
+  void Save();
+  // Restores the record when there is one. A damaged record reads as
+  // missing: the theme keeps its load-time values.
+  void Read();
+  // The record's body after the store's header.
+  void WriteRecord(core::ByteWriter& writer, int32_t salt) const;
+  // Reads a body of version v; false (and nothing applied) when it is damaged.
+  bool ReadRecord(core::ByteReader& reader, int32_t version, int32_t salt);
+
+  // ---- accessors ----
+
+  const json::Node& GetBuffer() const { return buffer; }
+  SlotOrderedMap<std::string, std::shared_ptr<SlotJackpot>>& GetJackpots() { return _jackpots; }
+  std::shared_ptr<SlotJackpot> GetJackpot(const std::string& name) const;
+  SlotOrderedMap<std::string, std::shared_ptr<SlotFreeGame>>& GetFreeGames() { return _freeGames; }
+  // The free game named _currentFreeGameName; null when there is none.
+  std::shared_ptr<SlotFreeGame> GetFreeGame() const;
+  GameStatu GetCurrentLocation() const { return props_._gs; }
+  // Null before login.
+  SlotPlayer* Player() const;
+  // Null when j is not an object.
+  std::shared_ptr<TargetController> CreateTargetController(const json::Node& j) const;
+  // Coins for reaching level lv (-1: the player's next level): lv x 2500 + 2500.
+  uint64_t GetUpgradeReward(int lv = -1) const;
+  std::shared_ptr<SlotWin_> GetSlotWin() const { return _slotWin; }
+  bool IsThemeLoaded() const { return _effectDef != nullptr; }
+
+  // ---- wins (System/WinSystem.cpp) ----
+
+  // Turns the current grid into _slotWin's results and sets _pureLost;
+  // freeGame is not used.
+  void CheckWinResult(bool freeGame);
+  // The pay multiple of a run of nLink of symbol: element nLink - 2 of its
+  // pay list; 0 without a list or past its end.
+  int32_t CalcReward(int32_t symbol, int32_t nLink) const;
+  // The unlocked jackpot with the most coins that count symbols trigger; null when none.
+  std::shared_ptr<SlotJackpot> TriggerJackpot(int32_t count) const;
+  bool HasFullLink() const;
+  WinType GetWinType(uint64_t win) const;
+  // 10, 20 and 30 times the bet for t = 0, 1, 2; 0 otherwise.
+  uint64_t GetTypeCoin(int32_t t) const;
+  bool MorethanBigWin(uint64_t gold) const;
+  // The spin was paid: not a free spin, and the player has no free spins.
+  bool TriggerGold() const;
+  // Answers _normalWin and clears it.
+  bool IsNormalWin();
+  void SetNormalWin(bool b);
+
+  // ---- bets: the fields and rules live in SlotBet ----
+
+  uint64_t GetVipBet() const { return SlotBet::Inst().GetVipBet(); }
+  void UpdateBetLevel(bool shouldIncrement, bool shouldMaximize, bool shouldInitialize, bool isManual) {
+    SlotBet::Inst().UpdateBetLevel(shouldIncrement, shouldMaximize, shouldInitialize, isManual);
+  }
+  void UpdateVipBetLevel(bool max, bool increment) { SlotBet::Inst().UpdateVipBetLevel(max, increment); }
+  void UpdateMaxBetLevel() { SlotBet::Inst().UpdateMaxBetLevel(); }
+  int GetMinBetLevel() const { return SlotBet::Inst().GetMinBetLevel(); }
+  bool IsMaxBetLevel() const { return SlotBet::Inst().IsMaxBetLevel(); }
+  bool IsMaxVipLevel() const { return SlotBet::Inst().IsMaxVipLevel(); }
+  void OnBetChanged() { SlotBet::Inst().OnBetChanged(); }
+  static uint64_t HistoryBet() { return SlotBet::HistoryBet(); }
+  static void HistroyBet(uint64_t bet) { SlotBet::HistroyBet(bet); }
+  void OnHistoryBet(uint64_t bet) { SlotBet::Inst().OnHistoryBet(bet); }
+  uint64_t GetBigWinGold() const { return SlotBet::Inst().GetBigWinGold(); }
+
+  // ---- fields, in declared order (the bet fields are SlotBet's) ----
+
+  std::vector<std::shared_ptr<ui::Object>> _disableButtons;
+  std::shared_ptr<TargetController> _controller;
+  std::vector<std::shared_ptr<SlotJackpot>> _resetSymbolJackPots;
+  bool _pureLost = false;
+  int32_t _collectIdx = 0;
+  int32_t _WILD = -1;
+  int32_t _SCATTER = -1;
+  int32_t _JACKPOT = -1;
+  int32_t _BONUS = -1;
+  // Cell index -> coin value shown on the coin symbol there.
+  std::map<uint16_t, uint64_t> _coins;
+  std::shared_ptr<SlotEffect> _featureEffect;
+  // Set from load to Clear: a theme is loaded.
+  std::shared_ptr<SlotEffectDef> _effectDef;
+  std::vector<std::vector<int32_t>> _payLines;
+  std::map<int32_t, bool> _specialSymbols;
+  std::vector<std::shared_ptr<SlotCollectConfig>> _collectConfigs;
+  std::shared_ptr<SlotMergeConfig> _mergeConfig;
+  bool isNextSpin = false;
+  std::vector<std::shared_ptr<SlotJackpot>> _jackpotList;
+  std::shared_ptr<SlotRandContainer> _randContainer;
+  std::vector<int32_t> _customArea;
+  std::vector<int32_t> _customScatterArea;
+  int32_t _disableSymbol = -1;
+  std::shared_ptr<ui::Button> _spinBtn;
+  std::function<void()> _spinListener;
+  std::shared_ptr<SpinBehavior> sb;
+  bool _hasBingoFeature = false;
+  SlotOrderedMap<std::string, std::shared_ptr<SlotJackpot>> _jackpots;
+  SlotOrderedMap<int32_t, std::vector<int32_t>> _payTable;
+  std::vector<std::shared_ptr<SlotReel>> _featureReels;
+  bool _collectable = true;
+  bool _hasBattle = false;
+  bool _order = false;
+  bool _isNewStrategy = false;
+  std::vector<std::shared_ptr<SlotCollect>> _collects;
+  bool _needUpdateBoss = false;
+  bool _needHurtBoss = false;
+  bool _featureBuy = false;
+  // Per column, bottom row first.
+  std::vector<std::vector<uint16_t>> _symss;
+  bool _spinDisabled = false;
+  std::string _containerlevel = "easy";
+  std::map<uint16_t, bool> _occupiedCells;
+  std::function<void()> _respinListener;
+  // The back is the top.
+  std::vector<std::function<void()>> spinCompleteHandlerStack;
+  int32_t royalGameQuickFireCount = 0;
+  std::vector<std::shared_ptr<SymbolNode>> royalNodeList;
+  std::unique_ptr<SlotGameTheme<>> gameTheme;
+  // The theme's data file as read at load.
+  json::Node buffer;
+  std::unique_ptr<MakeArrangementsDataTheme> maData;
+  std::unique_ptr<MakeArrangementsDataDay> maDataDay;
+  SlotOrderedMap<std::string, std::shared_ptr<SlotFreeGame>> _freeGames;
+  std::vector<std::shared_ptr<SlotFreeGame>> _freeGameList;
+  std::string _currentFreeGameName = "mini";
+  std::vector<std::shared_ptr<CollectHotItem_>> _hotItem_s;
+  std::vector<std::shared_ptr<SlotReel>> _reels;
+  std::vector<std::shared_ptr<SlotReel>> _reels2;
+  int32_t _row = 3;
+  int32_t _col = 5;
+  // Row-major.
+  std::vector<uint16_t> _resultSymbols;
+  float _respinRate = 0.0f;
+  int32_t _RESPIN = -1;
+  std::vector<int32_t> _customRespinArea;
+  uint64_t _stepTotalWin = 0;
+  std::shared_ptr<SlotWin_> _slotWin;
+  bool _normalWin = false;
+
+ private:
+  // The fields the lobby reaches through accessors.
+  struct Properties {
+    bool initialized = false;
+    std::shared_ptr<ui::Object> _sCoinPosition;
+    std::shared_ptr<ui::Object> _sTicketPosition;
+    std::shared_ptr<ui::Object> _sDiamondPosition;
+    bool isWQ = false;
+    bool isOnGameOpenPage = false;
+    std::string _gameId;
+    int _spinTime = 0;
+    bool _isPortrait = true;
+    GameStatu _gs = GameStatu::GAMING;
+    std::shared_ptr<ui::Component> _gameView;
+    std::vector<std::shared_ptr<ui::Window>> _RetainWindows;
+  };
+
+  // Fills the spin pipeline's links to the loaded theme and this controller.
+  void LinkSpinPipeline();
+
+  Properties props_;
+};

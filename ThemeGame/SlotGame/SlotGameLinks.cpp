@@ -1,0 +1,78 @@
+#include "ThemeGame/SlotGame/SlotGameLinks.h"
+
+#include <type_traits>
+
+#include "platform/core/Lazy.h"
+
+namespace {
+
+void Note(const char* name) {
+  SlotGameLinks::Inst().calls.emplace_back(name);
+}
+
+// A default that records its name and answers R{}.
+template <class R, class... Args>
+std::function<R(Args...)> Recorder(const char* name) {
+  return [name](Args...) -> R {
+    Note(name);
+    if constexpr (!std::is_void_v<R>) return R{};
+  };
+}
+
+}  // namespace
+
+SlotGameLinks& SlotGameLinks::Inst() {
+  return core::Lazy<SlotGameLinks>::Inst();
+}
+
+SlotGameLinks::SlotGameLinks() {
+  clearParticle = Recorder<void>("clearParticle");
+  popupGameWindow = Recorder<void, const std::string&>("popupGameWindow");
+  showFreeCoinPopup = Recorder<void, const std::string&, Action>("showFreeCoinPopup");
+  flyFreeCoinsAndClose = Recorder<void, uint64_t, Action>("flyFreeCoinsAndClose");
+  popupToast = Recorder<void, int>("popupToast");
+  showRewardAd = Recorder<void, const std::string&, std::function<void(bool)>>("showRewardAd");
+  betPriceCoin = Recorder<uint64_t, const std::string&>("betPriceCoin");
+
+  endReel = Recorder<void, SlotReel&, const std::vector<uint16_t>&, Action>("endReel");
+  disposeReel = Recorder<void, SlotReel&>("disposeReel");
+  stopEffect = Recorder<void, bool>("stopEffect");
+  effectRootObj = Recorder<std::shared_ptr<ui::Component>>("effectRootObj");
+  effectStopShowLineSound = Recorder<void>("effectStopShowLineSound");
+  disposeSharedEffect = Recorder<void>("disposeSharedEffect");
+  disposeEffect = Recorder<void, SlotEffect&>("disposeEffect");
+  clearWinPresentation = Recorder<void>("clearWinPresentation");
+  destroySymbolController = Recorder<void>("destroySymbolController");
+  clearSpinFeatures = Recorder<void>("clearSpinFeatures");
+  popupTigerReelSlot = Recorder<void, int, Action>("popupTigerReelSlot");
+  unregisterAllCollects = Recorder<void>("unregisterAllCollects");
+
+  onReelDone = Recorder<void>("onReelDone");
+  afterReelDoneReCheck = Recorder<void>("afterReelDoneReCheck");
+  onWinRespinGame = Recorder<void>("onWinRespinGame");
+
+  saveBossBattle = Recorder<void>("saveBossBattle");
+
+  startLoadGame = Recorder<void, std::function<void(std::shared_ptr<ui::Component>)>,
+                           std::function<void(std::shared_ptr<ui::Component>)>, const std::string&,
+                           std::shared_ptr<ui::Component>, const std::string&>("startLoadGame");
+  destroySlotGameUI = Recorder<void>("destroySlotGameUI");
+  slotGameUITicketGO = Recorder<std::shared_ptr<ui::Object>>("slotGameUITicketGO");
+  slotGameUIBindShop = Recorder<void, std::shared_ptr<ui::Object>, bool>("slotGameUIBindShop");
+  slotGameUIBindGold = Recorder<void, std::shared_ptr<ui::Component>>("slotGameUIBindGold");
+  bindFreeGame = Recorder<void, std::shared_ptr<ui::Component>>("bindFreeGame");
+  bindJackpot = Recorder<void, std::shared_ptr<ui::Component>, int>("bindJackpot");
+
+  showLevelActivityStartPopup = Recorder<void>("showLevelActivityStartPopup");
+  createHotMaster =
+      Recorder<std::shared_ptr<SlotHotMaster>, const std::string&, const json::Node&>("createHotMaster");
+  saveWorldQuest = Recorder<void>("saveWorldQuest");
+  saveDailyTasks = Recorder<void>("saveDailyTasks");
+  saveTimedActivities = Recorder<void>("saveTimedActivities");
+  saveDailyMissions = Recorder<void>("saveDailyMissions");
+  saveWeekMissions = Recorder<void>("saveWeekMissions");
+  saveCoinPigs = Recorder<void>("saveCoinPigs");
+  saveAdGift = Recorder<void>("saveAdGift");
+  saveBattlePass = Recorder<void>("saveBattlePass");
+  saveRoundWheel = Recorder<void>("saveRoundWheel");
+}

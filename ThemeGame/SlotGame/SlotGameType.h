@@ -1,0 +1,21 @@
+#pragma once
+// SlotGameType: the phase-of-play flags; GameStatu: where the player is.
+
+#include <cstdint>
+
+// Flags kept by the outcome generator; symbol exclusions are set per phase
+// (as a bit mask of these values).
+enum class SlotGameType : int32_t {
+  MAIN_GAME = 1,
+  FREE_GAME = 2,
+  FEATURE_GAME = 4,
+  Respin_GAME = 8,
+  SuperFreeGAME = 16,
+};
+
+// The reel-done chain does nothing unless the player is GAMING.
+enum class GameStatu : int32_t {
+  GAMING = 0,
+  MAIN = 1,
+  LOADING = 2,
+};

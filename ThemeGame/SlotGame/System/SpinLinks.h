@@ -1,0 +1,108 @@
+#pragma once
+// SlotSpinLinks: what the spin, the reel-done chain and the feature starts
+// reach in parts of the game that are not built yet (reel columns, the win
+// presentation, the per-spin features, the boss battle, coin pigs, the game
+// screen's rescue window, activity item flights).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ThemeGame/SlotGame/SlotWin_.h"
+
+namespace ui {
+class Object;
+}
+class SlotReel;
+class SlotEffect;
+class SymbolNode;
+
+// One slot per call, each starting as a neutral default: no reels move,
+// presentations end at once (their continuation runs), no feature is active.
+// The part that lands replaces its slots with the real call. Per thread,
+// fresh after core::ResetAllSingletons.
+struct SlotSpinLinks {
+  using Action = std::function<void()>;
+  using Grid = std::vector<uint16_t>;
+
+  SlotSpinLinks();
+  static SlotSpinLinks& Inst();
+
+  // ---- reel columns (SlotReel) ----
+  std::function<void(SlotReel& reel)> resetReel;
+  std::function<void(SlotReel& reel, float coef)> setNearWinCoef;
+  // Rolls the column onto syms (bottom row first); listener, when given, runs once it stopped.
+  std::function<void(SlotReel& reel, const std::vector<uint16_t>& syms, Action listener, bool isLong)> rollReel;
+  // The column's cell node of that row, and the symbol it shows.
+  std::function<std::shared_ptr<SymbolNode>(SlotReel& reel, int row)> symbolNode;
+  std::function<int32_t(const SymbolNode& node)> nodeSymbol;
+  std::function<void(SlotReel& reel)> clearSymbols;
+  // Hold-and-spin operations; the counters are shared by all columns of one call sequence.
+  std::function<void(SlotReel& reel, int& respinIdx)> respinReel;
+  std::function<void(SlotReel& reel, int& respinIdx, int col, Action callback, int noFullIndex, float hight,
+                     bool isReel2)>
+      newRespinReel;
+  std::function<void(SlotReel& reel, int& idx)> collectRespinGold;
+  // Seconds of the longest coin animation started; -1 when the theme plays its own.
+  std::function<float(SlotReel& reel)> tryShowCoinAnimation;
+  // The hold-and-spin mini reel of that row is stuck.
+  std::function<bool(SlotReel& reel, int row)> cellStuck;
+
+  // ---- the shared win presentation (SlotEffect) ----
+  Action effectClearNoPlayEffect;
+  std::function<void(bool isResetBlackBg)> effectOnSpin;
+  // Plays result on the presenter (null: the shared one); complete runs when
+  // its first showing ends and answers whether the line cycle goes on.
+  std::function<void(SlotEffect* on, SlotWinResult& result, std::function<bool()> complete)> effectPlay;
+  std::function<bool()> effectIsUseFeature;
+  // Starts the collect flights for the grid; false when there is nothing to
+  // collect (done is then never called).
+  std::function<bool(const Grid& grid, SlotWin_& win, Action done)> effectOnCollect;
+  std::function<void(const Grid& grid, Action resume)> effectOnTriggerBingo;
+  std::function<void(const Grid& grid, Action resume)> effectOnMerge;
+  // The boss attack over the results; callback(hit) when it has played.
+  std::function<void(SlotWin_& win, std::function<void(bool)> callback)> effectOnSpecialAttack;
+  std::function<void(bool visible)> effectSetAllParticleVisible;
+  // Hides the quick-fire nodes, plays the collect animation twice on their
+  // effect cells, restores them; done when every node has finished.
+  std::function<void(const std::vector<std::shared_ptr<SymbolNode>>& nodes, int symbolAnim, Action done)>
+      playQuickFireCollect;
+  // A uniformly chosen reel cell of the presentation, where activity items fly from.
+  std::function<std::shared_ptr<ui::Object>()> randomSlotCell;
+
+  // ---- per-spin features ----
+  // Bingo card (SlotBingoFeature).
+  Action bingoPrepareSpin;
+  std::function<void(std::function<void(int32_t index, uint16_t symbol, uint64_t value)> place)> bingoApply;
+  std::function<int32_t()> bingoCoinSymbol;
+  std::function<void(int32_t index, uint64_t value)> bingoAddCellValue;
+  std::function<bool()> bingoHasBingo;
+  // Climb feature: the win flag (read and cleared by the chain).
+  std::function<bool()> climbTakeWin;
+  // Quick-fire controller.
+  std::function<void(int order)> quickFireSetOrder;
+  std::function<int32_t()> quickFireSymbol;
+
+  // ---- boss battle (BossBattle) ----
+  Action bossOnSpin;
+  std::function<void(uint64_t gold, uint64_t bet)> bossOnHurt;
+
+  // ---- coin pigs (SlotCoinPig, SlotCoinPigMaster) ----
+  std::function<void(uint64_t amount, bool win)> coinPigUpdate;
+  // Full, pigLover set and fullPopup not yet: sets fullPopup and answers true.
+  std::function<bool()> coinPigTakeFullPopup;
+
+  // ---- game screen ----
+  // SlotGameUI::PopupRescuePrize: listener runs once when the offer closes.
+  std::function<void(Action listener)> popupRescuePrize;
+
+  // ---- activity items ----
+  // SlotTools::CreateColelctActionBlast: icons of pkg/comp from `from` to
+  // `to`; arrived runs when they land.
+  std::function<void(std::shared_ptr<ui::Object> from, std::shared_ptr<ui::Object> to, const std::string& comp,
+                     const std::string& pkg, int count, float scale, Action arrived)>
+      flyActivityItem;
+};

@@ -1,0 +1,324 @@
+// Win evaluation and win tiers: the grid-to-record evaluator and the slot
+// game controller's win members.
+//
+// Index: [links] · [pays and jackpots] · [evaluator] · [controller]
+
+#include "ThemeGame/SlotGame/System/WinSystem.h"
+
+#include <algorithm>
+
+#include "SlotCore/SlotCore/SlotPlayer.h"
+#include "ThemeGame/SlotGame/SlotBet.h"
+#include "ThemeGame/SlotGame/SlotGame.h"
+#include "ThemeGame/SlotGame/Target/SlotJackpot.h"
+#include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "ThemeGame/Themes/SlotGameThemeBase/SlotGameTheme.h"
+#include "platform/core/Lazy.h"
+#include "platform/core/Log.h"
+
+// ---- [links] ----
+
+SlotWinLinks::SlotWinLinks() {
+  shopOnLost = [](uint64_t) {};
+  climbBuffSymbol = [] { return -1; };
+  climbCoinData = [] { return std::pair<int32_t, int32_t>{0, 0}; };
+  climbShake = [] {};
+}
+
+SlotWinLinks& SlotWinLinks::Inst() { return core::Lazy<SlotWinLinks>::Inst(); }
+
+// ---- [pays and jackpots] ----
+
+int32_t SlotCalcReward(const SlotOrderedMap<int32_t, std::vector<int32_t>>& payTable, int32_t symbol, int32_t nLink) {
+  const auto* pays = payTable.Find(symbol);
+  if (!pays) return 0;
+  const int32_t idx = nLink - 2;
+  // A run the list does not reach pays nothing rather than reading past it.
+  if (idx < 0 || idx >= static_cast<int32_t>(pays->size())) return 0;
+  return (*pays)[static_cast<size_t>(idx)];
+}
+
+std::shared_ptr<SlotJackpot> SlotTriggerJackpot(const SlotOrderedMap<std::string, std::shared_ptr<SlotJackpot>>& jackpots,
+                                                int32_t count) {
+  std::shared_ptr<SlotJackpot> best;
+  uint64_t bestCoins = 0;
+  for (const auto& [name, jp] : jackpots) {
+    if (!jp || count < jp->_triggerCount || jp->Locked()) continue;
+    const uint64_t coins = jp->Coins();
+    if (!best || coins > bestCoins) {
+      best = jp;
+      bestCoins = coins;
+    }
+  }
+  return best;
+}
+
+WinType SlotGetWinType(uint64_t win, uint64_t bet, const std::vector<uint64_t>& winDefines) {
+  static const std::vector<uint64_t> kDefaults = {2, 4, 10, 20, 30};
+  const auto& d = winDefines.size() >= 5 ? winDefines : kDefaults;
+  const uint64_t m = bet == 0 ? 0 : win / bet;
+  if (m > d[4]) return WinType::EPIC_WIN;
+  if (m > d[3]) return WinType::SUPER_WIN;
+  if (m > d[2]) return WinType::MEGA_WIN;
+  if (m > d[1]) return WinType::BIG_WIN;
+  if (m > d[0]) return WinType::NICE_WIN;
+  return WinType::NORMAL_WIN;
+}
+
+// ---- [evaluator] ----
+
+SlotWinEvaluator& SlotWinEvaluator::Shared() { return core::Lazy<SlotWinEvaluator>::Inst(); }
+
+std::shared_ptr<SlotCells> SlotWinEvaluator::TakeCells() {
+  // Lists whose only owner is this pool are free again.
+  const size_t n = cells_.size();
+  for (size_t k = 0; k < n; ++k) {
+    auto& c = cells_[(cellsCursor_ + k) % n];
+    if (c.use_count() == 1) {
+      cellsCursor_ = (cellsCursor_ + k + 1) % n;
+      c->clear();
+      return c;
+    }
+  }
+  cells_.push_back(std::make_shared<SlotCells>());
+  cells_.back()->reserve(8);
+  cellsCursor_ = 0;
+  return cells_.back();
+}
+
+std::shared_ptr<SlotCells> SlotWinEvaluator::CopyCells(const SlotCells& from) {
+  auto c = TakeCells();
+  c->assign(from.begin(), from.end());
+  return c;
+}
+
+void SlotWinEvaluator::Memo(uint16_t s) {
+  if (memo_.size() <= s) memo_.resize(static_cast<size_t>(s) + 1);
+}
+
+bool SlotWinEvaluator::Blocked(const Spin& spin, uint16_t s) {
+  SymbolMemo& m = memo_[s];
+  if (m.stamp != generation_) {
+    m.stamp = generation_;
+    m.blocked = -1;
+    m.pays = spin.payTable ? spin.payTable->Find(static_cast<int32_t>(s)) : nullptr;
+  }
+  if (m.blocked < 0) {
+    const int32_t v = s;
+    const bool special = v == spin.scatter || v == spin.jackpot || v == spin.respin || v == spin.climbBuff ||
+                         v == spin.bonus;
+    m.blocked = special || (spin.theme && spin.theme->IsExcludeSymbol(s)) ? 1 : 0;
+  }
+  return m.blocked == 1;
+}
+
+int32_t SlotWinEvaluator::Pay(const Spin& spin, uint16_t s, int32_t nLink) {
+  SymbolMemo& m = memo_[s];
+  if (m.stamp != generation_) {
+    m.stamp = generation_;
+    m.blocked = -1;
+    m.pays = spin.payTable ? spin.payTable->Find(static_cast<int32_t>(s)) : nullptr;
+  }
+  const int32_t idx = nLink - 2;
+  if (!m.pays || idx < 0 || idx >= static_cast<int32_t>(m.pays->size())) return 0;
+  return (*m.pays)[static_cast<size_t>(idx)];
+}
+
+namespace {
+
+uint64_t Times(uint64_t bet, int32_t m) { return m <= 0 ? 0 : bet * static_cast<uint64_t>(m); }
+
+}  // namespace
+
+bool SlotWinEvaluator::Evaluate(const Spin& spin, SlotWin_& win) {
+  if (++generation_ == 0) {
+    for (auto& m : memo_)
+      m.stamp = 0;
+    generation_ = 1;
+  }
+  static const SlotCells kNone;
+  const SlotCells& scatters = spin.scatters ? *spin.scatters : kNone;
+  const SlotCells& bonuses = spin.bonuses ? *spin.bonuses : kNone;
+  const SlotCells& climb = spin.climb ? *spin.climb : kNone;
+  const SlotCells& jackpots = spin.jackpots ? *spin.jackpots : kNone;
+  const uint64_t bet = spin.bet;
+  const auto scatterId = static_cast<int32_t>(spin.scatter);
+
+  win._hasFullLink = false;
+
+  if (scatters.size() >= 3) {
+    const auto n = static_cast<int32_t>(scatters.size());
+    const int32_t m = spin.payTable ? SlotCalcReward(*spin.payTable, scatterId, n) : 0;
+    SlotWinResult& r = win._wins.Reuse(WIN_RESULT_TYPE::FREEGAME);
+    r._winType = WIN_RESULT_TYPE::FREEGAME;
+    r._count = static_cast<uint16_t>(n);
+    // Scatters pay on the whole bet.
+    r._totalWin = Times(bet, m);
+    r._winLines.emplace_back(-1, scatterId, m, CopyCells(scatters));
+    if (n >= 5) win._hasFullLink = true;
+  }
+
+  if (bonuses.size() >= 6) {
+    SlotWinResult& r = win._wins.Reuse(WIN_RESULT_TYPE::BONUS);
+    r._winType = WIN_RESULT_TYPE::BONUS;
+    r._count = static_cast<uint16_t>(bonuses.size());
+    r._winLines.emplace_back(-1, spin.bonus, 0, CopyCells(bonuses));
+  }
+
+  if (climb.size() == 1) {
+    SlotWinLinks& links = SlotWinLinks::Inst();
+    SlotWinResult& r = win._wins.Reuse(WIN_RESULT_TYPE::CLIMBCOIN);
+    r._winType = WIN_RESULT_TYPE::CLIMBCOIN;
+    r._count = 1;
+    const auto [a, b] = links.climbCoinData();
+    links.climbShake();
+    r._totalWin = a <= 1 ? Times(bet, b) : 0;
+    r._winLines.emplace_back(-1, spin.climbBuff, 0, CopyCells(climb));
+  }
+
+  if (spin.jackpot != -1 && !jackpots.empty() && spin.jackpotMap) {
+    if (auto jp = SlotTriggerJackpot(*spin.jackpotMap, static_cast<int32_t>(jackpots.size()))) {
+      SlotWinResult& r = win._wins.Reuse(WIN_RESULT_TYPE::JACKPOT);
+      r._winType = WIN_RESULT_TYPE::JACKPOT;
+      r._totalWin = jp->Coins();
+      r._winLines.emplace_back(-1, spin.jackpot, 0, CopyCells(jackpots));
+      jp->Reset();
+    }
+  }
+
+  // Paylines.
+  lines_.clear();
+  const std::vector<uint16_t>* grid = spin.grid;
+  const size_t lineCount = spin.payLines ? spin.payLines->size() : 0;
+  const uint64_t per = lineCount == 0 ? 0 : bet / lineCount;
+  const int32_t col = spin.col;
+  uint64_t total = 0;
+  if (grid && col > 0) {
+    const uint16_t* g = grid->data();
+    const int64_t gridSize = static_cast<int64_t>(grid->size());
+    const int32_t wild = spin.wild;
+    for (size_t i = 0; i < lineCount; ++i) {
+      const std::vector<int32_t>& line = (*spin.payLines)[i];
+      const int32_t len = std::min(static_cast<int32_t>(line.size()), col);
+      if (len == 0) continue;
+      // A row outside the grid ends the line there.
+      const auto cellOf = [&](int32_t c) -> int64_t {
+        const int64_t cell = static_cast<int64_t>(line[static_cast<size_t>(c)]) * col + c;
+        return cell >= 0 && cell < gridSize ? cell : -1;
+      };
+      const int64_t first = cellOf(0);
+      if (first < 0) continue;
+      const uint16_t s = g[first];
+      Memo(s);
+      if (Blocked(spin, s)) continue;
+      uint16_t run = s;
+      int32_t k = 1;
+      for (; k < len; ++k) {
+        const int64_t cell = cellOf(k);
+        if (cell < 0) break;
+        const uint16_t t = g[cell];
+        if (t == run) continue;
+        if (run == wild) {
+          Memo(t);
+          if (Blocked(spin, t)) break;
+          // The leading wilds pay as t.
+          run = t;
+          continue;
+        }
+        if (t == wild) continue;
+        break;
+      }
+      if (k < 2) continue;
+      Memo(run);
+      const int32_t m = Pay(spin, run, k);
+      if (m <= 0) continue;
+      auto cells = TakeCells();
+      for (int32_t c = 0; c < k; ++c) {
+        cells->push_back({static_cast<uint16_t>(line[static_cast<size_t>(c)]), static_cast<uint16_t>(c),
+                          g[cellOf(c)]});
+      }
+      lines_.emplace_back(static_cast<int32_t>(i), static_cast<int32_t>(run), m, std::move(cells));
+      total += per * static_cast<uint64_t>(m);
+      if (k >= 5) win._hasFullLink = true;
+    }
+  }
+
+  SlotWinLinks& links = SlotWinLinks::Inst();
+  if (lines_.empty()) {
+    links.shopOnLost(bet);
+    return true;
+  }
+  SlotWinResult& r = win._wins.Reuse(WIN_RESULT_TYPE::NORMAL);
+  r._winType = WIN_RESULT_TYPE::NORMAL;
+  r._totalWin = total;
+  // The record takes the lines; its old (emptied) storage serves the next spin.
+  r._winLines.swap(lines_);
+  lines_.clear();
+  if (total < bet) links.shopOnLost(bet - total);
+  return false;
+}
+
+// ---- [controller] ----
+
+void SlotGame::CheckWinResult(bool freeGame) {
+  (void)freeGame;
+  if (!_slotWin) {
+    core::Log::Error("SlotGame: CheckWinResult before the win record exists");
+    return;
+  }
+  SlotWinEvaluator::Spin spin;
+  spin.grid = &_resultSymbols;
+  spin.col = _col;
+  spin.payLines = &_payLines;
+  spin.payTable = &_payTable;
+  spin.scatter = _SCATTER;
+  spin.wild = _WILD;
+  spin.jackpot = _JACKPOT;
+  spin.respin = _RESPIN;
+  spin.bonus = _BONUS;
+  spin.climbBuff = SlotWinLinks::Inst().climbBuffSymbol();
+  spin.bet = GetBet();
+  if (_controller) {
+    spin.scatters = _controller->_scatters.get();
+    spin.bonuses = _controller->_bonuses.get();
+    spin.climb = _controller->_climb.get();
+    spin.jackpots = _controller->_jackpots.get();
+  }
+  spin.jackpotMap = &_jackpots;
+  spin.theme = gameTheme.get();
+  _pureLost = SlotWinEvaluator::Shared().Evaluate(spin, *_slotWin);
+}
+
+int32_t SlotGame::CalcReward(int32_t symbol, int32_t nLink) const { return SlotCalcReward(_payTable, symbol, nLink); }
+
+std::shared_ptr<SlotJackpot> SlotGame::TriggerJackpot(int32_t count) const {
+  return SlotTriggerJackpot(_jackpots, count);
+}
+
+bool SlotGame::HasFullLink() const { return _slotWin && _slotWin->_hasFullLink; }
+
+WinType SlotGame::GetWinType(uint64_t win) const { return SlotGetWinType(win, GetBet(), SlotBet::Inst().winDefines); }
+
+uint64_t SlotGame::GetTypeCoin(int32_t t) const {
+  const auto& d = SlotBet::Inst().winDefines;
+  if (t < 0 || t > 2 || static_cast<size_t>(t) + 2 >= d.size()) return 0;
+  return d[static_cast<size_t>(t) + 2] * GetBet();
+}
+
+bool SlotGame::MorethanBigWin(uint64_t gold) const {
+  return static_cast<int32_t>(GetWinType(gold)) >= static_cast<int32_t>(WinType::BIG_WIN);
+}
+
+bool SlotGame::TriggerGold() const {
+  if (_slotWin && _slotWin->_isFreeSpin) return false;
+  const SlotPlayer* p = Player();
+  return !(p && p->HasFreeSpin());
+}
+
+bool SlotGame::IsNormalWin() {
+  const bool w = _normalWin;
+  _normalWin = false;
+  return w;
+}
+
+void SlotGame::SetNormalWin(bool b) { _normalWin = b; }

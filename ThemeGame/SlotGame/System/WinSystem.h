@@ -1,0 +1,105 @@
+#pragma once
+// The win evaluation of a spin: SlotWinEvaluator turns a symbol grid into the
+// spin's win record; SlotWinLinks reaches the climb feature and the shop.
+// SlotGame::CheckWinResult and the other win members run on these.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ThemeGame/SlotGame/SlotOrderedMap.h"
+#include "ThemeGame/SlotGame/SlotWin_.h"
+
+template <class T>
+class SlotGameTheme;
+class SlotJackpot;
+
+// What the win evaluation reaches outside the controller. Each member starts
+// as a neutral default; the part that owns the call replaces it. Per thread,
+// fresh after core::ResetAllSingletons.
+struct SlotWinLinks {
+  SlotWinLinks();
+  static SlotWinLinks& Inst();
+
+  // SlotShop::OnLost: a loss of that many coins for the lost-bank counters.
+  std::function<void(uint64_t amount)> shopOnLost;
+  // The climb feature's buff symbol; -1 when there is none.
+  std::function<int32_t()> climbBuffSymbol;
+  // The climb feature's current coin data (a, b): b bets are paid when a <= 1.
+  std::function<std::pair<int32_t, int32_t>()> climbCoinData;
+  // Starts the climb feature's shake.
+  std::function<void()> climbShake;
+};
+
+// The pays of a theme by symbol: element nLink - 2 of the symbol's list; 0
+// for a symbol without a list and for a run the list does not reach.
+int32_t SlotCalcReward(const SlotOrderedMap<int32_t, std::vector<int32_t>>& payTable, int32_t symbol, int32_t nLink);
+
+// Of the jackpots that count triggers and that are not locked, the one with
+// the most coins (the earlier of equals); null when none qualifies.
+std::shared_ptr<SlotJackpot> SlotTriggerJackpot(const SlotOrderedMap<std::string, std::shared_ptr<SlotJackpot>>& jackpots,
+                                                int32_t count);
+
+// The tier of a win by its multiple of the bet against the thresholds
+// (2, 4, 10, 20, 30); the comparisons are strict.
+WinType SlotGetWinType(uint64_t win, uint64_t bet, const std::vector<uint64_t>& winDefines);
+
+// Evaluates one grid into a win record. Reused from spin to spin: its cell
+// lists and lookups are kept, so steady play does not allocate.
+class SlotWinEvaluator {
+ public:
+  // One spin's grid and the theme's rules. Special ids are -1 when the theme has none.
+  struct Spin {
+    // Row-major: cell = row x col + column, row 0 at the bottom.
+    const std::vector<uint16_t>* grid = nullptr;
+    int32_t col = 5;
+    const std::vector<std::vector<int32_t>>* payLines = nullptr;
+    const SlotOrderedMap<int32_t, std::vector<int32_t>>* payTable = nullptr;
+    int32_t scatter = -1;
+    int32_t wild = -1;
+    int32_t jackpot = -1;
+    int32_t respin = -1;
+    int32_t bonus = -1;
+    int32_t climbBuff = -1;
+    uint64_t bet = 0;
+    // The outcome generator's placed cells of the spin; null counts as empty.
+    const SlotCells* scatters = nullptr;
+    const SlotCells* bonuses = nullptr;
+    const SlotCells* climb = nullptr;
+    const SlotCells* jackpots = nullptr;
+    // The theme's jackpots in load order; null: none.
+    const SlotOrderedMap<std::string, std::shared_ptr<SlotJackpot>>* jackpotMap = nullptr;
+    // For IsExcludeSymbol; null excludes nothing.
+    SlotGameTheme<void>* theme = nullptr;
+  };
+
+  static SlotWinEvaluator& Shared();
+
+  // Fills win's results for the grid (results of kinds not won are left as
+  // they are) and answers whether no payline paid (the controller's _pureLost).
+  bool Evaluate(const Spin& spin, SlotWin_& win);
+
+ private:
+  // A cell list no result holds any more, emptied; a new one when all are held.
+  std::shared_ptr<SlotCells> TakeCells();
+  std::shared_ptr<SlotCells> CopyCells(const SlotCells& from);
+  // Per-evaluation answers by symbol id.
+  bool Blocked(const Spin& spin, uint16_t s);
+  int32_t Pay(const Spin& spin, uint16_t s, int32_t nLink);
+  void Memo(uint16_t s);
+
+  std::vector<std::shared_ptr<SlotCells>> cells_;
+  size_t cellsCursor_ = 0;
+  std::vector<SlotLineResult> lines_;
+  // Stamped with generation_: a stale stamp means "not looked up yet".
+  struct SymbolMemo {
+    uint32_t stamp = 0;
+    int8_t blocked = -1;
+    const std::vector<int32_t>* pays = nullptr;
+  };
+  std::vector<SymbolMemo> memo_;
+  uint32_t generation_ = 0;
+};

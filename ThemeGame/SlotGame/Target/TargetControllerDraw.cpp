@@ -1,0 +1,478 @@
+// The outcome generator's grid drawing: the pay-table set-up, random symbols
+// under the special-symbol limits, losing grids, tuned line wins, and the
+// placement of jackpot and scatter symbols.
+//
+// Index: [set-up] · [cells] · [random symbols] · [losing grids] · [line pay]
+// · [line wins] · [placements]
+
+#include <algorithm>
+#include <cmath>
+
+#include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
+#include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
+#include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+// Draws before RandomSymbol stops drawing and scans the alphabet in order;
+// far beyond what any reachable rejection rate needs.
+constexpr int kMaxSymbolDraws = 10000;
+// Attempts of a jackpot or scatter placement before it gives up.
+constexpr int kMaxPlacementTries = 10000;
+
+// The first entry whose running sum of rates reaches a uniform draw; the last when none does.
+template <class List>
+const typename List::value_type* SelectByRate(const List& list) {
+  if (list.empty()) return nullptr;
+  const float r = SlotRandom::GetSlotRandom();
+  float sum = 0.0f;
+  for (const auto& e : list) {
+    sum += e._rate;
+    if (r <= sum) return &e;
+  }
+  return &list.back();
+}
+
+bool IsSpecial(const TargetController& tc, uint16_t s) {
+  return s == tc._SCATTER || s == tc._JACKPOT || s == tc._WILD;
+}
+
+}  // namespace
+
+// ---- [set-up] ----
+
+void TargetController::SetSymbols(uint16_t scatter, uint16_t wild, uint16_t jp, uint16_t respin,
+                                  const SlotOrderedMap<int32_t, std::vector<int32_t>>& paytable) {
+  _symbols.clear();
+  _normalSymbols.clear();
+  _paytables.clear();
+  _paytable = paytable;
+  _SCATTER = scatter;
+  _WILD = wild;
+  _JACKPOT = jp;
+  _RESPIN = respin;
+  _miniTarget = 32767;
+  for (const auto& [key, pays] : _paytable) {
+    const auto sym = static_cast<uint16_t>(key);
+    _symbols.push_back(sym);
+    const bool ordinary = !IsSpecial(*this, sym);
+    if (ordinary) _normalSymbols.push_back(sym);
+    for (size_t j = 0; j < pays.size(); ++j) {
+      const int32_t p = pays[j];
+      if (p == 0) continue;
+      const auto pay = static_cast<int16_t>(std::clamp<int32_t>(p, INT16_MIN, INT16_MAX));
+      _paytables.push_back(PayTable{sym, static_cast<uint16_t>(j + 2), pay});
+      if (ordinary) {
+        _miniTarget = std::min(_miniTarget, pay);
+        _maxTarget = std::max(_maxTarget, pay);
+      }
+    }
+  }
+}
+
+// ---- [cells] ----
+
+void TargetController::Set2d(std::vector<uint16_t>& results, uint16_t r, uint16_t c, uint16_t v, int32_t col) {
+  const size_t cell = static_cast<size_t>(r) * static_cast<size_t>(col) + c;
+  if (cell >= results.size()) {
+    core::Log::Errorf("TargetController: cell ({}, {}) is outside a grid of {} cells", r, c, results.size());
+    return;
+  }
+  results[cell] = v;
+}
+
+uint16_t TargetController::Get2d(const std::vector<uint16_t>& results, uint16_t r, uint16_t c, int32_t col) {
+  const size_t cell = static_cast<size_t>(r) * static_cast<size_t>(col) + c;
+  return cell < results.size() ? results[cell] : 0;
+}
+
+void TargetController::Set2d(std::vector<uint16_t>& results, uint16_t r, uint16_t c, uint16_t v) const {
+  Set2d(results, r, c, v, HostCol());
+}
+
+uint16_t TargetController::Get2d(const std::vector<uint16_t>& results, uint16_t r, uint16_t c) const {
+  return Get2d(results, r, c, HostCol());
+}
+
+bool TargetController::Occupied(int32_t cell) const {
+  const auto* occ = _host.occupiedCells;
+  if (!occ || occ->empty() || cell < 0 || cell > UINT16_MAX) return false;
+  return occ->count(static_cast<uint16_t>(cell)) != 0;
+}
+
+bool TargetController::InArea(const std::vector<int32_t>* area, int32_t cell) {
+  if (!area || area->empty()) return true;
+  return std::find(area->begin(), area->end(), cell) != area->end();
+}
+
+void TargetController::ResetDrawState() {
+  _scatterCount = 0;
+  _jackpotCount = 0;
+  _respinCount = 0;
+  _scs.assign(_col, false);
+  _jps.assign(_col, false);
+  _scatters->clear();
+  _jackpots->clear();
+  _hasWild = -1;
+}
+
+void TargetController::ResetRespinCount() {
+  _respinCount = 0;
+  std::fill(_scs.begin(), _scs.end(), false);
+  std::fill(_jps.begin(), _jps.end(), false);
+}
+
+// ---- [random symbols] ----
+
+uint16_t TargetController::RandomSymbol(int32_t row, int32_t col, const SlotSymbolSet& excludes) {
+  if (_symbols.empty()) {
+    core::Log::Error("TargetController: no symbols to draw from (SetSymbols not called)");
+    return 0;
+  }
+  if (col < 0) col = 0;
+  if (static_cast<size_t>(col) >= _scs.size()) _scs.resize(static_cast<size_t>(col) + 1, false);
+  if (static_cast<size_t>(col) >= _jps.size()) _jps.resize(static_cast<size_t>(col) + 1, false);
+  const int32_t cell = row * HostCol() + col;
+  const int32_t gameType = static_cast<int32_t>(_gameType);
+  const SlotExcludeFeature& feature = SlotExcludeFeature::Inst();
+
+  // Applies the limits to one candidate, counting it when accepted.
+  const auto accept = [&](uint16_t s) -> bool {
+    if (_host.disableSymbol && s == *_host.disableSymbol) return false;
+    if (excludes.contains(s) || feature.IsExclude(s, gameType)) {
+      // Nothing else could be drawn.
+      return excludes.size() == _symbols.size();
+    }
+    if (s == _SCATTER) {
+      if (!InArea(_host.customScatterArea, cell) || _scs[col] || _scatterCount > 1 || Occupied(cell)) return false;
+      ++_scatterCount;
+      _scs[col] = true;
+      return true;
+    }
+    if (s == _JACKPOT) {
+      if (_jps[col] || _jackpotCount >= _miniJackpotCount || Occupied(cell)) return false;
+      ++_jackpotCount;
+      _jps[col] = true;
+      return true;
+    }
+    if (s == _RESPIN) {
+      if (!InArea(_host.customRespinArea, cell) || _respinCount >= 3) return false;
+      ++_respinCount;
+      return true;
+    }
+    if (rsCus) return rsCus->Allow(static_cast<char>(s));
+    if (s == _WILD && col <= 2) {
+      if (_hasWild != -1) return false;
+      _hasWild = static_cast<int16_t>(col);
+    }
+    return true;
+  };
+
+  const int n = static_cast<int>(_symbols.size());
+  for (int tries = 0; tries < kMaxSymbolDraws; ++tries) {
+    const uint16_t s = _symbols[static_cast<size_t>(SlotRandom::GetSlotRandom(n))];
+    if (accept(s)) return s;
+  }
+  // The limits reject (nearly) every symbol: take the first one they accept.
+  for (uint16_t s : _symbols) {
+    if (accept(s)) {
+      core::Log::Warningf("TargetController: no symbol drawn for cell ({}, {}) in {} draws; took {}", row, col,
+                          kMaxSymbolDraws, s);
+      return s;
+    }
+  }
+  for (uint16_t s : _normalSymbols) {
+    if (!_host.disableSymbol || s != *_host.disableSymbol) {
+      core::Log::Errorf("TargetController: every symbol is refused for cell ({}, {}); took {}", row, col, s);
+      return s;
+    }
+  }
+  core::Log::Errorf("TargetController: every symbol is refused for cell ({}, {})", row, col);
+  return _symbols.front();
+}
+
+void TargetController::ProduceColSymbols(std::vector<uint16_t>& results, uint16_t column,
+                                         SlotSymbolSet& outputSymbols, const SlotSymbolSet& excludes) {
+  for (uint16_t row = 0; row < _row; ++row) {
+    if (Occupied(row * _col + column)) continue;
+    const uint16_t s = RandomSymbol(row, column, excludes);
+    Set2d(results, row, column, s);
+    outputSymbols.insert(s);
+    if (s == _SCATTER) {
+      _scatters->push_back({row, column, s});
+    } else if (s == _JACKPOT) {
+      _jackpots->push_back({row, column, s});
+    }
+  }
+}
+
+// ---- [losing grids] ----
+
+void TargetController::Lost(std::vector<uint16_t>& results, const SlotSymbolSet& excludes) {
+  SlotSymbolSet& A = _setA;
+  SlotSymbolSet& B = _setB;
+  A.clear();
+  B.clear();
+  if (_col >= 1) ProduceColSymbols(results, 0, A, excludes);
+  // Column 1 never repeats column 0, so a run of two needs a wild.
+  if (_col >= 2) ProduceColSymbols(results, 1, B, A);
+  if (_hasWild == -1) _hasWild = static_cast<int16_t>(SlotRandom::GetSlotRandom(0, 1));
+  if (_col >= 3) {
+    if (_hasWild == 1) {
+      ProduceColSymbols(results, 2, B, A);
+    } else if (_hasWild == 0) {
+      ProduceColSymbols(results, 2, A, B);
+    }
+  }
+  for (uint16_t c = 3; c < _col; ++c)
+    ProduceColSymbols(results, c, B, excludes);
+}
+
+void TargetController::Lost2(std::vector<uint16_t>& results, const SlotSymbolSet& excludes) {
+  SlotSymbolSet& A = _setA;
+  SlotSymbolSet& B = _setB;
+  A.clear();
+  B.clear();
+  if (_col >= 1) ProduceColSymbols(results, 0, A, excludes);
+  A.insert(excludes);
+  if (_col >= 2) ProduceColSymbols(results, 1, B, A);
+  B.insert(excludes);
+  if (_col >= 3) ProduceColSymbols(results, 2, A, B);
+  for (uint16_t c = 3; c < _col; ++c)
+    ProduceColSymbols(results, c, B, excludes);
+}
+
+void TargetController::RandomSymbols(uint16_t row, std::vector<uint16_t>& results) {
+  const uint16_t saved = _row;
+  _row = row;
+  SlotSymbolSet none;
+  Lost(results, none);
+  _row = saved;
+}
+
+void TargetController::FallbackLost(std::vector<uint16_t>& results, const char* what) {
+  core::Log::Errorf("TargetController: {} cannot be placed on this grid; drawing a losing grid", what);
+  ResetDrawState();
+  SlotSymbolSet none;
+  Lost(results, none);
+}
+
+// ---- [line pay] ----
+
+int32_t TargetController::Rewards(const std::vector<uint16_t>& results) const {
+  int32_t total = 0;
+  const int32_t hostCol = HostCol();
+  for (const auto& line : _payLines) {
+    const size_t len = std::min<size_t>(line.size(), _col);
+    if (len == 0) continue;
+    uint16_t s = Get2d(results, static_cast<uint16_t>(line[0]), 0, hostCol);
+    size_t n = 1;
+    for (; n < len; ++n) {
+      const uint16_t t = Get2d(results, static_cast<uint16_t>(line[n]), static_cast<uint16_t>(n), hostCol);
+      if (t != s && t != _WILD && s != _WILD) break;
+      if (s == _WILD) s = t;
+    }
+    if (n < 3) continue;
+    if (const auto* pays = _paytable.Find(static_cast<int32_t>(s))) {
+      // A list shorter than the run pays nothing for it.
+      if (n - 2 < pays->size()) total += (*pays)[n - 2];
+    }
+  }
+  return total;
+}
+
+// ---- [line wins] ----
+
+void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
+  const int32_t lines = static_cast<int32_t>(_payLines.size());
+  const int32_t T =
+      std::max<int32_t>(_miniTarget, static_cast<int32_t>(std::min(tar, static_cast<float>(_maxTarget)) * lines));
+  const int32_t gameType = static_cast<int32_t>(_gameType);
+  const SlotExcludeFeature& feature = SlotExcludeFeature::Inst();
+
+  _candidates.clear();
+  for (const PayTable& row : _paytables) {
+    if (row._symbol == _SCATTER || row._symbol == _JACKPOT || row._symbol == _RESPIN) continue;
+    if (feature.IsExclude(row._symbol, gameType)) continue;
+    if (row._reward == 0) continue;
+    const int32_t times = T / row._reward;
+    if (times >= 1 && times <= lines) _candidates.push_back(&row);
+  }
+  if (_candidates.empty()) {
+    core::Log::Warningf("TargetController: no pay-table entry fits a line win of {}; drawing a losing grid", T);
+    SlotSymbolSet none;
+    Lost(results, none);
+    return;
+  }
+  const PayTable* chosen = _candidates[static_cast<size_t>(SlotRandom::GetSlotRandom(static_cast<int>(_candidates.size())))];
+  if (_host.reduceSymWinProbability && _host.reduceSymWinProbability(chosen->_symbol)) {
+    const uint16_t dropped = chosen->_symbol;
+    std::erase_if(_candidates, [dropped](const PayTable* p) { return p->_symbol == dropped; });
+    if (_candidates.empty()) {
+      core::Log::Warningf("TargetController: the theme refuses every symbol of a line win of {}; drawing a losing grid",
+                          T);
+      SlotSymbolSet none;
+      Lost(results, none);
+      return;
+    }
+    chosen = _candidates[static_cast<size_t>(SlotRandom::GetSlotRandom(static_cast<int>(_candidates.size())))];
+  }
+  const uint16_t sym = chosen->_symbol;
+
+  for (uint16_t row = 0; row < _row; ++row) {
+    for (uint16_t c = 0; c < _col; ++c) {
+      if (!Occupied(row * _col + c)) Set2d(results, row, c, sym);
+    }
+  }
+  const float tolerance = 0.05f * static_cast<float>(T);
+  // The full grid pays every line its longest run, which is lines x r only
+  // when the chosen row is that run: compare what the grid really pays.
+  if (std::abs(static_cast<float>(T - Rewards(results))) <= tolerance) return;
+
+  _cellOrder.clear();
+  for (int32_t cell = 0; cell < _row * _col; ++cell) {
+    if (!Occupied(cell)) _cellOrder.push_back(cell);
+  }
+  SlotTools::Shuffle(_cellOrder);
+  SlotSymbolSet& C = _setC;
+  SlotSymbolSet& X = _setX;
+  SlotSymbolSet& Y = _setY;
+  C.clear();
+  X.clear();
+  Y.clear();
+  for (SlotSymbolSet* set : {&C, &X, &Y}) {
+    set->insert(sym);
+    if (T < lines) set->insert(_WILD);
+  }
+  // Columns 0 and 1 never share a newly drawn symbol: no new run can start there.
+  for (auto it = _cellOrder.rbegin(); it != _cellOrder.rend(); ++it) {
+    const auto row = static_cast<uint16_t>(*it / _col);
+    const auto c = static_cast<uint16_t>(*it % _col);
+    uint16_t s;
+    if (c == 1) {
+      s = RandomSymbol(row, c, X);
+      Y.insert(s);
+    } else if (c == 0) {
+      s = RandomSymbol(row, c, Y);
+      X.insert(s);
+    } else {
+      s = RandomSymbol(row, c, C);
+    }
+    Set2d(results, row, c, s);
+    const int32_t g = Rewards(results);
+    if (g == 0) {
+      Set2d(results, row, c, sym);
+    } else if (static_cast<float>(g - T) <= tolerance) {
+      return;
+    }
+  }
+}
+
+void TargetController::NormalWin(std::vector<uint16_t>& results, const Target& t) {
+  const SubTarget* s = SelectByRate(t._subTargets);
+  float tar = 0.0f;
+  if (s) {
+    // Sub-targets run from the largest multiple down: entry i's band is
+    // [its _time, entry i-1's _time].
+    for (size_t i = 1; i < t._subTargets.size(); ++i) {
+      if (t._subTargets[i]._name == s->_name) {
+        tar = SlotRandom::GetSlotRandom(t._subTargets[i]._time, t._subTargets[i - 1]._time);
+      }
+    }
+  }
+  NormalWin(results, tar);
+}
+
+// ---- [placements] ----
+
+void TargetController::Jackpot(std::vector<uint16_t>& results, const SlotJackpot& jp) {
+  if (_jps.size() < _col) _jps.resize(_col, false);
+  // Columns that can still take a jackpot symbol.
+  int32_t open = 0;
+  for (uint16_t c = 0; c < _col; ++c) {
+    if (_jps[c]) continue;
+    for (uint16_t row = 0; row < _row; ++row) {
+      if (!Occupied(row * _col + c)) {
+        ++open;
+        break;
+      }
+    }
+  }
+  const int32_t needed = jp._triggerCount;
+  if (_jackpotCount < needed && _jackpotCount + open < needed) {
+    FallbackLost(results, "a jackpot");
+    return;
+  }
+  int tries = 0;
+  while (_jackpotCount < needed) {
+    if (++tries > kMaxPlacementTries) {
+      FallbackLost(results, "a jackpot");
+      return;
+    }
+    const auto c = static_cast<uint16_t>(SlotRandom::GetSlotRandom(static_cast<int>(_col)));
+    if (_jps[c]) continue;
+    const auto row = static_cast<uint16_t>(SlotRandom::GetSlotRandom(static_cast<int>(_row)));
+    if (Occupied(row * _col + c)) continue;
+    _jps[c] = true;
+    ++_jackpotCount;
+    Set2d(results, row, c, _JACKPOT);
+    _jackpots->push_back({row, c, _JACKPOT});
+  }
+}
+
+void TargetController::Jackpot(std::vector<uint16_t>& results, const Target& t) {
+  if (t._subTargets.empty()) return;
+  const SubTarget* s = SelectByRate(t._subTargets);
+  if (!_host.jackpots) return;
+  if (const auto* jp = _host.jackpots->Find(s->_name); jp && *jp) Jackpot(results, **jp);
+}
+
+std::shared_ptr<SlotFreeGame> TargetController::FreeGame(std::vector<uint16_t>& results,
+                                                         const std::shared_ptr<SlotFreeGame>& f) {
+  if (!f) return nullptr;
+  if (_host.currentFreeGameName) *_host.currentFreeGameName = f->_name;
+  if (_scs.size() < _col) _scs.resize(_col, false);
+  const auto needed = static_cast<int32_t>(f->_symbolCount);
+  int32_t open = 0;
+  for (uint16_t c = 0; c < _col; ++c) {
+    if (_scs[c]) continue;
+    for (uint16_t row = 0; row < _row; ++row) {
+      const int32_t cell = row * _col + c;
+      if (InArea(_host.customScatterArea, cell) && !Occupied(cell)) {
+        ++open;
+        break;
+      }
+    }
+  }
+  if (_scatterCount < needed && _scatterCount + open < needed) {
+    FallbackLost(results, "a free game");
+    return nullptr;
+  }
+  int tries = 0;
+  while (_scatterCount < needed) {
+    if (++tries > kMaxPlacementTries) {
+      FallbackLost(results, "a free game");
+      return nullptr;
+    }
+    const auto c = static_cast<uint16_t>(SlotRandom::GetSlotRandom(static_cast<int>(_col)));
+    if (_scs[c]) continue;
+    const auto row = static_cast<uint16_t>(SlotRandom::GetSlotRandom(static_cast<int>(_row)));
+    const int32_t cell = row * _col + c;
+    if (!InArea(_host.customScatterArea, cell) || Occupied(cell)) continue;
+    _scs[c] = true;
+    ++_scatterCount;
+    Set2d(results, row, c, _SCATTER);
+    _scatters->push_back({row, c, _SCATTER});
+  }
+  return f;
+}
+
+std::shared_ptr<SlotFreeGame> TargetController::FreeGame(std::vector<uint16_t>& results, const Target& t) {
+  (void)results;
+  const SubTarget* s = SelectByRate(t._subTargets);
+  if (!s || !_host.freeGames) return nullptr;
+  const auto* f = _host.freeGames->Find(s->_name);
+  return f ? *f : nullptr;
+}

@@ -1,0 +1,85 @@
+#include "ThemeGame/Themes/SlotGameThemeBase/SlotGameTheme.h"
+
+#include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
+#include "ThemeGame/SlotGame/NewUserGuide.h"
+#include "ThemeGame/SlotGame/SlotGame.h"
+#include "ThemeGame/SlotGame/SlotGameLinks.h"
+#include "ThemeGame/SlotGame/SpinPipeline.h"
+#include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "ThemeGame/SlotRespin/SlotRespinMaster.h"
+#include "platform/core/Log.h"
+
+SlotGameTheme<void>::~SlotGameTheme() = default;
+
+uint64_t SlotGameTheme<void>::GetTotalWin() {
+  auto current = SpinPipeline::Current();
+  return current ? current->totalWin() : 0;
+}
+
+void SlotGameTheme<void>::OnGameLoad() {
+  SlotGameLinks::Inst().clearParticle();
+}
+
+void SlotGameTheme<void>::OnGameExit() {
+  SlotGameLinks::Inst().clearParticle();
+}
+
+void SlotGameTheme<void>::OnLoadDone() {
+  SlotGameLinks::Inst().showLevelActivityStartPopup();
+}
+
+void SlotGameTheme<void>::BindFreeGame(View gameView) {
+  SlotGameLinks::Inst().bindFreeGame(std::move(gameView));
+}
+
+void SlotGameTheme<void>::BindJackpot(View view) {
+  SlotGameLinks::Inst().bindJackpot(std::move(view), 0);
+}
+
+void SlotGameTheme<void>::AfterProduceWinResult(Grid& grid) {
+  (void)grid;
+  SlotGame* game = SlotGame::Inst();
+  if (!game) return;
+  const bool isFreeSpin = game->_slotWin && game->_slotWin->_isFreeSpin;
+  NewUserGuide::Apply(isFreeSpin, game->_controller.get());
+}
+
+task::Task<bool> SlotGameTheme<void>::PreReelDoneHandler() {
+  co_return false;
+}
+
+task::Task<bool> SlotGameTheme<void>::AfterReelDoneWinRespinGame() {
+  SlotGame* game = SlotGame::Inst();
+  std::shared_ptr<SlotWin_> win = game ? game->GetSlotWin() : nullptr;
+  if (SlotRespinMaster::Inst().Done() || !win || win->_hasRespin) co_return false;
+  if (!isDragonVsTiger) SlotAudio::Inst().PlaySound("ring");
+  co_await CollectAniPlay();
+  SlotGameLinks::Inst().onWinRespinGame();
+  win->_hasRespin = true;
+  game->AfterReelDoneReCheck();
+  co_return true;
+}
+
+task::Task<> SlotGameTheme<void>::AfterReelDonePostHandler() {
+  co_return;
+}
+
+task::Task<> SlotGameTheme<void>::CollectAniPlay() {
+  co_return;
+}
+
+void SlotGameTheme<void>::OnSpinDone(SlotRespinMaster& master) {
+  master.OnSpinDoneDefault();
+}
+
+void SlotGameTheme<void>::ProduceWinRespinResult(TargetController& controller, Grid& grid) {
+  SlotRespinMaster::Inst().ProduceWinRespinResultDefault(controller, grid);
+}
+
+void SlotGameTheme<void>::SuperFreeGameEnd() {
+  core::Log::Info("SuperFreeGameEnd");
+}
+
+void SlotGameTheme<void>::GameToMianClear() {
+  SlotGameLinks::Inst().unregisterAllCollects();
+}

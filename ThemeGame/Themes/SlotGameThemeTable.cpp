@@ -1,0 +1,13 @@
+// The theme module's class table: every theme class, one line each. The
+// registry scans it once, on its first lookup.
+
+#include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
+#include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+
+std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClasses() {
+  return {
+      SLOT_THEME_CLASS(ThemeFixturePlain),
+      SLOT_THEME_CLASS(ThemeFixtureFreeJackpot),
+      SLOT_THEME_CLASS(ThemeFixtureRespin),
+  };
+}
