@@ -8,6 +8,8 @@
 
 #include "SlotCore/SlotCore/Assets/AssetCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "ThemeGame/Debug/ThemeCommands.h"
+#include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "app/Options.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
@@ -79,6 +81,8 @@ bool Boot(const Options& o, Run& run) {
   debug::PlatformCommands::Register(run.console, *run.world);
   RegisterBridgeCommands(run);
   RegisterAssetCommands(run.console);
+  RegisterThemeCommands(run.console);
+  RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());
   if (o.sdk == "sim") {
     sdk::SdkSettings settings;
     settings.deviceId = o.deviceId;
@@ -93,6 +97,12 @@ bool Boot(const Options& o, Run& run) {
     }
   }
   return true;
+}
+
+int RunThemeMode(const Options& o) {
+  auto result = RunThemeDump(o.themeId, o.themeDump);
+  std::printf("%s\n", result.output.c_str());
+  return result.ok ? 0 : 1;
 }
 
 int RunScriptMode(const Options& o, Run& run) {
@@ -136,6 +146,12 @@ int Main(int argc, char** argv) {
   script->add_option("FILE", o.scriptFile, "Script file")->required();
   script->add_flag("--strict", o.strict, "Fail on any error-level log line");
 
+  auto* theme = cli.add_subcommand("theme", "Slot themes on the built-in data");
+  theme->require_subcommand(1);
+  auto* themeLoad = theme->add_subcommand("load", "Load a theme; --dump prints it, saves, reloads and compares");
+  themeLoad->add_option("THEME", o.themeId, "Theme id, e.g. theme_fixtureplain")->required();
+  themeLoad->add_flag("--dump", o.themeDump, "Print the theme and check its record round trip");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -166,6 +182,7 @@ int Main(int argc, char** argv) {
   Run run;
   if (!Boot(o, run)) return 2;
   if (*script) return RunScriptMode(o, run);
+  if (*themeLoad) return RunThemeMode(o);
   return 2;
 }
 

@@ -26,6 +26,8 @@ struct Options {
 
   std::string mode;        // "script", ...
   std::string scriptFile;  // script FILE
+  std::string themeId;     // theme load THEME
+  bool themeDump = false;
 };
 
 // Parses "+HH:MM" / "-HH:MM" / "HH:MM" into seconds east of UTC.

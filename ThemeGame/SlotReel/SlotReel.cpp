@@ -163,8 +163,7 @@ void SlotReel::Roll(const std::vector<uint16_t>& syms, Action listener, bool isL
   playSound = true;
 
   auto& clock = tween::TweenClock::lib();
-  const float to = static_cast<float>(plan->duration);
-  tween::Tween f = clock.To<float>(0.0f, to, plan->duration, [this, plan](float v) { Step(*plan, v); });
+  tween::Tween f = clock.To<double>(0.0, plan->duration, plan->duration, [this, plan](double v) { Step(*plan, v); });
   f.SetEase(tween::Ease::Linear).SetTarget(rootComp);
   tween::Sequence seq = clock.NewSequence();
   seq.Append(f).SetId("roll" + std::to_string(reelIdx)).SetTarget(rootComp);
@@ -207,7 +206,7 @@ bool SlotReel::End(const std::vector<uint16_t>& syms, Action listener) {
   rollTween_.Pause();
   rollTween_.Kill(false);
   auto& clock = tween::TweenClock::lib();
-  tween::Tween f = clock.To<float>(0.0f, endTime, duration, [this, plan](float v) { Step(*plan, v); });
+  tween::Tween f = clock.To<double>(0.0, duration, duration, [this, plan](double v) { Step(*plan, v); });
   f.SetEase(tween::Ease::Linear).SetTarget(rootComp);
   tween::Sequence seq = clock.NewSequence();
   seq.Append(f).SetTarget(rootComp);
@@ -222,7 +221,7 @@ int SlotReel::Parts() const {
   return static_cast<int>(std::min({static_cast<size_t>(symCount), symbols.size(), oposes.size()}));
 }
 
-void SlotReel::Step(const Plan& plan, float f) {
+void SlotReel::Step(const Plan& plan, double f) {
   double p = f / (plan.duration - kSettle);
   if (p > 1) {
     if (playSound) {
@@ -234,7 +233,8 @@ void SlotReel::Step(const Plan& plan, float f) {
     const double over = plan.quick ? 3.0 * plan.overshot : plan.overshot;
     p = over + 1 - over * (f - plan.duration + 0.1) / 0.1;
   }
-  if (!plan.quick && nearWinCoef > 0 && f >= plan.winCoefTime) BeginNotifyReelEffect();
+  // Sums of frame steps fall a hair short of round times.
+  if (!plan.quick && nearWinCoef > 0 && f >= plan.winCoefTime - 1e-9) BeginNotifyReelEffect();
 
   const int n = std::min(Parts(), static_cast<int>(plan.startY.size()));
   for (int i = 0; i < n; ++i) {

@@ -138,7 +138,7 @@ class SlotReel {
   };
 
   int Parts() const;
-  void Step(const Plan& plan, float f);
+  void Step(const Plan& plan, double f);
   void PlayStopSounds(const Plan& plan);
   void OfferStand();
   void Finish(Action listener);

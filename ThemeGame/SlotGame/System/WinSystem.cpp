@@ -6,6 +6,7 @@
 #include "ThemeGame/SlotGame/System/WinSystem.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "ThemeGame/SlotGame/SlotBet.h"
@@ -92,36 +93,18 @@ std::shared_ptr<SlotCells> SlotWinEvaluator::CopyCells(const SlotCells& from) {
   return c;
 }
 
-void SlotWinEvaluator::Memo(uint16_t s) {
+SlotWinEvaluator::SymbolMemo& SlotWinEvaluator::Lookup(const Spin& spin, uint16_t s) {
   if (memo_.size() <= s) memo_.resize(static_cast<size_t>(s) + 1);
-}
-
-bool SlotWinEvaluator::Blocked(const Spin& spin, uint16_t s) {
   SymbolMemo& m = memo_[s];
   if (m.stamp != generation_) {
     m.stamp = generation_;
-    m.blocked = -1;
     m.pays = spin.payTable ? spin.payTable->Find(static_cast<int32_t>(s)) : nullptr;
-  }
-  if (m.blocked < 0) {
     const int32_t v = s;
     const bool special = v == spin.scatter || v == spin.jackpot || v == spin.respin || v == spin.climbBuff ||
                          v == spin.bonus;
-    m.blocked = special || (spin.theme && spin.theme->IsExcludeSymbol(s)) ? 1 : 0;
+    m.blocked = special || (spin.theme && spin.theme->IsExcludeSymbol(s));
   }
-  return m.blocked == 1;
-}
-
-int32_t SlotWinEvaluator::Pay(const Spin& spin, uint16_t s, int32_t nLink) {
-  SymbolMemo& m = memo_[s];
-  if (m.stamp != generation_) {
-    m.stamp = generation_;
-    m.blocked = -1;
-    m.pays = spin.payTable ? spin.payTable->Find(static_cast<int32_t>(s)) : nullptr;
-  }
-  const int32_t idx = nLink - 2;
-  if (!m.pays || idx < 0 || idx >= static_cast<int32_t>(m.pays->size())) return 0;
-  return (*m.pays)[static_cast<size_t>(idx)];
+  return m;
 }
 
 namespace {
@@ -193,49 +176,51 @@ bool SlotWinEvaluator::Evaluate(const Spin& spin, SlotWin_& win) {
   const uint64_t per = lineCount == 0 ? 0 : bet / lineCount;
   const int32_t col = spin.col;
   uint64_t total = 0;
-  if (grid && col > 0) {
+  if (grid && col > 0 && !grid->empty()) {
     const uint16_t* g = grid->data();
-    const int64_t gridSize = static_cast<int64_t>(grid->size());
+    const auto gridSize = static_cast<int32_t>(std::min<size_t>(grid->size(), INT32_MAX));
+    const int32_t rows = gridSize / col;
+    // What each cell's symbol may do, looked up once per evaluation.
+    cellInfo_.resize(static_cast<size_t>(gridSize));
+    for (int32_t cell = 0; cell < rows * col; ++cell) {
+      const SymbolMemo& m = Lookup(spin, g[cell]);
+      cellInfo_[static_cast<size_t>(cell)] = CellInfo{m.pays, m.blocked};
+    }
+    const CellInfo* info = cellInfo_.data();
     const int32_t wild = spin.wild;
     for (size_t i = 0; i < lineCount; ++i) {
       const std::vector<int32_t>& line = (*spin.payLines)[i];
       const int32_t len = std::min(static_cast<int32_t>(line.size()), col);
       if (len == 0) continue;
+      const int32_t* lr = line.data();
       // A row outside the grid ends the line there.
-      const auto cellOf = [&](int32_t c) -> int64_t {
-        const int64_t cell = static_cast<int64_t>(line[static_cast<size_t>(c)]) * col + c;
-        return cell >= 0 && cell < gridSize ? cell : -1;
-      };
-      const int64_t first = cellOf(0);
-      if (first < 0) continue;
-      const uint16_t s = g[first];
-      Memo(s);
-      if (Blocked(spin, s)) continue;
-      uint16_t run = s;
+      if (lr[0] < 0 || lr[0] >= rows) continue;
+      const int32_t first = lr[0] * col;
+      if (info[first].blocked) continue;
+      uint16_t run = g[first];
+      const std::vector<int32_t>* runPays = info[first].pays;
       int32_t k = 1;
       for (; k < len; ++k) {
-        const int64_t cell = cellOf(k);
-        if (cell < 0) break;
+        if (lr[k] < 0 || lr[k] >= rows) break;
+        const int32_t cell = lr[k] * col + k;
         const uint16_t t = g[cell];
         if (t == run) continue;
         if (run == wild) {
-          Memo(t);
-          if (Blocked(spin, t)) break;
+          if (info[cell].blocked) break;
           // The leading wilds pay as t.
           run = t;
+          runPays = info[cell].pays;
           continue;
         }
         if (t == wild) continue;
         break;
       }
-      if (k < 2) continue;
-      Memo(run);
-      const int32_t m = Pay(spin, run, k);
+      if (k < 2 || !runPays || k - 2 >= static_cast<int32_t>(runPays->size())) continue;
+      const int32_t m = (*runPays)[static_cast<size_t>(k - 2)];
       if (m <= 0) continue;
       auto cells = TakeCells();
       for (int32_t c = 0; c < k; ++c) {
-        cells->push_back({static_cast<uint16_t>(line[static_cast<size_t>(c)]), static_cast<uint16_t>(c),
-                          g[cellOf(c)]});
+        cells->push_back({static_cast<uint16_t>(lr[c]), static_cast<uint16_t>(c), g[lr[c] * col + c]});
       }
       lines_.emplace_back(static_cast<int32_t>(i), static_cast<int32_t>(run), m, std::move(cells));
       total += per * static_cast<uint64_t>(m);

@@ -86,20 +86,23 @@ class SlotWinEvaluator {
   // A cell list no result holds any more, emptied; a new one when all are held.
   std::shared_ptr<SlotCells> TakeCells();
   std::shared_ptr<SlotCells> CopyCells(const SlotCells& from);
-  // Per-evaluation answers by symbol id.
-  bool Blocked(const Spin& spin, uint16_t s);
-  int32_t Pay(const Spin& spin, uint16_t s, int32_t nLink);
-  void Memo(uint16_t s);
+  // Stamped with generation_: a stale stamp means "not looked up yet".
+  struct SymbolMemo {
+    uint32_t stamp = 0;
+    bool blocked = false;
+    const std::vector<int32_t>* pays = nullptr;
+  };
+  // The symbol's pays and whether it can neither start a line nor follow a wild.
+  SymbolMemo& Lookup(const Spin& spin, uint16_t s);
 
   std::vector<std::shared_ptr<SlotCells>> cells_;
   size_t cellsCursor_ = 0;
   std::vector<SlotLineResult> lines_;
-  // Stamped with generation_: a stale stamp means "not looked up yet".
-  struct SymbolMemo {
-    uint32_t stamp = 0;
-    int8_t blocked = -1;
+  struct CellInfo {
     const std::vector<int32_t>* pays = nullptr;
+    bool blocked = false;
   };
+  std::vector<CellInfo> cellInfo_;
   std::vector<SymbolMemo> memo_;
   uint32_t generation_ = 0;
 };
