@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 
 #include "SlotCore/SlotCore/Assets/AssetCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "ThemeGame/Debug/ThemeCommands.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "ThemeGame/SlotGame/Target/OutcomeRun.h"
 #include "app/Options.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
@@ -105,6 +107,10 @@ int RunThemeMode(const Options& o) {
   return result.ok ? 0 : 1;
 }
 
+int RunOutcomesMode(const Options& o) {
+  return RunOutcomes(o.themeId, o.outcomeSpins, o.seed, o.segment, o.economy, std::cout);
+}
+
 int RunScriptMode(const Options& o, Run& run) {
   auto report = debug::RunScriptFile(run.console, o.scriptFile);
   if (!report.loaded) {
@@ -152,6 +158,17 @@ int Main(int argc, char** argv) {
   themeLoad->add_option("THEME", o.themeId, "Theme id, e.g. theme_fixtureplain")->required();
   themeLoad->add_flag("--dump", o.themeDump, "Print the theme and check its record round trip");
 
+  auto* outcomes = cli.add_subcommand("outcomes", "Decide and draw N outcomes of a theme and check them");
+  outcomes->add_option("THEME", o.themeId, "Theme id")->required();
+  outcomes->add_option("--n", o.outcomeSpins, "Paid spins")->capture_default_str();
+  outcomes->add_option("--segment", o.segment, "Player segment text name (default normal_user)");
+  outcomes->add_flag("--economy", o.economy, "Send every spin down the economy path");
+
+  // Global options may also follow the mode ("outcomes THEME --seed 7").
+  for (auto* sub : cli.get_subcommands({})) sub->fallthrough();
+  theme->fallthrough();
+  themeLoad->fallthrough();
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -183,6 +200,7 @@ int Main(int argc, char** argv) {
   if (!Boot(o, run)) return 2;
   if (*script) return RunScriptMode(o, run);
   if (*themeLoad) return RunThemeMode(o);
+  if (*outcomes) return RunOutcomesMode(o);
   return 2;
 }
 

@@ -28,6 +28,9 @@ struct Options {
   std::string scriptFile;  // script FILE
   std::string themeId;     // theme load THEME
   bool themeDump = false;
+  int64_t outcomeSpins = 100000;  // outcomes --n
+  std::string segment;            // outcomes --segment
+  bool economy = false;           // outcomes --economy
 };
 
 // Parses "+HH:MM" / "-HH:MM" / "HH:MM" into seconds east of UTC.

@@ -3,11 +3,6 @@
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
 #include "platform/core/Lazy.h"
 
-namespace {
-// Symbol ids are small; anything above this stays in the map only.
-constexpr int32_t kFlatLimit = 1024;
-}  // namespace
-
 SlotExcludeFeature& SlotExcludeFeature::Inst() { return core::Lazy<SlotExcludeFeature>::Inst(); }
 
 void SlotExcludeFeature::AddSym(int32_t sym, int32_t types) {
@@ -28,13 +23,11 @@ void SlotExcludeFeature::ClearSyms() {
   flat_.clear();
 }
 
-bool SlotExcludeFeature::IsExclude(int32_t sym, int32_t type) const {
-  const int32_t boost = SlotRespinMaster::Inst()._boost;
-  // -1: no boost symbol, which must not make -1 itself excluded.
-  if (boost != -1 && sym == boost) return true;
-  if (sym >= 0 && sym < kFlatLimit) {
-    return sym < static_cast<int32_t>(flat_.size()) && (flat_[static_cast<size_t>(sym)] & type) != 0;
-  }
+int32_t SlotExcludeFeature::BoostSymbol() { return SlotRespinMaster::Inst()._boost; }
+
+bool SlotExcludeFeature::IsExclude(int32_t sym, int32_t type) const { return IsExclude(sym, type, BoostSymbol()); }
+
+bool SlotExcludeFeature::Stored(int32_t sym, int32_t type) const {
   auto it = symbols_.find(sym);
   return it != symbols_.end() && (it->second & type) != 0;
 }

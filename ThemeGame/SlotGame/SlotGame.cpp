@@ -322,6 +322,7 @@ bool SlotGame::TryLoadGame(const std::string& gameId) {
     _controller->SetPaylines(_payLines);
     _controller->SetMiniJackpotCount(static_cast<uint16_t>(miniJackpotCount));
     _controller->OnFreeGameEnd();
+    LinkTargetController();
   }
 
   _freeGames.clear();
@@ -346,6 +347,7 @@ bool SlotGame::TryLoadGame(const std::string& gameId) {
 
   SpinPipeline::Create(0, 0, false);
   LinkSpinPipeline();
+  LinkSpinFlow();
 
   gameTheme->OnGameLoad();
   return true;

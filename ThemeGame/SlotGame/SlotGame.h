@@ -3,7 +3,8 @@
 // it only as ILegacySlotGame; the slot side reaches it through SlotGame::Inst.
 //
 // Index: static members · lobby interface · theme load, leave and pause ·
-// per-theme save record · accessors · bets (kept by SlotBet) · fields
+// per-theme save record · accessors · wins · spin · after the reels stop ·
+// features · bets (kept by SlotBet) · fields
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "SlotCore/LegacyThemeAdapter/ILegacySlotGame.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotNextAction.h"
 #include "ThemeGame/SlotGame/SlotBet.h"
 #include "ThemeGame/SlotGame/SlotCollect.h"
 #include "ThemeGame/SlotGame/SlotEffectDef.h"
@@ -26,6 +28,9 @@
 #include "ThemeGame/SlotGame/Target/SlotJackpot.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameTheme.h"
 #include "platform/json/Node.h"
+#include "platform/num/BigInt.h"
+#include "platform/task/Task.h"
+#include "platform/task/TaskHost.h"
 
 namespace core {
 class ByteReader;
@@ -191,6 +196,76 @@ class SlotGame : public ILegacySlotGame {
   bool IsNormalWin();
   void SetNormalWin(bool b);
 
+  // ---- spin (System/SpinSystem.cpp) ----
+
+  // Starts one spin: true when it started; false, with nothing taken or
+  // rolled, when the coins do not cover the bet or the theme cannot spin (no
+  // outcome generator). completeListener runs when the whole spin has ended.
+  bool Spin(std::function<void()> completeListener, bool isLong = false, bool isResetBlackBg = true,
+            bool isFeatureChangeHeigthReels = false);
+  // Grows every progressive jackpot by one paid bet.
+  void Progressive(uint64_t bet);
+  // "spin" with ("spin", "free", theme, 1).
+  void TriggerFreeSpin();
+  // Brackets a feature game: stops the win presentation and disables the spin button.
+  void BeforeStartFeature();
+  void AfterFinishFeature();
+  void DisableSpin(bool dis) { _spinDisabled = dis; }
+  bool IsSpinDisabled() const { return _spinDisabled; }
+  void OnFeatureBuy(bool yes) { _featureBuy = yes; }
+  bool IsFeatureBuy() const { return _featureBuy; }
+
+  // ---- after the reels stop (System/ReelDoneSystem.cpp) ----
+
+  // The last column stopped: level-up, the context's reel-done step, then the sequence.
+  void OnReelDone();
+  // One run of the after-reel-done sequence (returns once it waits or ends).
+  void AfterReelDone();
+  // Credits one result to the player and starts its presentation; nextAction
+  // runs when the presentation lets the sequence go on.
+  void OnWinHandler(SlotWinResult r, SlotNextAction nextAction, bool reverse);
+  void TriggerWinEvent(uint64_t gold);
+  void OnSpinComplete();
+  bool HurtBoss();
+  bool UpdateBoss();
+  // Books coins outside the result flow (win doubling, themes).
+  void UpdateReward(uint64_t coins, bool add);
+  uint64_t GetTotalWin();
+  void SetTotalWin(uint64_t coin);
+
+  // ---- features (System/FreeSpinSystem.cpp, RespinSystem.cpp, HotMasterSystem.cpp) ----
+
+  // Queues the start of a won free game of count spins.
+  void OnWinFreeGame(int count, uint64_t win);
+  // Starts playing the queued free game (the free-game window's start).
+  void OnFreeGameStart(bool isSpectial);
+  void UpdateFreeSpin(int32_t count);
+  void UpdateFreeSpin(int16_t count);
+  void OnEnterFreeGame();
+  void OnLeaveFreeGame();
+  void OnWinBonusGame();
+  void OnWinRespinGame();
+  // The chance of a respin game for this spin.
+  bool HasRespinGame();
+  void StartRespin();
+  void NewStartRespin(int ii, int jj, std::function<void()> callback, float hight);
+  void StopRespin();
+  void ClearReels();
+  void CollectRespinGold();
+  // The longest coin animation started, in seconds (0 when none).
+  float ShowRespinEnterAnimation();
+  void RespinCollected(int idx);
+  void InitCollectHotItem(std::shared_ptr<ui::Object> targetPos);
+  // Flies the newest pending activity item; false when none is pending.
+  bool CollectHotItem(std::function<void()> a);
+
+  // The coins spins took as bets and paid as wins since the controller was made.
+  struct CoinLedger {
+    num::BigInt bets;
+    num::BigInt wins;
+  };
+  const CoinLedger& ledger() const { return _ledger; }
+
   // ---- bets: the fields and rules live in SlotBet ----
 
   uint64_t GetVipBet() const { return SlotBet::Inst().GetVipBet(); }
@@ -300,6 +375,33 @@ class SlotGame : public ILegacySlotGame {
 
   // Fills the spin pipeline's links to the loaded theme and this controller.
   void LinkSpinPipeline();
+  // Points the outcome generator at this controller's state and the theme's hooks.
+  void LinkTargetController();
+  // Fills the chain's slots of SlotGameLinks (the last column's stop, the
+  // sequence's re-run, a won respin game) with this controller's members.
+  void LinkSpinFlow();
+
+  // What of a spin's end happens once, whatever re-runs the sequence.
+  struct SpinEndState {
+    bool eventsRaised = false;
+    bool rescueOffered = false;
+    bool postHandled = false;
+  };
+  // A continuation that runs its action the first time only.
+  static SlotNextAction Once(std::function<void()> action);
+  // A continuation that runs the after-reel-done sequence again.
+  SlotNextAction Rerun();
+  task::Task<> ReelDoneRun();
+  task::Task<> AfterReelDoneRun();
+  task::Task<> QuickFireShow();
+  task::Task<> ClimbCoinShow();
+  void RollColumns(bool isLong, bool isFeatureChangeHeigthReels);
+  void OutOfCoins();
+  void FreeSpinStep(bool isSpectial);
 
   Properties props_;
+  CoinLedger _ledger;
+  SpinEndState _spinEnd;
+  // Last, so the chain's waiting steps go before anything they use.
+  task::TaskHost _chainTasks;
 };

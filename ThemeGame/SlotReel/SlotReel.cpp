@@ -163,7 +163,8 @@ void SlotReel::Roll(const std::vector<uint16_t>& syms, Action listener, bool isL
   playSound = true;
 
   auto& clock = tween::TweenClock::lib();
-  tween::Tween f = clock.To<double>(0.0, plan->duration, plan->duration, [this, plan](double v) { Step(*plan, v); });
+  tween::Tween f =
+      clock.To<double>(0.0, plan->duration, plan->duration, [this, plan](double v) { Step(*plan, v); });
   f.SetEase(tween::Ease::Linear).SetTarget(rootComp);
   tween::Sequence seq = clock.NewSequence();
   seq.Append(f).SetId("roll" + std::to_string(reelIdx)).SetTarget(rootComp);
@@ -233,8 +234,8 @@ void SlotReel::Step(const Plan& plan, double f) {
     const double over = plan.quick ? 3.0 * plan.overshot : plan.overshot;
     p = over + 1 - over * (f - plan.duration + 0.1) / 0.1;
   }
-  // Sums of frame steps fall a hair short of round times.
-  if (!plan.quick && nearWinCoef > 0 && f >= plan.winCoefTime - 1e-9) BeginNotifyReelEffect();
+  // f carries the tween's single-precision progress; the slack keeps a round time on its frame.
+  if (!plan.quick && nearWinCoef > 0 && f >= plan.winCoefTime - 1e-4) BeginNotifyReelEffect();
 
   const int n = std::min(Parts(), static_cast<int>(plan.startY.size()));
   for (int i = 0; i < n; ++i) {

@@ -93,18 +93,15 @@ std::shared_ptr<SlotCells> SlotWinEvaluator::CopyCells(const SlotCells& from) {
   return c;
 }
 
-SlotWinEvaluator::SymbolMemo& SlotWinEvaluator::Lookup(const Spin& spin, uint16_t s) {
+void SlotWinEvaluator::Refresh(const Spin& spin, uint16_t s) {
   if (memo_.size() <= s) memo_.resize(static_cast<size_t>(s) + 1);
   SymbolMemo& m = memo_[s];
-  if (m.stamp != generation_) {
-    m.stamp = generation_;
-    m.pays = spin.payTable ? spin.payTable->Find(static_cast<int32_t>(s)) : nullptr;
-    const int32_t v = s;
-    const bool special = v == spin.scatter || v == spin.jackpot || v == spin.respin || v == spin.climbBuff ||
-                         v == spin.bonus;
-    m.blocked = special || (spin.theme && spin.theme->IsExcludeSymbol(s));
-  }
-  return m;
+  if (m.paysStamp != generation_) m.pays = nullptr;
+  m.stamp = generation_;
+  const int32_t v = s;
+  const bool special =
+      v == spin.scatter || v == spin.jackpot || v == spin.respin || v == spin.climbBuff || v == spin.bonus;
+  m.blocked = special || (spin.theme && spin.theme->IsExcludeSymbol(s));
 }
 
 namespace {
@@ -116,7 +113,7 @@ uint64_t Times(uint64_t bet, int32_t m) { return m <= 0 ? 0 : bet * static_cast<
 bool SlotWinEvaluator::Evaluate(const Spin& spin, SlotWin_& win) {
   if (++generation_ == 0) {
     for (auto& m : memo_)
-      m.stamp = 0;
+      m = SymbolMemo{};
     generation_ = 1;
   }
   static const SlotCells kNone;
@@ -128,6 +125,16 @@ bool SlotWinEvaluator::Evaluate(const Spin& spin, SlotWin_& win) {
   const auto scatterId = static_cast<int32_t>(spin.scatter);
 
   win._hasFullLink = false;
+  // The pay lists by symbol for this evaluation, in one pass over the table.
+  if (spin.payTable) {
+    for (const auto& [key, list] : *spin.payTable) {
+      if (key < 0 || key > UINT16_MAX) continue;
+      if (memo_.size() <= static_cast<size_t>(key)) memo_.resize(static_cast<size_t>(key) + 1);
+      SymbolMemo& m = memo_[static_cast<size_t>(key)];
+      m.pays = &list;
+      m.paysStamp = generation_;
+    }
+  }
 
   if (scatters.size() >= 3) {
     const auto n = static_cast<int32_t>(scatters.size());
@@ -180,13 +187,6 @@ bool SlotWinEvaluator::Evaluate(const Spin& spin, SlotWin_& win) {
     const uint16_t* g = grid->data();
     const auto gridSize = static_cast<int32_t>(std::min<size_t>(grid->size(), INT32_MAX));
     const int32_t rows = gridSize / col;
-    // What each cell's symbol may do, looked up once per evaluation.
-    cellInfo_.resize(static_cast<size_t>(gridSize));
-    for (int32_t cell = 0; cell < rows * col; ++cell) {
-      const SymbolMemo& m = Lookup(spin, g[cell]);
-      cellInfo_[static_cast<size_t>(cell)] = CellInfo{m.pays, m.blocked};
-    }
-    const CellInfo* info = cellInfo_.data();
     const int32_t wild = spin.wild;
     for (size_t i = 0; i < lineCount; ++i) {
       const std::vector<int32_t>& line = (*spin.payLines)[i];
@@ -195,27 +195,25 @@ bool SlotWinEvaluator::Evaluate(const Spin& spin, SlotWin_& win) {
       const int32_t* lr = line.data();
       // A row outside the grid ends the line there.
       if (lr[0] < 0 || lr[0] >= rows) continue;
-      const int32_t first = lr[0] * col;
-      if (info[first].blocked) continue;
-      uint16_t run = g[first];
-      const std::vector<int32_t>* runPays = info[first].pays;
+      uint16_t run = g[lr[0] * col];
+      if (Lookup(spin, run).blocked) continue;
       int32_t k = 1;
       for (; k < len; ++k) {
         if (lr[k] < 0 || lr[k] >= rows) break;
-        const int32_t cell = lr[k] * col + k;
-        const uint16_t t = g[cell];
+        const uint16_t t = g[lr[k] * col + k];
         if (t == run) continue;
         if (run == wild) {
-          if (info[cell].blocked) break;
+          if (Lookup(spin, t).blocked) break;
           // The leading wilds pay as t.
           run = t;
-          runPays = info[cell].pays;
           continue;
         }
         if (t == wild) continue;
         break;
       }
-      if (k < 2 || !runPays || k - 2 >= static_cast<int32_t>(runPays->size())) continue;
+      if (k < 2) continue;
+      const std::vector<int32_t>* runPays = Lookup(spin, run).pays;
+      if (!runPays || k - 2 >= static_cast<int32_t>(runPays->size())) continue;
       const int32_t m = (*runPays)[static_cast<size_t>(k - 2)];
       if (m <= 0) continue;
       auto cells = TakeCells();

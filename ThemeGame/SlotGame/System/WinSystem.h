@@ -86,23 +86,23 @@ class SlotWinEvaluator {
   // A cell list no result holds any more, emptied; a new one when all are held.
   std::shared_ptr<SlotCells> TakeCells();
   std::shared_ptr<SlotCells> CopyCells(const SlotCells& from);
-  // Stamped with generation_: a stale stamp means "not looked up yet".
+  // Stamped with generation_: a stale stamp means "not looked up in this evaluation".
   struct SymbolMemo {
     uint32_t stamp = 0;
+    uint32_t paysStamp = 0;
     bool blocked = false;
     const std::vector<int32_t>* pays = nullptr;
   };
   // The symbol's pays and whether it can neither start a line nor follow a wild.
-  SymbolMemo& Lookup(const Spin& spin, uint16_t s);
+  const SymbolMemo& Lookup(const Spin& spin, uint16_t s) {
+    if (s >= memo_.size() || memo_[s].stamp != generation_) Refresh(spin, s);
+    return memo_[s];
+  }
+  void Refresh(const Spin& spin, uint16_t s);
 
   std::vector<std::shared_ptr<SlotCells>> cells_;
   size_t cellsCursor_ = 0;
   std::vector<SlotLineResult> lines_;
-  struct CellInfo {
-    const std::vector<int32_t>* pays = nullptr;
-    bool blocked = false;
-  };
-  std::vector<CellInfo> cellInfo_;
   std::vector<SymbolMemo> memo_;
   uint32_t generation_ = 0;
 };

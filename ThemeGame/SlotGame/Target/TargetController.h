@@ -34,6 +34,8 @@
 //
 // Index: [SECTION] configuration and strategy trees · [SECTION] outcome
 // decision · [SECTION] grid drawing
+class SlotExcludeFeature;
+
 class TargetController {
  public:
   // ---- [SECTION] configuration and strategy trees (TargetController.cpp) ----
@@ -321,14 +323,40 @@ class TargetController {
   std::vector<int32_t> _columnFill;
 
   // ---- grid drawing ----
+  // What a run of draws reads once rather than per draw.
+  struct DrawContext {
+    const SlotExcludeFeature* feature;
+    int32_t boost;
+    int32_t gameType;
+    int32_t hostCol;
+  };
+  DrawContext MakeDrawContext() const;
+  uint16_t DrawSymbol(const DrawContext& ctx, int32_t row, int32_t col, const SlotSymbolSet& excludes);
+  // The special-symbol limits for one candidate; counts an accepted one.
+  bool AcceptSymbol(const DrawContext& ctx, uint16_t s, int32_t col, int32_t cell, const SlotSymbolSet& excludes);
   bool Occupied(int32_t cell) const;
   static bool InArea(const std::vector<int32_t>* area, int32_t cell);
   // Gives up a placement that cannot finish: a losing grid instead.
   void FallbackLost(std::vector<uint16_t>& results, const char* what);
+  // One line's pay of a grid with hostCol columns: a run of 3 or more from column 0.
+  int32_t LinePay(const std::vector<uint16_t>& results, const std::vector<int32_t>& line, int32_t hostCol) const;
+  // Line pays while a line win is tuned: each line's cells and the lines
+  // through each cell, laid out once per tuning so a changed cell re-prices
+  // only its own lines. The same rules as LinePay.
+  void PrepareTuning(const std::vector<uint16_t>& results);
+  int32_t TunedLinePay(const std::vector<uint16_t>& results, size_t line) const;
+  // Re-prices the lines through the grid cell after it changed; answers the
+  // grid's pay. The old prices are kept for RestoreLines.
+  int32_t RepriceLines(const std::vector<uint16_t>& results, size_t cell, int32_t pay);
+  void RestoreLines();
   // Drawing buffers reused from spin to spin.
   SlotSymbolSet _setA, _setB, _setC, _setX, _setY;
   std::vector<const PayTable*> _candidates;
   std::vector<int32_t> _cellOrder;
+  std::vector<int32_t> _linePays;
+  std::vector<std::pair<int32_t, int32_t>> _savedPays;
+  std::vector<int32_t> _tuneLineStart, _tuneCells, _cellLineStart, _cellLines, _cellFill;
+  std::vector<const std::vector<int32_t>*> _tunePays;
 
   json::Node _source;
 };

@@ -126,7 +126,48 @@ void TargetController::ResetRespinCount() {
 
 // ---- [random symbols] ----
 
+TargetController::DrawContext TargetController::MakeDrawContext() const {
+  return DrawContext{&SlotExcludeFeature::Inst(), SlotExcludeFeature::BoostSymbol(), static_cast<int32_t>(_gameType),
+                     HostCol()};
+}
+
+bool TargetController::AcceptSymbol(const DrawContext& ctx, uint16_t s, int32_t col, int32_t cell,
+                                    const SlotSymbolSet& excludes) {
+  if (_host.disableSymbol && s == *_host.disableSymbol) return false;
+  if (excludes.contains(s) || ctx.feature->IsExclude(s, ctx.gameType, ctx.boost)) {
+    // Nothing else could be drawn.
+    return excludes.size() == _symbols.size();
+  }
+  if (s == _SCATTER) {
+    if (!InArea(_host.customScatterArea, cell) || _scs[col] || _scatterCount > 1 || Occupied(cell)) return false;
+    ++_scatterCount;
+    _scs[col] = true;
+    return true;
+  }
+  if (s == _JACKPOT) {
+    if (_jps[col] || _jackpotCount >= _miniJackpotCount || Occupied(cell)) return false;
+    ++_jackpotCount;
+    _jps[col] = true;
+    return true;
+  }
+  if (s == _RESPIN) {
+    if (!InArea(_host.customRespinArea, cell) || _respinCount >= 3) return false;
+    ++_respinCount;
+    return true;
+  }
+  if (rsCus) return rsCus->Allow(static_cast<char>(s));
+  if (s == _WILD && col <= 2) {
+    if (_hasWild != -1) return false;
+    _hasWild = static_cast<int16_t>(col);
+  }
+  return true;
+}
+
 uint16_t TargetController::RandomSymbol(int32_t row, int32_t col, const SlotSymbolSet& excludes) {
+  return DrawSymbol(MakeDrawContext(), row, col, excludes);
+}
+
+uint16_t TargetController::DrawSymbol(const DrawContext& ctx, int32_t row, int32_t col, const SlotSymbolSet& excludes) {
   if (_symbols.empty()) {
     core::Log::Error("TargetController: no symbols to draw from (SetSymbols not called)");
     return 0;
@@ -134,50 +175,16 @@ uint16_t TargetController::RandomSymbol(int32_t row, int32_t col, const SlotSymb
   if (col < 0) col = 0;
   if (static_cast<size_t>(col) >= _scs.size()) _scs.resize(static_cast<size_t>(col) + 1, false);
   if (static_cast<size_t>(col) >= _jps.size()) _jps.resize(static_cast<size_t>(col) + 1, false);
-  const int32_t cell = row * HostCol() + col;
-  const int32_t gameType = static_cast<int32_t>(_gameType);
-  const SlotExcludeFeature& feature = SlotExcludeFeature::Inst();
-
-  // Applies the limits to one candidate, counting it when accepted.
-  const auto accept = [&](uint16_t s) -> bool {
-    if (_host.disableSymbol && s == *_host.disableSymbol) return false;
-    if (excludes.contains(s) || feature.IsExclude(s, gameType)) {
-      // Nothing else could be drawn.
-      return excludes.size() == _symbols.size();
-    }
-    if (s == _SCATTER) {
-      if (!InArea(_host.customScatterArea, cell) || _scs[col] || _scatterCount > 1 || Occupied(cell)) return false;
-      ++_scatterCount;
-      _scs[col] = true;
-      return true;
-    }
-    if (s == _JACKPOT) {
-      if (_jps[col] || _jackpotCount >= _miniJackpotCount || Occupied(cell)) return false;
-      ++_jackpotCount;
-      _jps[col] = true;
-      return true;
-    }
-    if (s == _RESPIN) {
-      if (!InArea(_host.customRespinArea, cell) || _respinCount >= 3) return false;
-      ++_respinCount;
-      return true;
-    }
-    if (rsCus) return rsCus->Allow(static_cast<char>(s));
-    if (s == _WILD && col <= 2) {
-      if (_hasWild != -1) return false;
-      _hasWild = static_cast<int16_t>(col);
-    }
-    return true;
-  };
+  const int32_t cell = row * ctx.hostCol + col;
 
   const int n = static_cast<int>(_symbols.size());
   for (int tries = 0; tries < kMaxSymbolDraws; ++tries) {
     const uint16_t s = _symbols[static_cast<size_t>(SlotRandom::GetSlotRandom(n))];
-    if (accept(s)) return s;
+    if (AcceptSymbol(ctx, s, col, cell, excludes)) return s;
   }
   // The limits reject (nearly) every symbol: take the first one they accept.
   for (uint16_t s : _symbols) {
-    if (accept(s)) {
+    if (AcceptSymbol(ctx, s, col, cell, excludes)) {
       core::Log::Warningf("TargetController: no symbol drawn for cell ({}, {}) in {} draws; took {}", row, col,
                           kMaxSymbolDraws, s);
       return s;
@@ -195,10 +202,16 @@ uint16_t TargetController::RandomSymbol(int32_t row, int32_t col, const SlotSymb
 
 void TargetController::ProduceColSymbols(std::vector<uint16_t>& results, uint16_t column,
                                          SlotSymbolSet& outputSymbols, const SlotSymbolSet& excludes) {
+  const DrawContext ctx = MakeDrawContext();
   for (uint16_t row = 0; row < _row; ++row) {
     if (Occupied(row * _col + column)) continue;
-    const uint16_t s = RandomSymbol(row, column, excludes);
-    Set2d(results, row, column, s);
+    const uint16_t s = DrawSymbol(ctx, row, column, excludes);
+    const size_t at = static_cast<size_t>(row) * static_cast<size_t>(ctx.hostCol) + column;
+    if (at < results.size()) {
+      results[at] = s;
+    } else {
+      Set2d(results, row, column, s, ctx.hostCol);  // logs the stray cell
+    }
     outputSymbols.insert(s);
     if (s == _SCATTER) {
       _scatters->push_back({row, column, s});
@@ -261,26 +274,107 @@ void TargetController::FallbackLost(std::vector<uint16_t>& results, const char* 
 
 // ---- [line pay] ----
 
+int32_t TargetController::LinePay(const std::vector<uint16_t>& results, const std::vector<int32_t>& line,
+                                  int32_t hostCol) const {
+  const size_t len = std::min<size_t>(line.size(), _col);
+  if (len < 3) return 0;
+  uint16_t s = Get2d(results, static_cast<uint16_t>(line[0]), 0, hostCol);
+  size_t n = 1;
+  for (; n < len; ++n) {
+    const uint16_t t = Get2d(results, static_cast<uint16_t>(line[n]), static_cast<uint16_t>(n), hostCol);
+    if (t != s && t != _WILD && s != _WILD) break;
+    if (s == _WILD) s = t;
+  }
+  if (n < 3) return 0;
+  const auto* pays = _paytable.Find(static_cast<int32_t>(s));
+  // A list shorter than the run pays nothing for it.
+  return pays && n - 2 < pays->size() ? (*pays)[n - 2] : 0;
+}
+
 int32_t TargetController::Rewards(const std::vector<uint16_t>& results) const {
   int32_t total = 0;
   const int32_t hostCol = HostCol();
-  for (const auto& line : _payLines) {
+  for (const auto& line : _payLines)
+    total += LinePay(results, line, hostCol);
+  return total;
+}
+
+void TargetController::PrepareTuning(const std::vector<uint16_t>& results) {
+  const int32_t hostCol = HostCol();
+  const size_t cells = results.size();
+  // Each line's cells as grid indices (-1: outside the grid, read as symbol 0 like Get2d).
+  _tuneLineStart.assign(_payLines.size() + 1, 0);
+  _tuneCells.clear();
+  for (size_t l = 0; l < _payLines.size(); ++l) {
+    const auto& line = _payLines[l];
     const size_t len = std::min<size_t>(line.size(), _col);
-    if (len == 0) continue;
-    uint16_t s = Get2d(results, static_cast<uint16_t>(line[0]), 0, hostCol);
-    size_t n = 1;
-    for (; n < len; ++n) {
-      const uint16_t t = Get2d(results, static_cast<uint16_t>(line[n]), static_cast<uint16_t>(n), hostCol);
-      if (t != s && t != _WILD && s != _WILD) break;
-      if (s == _WILD) s = t;
+    for (size_t n = 0; n < len; ++n) {
+      const size_t idx = static_cast<size_t>(static_cast<uint16_t>(line[n])) * static_cast<size_t>(hostCol) + n;
+      _tuneCells.push_back(idx < cells ? static_cast<int32_t>(idx) : -1);
     }
-    if (n < 3) continue;
-    if (const auto* pays = _paytable.Find(static_cast<int32_t>(s))) {
-      // A list shorter than the run pays nothing for it.
-      if (n - 2 < pays->size()) total += (*pays)[n - 2];
+    _tuneLineStart[l + 1] = static_cast<int32_t>(_tuneCells.size());
+  }
+  // The lines through each cell.
+  _cellLineStart.assign(cells + 1, 0);
+  for (int32_t idx : _tuneCells) {
+    if (idx >= 0) ++_cellLineStart[static_cast<size_t>(idx) + 1];
+  }
+  for (size_t c = 0; c < cells; ++c)
+    _cellLineStart[c + 1] += _cellLineStart[c];
+  _cellLines.assign(static_cast<size_t>(_cellLineStart[cells]), 0);
+  _cellFill.assign(_cellLineStart.begin(), _cellLineStart.end() - 1);
+  for (size_t l = 0; l < _payLines.size(); ++l) {
+    for (int32_t k = _tuneLineStart[l]; k < _tuneLineStart[l + 1]; ++k) {
+      const int32_t idx = _tuneCells[static_cast<size_t>(k)];
+      if (idx >= 0) _cellLines[static_cast<size_t>(_cellFill[static_cast<size_t>(idx)]++)] = static_cast<int32_t>(l);
     }
   }
-  return total;
+  // Pay lists by symbol id.
+  std::fill(_tunePays.begin(), _tunePays.end(), nullptr);
+  for (const auto& [key, pays] : _paytable) {
+    if (key < 0 || key > UINT16_MAX) continue;
+    if (_tunePays.size() <= static_cast<size_t>(key)) _tunePays.resize(static_cast<size_t>(key) + 1, nullptr);
+    _tunePays[static_cast<size_t>(key)] = &pays;
+  }
+}
+
+int32_t TargetController::TunedLinePay(const std::vector<uint16_t>& results, size_t l) const {
+  const int32_t* cells = _tuneCells.data() + _tuneLineStart[l];
+  const int32_t len = _tuneLineStart[l + 1] - _tuneLineStart[l];
+  if (len < 3) return 0;
+  const uint16_t* g = results.data();
+  const auto at = [&](int32_t k) -> uint16_t { return cells[k] < 0 ? 0 : g[cells[k]]; };
+  uint16_t s = at(0);
+  int32_t n = 1;
+  for (; n < len; ++n) {
+    const uint16_t t = at(n);
+    if (t != s && t != _WILD && s != _WILD) break;
+    if (s == _WILD) s = t;
+  }
+  if (n < 3) return 0;
+  const std::vector<int32_t>* pays = s < _tunePays.size() ? _tunePays[s] : nullptr;
+  return pays && static_cast<size_t>(n - 2) < pays->size() ? (*pays)[static_cast<size_t>(n - 2)] : 0;
+}
+
+int32_t TargetController::RepriceLines(const std::vector<uint16_t>& results, size_t cell, int32_t pay) {
+  _savedPays.clear();
+  if (cell + 1 >= _cellLineStart.size()) return pay;
+  for (int32_t k = _cellLineStart[cell]; k < _cellLineStart[cell + 1]; ++k) {
+    const auto l = static_cast<size_t>(_cellLines[static_cast<size_t>(k)]);
+    const int32_t now = TunedLinePay(results, l);
+    const int32_t was = _linePays[l];
+    if (now == was) continue;
+    _savedPays.emplace_back(static_cast<int32_t>(l), was);
+    _linePays[l] = now;
+    pay += now - was;
+  }
+  return pay;
+}
+
+void TargetController::RestoreLines() {
+  for (const auto& [l, was] : _savedPays)
+    _linePays[static_cast<size_t>(l)] = was;
+  _savedPays.clear();
 }
 
 // ---- [line wins] ----
@@ -329,7 +423,16 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
   const float tolerance = 0.05f * static_cast<float>(T);
   // The full grid pays every line its longest run, which is lines x r only
   // when the chosen row is that run: compare what the grid really pays.
-  if (std::abs(static_cast<float>(T - Rewards(results))) <= tolerance) return;
+  // Tuning re-prices only the lines through the cell it changed.
+  PrepareTuning(results);
+  _linePays.resize(_payLines.size());
+  int32_t pay = 0;
+  for (size_t l = 0; l < _payLines.size(); ++l) {
+    _linePays[l] = TunedLinePay(results, l);
+    pay += _linePays[l];
+  }
+  if (std::abs(static_cast<float>(T - pay)) <= tolerance) return;
+  const size_t hostCol = static_cast<size_t>(HostCol());
 
   _cellOrder.clear();
   for (int32_t cell = 0; cell < _row * _col; ++cell) {
@@ -361,11 +464,14 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
       s = RandomSymbol(row, c, C);
     }
     Set2d(results, row, c, s);
-    const int32_t g = Rewards(results);
+    const int32_t g = RepriceLines(results, row * hostCol + c, pay);
     if (g == 0) {
       Set2d(results, row, c, sym);
+      RestoreLines();
     } else if (static_cast<float>(g - T) <= tolerance) {
       return;
+    } else {
+      pay = g;
     }
   }
 }

@@ -52,7 +52,7 @@ struct RecordingTheme : SlotGameTheme<RecordingTheme> {
 };
 
 // A sound package standing in for the game screen's, with the clips the reels and the presenter play.
-inline void AddGameSounds() {
+inline std::vector<std::string> AddGameSounds() {
   std::string items;
   std::vector<std::string> names = {"reel_down", "scatter_down", "notify"};
   for (int i = 1; i <= 10; ++i)
@@ -61,10 +61,12 @@ inline void AddGameSounds() {
     items += (items.empty() ? "" : ",") + ("\"" + n + "\": {\"type\": \"sound\", \"duration\": 0.5}");
   const std::string text = R"({"format": 1, "name": "gameui", "items": {)" + items + "}}";
   ui::PackageRegistry::Inst().Add(
-      "gameui", [text](const std::string&, const std::string& ext, ui::FileKind) -> std::optional<std::string> {
+      "gameui",
+      [text](const std::string&, const std::string& ext, ui::FileKind) -> std::optional<std::string> {
         if (ext == ".ui.json") return text;
         return std::nullopt;
       });
+  return names;
 }
 
 class Board : public ::testing::Test {
@@ -76,13 +78,16 @@ class Board : public ::testing::Test {
     game->_gameId() = kTheme;
     game->_row = kRows;
     game->_col = kCols;
-    ASSERT_NE(ui::PackageRegistry::Inst().Add(kTheme, ui::PackageRegistry::DirectoryLoader("assets/packages/DefaultPackage")),
+    ASSERT_NE(ui::PackageRegistry::Inst().Add(
+                  kTheme, ui::PackageRegistry::DirectoryLoader("assets/packages/DefaultPackage")),
               nullptr);
-    AddGameSounds();
+    const auto sounds = AddGameSounds();
     SlotAudio::Inst();
     h.Step();  // the sound player's start step
-    SlotAudio::Inst().RegisterBaseSound("gameui");
-    screen = std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(kTheme, kTheme));
+    for (const auto& name : sounds)
+      SlotAudio::Inst().AppendSound("gameui", name);
+    screen =
+        std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(kTheme, kTheme));
     ASSERT_NE(screen, nullptr);
     ui::Root::Inst().AddChild(screen);
     audio().Clear();

@@ -1,0 +1,74 @@
+#pragma once
+// HeadlessUiBinding: the game screen's part in a spin when there is no
+// screen: it answers the UI messages the spin flow waits on, stands in for
+// the spin button, and taps through the free-game and respin windows.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace engine {
+class World;
+}
+namespace ui {
+class Button;
+}
+class SlotGame;
+
+// Binds, for as long as it lives, the messages whose continuation the spin
+// flow needs (win counter, level-up, jackpot, free-game, bonus, boss, quick
+// fire and coin pig messages: each continuation is called at once), and the
+// free-game windows (WIN_FREE_GAME starts the free spins, FREE_GAME_COMPLETED
+// collects them). What a player would tap next (a spin, a window's start or
+// collect) waits for the next Pump, so one spin never nests in another.
+// Installs its spin button as the controller's _spinBtn. Main thread only.
+class HeadlessUiBinding {
+ public:
+  // Features started, as the screen would have announced them.
+  struct Counters {
+    uint64_t freeGames = 0;        // free games started
+    uint64_t freeGameRetriggers = 0;  // spins added to a running free game
+    uint64_t respinGames = 0;
+    uint64_t levelUps = 0;
+  };
+
+  // With a World, every frame's update pumps the taps; without, the caller pumps.
+  explicit HeadlessUiBinding(SlotGame& game, engine::World* world = nullptr);
+  ~HeadlessUiBinding();
+  HeadlessUiBinding(const HeadlessUiBinding&) = delete;
+  HeadlessUiBinding& operator=(const HeadlessUiBinding&) = delete;
+
+  // A tap of the spin button; false while a spin (or a free game) runs.
+  bool Tap();
+  // Runs the waiting taps, also those they queue; the number run.
+  int Pump();
+  // The player's next tap.
+  void Defer(std::function<void()> tap);
+
+  // No spin and no free game is running.
+  bool idle() const { return !spinning_; }
+  // The last tap could not start a spin: the coins do not cover the bet.
+  bool outOfCoins() const { return outOfCoins_; }
+  // Spins ended on the spin button outside free games.
+  uint64_t spinsEnded() const { return spinsEnded_; }
+  const Counters& counters() const { return counters_; }
+  // Runs after each spin that ended outside a free game.
+  std::function<void()> onSpinEnded;
+
+ private:
+  void Bind();
+  void StartSpin();
+  void OnSpinComplete();
+
+  SlotGame& game_;
+  engine::World* world_ = nullptr;
+  int hook_ = 0;
+  std::shared_ptr<ui::Button> button_;
+  std::deque<std::function<void()>> taps_;
+  bool spinning_ = false;
+  bool outOfCoins_ = false;
+  int32_t spinCount_ = 0;
+  uint64_t spinsEnded_ = 0;
+  Counters counters_;
+};

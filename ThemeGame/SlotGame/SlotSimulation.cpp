@@ -1,0 +1,348 @@
+#include "ThemeGame/SlotGame/SlotSimulation.h"
+
+// Index: [SECTION] results · [SECTION] boot · [SECTION] rounds · [SECTION] threads
+
+#include <fmt/format.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <any>
+#include <array>
+#include <chrono>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "SlotCore/ABTest/ABTestManager.h"
+#include "SlotCore/LegacyThemeAdapter/SlotGame.h"
+#include "SlotCore/SDK/MakeArrangements.h"
+#include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
+#include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
+#include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
+#include "SlotCore/SlotCore/SlotPlayer.h"
+#include "ThemeGame/SlotGame/HeadlessUiBinding.h"
+#include "ThemeGame/SlotGame/SlotBet.h"
+#include "ThemeGame/SlotGame/SlotGame.h"
+#include "ThemeGame/SlotGame/SlotGameLinks.h"
+#include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "platform/core/Lazy.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/World.h"
+
+namespace {
+
+constexpr const char* kPlayerId = "simulate";
+// A fixed start so every run sees the same calendar.
+constexpr int64_t kEpoch = 1767225600;
+constexpr double kFrame = engine::FrameLoop::kFrameDt;
+// Fast rounds end within the taps of one pump; these bound what may wait on
+// time (level-up, quick fire and climb delays; the whole game in full mode).
+constexpr int kFastSettleFrames = 600;
+constexpr int kFullRoundFrames = 60 * 60 * 60;
+
+// "NORMAL_PLAYER", "normal" and "1" all name the same segment.
+bool ParsePlayerType(const std::string& text, SlotPlayerType& out) {
+  static constexpr std::array<const char*, 10> kShort = {"unknown", "new",  "normal", "game", "loyal",
+                                                          "pay1",    "pay2", "pay3",   "pay4", "lost"};
+  std::string lower;
+  for (char c : text) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  for (int i = -1; i <= 8; ++i) {
+    const std::string full = MakeArrangements::PlayerTypeName(i);
+    std::string fullLower;
+    for (char c : full) fullLower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (lower == fullLower || lower == kShort[static_cast<size_t>(i + 1)] || lower == std::to_string(i)) {
+      out = static_cast<SlotPlayerType>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// [SECTION] results
+
+void SlotSimulationResult::Merge(const SlotSimulationResult& o) {
+  if (error.empty()) error = o.error;
+  rounds += o.rounds;
+  freeSpins += o.freeSpins;
+  hits += o.hits;
+  freeGames += o.freeGames;
+  freeGameRetriggers += o.freeGameRetriggers;
+  respinGames += o.respinGames;
+  jackpots += o.jackpots;
+  bonusGames += o.bonusGames;
+  winMultipleSum += o.winMultipleSum;
+  maxWinMultiple = std::max(maxWinMultiple, o.maxWinMultiple);
+  startCoins += o.startCoins;
+  endCoins += o.endCoins;
+  bets += o.bets;
+  wins += o.wins;
+  ledgerExact = ledgerExact && o.ledgerExact;
+  outOfCoins = outOfCoins || o.outOfCoins;
+  seconds = std::max(seconds, o.seconds);
+}
+
+// [SECTION] boot
+
+struct SlotSimulation::Impl {
+  std::string dataDir;
+  std::vector<int> handlers;
+  uint64_t jackpots = 0;
+  uint64_t bonusGames = 0;
+  uint64_t freeSpins = 0;
+
+  ~Impl() {
+    if (dataDir.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+  }
+};
+
+SlotSimulation::SlotSimulation(SlotSimulationSetup setup) : setup_(std::move(setup)), impl_(std::make_unique<Impl>()) {
+  result_.themeId = setup_.themeId;
+  result_.seed = setup_.seed;
+  if (!Boot() && result_.error.empty()) result_.error = "the game did not start";
+}
+
+SlotSimulation::~SlotSimulation() {
+  // The game's singletons may hold the World's services: they go first.
+  binding_.reset();
+  core::ResetAllSingletons();
+  loop_.reset();
+  world_.reset();
+  core::ResetAllSingletons();
+}
+
+SlotGame& SlotSimulation::game() { return *SlotGame::Inst(); }
+
+bool SlotSimulation::Boot() {
+  if (engine::World::Current()) {
+    result_.error = "a World already runs on this thread";
+    return false;
+  }
+  core::ResetAllSingletons();
+  const char* base = std::getenv("TMPDIR");
+  std::string templ = std::string(base && *base ? base : "/tmp") + "/slotgame-simulate-XXXXXX";
+  if (!::mkdtemp(templ.data())) {
+    result_.error = "cannot make a data directory under " + templ;
+    return false;
+  }
+  impl_->dataDir = templ;
+  core::Paths::SetDataDir(impl_->dataDir);
+  if (!setup_.resourcesDir.empty()) core::Paths::SetResourcesDir(setup_.resourcesDir);
+  if (!setup_.streamingDir.empty()) core::Paths::SetStreamingDir(setup_.streamingDir);
+
+  engine::WorldConfig config;
+  config.seed = setup_.seed;
+  config.dataDir = impl_->dataDir;
+  config.resourcesDir = core::Paths::ResourcesDir();
+  config.streamingDir = core::Paths::StreamingDir();
+  config.virtualClock = true;
+  config.epoch = kEpoch;
+  config.hasUtcOffset = true;
+  world_ = std::make_unique<engine::World>(config);
+  loop_ = std::make_unique<engine::FrameLoop>(*world_);
+
+  SlotAudio::Inst();
+  SlotDB::InitWithUUID(kPlayerId);
+  RegisterSlotGame::RegisterSlotGameHandler();
+  bool opened = false;
+  AssetManager::Instance()->sceneObject()->host().Start(AssetManager::Initialize(), [&opened] { opened = true; });
+  if (!loop_->RunUntil([&opened] { return opened; }, 600)) {
+    result_.error = "the asset package did not open";
+    return false;
+  }
+  ABTestManager::Instance().InitAbTest();
+  SlotPlayer* player = SlotPlayer::Create(kPlayerId);
+  SlotGame* game = SlotGame::Inst();
+  if (!player || !game) {
+    result_.error = "no player or no game controller";
+    return false;
+  }
+  game->AfterLogin();
+  if (!game->TryLoadGame(setup_.themeId)) {
+    result_.error = "no theme " + setup_.themeId;
+    return false;
+  }
+  if (!game->_controller) {
+    result_.error = setup_.themeId + " has no outcome generator";
+    return false;
+  }
+
+  if (!setup_.playerType.empty()) {
+    SlotPlayerType type = SlotPlayerType::UNKNOWN_PLAYER;
+    if (!ParsePlayerType(setup_.playerType, type)) {
+      result_.error = "unknown player type " + setup_.playerType;
+      return false;
+    }
+    player->SetType(type);
+    game->OnPlayerTypeChanged();
+  }
+
+  SlotBet& bets = SlotBet::Inst();
+  if (setup_.betLevel >= 0) {
+    if (bets._betLevels.empty() || setup_.betLevel >= static_cast<int>(bets._betLevels.size())) {
+      result_.error = fmt::format("bet level {} is not in the bet table of {} levels", setup_.betLevel,
+                                  bets._betLevels.size());
+      return false;
+    }
+    const int unlock = bets._betLevels[static_cast<size_t>(setup_.betLevel)].first;
+    if (unlock > player->GetLevel() + 1) player->SetLevel(unlock - 1);
+    game->UpdateMaxBetLevel();
+    player->SetBetLevel(setup_.betLevel);
+  }
+  game->UpdateBetLevel(false, false, true, false);
+
+  player->SetGold(setup_.startCoins);
+  player->UpdateTodadyStartCoin();
+
+  binding_ = std::make_unique<HeadlessUiBinding>(*game, setup_.full ? world_.get() : nullptr);
+
+  Impl* impl = impl_.get();
+  SlotEvent::RegisterEvent("win", [impl](const std::any& data) {
+    const auto* e = std::any_cast<TaskEvent>(&data);
+    if (!e) return;
+    if (e->_type == "jackpot") ++impl->jackpots;
+    if (e->_type == "bonusgame") ++impl->bonusGames;
+  });
+  SlotEvent::RegisterEvent("spin", [impl](const std::any& data) {
+    const auto* e = std::any_cast<TaskEvent>(&data);
+    if (e && e->_type == "free") ++impl->freeSpins;
+  });
+
+  result_.playerType = MakeArrangements::PlayerTypeName(static_cast<int32_t>(player->GetPlayerType()));
+  result_.level = player->GetLevel();
+  result_.betLevel = player->GetBetLevel();
+  result_.bet = game->GetBet();
+  result_.startCoins = player->GetGold();
+  if (result_.bet == 0) {
+    result_.error = setup_.themeId + ": the bet is 0 (no bet table)";
+    return false;
+  }
+  return true;
+}
+
+// [SECTION] rounds
+
+void SlotSimulation::Run(uint64_t rounds, std::atomic<uint64_t>* progress) {
+  if (!ok()) return;
+  const auto start = std::chrono::steady_clock::now();
+  for (uint64_t i = 0; i < rounds; ++i) {
+    if (!PlayRound()) break;
+    if (progress) progress->fetch_add(1, std::memory_order_relaxed);
+  }
+  result_.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool SlotSimulation::Settle(int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (binding_->idle()) return true;
+    world_->Step(kFrame);
+    if (!setup_.full) binding_->Pump();
+  }
+  return binding_->idle();
+}
+
+bool SlotSimulation::PlayRound() {
+  HeadlessUiBinding& b = *binding_;
+  SlotGame& g = game();
+  const uint64_t endedBefore = b.spinsEnded();
+  const num::BigInt winsBefore = g.ledger().wins;
+  if (!b.Tap()) {
+    result_.error = "the spin button is still busy";
+    return false;
+  }
+  if (setup_.full) {
+    loop_->Step();
+    if (!Settle(kFullRoundFrames)) result_.error = "a round did not end within an hour of game time";
+  } else {
+    b.Pump();
+    // Time moves on by a frame a round, so delayed calls and timed waits come due.
+    world_->Step(kFrame);
+    if (!b.idle() && !Settle(kFastSettleFrames)) result_.error = "a round did not end within 600 frames";
+  }
+  // The defaults of slots nobody wired only record their name.
+  SlotGameLinks::Inst().calls.clear();
+  if (!result_.error.empty()) return false;
+  if (b.spinsEnded() == endedBefore) {
+    result_.outOfCoins = b.outOfCoins();
+    if (!result_.outOfCoins) result_.error = "the spin did not start";
+    return false;
+  }
+  ++result_.rounds;
+  const num::BigInt won = g.ledger().wins - winsBefore;
+  if (won > num::BigInt(0)) {
+    ++result_.hits;
+    const double multiple = won.ToDouble() / static_cast<double>(result_.bet);
+    result_.winMultipleSum += multiple;
+    result_.maxWinMultiple = std::max(result_.maxWinMultiple, multiple);
+  }
+  return true;
+}
+
+SlotSimulationResult SlotSimulation::result() const {
+  SlotSimulationResult r = result_;
+  if (!world_ || !SlotGame::Inst() || !SlotPlayer::Inst()) return r;
+  const SlotGame& g = *SlotGame::Inst();
+  r.bets = g.ledger().bets;
+  r.wins = g.ledger().wins;
+  r.endCoins = SlotPlayer::Inst()->GetGold();
+  r.ledgerExact = r.startCoins - r.bets + r.wins == r.endCoins;
+  r.freeGames = binding_ ? binding_->counters().freeGames : 0;
+  r.freeGameRetriggers = binding_ ? binding_->counters().freeGameRetriggers : 0;
+  r.respinGames = binding_ ? binding_->counters().respinGames : 0;
+  r.jackpots = impl_->jackpots;
+  r.bonusGames = impl_->bonusGames;
+  r.freeSpins = impl_->freeSpins;
+  return r;
+}
+
+// [SECTION] threads
+
+SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_t rounds, int threads,
+                                       const std::function<void(uint64_t done)>& progress) {
+  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const auto n = static_cast<uint64_t>(threads);
+  SlotSimulationSetup shared = setup;
+  if (shared.resourcesDir.empty()) shared.resourcesDir = core::Paths::ResourcesDir();
+  if (shared.streamingDir.empty()) shared.streamingDir = core::Paths::StreamingDir();
+  const core::LogLevel level = core::Log::MinLevel();
+
+  std::vector<SlotSimulationResult> results(n);
+  std::atomic<uint64_t> done{0};
+  std::atomic<uint64_t> running{n};
+  auto work = [&](uint64_t index) {
+    core::Log::SetMinLevel(level);
+    SlotSimulationSetup mine = shared;
+    mine.seed = shared.seed + index * 0x9E3779B97F4A7C15ull;
+    const uint64_t share = rounds / n + (index < rounds % n ? 1 : 0);
+    {
+      SlotSimulation sim(mine);
+      sim.Run(share, &done);
+      results[index] = sim.result();
+    }
+    running.fetch_sub(1);
+  };
+  // Every game on a worker: the calling thread may run a World of its own.
+  std::vector<std::thread> pool;
+  pool.reserve(n);
+  for (uint64_t i = 0; i < n; ++i) pool.emplace_back(work, i);
+  while (running.load() > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(progress ? 100 : 5));
+    if (progress) progress(done.load());
+  }
+  for (auto& t : pool) t.join();
+
+  SlotSimulationResult total = results[0];
+  for (uint64_t i = 1; i < n; ++i) total.Merge(results[i]);
+  total.threads = threads;
+  total.seed = setup.seed;
+  return total;
+}

@@ -1,0 +1,122 @@
+#pragma once
+// SlotSimulation: one headless game that plays a theme for many spins and
+// measures it (return to player, hits, features, the coin ledger);
+// RunSlotSimulation splits a run across threads, one game per thread.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/num/BigInt.h"
+
+class SlotGame;
+class HeadlessUiBinding;
+namespace engine {
+class World;
+class FrameLoop;
+}  // namespace engine
+
+// What one run plays with.
+struct SlotSimulationSetup {
+  std::string themeId;
+  uint64_t seed = 1;
+  // -1: the lowest selectable level. A level the player's level does not
+  // unlock raises the player to the level that unlocks it.
+  int betLevel = -1;
+  // A SlotPlayerType name ("NORMAL_PLAYER", "normal", "pay1", ...) or number;
+  // empty: the segment the new player record starts with.
+  std::string playerType;
+  num::BigInt startCoins = num::BigInt(1000000000000LL);
+  // The whole game on the virtual clock (reels, chain, presentation) instead
+  // of the controller, generator and evaluation alone.
+  bool full = false;
+  // Where the built-in resources and the streaming assets are; empty: this
+  // thread's defaults (core::Paths).
+  std::string resourcesDir;
+  std::string streamingDir;
+};
+
+// What a run measured. Coins are exact; a round is one paid spin with all
+// it led to (free games, features).
+struct SlotSimulationResult {
+  // The player state used.
+  std::string themeId;
+  std::string playerType;
+  int level = 0;
+  int betLevel = 0;
+  uint64_t bet = 0;
+  uint64_t seed = 0;
+  int threads = 1;
+
+  uint64_t rounds = 0;
+  uint64_t freeSpins = 0;
+  uint64_t hits = 0;  // rounds that won anything
+  uint64_t freeGames = 0;
+  uint64_t freeGameRetriggers = 0;
+  uint64_t respinGames = 0;
+  uint64_t jackpots = 0;
+  uint64_t bonusGames = 0;
+  double winMultipleSum = 0;  // round win / bet, summed
+  double maxWinMultiple = 0;
+
+  num::BigInt startCoins;
+  num::BigInt endCoins;
+  num::BigInt bets;
+  num::BigInt wins;
+  // start - bets + wins = end held on every game of the run.
+  bool ledgerExact = true;
+  bool outOfCoins = false;
+  double seconds = 0;  // wall time of the spins
+  std::string error;
+
+  bool ok() const { return error.empty(); }
+  // Folds another game's run into this one.
+  void Merge(const SlotSimulationResult& other);
+};
+
+// Boots a World, logs a player in, loads the theme and binds the headless
+// UI, all on the calling thread, which must have no World of its own; every
+// singleton it touches is this thread's. Nothing is saved.
+class SlotSimulation {
+ public:
+  explicit SlotSimulation(SlotSimulationSetup setup);
+  ~SlotSimulation();
+  SlotSimulation(const SlotSimulation&) = delete;
+  SlotSimulation& operator=(const SlotSimulation&) = delete;
+
+  bool ok() const { return result_.error.empty(); }
+  // Plays up to `rounds` more rounds; stops early when the coins run out or
+  // a spin does not end. Adds each finished round to `progress` when given.
+  void Run(uint64_t rounds, std::atomic<uint64_t>* progress = nullptr);
+  // The result so far, with the ledger checked now.
+  SlotSimulationResult result() const;
+
+  SlotGame& game();
+  HeadlessUiBinding& binding() { return *binding_; }
+  engine::World& world() { return *world_; }
+
+ private:
+  struct Impl;
+  bool Boot();
+  bool PlayRound();
+  // Steps frames (pumping taps) until no spin runs; false past the bound.
+  bool Settle(int maxFrames);
+
+  SlotSimulationSetup setup_;
+  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::FrameLoop> loop_;
+  std::unique_ptr<HeadlessUiBinding> binding_;
+  SlotSimulationResult result_;
+  uint64_t freeSpinTaps_ = 0;
+};
+
+// Plays `rounds` rounds split across `threads` games (0: one per core), each
+// on a thread of its own with a seed of its own (the first keeps the given
+// one), with the calling thread's asset directories unless the setup names
+// them. `progress` (may be empty) is called on the calling thread about ten
+// times a second with the rounds done.
+SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_t rounds, int threads,
+                                       const std::function<void(uint64_t done)>& progress = {});

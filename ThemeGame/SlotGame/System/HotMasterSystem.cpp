@@ -1,0 +1,53 @@
+// Activity items handed to the game during a spin, flown one per run of the
+// after-reel-done sequence, last first.
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
+#include "ThemeGame/SlotGame/CollectHotItem.h"
+#include "ThemeGame/SlotGame/SlotGame.h"
+#include "ThemeGame/SlotGame/System/SpinLinks.h"
+#include "platform/core/Log.h"
+
+void SlotGame::InitCollectHotItem(std::shared_ptr<ui::Object> targetPos) {
+  _hotItem_s.clear();
+  SlotEvent::RegisterEvent("game", "collect-hot-item", [this, targetPos](const std::any& data) {
+    const SlotHotItem* item = std::any_cast<SlotHotItem>(&data);
+    if (!item) {
+      if (const auto* shared = std::any_cast<std::shared_ptr<SlotHotItem>>(&data)) item = shared->get();
+    }
+    if (!item) {
+      core::Log::Error("SlotGame: \"collect-hot-item\" without an item; ignored");
+      return;
+    }
+    auto record = std::make_shared<CollectHotItem_>();
+    record->it = *item;
+    record->targetPos = targetPos;
+    _hotItem_s.push_back(std::move(record));
+  });
+}
+
+bool SlotGame::CollectHotItem(std::function<void()> a) {
+  if (_hotItem_s.empty()) return false;
+  std::shared_ptr<CollectHotItem_> record = std::move(_hotItem_s.back());
+  _hotItem_s.pop_back();
+  record->has = false;
+  const std::string& comp = record->it.comp;
+  static const char* const kFlownByActivity[] = {"puzzle", "hammer", "wheel", "bingoball", "bag1", "bag2", "bag3"};
+  if (std::find(std::begin(kFlownByActivity), std::end(kFlownByActivity), comp) != std::end(kFlownByActivity)) {
+    SlotEvent::Trigger("collect-fragments", UniValue(comp));
+    return true;
+  }
+  SlotSpinLinks& links = SlotSpinLinks::Inst();
+  const int icons = std::max(1, record->it.count);
+  // Only the first icon's arrival resumes the sequence.
+  for (int i = 0; i < icons; ++i) {
+    std::function<void()> arrived;
+    if (i == 0) arrived = std::move(a);
+    links.flyActivityItem(links.randomSlotCell(), record->targetPos, comp, record->it.pkg, 1, 1.0f,
+                          std::move(arrived));
+  }
+  return true;
+}

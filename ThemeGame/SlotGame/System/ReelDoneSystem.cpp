@@ -1,0 +1,417 @@
+// After the reels stop: the reel-done chain, the after-reel-done sequence
+// that credits and presents each result of the spin, and the spin-end stack.
+//
+// Index: [SECTION] continuations · [SECTION] reel-done chain ·
+// [SECTION] after-reel-done sequence · [SECTION] quick fire and climb coin ·
+// [SECTION] crediting · [SECTION] small members
+//
+// Every step that waits for a presentation hands it a continuation that runs
+// once and re-runs the sequence from its first step; finished steps pass on
+// their flags, and a result leaves the record before it is presented, so a
+// continuation called at once cannot see it again.
+
+#include <string>
+#include <utility>
+
+#include "SlotCore/ABTest/ABTestManager.h"
+#include "SlotCore/SDK/TaskTypeController.h"
+#include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
+#include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
+#include "SlotCore/SlotCore/SlotPlayer.h"
+#include "ThemeGame/SlotGame/SlotController.h"
+#include "ThemeGame/SlotGame/SlotGame.h"
+#include "ThemeGame/SlotGame/SlotGameLinks.h"
+#include "ThemeGame/SlotGame/SpinPipeline.h"
+#include "ThemeGame/SlotGame/System/SpinLinks.h"
+#include "ThemeGame/SlotGame/System/WinSystem.h"
+#include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "platform/core/Log.h"
+#include "platform/task/Awaitables.h"
+
+namespace {
+
+SlotSpinLinks& SpinLinks() { return SlotSpinLinks::Inst(); }
+
+void RaiseTask(const char* event, const char* type, const std::string& theme, uint64_t count) {
+  SlotEvent::Trigger(event, std::any(TaskEvent(event, type, theme, count)));
+}
+
+}  // namespace
+
+// [SECTION] continuations
+
+SlotNextAction SlotGame::Once(std::function<void()> action) {
+  auto pending = std::make_shared<std::function<void()>>(std::move(action));
+  return [pending] {
+    if (!*pending) {
+      core::Log::Warning("SlotGame: a continuation of the spin ran a second time; ignored");
+      return;
+    }
+    std::function<void()> run = std::move(*pending);
+    *pending = nullptr;
+    if (run) run();
+  };
+}
+
+SlotNextAction SlotGame::Rerun() {
+  return Once([this] { AfterReelDone(); });
+}
+
+// [SECTION] reel-done chain
+
+void SlotGame::OnReelDone() { _chainTasks.Start(ReelDoneRun()); }
+
+task::Task<> SlotGame::ReelDoneRun() {
+  if (gameTheme) gameTheme->OnReelDownStart();
+  while (props_.isOnGameOpenPage) co_await task::NextFrame();
+
+  SlotPlayer* player = Player();
+  if (player && player->UpgradeLevel()) {
+    auto closed = std::make_shared<bool>(false);
+    SlotUIMaster::Inst().Trigger(SlotUIMSG::LEVEL_UPGRADE, {}, Once([closed] { *closed = true; }));
+    auto windowClosed = [closed] { return *closed; };
+    co_await task::WaitUntil(windowClosed);
+  }
+  if (!_slotWin) co_return;
+
+  // One spin's end: its events, the rescue offer and the post hook happen once.
+  _spinEnd = SpinEndState{};
+  auto then = [this] {
+    PushSpinEndHandler([] {
+      if (AbTest* group = ABTestManager::Instance().abTest.get()) {
+        group->OnReelDone();
+      } else if (SlotGame* game = SlotGame::Inst()) {
+        game->HandNextSpinEndHandler();
+      }
+    });
+    AfterReelDone();
+    if (gameTheme) gameTheme->OnSpinEnd();
+  };
+  std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
+  if (p) {
+    p->OnReelDone(*_slotWin, Once(then));
+  } else {
+    then();
+  }
+}
+
+// [SECTION] after-reel-done sequence
+
+void SlotGame::AfterReelDone() { _chainTasks.Start(AfterReelDoneRun()); }
+
+task::Task<> SlotGame::AfterReelDoneRun() {
+  if (props_._gs != GameStatu::GAMING || !_slotWin) co_return;
+  // Held for the whole run: a step may re-run the sequence and so reach the
+  // next spin, which reuses the record.
+  std::shared_ptr<SlotWin_> record = _slotWin;
+  SlotWin_& sw = *record;
+  SlotSpinLinks& links = SpinLinks();
+  const std::string gameId = props_._gameId;
+
+  if (gameTheme) {
+    const bool taken = co_await gameTheme->PreReelDoneHandler();
+    if (taken) co_return;
+  }
+
+  if (CollectHotItem(Rerun())) co_return;
+
+  if (!sw._collected && _collectable) {
+    auto collected = [this] {
+      if (_slotWin && _slotWin->_wins.empty()) SlotGameLinks::Inst().stopEffect(true);
+      AfterReelDone();
+    };
+    if (links.effectOnCollect(_resultSymbols, sw, Once(collected))) co_return;
+    sw._collected = true;
+  }
+
+  if (_hasBingoFeature && links.bingoHasBingo()) {
+    links.effectOnTriggerBingo(_resultSymbols, Once([this] { AfterReelDone(); }));
+    co_return;
+  }
+
+  if (_controller && _controller->_quicks->empty() && !_order && gameTheme && gameTheme->hasQuickFire()) {
+    links.quickFireSetOrder(0);
+    _order = true;
+    SlotAudio::Inst().PlaySound("quickfire");
+    royalNodeList.clear();
+    const int32_t quickSymbol = links.quickFireSymbol();
+    for (auto& reel : _reels) {
+      if (!reel) continue;
+      for (int r = 0; r < _row; ++r) {
+        std::shared_ptr<SymbolNode> node = links.symbolNode(*reel, r);
+        if (node && links.nodeSymbol(*node) == quickSymbol) royalNodeList.push_back(std::move(node));
+      }
+    }
+    royalGameQuickFireCount = 0;
+    if (royalNodeList.size() >= 5) {
+      _chainTasks.Start(QuickFireShow());
+    } else {
+      AfterReelDone();
+    }
+    co_return;
+  }
+
+  if (!sw._merged) {
+    sw._merged = true;
+    auto resume = Once([this] { AfterReelDone(); });
+    if (gameTheme && gameTheme->IsStopSpinInEnd) {
+      gameTheme->StopSpinInEnd(_resultSymbols, std::move(resume));
+    } else {
+      links.effectOnMerge(_resultSymbols, std::move(resume));
+    }
+    co_return;
+  }
+
+  if (_hasBattle && !sw._wins.empty() && HurtBoss()) {
+    uint64_t gold = 0;
+    for (const auto& [kind, result] : sw._wins) gold += result._totalWin;
+    links.bossOnHurt(gold, GetBet());
+    links.effectOnSpecialAttack(sw, [this](bool hit) {
+      SlotUIMaster::Inst().Trigger(SlotUIMSG::ON_BOSS_HURT, std::any(hit), Rerun());
+    });
+    co_return;
+  }
+
+  if (auto it = sw._wins.find(WIN_RESULT_TYPE::NORMAL); it != sw._wins.end()) {
+    SlotWinResult r = it->second;
+    sw._wins.erase(it);
+    OnWinHandler(std::move(r), Rerun(), false);
+    co_return;
+  }
+
+  if (auto it = sw._wins.find(WIN_RESULT_TYPE::JACKPOT); it != sw._wins.end()) {
+    SlotWinResult r = it->second;
+    sw._wins.erase(it);
+    SlotAudio::Inst().PlaySound("ring");
+    auto next = [this, gameId] {
+      RaiseTask("win", "jackpot", gameId, 1);
+      SlotUIMaster::Inst().Trigger(SlotUIMSG::WIN_JACKPOT, {}, Rerun());
+    };
+    OnWinHandler(std::move(r), Once(next), false);
+    co_return;
+  }
+
+  if (gameTheme) {
+    const bool started = co_await gameTheme->AfterReelDoneWinRespinGame();
+    if (started) co_return;
+  }
+
+  if (sw._wins.contains(WIN_RESULT_TYPE::FREEGAME)) {
+    auto announce = [this] {
+      if (!_slotWin) return;
+      auto it = _slotWin->_wins.find(WIN_RESULT_TYPE::FREEGAME);
+      if (it == _slotWin->_wins.end()) return;
+      SlotAudio::Inst().PlaySound("ring");
+      SlotWinResult r = it->second;
+      _slotWin->_wins.erase(it);
+      int spins = 0;
+      for (const auto& freeGame : _freeGameList) {
+        if (freeGame && freeGame->_symbolCount == static_cast<int16_t>(r._count)) {
+          spins = freeGame->_bonusCount;
+          break;
+        }
+      }
+      const uint64_t win = r._totalWin;
+      auto next = [this, spins, win] {
+        OnWinFreeGame(spins, win);
+        AfterReelDone();
+      };
+      OnWinHandler(std::move(r), Once(next), false);
+    };
+    SlotUIMaster::Inst().Trigger(SlotUIMSG::FREE_GAME_ANIMATION, {}, Once(announce));
+    co_return;
+  }
+
+  if (sw._wins.contains(WIN_RESULT_TYPE::BONUS)) {
+    auto announce = [this, gameId] {
+      if (!_slotWin) return;
+      auto it = _slotWin->_wins.find(WIN_RESULT_TYPE::BONUS);
+      if (it == _slotWin->_wins.end()) return;
+      SlotAudio::Inst().PlaySound("ring");
+      SlotWinResult r = it->second;
+      _slotWin->_wins.erase(it);
+      auto next = [this, gameId] {
+        RaiseTask("win", "bonusgame", gameId, 1);
+        OnWinBonusGame();
+        AfterReelDone();
+      };
+      OnWinHandler(std::move(r), Once(next), false);
+    };
+    SlotUIMaster::Inst().Trigger(SlotUIMSG::BONUS_GAME_ANIMATION, {}, Once(announce));
+    co_return;
+  }
+
+  if (UpdateBoss()) {
+    core::Log::Info("update boss: ");
+    SlotUIMaster::Inst().Trigger(SlotUIMSG::ON_BOSS_SPIN_END, {}, Rerun());
+    co_return;
+  }
+
+  if (links.climbTakeWin()) {
+    _chainTasks.Start(ClimbCoinShow());
+    co_return;
+  }
+
+  // The end of the spin. A re-run (the rescue window, the coin pig popup)
+  // comes back here with every result consumed; the events and the post hook
+  // belong to the spin and are not repeated.
+  SlotPlayer* player = Player();
+  if (!_spinEnd.eventsRaised) {
+    _spinEnd.eventsRaised = true;
+    std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
+    if (p && p->win != 0 && !sw._isFreeSpin) TriggerWinEvent(GetTotalWin());
+    if (_pureLost && !sw._isFreeSpin) SlotEvent::Trigger("pure_lost", UniValue(GetBet()));
+  }
+  if (links.coinPigTakeFullPopup()) {
+    SlotUIMaster::Inst().Trigger(SlotUIMSG::GOLD_NOT_ENOUGH, std::any(int32_t{1}), Rerun());
+    co_return;
+  }
+  if (!_spinEnd.rescueOffered && player && player->IsLostMore()) {
+    _spinEnd.rescueOffered = true;
+    PushSpinEndHandler([this] { SpinLinks().popupRescuePrize(Rerun()); });
+  }
+  if (!_spinEnd.postHandled) {
+    _spinEnd.postHandled = true;
+    if (gameTheme) co_await gameTheme->AfterReelDonePostHandler();
+  }
+  OnSpinComplete();
+}
+
+// [SECTION] quick fire and climb coin
+
+task::Task<> SlotGame::QuickFireShow() {
+  co_await task::Seconds(1.2);
+  SlotAudio::Inst().PlaySound("ring");
+  if (gameTheme) gameTheme->PlayAniBeforeQuickFire();
+  const int animSymbol = gameTheme ? gameTheme->quickFireCollectSym : 0;
+  auto shown = [this] { SlotUIMaster::Inst().Trigger(SlotUIMSG::WIN_QUICKFIRE, {}, Rerun()); };
+  SpinLinks().playQuickFireCollect(royalNodeList, animSymbol, Once(shown));
+}
+
+task::Task<> SlotGame::ClimbCoinShow() {
+  co_await task::Seconds(0.8);
+  if (!_slotWin) co_return;
+  SlotAudio::Inst().PlaySound("ring");
+  auto it = _slotWin->_wins.find(WIN_RESULT_TYPE::CLIMBCOIN);
+  SlotWinResult r;
+  if (it != _slotWin->_wins.end()) {
+    r = it->second;
+    _slotWin->_wins.erase(it);
+  } else {
+    r._winType = WIN_RESULT_TYPE::CLIMBCOIN;
+  }
+  TaskTypeController::EndFeatureTirgger(r._totalWin);
+  const std::string gameId = props_._gameId;
+  auto next = [this, gameId] {
+    RaiseTask("win", "climbCoin", gameId, 1);
+    if (SlotWinLinks::Inst().climbCoinData().first > 1) {
+      _currentFreeGameName = "mini";
+      std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
+      if (_slotWin && _slotWin->_isFreeSpin && p) {
+        p->OnWinAdditionalSpinTime(2);
+      } else {
+        OnWinFreeGame(7, 5);
+      }
+    }
+    AfterReelDone();
+  };
+  OnWinHandler(std::move(r), Once(next), true);
+}
+
+// [SECTION] crediting
+
+void SlotGame::OnWinHandler(SlotWinResult r, SlotNextAction nextAction, bool reverse) {
+  if (gameTheme) gameTheme->OnWin(r);
+  _normalWin = r._winType == WIN_RESULT_TYPE::NORMAL;
+
+  std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
+  if (p) {
+    p->OnWin(r._totalWin, true);
+    _stepTotalWin = p->win;
+  } else {
+    _stepTotalWin = r._totalWin;
+  }
+  const uint64_t credited = _stepTotalWin;
+  if (p && p->free) RaiseTask("win", "freegamecoin", props_._gameId, credited);
+  SlotController::Inst().OnReward(GetBet(), credited);
+  SpinLinks().coinPigUpdate(credited, true);
+  if (SlotPlayer* player = Player()) {
+    player->UpdateGold(num::BigInt(credited), true);
+    _ledger.wins += num::BigInt(credited);
+  }
+
+  // The presentation; the result is shared with it, since it outlives this call.
+  auto result = std::make_shared<SlotWinResult>(std::move(r));
+  SlotNextAction next = std::move(nextAction);
+  std::function<void()> present;
+  if (gameTheme && gameTheme->OnWinIgnoreSlotEffect()) {
+    present = [credited, next] { SlotUIMaster::Inst().TriggerWin(credited, next, true); };
+  } else if (reverse) {
+    present = [result, credited, next] {
+      SpinLinks().effectPlay(nullptr, *result, [credited, next] {
+        SlotGameLinks::Inst().stopEffect(true);
+        SlotUIMaster::Inst().TriggerWin(credited, next, true);
+        return true;
+      });
+    };
+  } else {
+    present = [this, result, credited, next] {
+      auto play = [this, result, next] {
+        SlotEffect* on = SpinLinks().effectIsUseFeature() ? _featureEffect.get() : nullptr;
+        SpinLinks().effectPlay(on, *result, [next] {
+          if (next) next();
+          return true;
+        });
+      };
+      SlotUIMaster::Inst().TriggerWin(credited, Once(play), true);
+    };
+  }
+  if (!gameTheme || !gameTheme->PlayBeforeSlotEffect(*result, present)) present();
+}
+
+void SlotGame::UpdateReward(uint64_t coins, bool add) {
+  if (std::shared_ptr<SpinPipeline> p = SpinPipeline::Current()) p->OnWin(coins, add);
+  SlotPlayer* player = Player();
+  if (!player) return;
+  if (add) {
+    if (coins == 0) return;
+    player->UpdateGold(num::BigInt(coins), true);
+    _ledger.wins += num::BigInt(coins);
+  } else {
+    player->UpdateGold(num::BigInt(coins), false);
+    _ledger.wins -= num::BigInt(coins);
+  }
+}
+
+void SlotGame::TriggerWinEvent(uint64_t gold) {
+  RaiseTask("win", "gold", props_._gameId, gold);
+  RaiseTask("win", "time", props_._gameId, 1);
+}
+
+// [SECTION] small members
+
+void SlotGame::OnSpinComplete() { HandNextSpinEndHandler(); }
+
+bool SlotGame::HurtBoss() {
+  const bool fire = _hasBattle && _needHurtBoss;
+  _needHurtBoss = false;
+  return fire;
+}
+
+bool SlotGame::UpdateBoss() {
+  const bool fire = _hasBattle && _needUpdateBoss;
+  _needUpdateBoss = false;
+  return fire;
+}
+
+uint64_t SlotGame::GetTotalWin() {
+  if (gameTheme) return gameTheme->GetTotalWin();
+  std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
+  return p ? p->totalWin() : 0;
+}
+
+void SlotGame::SetTotalWin(uint64_t coin) {
+  if (gameTheme) gameTheme->SetTotalWin(coin);
+}
