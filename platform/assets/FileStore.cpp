@@ -14,18 +14,12 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextUtil.h"
 
 namespace fs = std::filesystem;
 
 namespace assets {
 namespace {
-
-std::string Trim(const std::string& s) {
-  const char* ws = " \t\r\n";
-  size_t b = s.find_first_not_of(ws);
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
 
 bool SyncDir(const std::string& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -91,7 +85,7 @@ bool BuiltinStore::Open(const std::string& dir, const std::string& package, std:
     *error = "no built-in copy of " + package + " in " + dir;
     return false;
   }
-  std::string version = Trim(*versionText);
+  std::string version = core::Trim(*versionText);
   if (!IsValidVersionText(version)) {
     *error = "bad built-in version text \"" + version + "\" in " + dir;
     return false;

@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/TextUtil.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
 
@@ -16,13 +17,6 @@
 
 namespace assets {
 namespace {
-
-std::string Trim(const std::string& s) {
-  const char* ws = " \t\r\n";
-  size_t b = s.find_first_not_of(ws);
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
 
 std::string ResponseError(const std::string& url, const net::HttpResponse& r) {
   std::string why = r.error.empty() ? net::HttpResultName(r.result) : r.error;
@@ -129,7 +123,7 @@ std::shared_ptr<VersionOperation> Package::RequestRemoteVersion(bool appendTicks
       core::Log::Warningf("assets: {}", op->error());
       return;
     }
-    std::string v = Trim(r.body);
+    std::string v = core::Trim(r.body);
     if (!IsValidVersionText(v)) {
       core::Log::Errorf("assets: bad remote version text from {}", url);
       op->Fail("bad remote version text from " + url);

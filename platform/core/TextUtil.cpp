@@ -43,7 +43,15 @@ std::string RTrim(std::string_view text) {
 }
 
 std::string Trim(std::string_view text) {
-  return RTrim(LTrim(text));
+  return std::string(TrimView(text));
+}
+
+std::string_view TrimView(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back()))
+    text.remove_suffix(1);
+  return text;
 }
 
 std::vector<std::string> Split(std::string_view text, std::string_view separator) {

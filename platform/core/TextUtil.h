@@ -16,6 +16,8 @@ std::string TrimRegex(std::string_view text, std::string_view pattern);
 std::string LTrim(std::string_view text);
 std::string RTrim(std::string_view text);
 std::string Trim(std::string_view text);
+// The same without a copy: a view into `text`.
+std::string_view TrimView(std::string_view text);
 
 // Every field, empty ones kept: Split("a||b", "|") is {"a", "", "b"}, Split("", "|")
 // is {""}. An empty separator gives the whole text as the one field.

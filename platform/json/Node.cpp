@@ -1,6 +1,7 @@
 #include "platform/json/Node.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/TextUtil.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,18 +15,6 @@ namespace json {
 namespace {
 
 constexpr auto kDumpErrors = Document::error_handler_t::replace;
-
-bool IsSpace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsSpace(s.front()))
-    s.remove_prefix(1);
-  while (!s.empty() && IsSpace(s.back()))
-    s.remove_suffix(1);
-  return s;
-}
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -65,7 +54,7 @@ std::string_view SkipPlus(std::string_view s) {
 
 // Text outside double's range reads as no number at all.
 std::optional<double> StringToDouble(std::string_view text) {
-  const std::string_view s = Trim(text);
+  const std::string_view s = core::TrimView(text);
   if (!IsDecimalText(s)) return std::nullopt;
   const std::string_view body = SkipPlus(s);
   double v = 0;
@@ -82,7 +71,7 @@ std::int64_t TruncateToInt64(double d) {
 }
 
 std::optional<std::int64_t> StringToInt64(std::string_view text) {
-  const std::string_view s = Trim(text);
+  const std::string_view s = core::TrimView(text);
   if (IsIntegerText(s)) {
     // Exact for every int64 text, which a detour through double would not be.
     const std::string_view body = SkipPlus(s);
@@ -181,7 +170,7 @@ Node ParseText(std::string_view text, std::string* err, std::string_view where) 
   if (err) err->clear();
   std::string_view body = text;
   if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
-  if (Trim(body).empty()) return Node(Document::object());
+  if (core::TrimView(body).empty()) return Node(Document::object());
   const std::string prefix =
       where.empty() ? "json parse error: " : fmt::format("json parse error in {}: ", where);
   if (NestingDepth(body, kMaxDepth) > kMaxDepth) {
@@ -261,7 +250,7 @@ bool Node::AsBool(bool def) const {
     case Document::value_t::number_float:
       return at_->get<double>() != 0.0;
     case Document::value_t::string: {
-      const std::string_view s = Trim(at_->get_ref<const std::string&>());
+      const std::string_view s = core::TrimView(at_->get_ref<const std::string&>());
       if (EqualsNoCase(s, "true")) return true;
       if (EqualsNoCase(s, "false")) return false;
       return def;

@@ -4,21 +4,11 @@
 #include <limits>
 #include <ostream>
 
+#include "platform/core/TextUtil.h"
+
 namespace num {
 
 namespace {
-
-bool IsSpace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsSpace(s.front()))
-    s.remove_prefix(1);
-  while (!s.empty() && IsSpace(s.back()))
-    s.remove_suffix(1);
-  return s;
-}
 
 // |x| rounded to the nearest value with `bits` significant bits (ties to
 // even), returned as mantissa * 2^exponent with the mantissa exact in a double.
@@ -42,7 +32,7 @@ double RoundToBits(const mpz_class& x, int bits, long& exponent) {
 }  // namespace
 
 std::optional<BigInt> BigInt::Parse(std::string_view text) {
-  std::string_view s = Trim(text);
+  std::string_view s = core::TrimView(text);
   bool negative = false;
   if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
     negative = s.front() == '-';
