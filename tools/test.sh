@@ -4,7 +4,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${1:-build/test}"
-jobs="$(nproc)"
+# Sanitizer builds of the big test files take over 1 GB a compiler: keep the
+# job count within the memory as well as the cores.
+jobs="${SLOT_JOBS:-}"
+if [ -z "$jobs" ]; then
+  jobs="$(nproc)"
+  avail_kb="$(awk '/MemAvailable/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)"
+  by_mem=$(( avail_kb / (1536 * 1024) ))
+  [ "$by_mem" -ge 1 ] && [ "$by_mem" -lt "$jobs" ] && jobs="$by_mem"
+fi
 # shellcheck disable=SC2086
 cmake -S . -B "$dir" -G Ninja ${SLOT_CMAKE_ARGS:-}
 cmake --build "$dir" -j "$jobs"
