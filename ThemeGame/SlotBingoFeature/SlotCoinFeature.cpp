@@ -3,7 +3,9 @@
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "platform/core/Lazy.h"
 
-SlotCoinFeature& SlotCoinFeature::Inst() { return core::Lazy<SlotCoinFeature>::Inst(); }
+SlotCoinFeature& SlotCoinFeature::Inst() {
+  return core::Lazy<SlotCoinFeature>::Inst();
+}
 
 void SlotCoinFeature::AddSymbol(int32_t symbol, std::shared_ptr<std::vector<float>> table) {
   sym = symbol;

@@ -3,7 +3,9 @@
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
 #include "platform/core/Lazy.h"
 
-SlotExcludeFeature& SlotExcludeFeature::Inst() { return core::Lazy<SlotExcludeFeature>::Inst(); }
+SlotExcludeFeature& SlotExcludeFeature::Inst() {
+  return core::Lazy<SlotExcludeFeature>::Inst();
+}
 
 void SlotExcludeFeature::AddSym(int32_t sym, int32_t types) {
   symbols_[sym] = types;
@@ -23,9 +25,13 @@ void SlotExcludeFeature::ClearSyms() {
   flat_.clear();
 }
 
-int32_t SlotExcludeFeature::BoostSymbol() { return SlotRespinMaster::Inst()._boost; }
+int32_t SlotExcludeFeature::BoostSymbol() {
+  return SlotRespinMaster::Inst()._boost;
+}
 
-bool SlotExcludeFeature::IsExclude(int32_t sym, int32_t type) const { return IsExclude(sym, type, BoostSymbol()); }
+bool SlotExcludeFeature::IsExclude(int32_t sym, int32_t type) const {
+  return IsExclude(sym, type, BoostSymbol());
+}
 
 bool SlotExcludeFeature::Stored(int32_t sym, int32_t type) const {
   auto it = symbols_.find(sym);

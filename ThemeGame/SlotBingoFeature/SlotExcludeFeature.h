@@ -1,5 +1,6 @@
 #pragma once
-// SlotExcludeFeature: symbols that the outcome generator and the reels' filler must not produce in given phases.
+// SlotExcludeFeature: symbols that the outcome generator and the reels' filler must not produce in given
+// phases.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,8 @@ class SlotExcludeFeature {
   // generator's draw loop.
   bool IsExclude(int32_t sym, int32_t type, int32_t boost) const {
     if (boost != -1 && sym == boost) return true;
-    if (sym >= 0 && sym < static_cast<int32_t>(flat_.size())) return (flat_[static_cast<std::size_t>(sym)] & type) != 0;
+    if (sym >= 0 && sym < static_cast<int32_t>(flat_.size()))
+      return (flat_[static_cast<std::size_t>(sym)] & type) != 0;
     return (sym < 0 || sym >= kFlatLimit) && Stored(sym, type);
   }
   // The hold-and-spin boost symbol; -1 none.

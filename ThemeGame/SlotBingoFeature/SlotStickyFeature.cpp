@@ -4,7 +4,9 @@
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
 
-SlotStickyFeature& SlotStickyFeature::Inst() { return core::Lazy<SlotStickyFeature>::Inst(); }
+SlotStickyFeature& SlotStickyFeature::Inst() {
+  return core::Lazy<SlotStickyFeature>::Inst();
+}
 
 int32_t SlotStickyFeature::Columns() {
   const SlotGame* game = SlotGame::Inst();
@@ -15,7 +17,9 @@ void SlotStickyFeature::AddSymbol(uint16_t sym, uint16_t r, uint16_t c, uint16_t
   stickySymbols.Set(c + r * Columns(), Symbol{sym, r, c, multiplier});
 }
 
-void SlotStickyFeature::RemoveSymbol(uint16_t r, uint16_t c) { stickySymbols.Remove(c + r * Columns()); }
+void SlotStickyFeature::RemoveSymbol(uint16_t r, uint16_t c) {
+  stickySymbols.Remove(c + r * Columns());
+}
 
 void SlotStickyFeature::Apply(std::vector<uint16_t>& grid) const {
   for (const auto& [cell, s] : stickySymbols) {

@@ -377,8 +377,9 @@ class SlotGame : public ILegacySlotGame {
   void LinkSpinPipeline();
   // Points the outcome generator at this controller's state and the theme's hooks.
   void LinkTargetController();
-  // Fills the chain's slots of SlotGameLinks (the last column's stop, the
-  // sequence's re-run, a won respin game) with this controller's members.
+  // Fills the spin's slots of SlotGameLinks (the last column's stop, the
+  // sequence's re-run, a won respin game, the quick stop of a column, the
+  // stop of the win presentation) with the real calls.
   void LinkSpinFlow();
 
   // What of a spin's end happens once, whatever re-runs the sequence.

@@ -10,9 +10,11 @@
 #include <array>
 #include <chrono>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "SlotCore/ABTest/ABTestManager.h"
@@ -63,6 +65,46 @@ bool ParsePlayerType(const std::string& text, SlotPlayerType& out) {
   }
   return false;
 }
+
+// Shows each line a few times and then only counts it: a warning raised by
+// every spin would flood a run of millions. Lines that differ only in their
+// numbers count as one.
+class RepeatLimitSink : public core::LogSink {
+ public:
+  ~RepeatLimitSink() override {
+    if (hidden_ > 0) std::fprintf(stderr, "[info] simulate: %llu repeated log lines not shown\n",
+                                  static_cast<unsigned long long>(hidden_));
+  }
+  void Write(core::LogLevel level, std::string_view text) override {
+    std::string key;
+    key.reserve(text.size());
+    for (char c : text) {
+      const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+      if (!digit) key.push_back(c);
+      else if (key.empty() || key.back() != '#') key.push_back('#');
+    }
+    auto it = seen_.find(key);
+    if (it == seen_.end()) {
+      if (seen_.size() >= kMaxKinds) {
+        ++hidden_;
+        return;
+      }
+      it = seen_.emplace(std::move(key), 0).first;
+    }
+    if (++it->second > kShown) {
+      ++hidden_;
+      return;
+    }
+    out_.Write(level, text);
+  }
+
+ private:
+  static constexpr uint64_t kShown = 3;
+  static constexpr size_t kMaxKinds = 4096;
+  core::StderrSink out_;
+  std::unordered_map<std::string, uint64_t> seen_;
+  uint64_t hidden_ = 0;
+};
 
 }  // namespace
 
@@ -166,6 +208,7 @@ bool SlotSimulation::Boot() {
     result_.error = "no player or no game controller";
     return false;
   }
+  player->CheckType();
   game->AfterLogin();
   if (!game->TryLoadGame(setup_.themeId)) {
     result_.error = "no theme " + setup_.themeId;
@@ -320,6 +363,8 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   std::atomic<uint64_t> running{n};
   auto work = [&](uint64_t index) {
     core::Log::SetMinLevel(level);
+    core::Log::ResetSinks(false);
+    core::Log::AddSink(std::make_shared<RepeatLimitSink>());
     SlotSimulationSetup mine = shared;
     mine.seed = shared.seed + index * 0x9E3779B97F4A7C15ull;
     const uint64_t share = rounds / n + (index < rounds % n ? 1 : 0);
@@ -328,6 +373,7 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
       sim.Run(share, &done);
       results[index] = sim.result();
     }
+    core::Log::ResetSinks(true);
     running.fetch_sub(1);
   };
   // Every game on a worker: the calling thread may run a World of its own.

@@ -30,7 +30,8 @@ enum class WinType : int32_t {
   EPIC_WIN = 5,
 };
 
-// One cell of a win or of the outcome generator's special-cell lists: (row, column, symbol), row 0 at the bottom.
+// One cell of a win or of the outcome generator's special-cell lists: (row, column, symbol), row 0 at the
+// bottom.
 using SlotCell = std::array<uint16_t, 3>;
 using SlotCells = std::vector<SlotCell>;
 

@@ -398,8 +398,8 @@ void SlotReel::EndNotifyReelEffect() {
 ui::Vec2 SlotReel::GetSymbolWorldPosition(int idx) const {
   auto node = GetSymbolNode(idx);
   if (!node || !node->GetRoot()) return {};
+  // The pivot point, whether or not it is the anchor: local points count from the top left here.
   const ui::Object& o = *node->GetRoot();
-  if (o.pivotAsAnchor()) return o.LocalToGlobal({0, 0});
   return o.LocalToGlobal({o.width() * o.pivot().x, o.height() * o.pivot().y});
 }
 

@@ -21,13 +21,19 @@ constexpr int32_t kDefaultCells = 15;
 constexpr int32_t kRespins = 3;
 
 // Uniform in [0, n) for counts that may pass the generator's int range.
-int32_t Below(int64_t n) { return SlotRandom::GetSlotRandom(static_cast<int>(std::min<int64_t>(n, INT_MAX))); }
+int32_t Below(int64_t n) {
+  return SlotRandom::GetSlotRandom(static_cast<int>(std::min<int64_t>(n, INT_MAX)));
+}
 
 }  // namespace
 
-SlotRespinMaster& SlotRespinMaster::Inst() { return core::Lazy<SlotRespinMaster>::Inst(); }
+SlotRespinMaster& SlotRespinMaster::Inst() {
+  return core::Lazy<SlotRespinMaster>::Inst();
+}
 
-GameState& GameState::Inst() { return core::Lazy<GameState>::Inst(); }
+GameState& GameState::Inst() {
+  return core::Lazy<GameState>::Inst();
+}
 
 SlotGameTheme<void>* SlotRespinMaster::CurrentTheme() const {
   if (theme) return theme;
@@ -126,7 +132,8 @@ void SlotRespinMaster::Reset(uint64_t bet, uint64_t totalCoins) {
       lands = may && !values.empty();
     }
     if (lands) {
-      const int64_t n = std::min<int64_t>(static_cast<int64_t>(values.size()), 1 + SlotRandom::GetSlotRandom(3));
+      const int64_t n =
+          std::min<int64_t>(static_cast<int64_t>(values.size()), 1 + SlotRandom::GetSlotRandom(3));
       land(f, n);
       empties = 0;
     } else {
@@ -165,7 +172,8 @@ void SlotRespinMaster::ProduceWinReel(TargetController& thiz, std::vector<uint16
   }
 }
 
-void SlotRespinMaster::ProduceWinRespinResultDefault(TargetController& controller, std::vector<uint16_t>& grid) {
+void SlotRespinMaster::ProduceWinRespinResultDefault(TargetController& controller,
+                                                     std::vector<uint16_t>& grid) {
   const int32_t rows = controller.HostRow();
   const int32_t cols = controller.HostCol();
   if (rows <= 0 || cols <= 0) return;

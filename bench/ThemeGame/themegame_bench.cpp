@@ -19,6 +19,7 @@
 #include "platform/core/EngineRandom.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prng.h"
 
 namespace {
 std::atomic<uint64_t> gAllocs{0};
@@ -30,8 +31,12 @@ std::atomic<uint64_t> gAllocs{0};
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -65,6 +70,46 @@ void Report(benchmark::State& state, uint64_t allocs) {
   state.counters["allocs"] =
       benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
 }
+
+// The yardstick: a plain reel-strip spin (one stop per reel) with a bare
+// 20-line count of wild-aware runs, no records kept.
+void BM_ReelStripBaseline(benchmark::State& state) {
+  core::Prng rng(5);
+  std::vector<std::vector<uint16_t>> strips(5);
+  for (auto& strip : strips) {
+    for (int k = 0; k < 32; ++k)
+      strip.push_back(static_cast<uint16_t>(1 + rng.NextInt(0, 10)));
+  }
+  const auto pays = Pays();
+  int32_t payOf[16][6] = {};
+  for (const auto& [sym, list] : pays) {
+    for (size_t j = 0; j < list.size(); ++j)
+      payOf[sym][j + 2] = list[j];
+  }
+  uint16_t grid[15];
+  int64_t total = 0;
+  for (auto _ : state) {
+    for (int c = 0; c < 5; ++c) {
+      const auto& strip = strips[static_cast<size_t>(c)];
+      const int stop = rng.NextInt(0, 32);
+      for (int r = 0; r < 3; ++r)
+        grid[r * 5 + c] = strip[static_cast<size_t>((stop + r) % 32)];
+    }
+    for (const auto& line : k20Lines) {
+      uint16_t s = grid[line[0] * 5];
+      int n = 1;
+      for (; n < 5; ++n) {
+        const uint16_t t = grid[line[static_cast<size_t>(n)] * 5 + n];
+        if (t != s && t != W && s != W) break;
+        if (s == W) s = t;
+      }
+      total += payOf[s][n];
+    }
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReelStripBaseline);
 
 // A fixed grid: two winning lines through wilds and three scatters.
 void BM_CheckWinResult(benchmark::State& state) {
@@ -140,8 +185,12 @@ void DrawAndEvaluate(benchmark::State& state, bool lineWin) {
   Report(state, allocs);
   core::ResetAllSingletons();
 }
-void BM_LostAndEvaluate(benchmark::State& state) { DrawAndEvaluate(state, false); }
-void BM_NormalWinAndEvaluate(benchmark::State& state) { DrawAndEvaluate(state, true); }
+void BM_LostAndEvaluate(benchmark::State& state) {
+  DrawAndEvaluate(state, false);
+}
+void BM_NormalWinAndEvaluate(benchmark::State& state) {
+  DrawAndEvaluate(state, true);
+}
 BENCHMARK(BM_LostAndEvaluate);
 BENCHMARK(BM_NormalWinAndEvaluate);
 

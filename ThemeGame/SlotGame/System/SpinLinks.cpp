@@ -1,29 +1,50 @@
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
 
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "ThemeGame/SlotEffect/SlotEffect.h"
+#include "ThemeGame/SlotReel/SlotReel.h"
+#include "ThemeGame/SlotReel/SymbolNode.h"
 #include "platform/core/Lazy.h"
+
+namespace {
+
+// The shared presenter shows nothing until a screen has bound it to its reels.
+SlotEffect* Bound(SlotEffect* on) {
+  SlotEffect& effect = on ? *on : SlotEffect::Inst();
+  return effect.rootNode ? &effect : nullptr;
+}
+
+}  // namespace
 
 SlotSpinLinks& SlotSpinLinks::Inst() { return core::Lazy<SlotSpinLinks>::Inst(); }
 
 SlotSpinLinks::SlotSpinLinks() {
-  resetReel = [](SlotReel&) {};
-  setNearWinCoef = [](SlotReel&, float) {};
-  rollReel = [](SlotReel&, const std::vector<uint16_t>&, Action, bool) {};
-  symbolNode = [](SlotReel&, int) { return std::shared_ptr<SymbolNode>(); };
-  nodeSymbol = [](const SymbolNode&) { return -1; };
-  clearSymbols = [](SlotReel&) {};
+  resetReel = [](SlotReel& reel) { reel.Reset(); };
+  setNearWinCoef = [](SlotReel& reel, float coef) { reel.SetNearWinCoef(coef); };
+  rollReel = [](SlotReel& reel, const std::vector<uint16_t>& syms, Action listener, bool isLong) {
+    reel.Roll(syms, std::move(listener), isLong);
+  };
+  symbolNode = [](SlotReel& reel, int row) { return reel.GetSymbolNode(row); };
+  nodeSymbol = [](const SymbolNode& node) { return static_cast<int32_t>(node.GetSymbol()); };
+  clearSymbols = [](SlotReel& reel) { reel.ClearSymbols(); };
   respinReel = [](SlotReel&, int&) {};
   newRespinReel = [](SlotReel&, int&, int, Action, int, float, bool) {};
   collectRespinGold = [](SlotReel&, int&) {};
   tryShowCoinAnimation = [](SlotReel&) { return 0.0f; };
   cellStuck = [](SlotReel&, int) { return false; };
 
-  effectClearNoPlayEffect = [] {};
-  effectOnSpin = [](bool) {};
-  effectPlay = [](SlotEffect*, SlotWinResult&, std::function<bool()> complete) {
-    if (complete) complete();
+  effectClearNoPlayEffect = [] { SlotEffect::Inst().NoPlayEffect.clear(); };
+  effectOnSpin = [](bool isResetBlackBg) {
+    if (SlotEffect* effect = Bound(nullptr)) effect->OnSpin(isResetBlackBg);
   };
-  effectIsUseFeature = [] { return false; };
+  effectPlay = [](SlotEffect* on, SlotWinResult& result, std::function<bool()> complete) {
+    if (SlotEffect* effect = Bound(on)) {
+      effect->Play(result, std::move(complete));
+    } else if (complete) {
+      complete();
+    }
+  };
+  effectIsUseFeature = [] { return SlotEffect::Inst().isUseFeature; };
   effectOnCollect = [](const Grid&, SlotWin_&, Action) { return false; };
   effectOnTriggerBingo = [](const Grid&, Action resume) {
     if (resume) resume();
@@ -34,7 +55,9 @@ SlotSpinLinks::SlotSpinLinks() {
   effectOnSpecialAttack = [](SlotWin_&, std::function<void(bool)> callback) {
     if (callback) callback(false);
   };
-  effectSetAllParticleVisible = [](bool) {};
+  effectSetAllParticleVisible = [](bool visible) {
+    if (SlotEffect* effect = Bound(nullptr)) effect->SetAllEffectParticleVisisble(visible);
+  };
   playQuickFireCollect = [](const std::vector<std::shared_ptr<SymbolNode>>&, int, Action done) {
     if (done) done();
   };

@@ -20,10 +20,12 @@ class SlotReel;
 class SlotEffect;
 class SymbolNode;
 
-// One slot per call, each starting as a neutral default: no reels move,
-// presentations end at once (their continuation runs), no feature is active.
-// The part that lands replaces its slots with the real call. Per thread,
-// fresh after core::ResetAllSingletons.
+// One slot per call. The columns and the shared win presentation start wired
+// to SlotReel and SlotEffect (a presenter no screen has bound ends each
+// showing at once); every other slot starts neutral: presentations end at
+// once (their continuation runs), no feature is active. The part that lands
+// replaces its slots with the real call. Per thread, fresh after
+// core::ResetAllSingletons.
 struct SlotSpinLinks {
   using Action = std::function<void()>;
   using Grid = std::vector<uint16_t>;

@@ -30,7 +30,9 @@
 #include "ThemeGame/SlotGame/SpinController.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
+#include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
 #include "platform/core/Log.h"
 #include "platform/json/Write.h"
@@ -319,6 +321,10 @@ void SlotGame::LinkSpinFlow() {
   links.onWinRespinGame = [] {
     if (SlotGame* game = SlotGame::Inst()) game->OnWinRespinGame();
   };
+  links.endReel = [](SlotReel& reel, const std::vector<uint16_t>& symbols, SlotGameLinks::Action listener) {
+    reel.End(symbols, std::move(listener));
+  };
+  links.stopEffect = [](bool resetBackdrop) { SlotEffect::Inst().Stop(resetBackdrop); };
 }
 
 // [SECTION] small members

@@ -26,11 +26,14 @@ SlotWinLinks::SlotWinLinks() {
   climbShake = [] {};
 }
 
-SlotWinLinks& SlotWinLinks::Inst() { return core::Lazy<SlotWinLinks>::Inst(); }
+SlotWinLinks& SlotWinLinks::Inst() {
+  return core::Lazy<SlotWinLinks>::Inst();
+}
 
 // ---- [pays and jackpots] ----
 
-int32_t SlotCalcReward(const SlotOrderedMap<int32_t, std::vector<int32_t>>& payTable, int32_t symbol, int32_t nLink) {
+int32_t SlotCalcReward(const SlotOrderedMap<int32_t, std::vector<int32_t>>& payTable, int32_t symbol,
+                       int32_t nLink) {
   const auto* pays = payTable.Find(symbol);
   if (!pays) return 0;
   const int32_t idx = nLink - 2;
@@ -39,8 +42,8 @@ int32_t SlotCalcReward(const SlotOrderedMap<int32_t, std::vector<int32_t>>& payT
   return (*pays)[static_cast<size_t>(idx)];
 }
 
-std::shared_ptr<SlotJackpot> SlotTriggerJackpot(const SlotOrderedMap<std::string, std::shared_ptr<SlotJackpot>>& jackpots,
-                                                int32_t count) {
+std::shared_ptr<SlotJackpot> SlotTriggerJackpot(
+    const SlotOrderedMap<std::string, std::shared_ptr<SlotJackpot>>& jackpots, int32_t count) {
   std::shared_ptr<SlotJackpot> best;
   uint64_t bestCoins = 0;
   for (const auto& [name, jp] : jackpots) {
@@ -68,7 +71,9 @@ WinType SlotGetWinType(uint64_t win, uint64_t bet, const std::vector<uint64_t>& 
 
 // ---- [evaluator] ----
 
-SlotWinEvaluator& SlotWinEvaluator::Shared() { return core::Lazy<SlotWinEvaluator>::Inst(); }
+SlotWinEvaluator& SlotWinEvaluator::Shared() {
+  return core::Lazy<SlotWinEvaluator>::Inst();
+}
 
 std::shared_ptr<SlotCells> SlotWinEvaluator::TakeCells() {
   // Lists whose only owner is this pool are free again.
@@ -106,7 +111,9 @@ void SlotWinEvaluator::Refresh(const Spin& spin, uint16_t s) {
 
 namespace {
 
-uint64_t Times(uint64_t bet, int32_t m) { return m <= 0 ? 0 : bet * static_cast<uint64_t>(m); }
+uint64_t Times(uint64_t bet, int32_t m) {
+  return m <= 0 ? 0 : bet * static_cast<uint64_t>(m);
+}
 
 }  // namespace
 
@@ -272,15 +279,21 @@ void SlotGame::CheckWinResult(bool freeGame) {
   _pureLost = SlotWinEvaluator::Shared().Evaluate(spin, *_slotWin);
 }
 
-int32_t SlotGame::CalcReward(int32_t symbol, int32_t nLink) const { return SlotCalcReward(_payTable, symbol, nLink); }
+int32_t SlotGame::CalcReward(int32_t symbol, int32_t nLink) const {
+  return SlotCalcReward(_payTable, symbol, nLink);
+}
 
 std::shared_ptr<SlotJackpot> SlotGame::TriggerJackpot(int32_t count) const {
   return SlotTriggerJackpot(_jackpots, count);
 }
 
-bool SlotGame::HasFullLink() const { return _slotWin && _slotWin->_hasFullLink; }
+bool SlotGame::HasFullLink() const {
+  return _slotWin && _slotWin->_hasFullLink;
+}
 
-WinType SlotGame::GetWinType(uint64_t win) const { return SlotGetWinType(win, GetBet(), SlotBet::Inst().winDefines); }
+WinType SlotGame::GetWinType(uint64_t win) const {
+  return SlotGetWinType(win, GetBet(), SlotBet::Inst().winDefines);
+}
 
 uint64_t SlotGame::GetTypeCoin(int32_t t) const {
   const auto& d = SlotBet::Inst().winDefines;
@@ -304,4 +317,6 @@ bool SlotGame::IsNormalWin() {
   return w;
 }
 
-void SlotGame::SetNormalWin(bool b) { _normalWin = b; }
+void SlotGame::SetNormalWin(bool b) {
+  _normalWin = b;
+}

@@ -36,12 +36,13 @@ struct SlotWinLinks {
 
 // The pays of a theme by symbol: element nLink - 2 of the symbol's list; 0
 // for a symbol without a list and for a run the list does not reach.
-int32_t SlotCalcReward(const SlotOrderedMap<int32_t, std::vector<int32_t>>& payTable, int32_t symbol, int32_t nLink);
+int32_t SlotCalcReward(const SlotOrderedMap<int32_t, std::vector<int32_t>>& payTable, int32_t symbol,
+                       int32_t nLink);
 
 // Of the jackpots that count triggers and that are not locked, the one with
 // the most coins (the earlier of equals); null when none qualifies.
-std::shared_ptr<SlotJackpot> SlotTriggerJackpot(const SlotOrderedMap<std::string, std::shared_ptr<SlotJackpot>>& jackpots,
-                                                int32_t count);
+std::shared_ptr<SlotJackpot> SlotTriggerJackpot(
+    const SlotOrderedMap<std::string, std::shared_ptr<SlotJackpot>>& jackpots, int32_t count);
 
 // The tier of a win by its multiple of the bet against the thresholds
 // (2, 4, 10, 20, 30); the comparisons are strict.

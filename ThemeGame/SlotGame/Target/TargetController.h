@@ -2,6 +2,7 @@
 // TargetController: the loaded theme's outcome generator: its configuration,
 // the grid and symbols it draws on, its phase of play and the spin's placed cells.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -262,7 +263,8 @@ class TargetController {
   int32_t Rewards(const std::vector<uint16_t>& results) const;
   void Jackpot(std::vector<uint16_t>& results, const SlotJackpot& jp);
   void Jackpot(std::vector<uint16_t>& results, const Target& t);
-  std::shared_ptr<SlotFreeGame> FreeGame(std::vector<uint16_t>& results, const std::shared_ptr<SlotFreeGame>& f);
+  std::shared_ptr<SlotFreeGame> FreeGame(std::vector<uint16_t>& results,
+                                         const std::shared_ptr<SlotFreeGame>& f);
   // The theme's free game of a sub-target chosen by weight; places nothing.
   std::shared_ptr<SlotFreeGame> FreeGame(std::vector<uint16_t>& results, const Target& t);
   // A losing grid of `row` rows.
@@ -333,13 +335,15 @@ class TargetController {
   DrawContext MakeDrawContext() const;
   uint16_t DrawSymbol(const DrawContext& ctx, int32_t row, int32_t col, const SlotSymbolSet& excludes);
   // The special-symbol limits for one candidate; counts an accepted one.
-  bool AcceptSymbol(const DrawContext& ctx, uint16_t s, int32_t col, int32_t cell, const SlotSymbolSet& excludes);
+  bool AcceptSymbol(const DrawContext& ctx, uint16_t s, int32_t col, int32_t cell,
+                    const SlotSymbolSet& excludes);
   bool Occupied(int32_t cell) const;
   static bool InArea(const std::vector<int32_t>* area, int32_t cell);
   // Gives up a placement that cannot finish: a losing grid instead.
   void FallbackLost(std::vector<uint16_t>& results, const char* what);
   // One line's pay of a grid with hostCol columns: a run of 3 or more from column 0.
-  int32_t LinePay(const std::vector<uint16_t>& results, const std::vector<int32_t>& line, int32_t hostCol) const;
+  int32_t LinePay(const std::vector<uint16_t>& results, const std::vector<int32_t>& line,
+                  int32_t hostCol) const;
   // Line pays while a line win is tuned: each line's cells and the lines
   // through each cell, laid out once per tuning so a changed cell re-prices
   // only its own lines. The same rules as LinePay.
@@ -357,6 +361,9 @@ class TargetController {
   std::vector<std::pair<int32_t, int32_t>> _savedPays;
   std::vector<int32_t> _tuneLineStart, _tuneCells, _cellLineStart, _cellLines, _cellFill;
   std::vector<const std::vector<int32_t>*> _tunePays;
+  // What the tuning layout was made for: (cells, controller columns, columns) and the lines.
+  std::array<size_t, 3> _tuneShape{};
+  std::vector<std::vector<int32_t>> _tuneLines;
 
   json::Node _source;
 };

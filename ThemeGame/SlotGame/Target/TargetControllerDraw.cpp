@@ -74,7 +74,8 @@ void TargetController::SetSymbols(uint16_t scatter, uint16_t wild, uint16_t jp, 
 
 // ---- [cells] ----
 
-void TargetController::Set2d(std::vector<uint16_t>& results, uint16_t r, uint16_t c, uint16_t v, int32_t col) {
+void TargetController::Set2d(std::vector<uint16_t>& results, uint16_t r, uint16_t c, uint16_t v,
+                             int32_t col) {
   const size_t cell = static_cast<size_t>(r) * static_cast<size_t>(col) + c;
   if (cell >= results.size()) {
     core::Log::Errorf("TargetController: cell ({}, {}) is outside a grid of {} cells", r, c, results.size());
@@ -127,8 +128,8 @@ void TargetController::ResetRespinCount() {
 // ---- [random symbols] ----
 
 TargetController::DrawContext TargetController::MakeDrawContext() const {
-  return DrawContext{&SlotExcludeFeature::Inst(), SlotExcludeFeature::BoostSymbol(), static_cast<int32_t>(_gameType),
-                     HostCol()};
+  return DrawContext{&SlotExcludeFeature::Inst(), SlotExcludeFeature::BoostSymbol(),
+                     static_cast<int32_t>(_gameType), HostCol()};
 }
 
 bool TargetController::AcceptSymbol(const DrawContext& ctx, uint16_t s, int32_t col, int32_t cell,
@@ -139,7 +140,8 @@ bool TargetController::AcceptSymbol(const DrawContext& ctx, uint16_t s, int32_t 
     return excludes.size() == _symbols.size();
   }
   if (s == _SCATTER) {
-    if (!InArea(_host.customScatterArea, cell) || _scs[col] || _scatterCount > 1 || Occupied(cell)) return false;
+    if (!InArea(_host.customScatterArea, cell) || _scs[col] || _scatterCount > 1 || Occupied(cell))
+      return false;
     ++_scatterCount;
     _scs[col] = true;
     return true;
@@ -167,7 +169,8 @@ uint16_t TargetController::RandomSymbol(int32_t row, int32_t col, const SlotSymb
   return DrawSymbol(MakeDrawContext(), row, col, excludes);
 }
 
-uint16_t TargetController::DrawSymbol(const DrawContext& ctx, int32_t row, int32_t col, const SlotSymbolSet& excludes) {
+uint16_t TargetController::DrawSymbol(const DrawContext& ctx, int32_t row, int32_t col,
+                                      const SlotSymbolSet& excludes) {
   if (_symbols.empty()) {
     core::Log::Error("TargetController: no symbols to draw from (SetSymbols not called)");
     return 0;
@@ -185,8 +188,8 @@ uint16_t TargetController::DrawSymbol(const DrawContext& ctx, int32_t row, int32
   // The limits reject (nearly) every symbol: take the first one they accept.
   for (uint16_t s : _symbols) {
     if (AcceptSymbol(ctx, s, col, cell, excludes)) {
-      core::Log::Warningf("TargetController: no symbol drawn for cell ({}, {}) in {} draws; took {}", row, col,
-                          kMaxSymbolDraws, s);
+      core::Log::Warningf("TargetController: no symbol drawn for cell ({}, {}) in {} draws; took {}", row,
+                          col, kMaxSymbolDraws, s);
       return s;
     }
   }
@@ -302,6 +305,20 @@ int32_t TargetController::Rewards(const std::vector<uint16_t>& results) const {
 void TargetController::PrepareTuning(const std::vector<uint16_t>& results) {
   const int32_t hostCol = HostCol();
   const size_t cells = results.size();
+  // Pay lists by symbol id, afresh: the table may have changed since.
+  std::fill(_tunePays.begin(), _tunePays.end(), nullptr);
+  for (const auto& [key, pays] : _paytable) {
+    if (key < 0 || key > UINT16_MAX) continue;
+    if (_tunePays.size() <= static_cast<size_t>(key)) _tunePays.resize(static_cast<size_t>(key) + 1, nullptr);
+    _tunePays[static_cast<size_t>(key)] = &pays;
+  }
+  // The cell layout depends only on the lines and the grid's shape.
+  if (_tuneShape == std::array<size_t, 3>{cells, static_cast<size_t>(hostCol), _col} &&
+      _tuneLines == _payLines) {
+    return;
+  }
+  _tuneShape = {cells, static_cast<size_t>(hostCol), _col};
+  _tuneLines = _payLines;
   // Each line's cells as grid indices (-1: outside the grid, read as symbol 0 like Get2d).
   _tuneLineStart.assign(_payLines.size() + 1, 0);
   _tuneCells.clear();
@@ -309,7 +326,8 @@ void TargetController::PrepareTuning(const std::vector<uint16_t>& results) {
     const auto& line = _payLines[l];
     const size_t len = std::min<size_t>(line.size(), _col);
     for (size_t n = 0; n < len; ++n) {
-      const size_t idx = static_cast<size_t>(static_cast<uint16_t>(line[n])) * static_cast<size_t>(hostCol) + n;
+      const size_t idx =
+          static_cast<size_t>(static_cast<uint16_t>(line[n])) * static_cast<size_t>(hostCol) + n;
       _tuneCells.push_back(idx < cells ? static_cast<int32_t>(idx) : -1);
     }
     _tuneLineStart[l + 1] = static_cast<int32_t>(_tuneCells.size());
@@ -326,15 +344,9 @@ void TargetController::PrepareTuning(const std::vector<uint16_t>& results) {
   for (size_t l = 0; l < _payLines.size(); ++l) {
     for (int32_t k = _tuneLineStart[l]; k < _tuneLineStart[l + 1]; ++k) {
       const int32_t idx = _tuneCells[static_cast<size_t>(k)];
-      if (idx >= 0) _cellLines[static_cast<size_t>(_cellFill[static_cast<size_t>(idx)]++)] = static_cast<int32_t>(l);
+      if (idx >= 0)
+        _cellLines[static_cast<size_t>(_cellFill[static_cast<size_t>(idx)]++)] = static_cast<int32_t>(l);
     }
-  }
-  // Pay lists by symbol id.
-  std::fill(_tunePays.begin(), _tunePays.end(), nullptr);
-  for (const auto& [key, pays] : _paytable) {
-    if (key < 0 || key > UINT16_MAX) continue;
-    if (_tunePays.size() <= static_cast<size_t>(key)) _tunePays.resize(static_cast<size_t>(key) + 1, nullptr);
-    _tunePays[static_cast<size_t>(key)] = &pays;
   }
 }
 
@@ -381,8 +393,8 @@ void TargetController::RestoreLines() {
 
 void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
   const int32_t lines = static_cast<int32_t>(_payLines.size());
-  const int32_t T =
-      std::max<int32_t>(_miniTarget, static_cast<int32_t>(std::min(tar, static_cast<float>(_maxTarget)) * lines));
+  const int32_t T = std::max<int32_t>(
+      _miniTarget, static_cast<int32_t>(std::min(tar, static_cast<float>(_maxTarget)) * lines));
   const int32_t gameType = static_cast<int32_t>(_gameType);
   const SlotExcludeFeature& feature = SlotExcludeFeature::Inst();
 
@@ -395,23 +407,26 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
     if (times >= 1 && times <= lines) _candidates.push_back(&row);
   }
   if (_candidates.empty()) {
-    core::Log::Warningf("TargetController: no pay-table entry fits a line win of {}; drawing a losing grid", T);
+    core::Log::Warningf("TargetController: no pay-table entry fits a line win of {}; drawing a losing grid",
+                        T);
     SlotSymbolSet none;
     Lost(results, none);
     return;
   }
-  const PayTable* chosen = _candidates[static_cast<size_t>(SlotRandom::GetSlotRandom(static_cast<int>(_candidates.size())))];
+  const PayTable* chosen =
+      _candidates[static_cast<size_t>(SlotRandom::GetSlotRandom(static_cast<int>(_candidates.size())))];
   if (_host.reduceSymWinProbability && _host.reduceSymWinProbability(chosen->_symbol)) {
     const uint16_t dropped = chosen->_symbol;
     std::erase_if(_candidates, [dropped](const PayTable* p) { return p->_symbol == dropped; });
     if (_candidates.empty()) {
-      core::Log::Warningf("TargetController: the theme refuses every symbol of a line win of {}; drawing a losing grid",
-                          T);
+      core::Log::Warningf(
+          "TargetController: the theme refuses every symbol of a line win of {}; drawing a losing grid", T);
       SlotSymbolSet none;
       Lost(results, none);
       return;
     }
-    chosen = _candidates[static_cast<size_t>(SlotRandom::GetSlotRandom(static_cast<int>(_candidates.size())))];
+    chosen =
+        _candidates[static_cast<size_t>(SlotRandom::GetSlotRandom(static_cast<int>(_candidates.size())))];
   }
   const uint16_t sym = chosen->_symbol;
 
@@ -450,18 +465,19 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
     if (T < lines) set->insert(_WILD);
   }
   // Columns 0 and 1 never share a newly drawn symbol: no new run can start there.
+  const DrawContext ctx = MakeDrawContext();
   for (auto it = _cellOrder.rbegin(); it != _cellOrder.rend(); ++it) {
     const auto row = static_cast<uint16_t>(*it / _col);
     const auto c = static_cast<uint16_t>(*it % _col);
     uint16_t s;
     if (c == 1) {
-      s = RandomSymbol(row, c, X);
+      s = DrawSymbol(ctx, row, c, X);
       Y.insert(s);
     } else if (c == 0) {
-      s = RandomSymbol(row, c, Y);
+      s = DrawSymbol(ctx, row, c, Y);
       X.insert(s);
     } else {
-      s = RandomSymbol(row, c, C);
+      s = DrawSymbol(ctx, row, c, C);
     }
     Set2d(results, row, c, s);
     const int32_t g = RepriceLines(results, row * hostCol + c, pay);

@@ -30,7 +30,7 @@ TEST(SlotExcludeFeature, ExcludesByGameTypeFlagsAndTheBoostSymbol) {
     bool excluded;
   };
   const std::vector<Case> cases = {
-      {4, kMain, true},  {4, kFree, false},     {5, kFree, true},  {5, kRespin, false},
+      {4, kMain, true},  {4, kFree, false},     {5, kFree, true},     {5, kRespin, false},
       {6, kMain, false}, {5000, kRespin, true}, {5000, kMain, false}, {-1, kMain, false},
   };
   for (const auto& c : cases)

@@ -189,11 +189,11 @@ TEST_F(SlotGameTest, LoadGameRunsItsStepsInOrder) {
   EXPECT_EQ(g._controller->_row, 3);
   EXPECT_EQ(g._controller->_col, 5);
   EXPECT_EQ(g._controller->_SCATTER, 11);
-  EXPECT_EQ(g._controller->_miniJackpotCount, 5);  // smallest trigger count 6, less one
+  EXPECT_EQ(g._controller->_miniJackpotCount, 2);  // smallest trigger count 3, less one
   EXPECT_EQ(SlotRespinMaster::Inst().theme, g.gameTheme.get());
   EXPECT_EQ(SlotBet::Inst()._betLevelStep, 4);
   EXPECT_EQ(g.GetFreeGame()->_name, "mini");
-  EXPECT_EQ(g.GetJackpot("grand")->_triggerCount, 9);
+  EXPECT_EQ(g.GetJackpot("grand")->_triggerCount, 5);
   EXPECT_EQ(g.GetJackpot("Grand"), nullptr);
 }
 

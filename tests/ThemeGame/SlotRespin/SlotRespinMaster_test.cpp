@@ -199,7 +199,8 @@ TEST_F(RespinFixture, ResetListenerSeesTheScriptAndCoinCount) {
 TEST_F(RespinFixture, PlaybackAdvancesAfterEveryCellOfAFrameReported) {
   std::vector<SlotUIMSG> messages;
   for (SlotUIMSG msg : {SlotUIMSG::ON_RESPIN_FRAME_DONE, SlotUIMSG::ON_RESPIN_COMPLETE}) {
-    SlotUIMaster::Inst().BindUI(msg, [&messages, msg](const std::any&, SlotNextAction) { messages.push_back(msg); });
+    SlotUIMaster::Inst().BindUI(
+        msg, [&messages, msg](const std::any&, SlotNextAction) { messages.push_back(msg); });
   }
   m._frames.resize(3);
   int started = 0;
@@ -286,6 +287,31 @@ TEST_F(RespinFixture, ResetAndDestroyClearTheModesAndTheScript) {
   m._xBoost = 1;
   m.Clear();
   EXPECT_EQ(m._upBoost + m._xBoost, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Seeded scripts replay exactly: a change to the draws' order changes this hash.
+TEST_F(RespinFixture, ScriptDrawOrderIsStable) {
+  core::EngineRandom::SeedAll(20260101);
+  uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ull;
+  };
+  for (int k = 0; k < 40; ++k) {
+    m.Reset(100, 100u * static_cast<uint64_t>(6 + k));
+    for (const auto& f : m._frames) {
+      mix(static_cast<uint64_t>(f._leftCount));
+      for (size_t i = 0; i < f._ids.size(); ++i) {
+        mix(static_cast<uint64_t>(f._ids[i]));
+        mix(f._golds[i]);
+      }
+    }
+  }
+  EXPECT_EQ(h, 9801453567831128418ull);
 }
 
 }  // namespace

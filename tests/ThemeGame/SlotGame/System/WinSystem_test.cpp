@@ -9,8 +9,8 @@
 
 #include "ThemeGame/SlotGame/SlotBet.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
-#include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "ThemeGame/SlotGame/Target/SlotJackpot.h"
+#include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameTheme.h"
 #include "platform/testing/Harness.h"
 #include "tests/ThemeGame/SlotGame/CoreLinksFake.h"

@@ -285,8 +285,8 @@ TEST_F(DrawFixture, RewardsCountsRunsOfThreeOrMoreThroughWilds) {
     int32_t pay;
   };
   const std::vector<Case> cases = {
-      {{1, 1, 1, 2, 3}, 5},  {{W, W, 2, 2, 3}, 20}, {{1, W, W, W, 1}, 25}, {{9, 9, 3, 4, 5}, 0},
-      {{W, W, W, W, W}, 250}, {{1, 2, 1, 1, 1}, 0},
+      {{1, 1, 1, 2, 3}, 5}, {{W, W, 2, 2, 3}, 20},  {{1, W, W, W, 1}, 25},
+      {{9, 9, 3, 4, 5}, 0}, {{W, W, W, W, W}, 250}, {{1, 2, 1, 1, 1}, 0},
   };
   for (const auto& c : cases) {
     grid.assign(15, 7);
@@ -506,6 +506,49 @@ TEST_F(DrawFixture, ResetRespinCountClearsTheColumnFlags) {
   EXPECT_EQ(tc._respinCount, 0);
   EXPECT_EQ(std::count(tc._scs.begin(), tc._scs.end(), true), 0);
   EXPECT_EQ(std::count(tc._jps.begin(), tc._jps.end(), true), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The draws' order is part of every seeded replay: a change to it changes
+// this hash, and the commit that does so says why.
+TEST_F(DrawFixture, DrawOrderIsStable) {
+  core::EngineRandom::SeedAll(20260101);
+  uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ull;
+  };
+  SlotJackpot jp;
+  jp._triggerCount = 3;
+  auto f = std::make_shared<SlotFreeGame>();
+  f->_symbolCount = 3;
+  SlotSymbolSet none;
+  for (int spin = 0; spin < 120; ++spin) {
+    tc.ResetDrawState();
+    std::fill(grid.begin(), grid.end(), 0);
+    switch (spin % 4) {
+      case 0:
+        tc.Lost(grid, none);
+        break;
+      case 1:
+        tc.NormalWin(grid, 0.25f * static_cast<float>(spin % 40));
+        break;
+      case 2:
+        tc.Lost(grid, none);
+        tc.Jackpot(grid, jp);
+        break;
+      default:
+        tc.Lost2(grid, none);
+        tc.FreeGame(grid, f);
+        break;
+    }
+    for (uint16_t s : grid)
+      mix(s);
+  }
+  EXPECT_EQ(h, 8868725148685250675ull);
 }
 
 }  // namespace
