@@ -288,7 +288,8 @@ int32_t TargetController::LinePay(const std::vector<uint16_t>& results, const st
     if (t != s && t != _WILD && s != _WILD) break;
     if (s == _WILD) s = t;
   }
-  if (n < 3) return 0;
+  // Scatters pay through their own win, never along a line.
+  if (n < 3 || s == _SCATTER) return 0;
   const auto* pays = _paytable.Find(static_cast<int32_t>(s));
   // A list shorter than the run pays nothing for it.
   return pays && n - 2 < pays->size() ? (*pays)[n - 2] : 0;
@@ -312,6 +313,7 @@ void TargetController::PrepareTuning(const std::vector<uint16_t>& results) {
     if (_tunePays.size() <= static_cast<size_t>(key)) _tunePays.resize(static_cast<size_t>(key) + 1, nullptr);
     _tunePays[static_cast<size_t>(key)] = &pays;
   }
+  if (_SCATTER < _tunePays.size()) _tunePays[_SCATTER] = nullptr;
   // The cell layout depends only on the lines and the grid's shape.
   if (_tuneShape == std::array<size_t, 3>{cells, static_cast<size_t>(hostCol), _col} &&
       _tuneLines == _payLines) {
