@@ -126,7 +126,8 @@ void SceneManager::Load(std::string sceneName) {
   }
   current_ = sceneName;
   auto callbacks = loaded_;
-  for (auto& [token, fn] : callbacks) {
+  for (auto& entry : callbacks) {
+    auto& fn = entry.second;
     CallGuarded("scene-loaded callback for", current_, [&] { fn(sceneName); });
   }
 }

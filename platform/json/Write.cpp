@@ -59,8 +59,9 @@ const Scalar* OrderedMap::Find(std::string_view key) const {
 
 std::string Write(const OrderedMap& map) {
   Value out = Value::Object();
-  for (const auto& [key, value] : map) {
-    std::visit([&](const auto& v) { out.Set(key, Value(v)); }, value);
+  for (const auto& entry : map) {
+    const std::string& key = entry.first;
+    std::visit([&](const auto& v) { out.Set(key, Value(v)); }, entry.second);
   }
   return out.Dump();
 }

@@ -449,12 +449,22 @@ struct Reader {
           }
           if (auto nm = cj.find("name"); nm != cj.end() && nm->is_string())
             w += "(" + nm->get<std::string>() + ")";
+          // A hostile file could nest children until the reader runs out of stack.
+          if (depth_ >= kMaxChildDepth) {
+            Error(w, "children nested deeper than " + std::to_string(kMaxChildDepth) + " levels are skipped");
+            break;
+          }
+          ++depth_;
           n.children.push_back(Node(cj, w));
+          --depth_;
         }
       }
     }
     if (auto t = j.find("transitions"); t != j.end()) Transitions(*t, where, n);
   }
+
+  static constexpr int kMaxChildDepth = 128;
+  mutable int depth_ = 0;
 
   NodeDef Node(const json& j, const std::string& where) const {
     CheckKeys(

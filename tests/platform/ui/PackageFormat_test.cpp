@@ -124,3 +124,16 @@ TEST(PackageFormat, SplitUrl) {
 }
 
 }  // namespace
+
+TEST(PackageFormatDepth, DeeplyNestedChildrenAreCutNotFollowedToTheEndOfTheStack) {
+  std::string text = R"({"format": 1, "name": "deep", "items": {"V": )";
+  const int depth = 5000;
+  for (int i = 0; i < depth; ++i) text += R"({"children": [)";
+  text += "{}";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  text += "}}";
+  core::LogCapture log;
+  auto pkg = ui::PackageFormat::Parse(text, "deep", "deep.ui.json");
+  EXPECT_TRUE(pkg);
+  EXPECT_TRUE(log.Contains("nested deeper than 128 levels"));
+}

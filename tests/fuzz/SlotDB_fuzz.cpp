@@ -1,0 +1,91 @@
+// SlotDB reading outside bytes twice: as the "default" store's file, and as
+// a record file read by a body reader of every value encoding. A store that
+// loads must read the same values after saving and loading again.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "SlotCore/SlotCore/SlotDB.h"
+#include "platform/core/Lazy.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/testing/TempDir.h"
+
+namespace {
+
+const char* const kKeys[] = {"", "a", "coins", SlotDBString::LevelActivityStartLevel};
+
+// What the probe keys read, as one text to compare.
+std::string Snapshot(const SlotDB& db) {
+  std::string out;
+  for (const char* key : kKeys) {
+    out += std::to_string(db.GetInt(key, -7)) + "|" + std::to_string(db.GetBool(key, true)) + "|" +
+           std::to_string(db.GetLong(key, 7)) + "|" + db.GetString(key, "def") + "|" +
+           std::to_string(db.GetFloat(key, 0.25f)) + "|" + db.GetBigInteger(key, 9).ToString() + "\n";
+  }
+  return out;
+}
+
+void ReadRecord(core::ByteReader& r, int32_t version, int32_t salt) {
+  const int32_t count = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+  if (count < 0 || version < 0) {
+    SlotDB::MarkDamaged(r, "negative count");
+    return;
+  }
+  for (int32_t i = 0; i < count && i < 64 && r.ok(); ++i) {
+    (void)SlotDB::ReadUTF8(r);
+    (void)SlotDB::ReadBigInt(r);
+    (void)SlotDB::ReadChar(r);
+    (void)SlotDB::SubSalt(SlotDB::ReadLong(r), salt);
+    (void)SlotDB::SubSalt(SlotDB::ReadUlong(r), salt);
+    (void)SlotDB::ReadUInt(r);
+    (void)SlotDB::ReadShort(r);
+    (void)SlotDB::ReadUShort(r);
+    (void)SlotDB::ReadUByte(r);
+    (void)SlotDB::ReadBool(r);
+    (void)SlotDB::ReadFloat(r);
+    (void)SlotDB::ReadDouble(r);
+  }
+}
+
+void Put(const std::string& path, const uint8_t* data, size_t size) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool quiet = (core::Log::ResetSinks(false), true);
+  static const testkit::TempDir dir("slotgame-fuzz-slotdb");
+  (void)quiet;
+  const std::string root = dir.path() + "/Db/fuzz";
+  std::error_code ec;
+  std::filesystem::remove_all(dir.path() + "/Db", ec);
+  std::filesystem::create_directories(root, ec);
+  Put(root + "/default", data, size);
+  Put(root + "/record", data, size);
+
+  core::ResetAllSingletons();
+  core::Paths::SetDataDir(dir.path());
+  SlotDB::InitWithUUID("fuzz");
+  const std::string before = Snapshot(SlotDB::Inst("default"));
+  SlotDB::ReadDB("record", ReadRecord);
+
+  if (SlotDB::Inst("default").Save()) {
+    core::ResetAllSingletons();
+    core::Paths::SetDataDir(dir.path());
+    SlotDB::InitWithUUID("fuzz");
+    if (Snapshot(SlotDB::Inst("default")) != before) {
+      std::fprintf(stderr, "fuzz: a loaded store reads differently after Save and load\n");
+      std::abort();
+    }
+  }
+  core::ResetAllSingletons();
+  return 0;
+}
