@@ -13,6 +13,7 @@
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "ThemeGame/SlotGame/Target/OutcomeRun.h"
 #include "app/Options.h"
+#include "app/Simulate.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -164,6 +165,9 @@ int Main(int argc, char** argv) {
   outcomes->add_option("--segment", o.segment, "Player segment text name (default normal_user)");
   outcomes->add_flag("--economy", o.economy, "Send every spin down the economy path");
 
+  app::SimulateOptions sim;
+  auto* simulate = app::AddSimulateCommand(cli, sim);
+
   // Global options may also follow the mode ("outcomes THEME --seed 7").
   for (auto* sub : cli.get_subcommands({})) sub->fallthrough();
   theme->fallthrough();
@@ -195,6 +199,9 @@ int Main(int argc, char** argv) {
     }
     core::Log::AddSink(sink);
   }
+
+  // Simulation runs its games on worker threads, each with its own World.
+  if (*simulate) return app::RunSimulate(sim);
 
   Run run;
   if (!Boot(o, run)) return 2;

@@ -15,9 +15,14 @@ namespace {
 
 // The messages whose presentation has nothing to wait for without a screen.
 constexpr SlotUIMSG kAnsweredAtOnce[] = {
-    SlotUIMSG::WIN,           SlotUIMSG::WIN_JACKPOT,     SlotUIMSG::FREE_GAME_ANIMATION,
-    SlotUIMSG::BONUS_GAME_ANIMATION, SlotUIMSG::ON_BOSS_HURT, SlotUIMSG::ON_BOSS_SPIN_END,
-    SlotUIMSG::WIN_QUICKFIRE, SlotUIMSG::GOLD_NOT_ENOUGH,
+    SlotUIMSG::WIN,
+    SlotUIMSG::WIN_JACKPOT,
+    SlotUIMSG::FREE_GAME_ANIMATION,
+    SlotUIMSG::BONUS_GAME_ANIMATION,
+    SlotUIMSG::ON_BOSS_HURT,
+    SlotUIMSG::ON_BOSS_SPIN_END,
+    SlotUIMSG::WIN_QUICKFIRE,
+    SlotUIMSG::GOLD_NOT_ENOUGH,
 };
 
 }  // namespace
@@ -36,7 +41,8 @@ HeadlessUiBinding::HeadlessUiBinding(SlotGame& game, engine::World* world) : gam
 HeadlessUiBinding::~HeadlessUiBinding() {
   if (world_ && hook_) world_->RemovePhaseHook(hook_);
   SlotUIMaster& ui = SlotUIMaster::Inst();
-  for (SlotUIMSG msg : kAnsweredAtOnce) ui.BindUI(msg, {});
+  for (SlotUIMSG msg : kAnsweredAtOnce)
+    ui.BindUI(msg, {});
   for (SlotUIMSG msg : {SlotUIMSG::LEVEL_UPGRADE, SlotUIMSG::WIN_FREE_GAME, SlotUIMSG::FREE_GAME_COMPLETED,
                         SlotUIMSG::WIN_RESPIN_GAME}) {
     ui.BindUI(msg, {});
@@ -49,7 +55,8 @@ void HeadlessUiBinding::Bind() {
   auto answer = [](const std::any&, SlotNextAction next) {
     if (next) next();
   };
-  for (SlotUIMSG msg : kAnsweredAtOnce) ui.BindUI(msg, answer);
+  for (SlotUIMSG msg : kAnsweredAtOnce)
+    ui.BindUI(msg, answer);
   ui.BindUI(SlotUIMSG::LEVEL_UPGRADE, [this](const std::any&, SlotNextAction next) {
     ++counters_.levelUps;
     if (next) next();
@@ -93,7 +100,9 @@ bool HeadlessUiBinding::Tap() {
   return true;
 }
 
-void HeadlessUiBinding::Defer(std::function<void()> tap) { taps_.push_back(std::move(tap)); }
+void HeadlessUiBinding::Defer(std::function<void()> tap) {
+  taps_.push_back(std::move(tap));
+}
 
 int HeadlessUiBinding::Pump() {
   int ran = 0;

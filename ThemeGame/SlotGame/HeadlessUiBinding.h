@@ -27,7 +27,7 @@ class HeadlessUiBinding {
  public:
   // Features started, as the screen would have announced them.
   struct Counters {
-    uint64_t freeGames = 0;        // free games started
+    uint64_t freeGames = 0;           // free games started
     uint64_t freeGameRetriggers = 0;  // spins added to a running free game
     uint64_t respinGames = 0;
     uint64_t levelUps = 0;

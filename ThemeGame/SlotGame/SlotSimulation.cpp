@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <any>
 #include <array>
-#include <chrono>
 #include <cctype>
-#include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -26,16 +26,21 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 #include "ThemeGame/SlotGame/SlotBet.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SlotGameLinks.h"
+#include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Component.h"
+#include "platform/ui/MovieClip.h"
+#include "platform/ui/Root.h"
 
 namespace {
 
@@ -43,45 +48,32 @@ constexpr const char* kPlayerId = "simulate";
 // A fixed start so every run sees the same calendar.
 constexpr int64_t kEpoch = 1767225600;
 constexpr double kFrame = engine::FrameLoop::kFrameDt;
+// A fast round is one frame of the longest the engine steps: the fewer
+// delayed calls of earlier rounds are still waiting, the less each frame walks.
+constexpr double kFastRoundDt = 1.0 / 30.0;
+// Rounds a game plays before it reports them to the shared count.
+constexpr uint64_t kProgressBatch = 256;
 // Fast rounds end within the taps of one pump; these bound what may wait on
 // time (level-up, quick fire and climb delays; the whole game in full mode).
 constexpr int kFastSettleFrames = 600;
 constexpr int kFullRoundFrames = 60 * 60 * 60;
-
-// "NORMAL_PLAYER", "normal" and "1" all name the same segment.
-bool ParsePlayerType(const std::string& text, SlotPlayerType& out) {
-  static constexpr std::array<const char*, 10> kShort = {"unknown", "new",  "normal", "game", "loyal",
-                                                          "pay1",    "pay2", "pay3",   "pay4", "lost"};
-  std::string lower;
-  for (char c : text) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  for (int i = -1; i <= 8; ++i) {
-    const std::string full = MakeArrangements::PlayerTypeName(i);
-    std::string fullLower;
-    for (char c : full) fullLower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    if (lower == fullLower || lower == kShort[static_cast<size_t>(i + 1)] || lower == std::to_string(i)) {
-      out = static_cast<SlotPlayerType>(i);
-      return true;
-    }
-  }
-  return false;
-}
 
 // Shows each line a few times and then only counts it: a warning raised by
 // every spin would flood a run of millions. Lines that differ only in their
 // numbers count as one.
 class RepeatLimitSink : public core::LogSink {
  public:
-  ~RepeatLimitSink() override {
-    if (hidden_ > 0) std::fprintf(stderr, "[info] simulate: %llu repeated log lines not shown\n",
-                                  static_cast<unsigned long long>(hidden_));
-  }
+  uint64_t hidden() const { return hidden_; }
   void Write(core::LogLevel level, std::string_view text) override {
     std::string key;
     key.reserve(text.size());
     for (char c : text) {
       const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
-      if (!digit) key.push_back(c);
-      else if (key.empty() || key.back() != '#') key.push_back('#');
+      if (!digit) {
+        key.push_back(c);
+      } else if (key.empty() || key.back() != '#') {
+        key.push_back('#');
+      }
     }
     auto it = seen_.find(key);
     if (it == seen_.end()) {
@@ -106,9 +98,73 @@ class RepeatLimitSink : public core::LogSink {
   uint64_t hidden_ = 0;
 };
 
+// A board of plain cells standing in for the theme's screen: one column per
+// reel with rows + 1 cells ("n1" lowest), each with a symbol clip of as many
+// frames as the theme has symbols, and an effect layer over it.
+struct HeadlessBoard {
+  ui::Ptr<ui::Component> root;
+  ui::Ptr<ui::Component> effect;
+  std::vector<std::shared_ptr<SlotReel>> reels;
+
+  HeadlessBoard(int rows, int cols, int symbols) {
+    constexpr float kCell = 180;
+    root = std::make_shared<ui::Component>();
+    root->name = "main_reel";
+    root->SetSize(kCell * static_cast<float>(cols), kCell * static_cast<float>(rows));
+    for (int c = 0; c < cols; ++c) {
+      auto reel = std::make_shared<ui::Component>();
+      reel->name = "r" + std::to_string(c + 1);
+      reel->SetPosition(kCell * static_cast<float>(c), 0);
+      reel->SetSize(kCell, kCell * static_cast<float>(rows));
+      for (int i = 0; i <= rows; ++i) {
+        auto cell = std::make_shared<ui::Component>();
+        cell->name = "n" + std::to_string(i + 1);
+        cell->SetSize(kCell, kCell);
+        cell->SetPosition(0, kCell * static_cast<float>(rows - 1 - i));
+        auto clip = std::make_shared<ui::MovieClip>();
+        clip->name = "sym";
+        clip->SetFrameCount(std::max(1, symbols));
+        cell->AddChild(clip);
+        reel->AddChild(cell);
+      }
+      root->AddChild(reel);
+    }
+    effect = std::make_shared<ui::Component>();
+    effect->name = "effect";
+    effect->SetSize(root->width(), root->height());
+    ui::Root::Inst().AddChild(root);
+    ui::Root::Inst().AddChild(effect);
+    for (int c = 0; c < cols; ++c) {
+      auto comp = std::dynamic_pointer_cast<ui::Component>(root->FindChild("r" + std::to_string(c + 1)));
+      reels.push_back(std::make_shared<SlotReel>(comp, c, static_cast<uint16_t>(rows),
+                                                 static_cast<uint16_t>(cols), false));
+    }
+  }
+};
+
 }  // namespace
 
 // [SECTION] results
+
+bool ParseSlotPlayerType(const std::string& text, SlotPlayerType& out) {
+  static constexpr std::array<const char*, 10> kShort = {"unknown", "new",  "normal", "game", "loyal",
+                                                         "pay1",    "pay2", "pay3",   "pay4", "lost"};
+  auto lower = [](std::string_view t) {
+    std::string l;
+    for (char c : t)
+      l.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return l;
+  };
+  const std::string wanted = lower(text);
+  for (int i = -1; i <= 8; ++i) {
+    if (wanted == lower(MakeArrangements::PlayerTypeName(i)) ||
+        wanted == kShort[static_cast<size_t>(i + 1)] || wanted == std::to_string(i)) {
+      out = static_cast<SlotPlayerType>(i);
+      return true;
+    }
+  }
+  return false;
+}
 
 void SlotSimulationResult::Merge(const SlotSimulationResult& o) {
   if (error.empty()) error = o.error;
@@ -128,6 +184,7 @@ void SlotSimulationResult::Merge(const SlotSimulationResult& o) {
   wins += o.wins;
   ledgerExact = ledgerExact && o.ledgerExact;
   outOfCoins = outOfCoins || o.outOfCoins;
+  hiddenLogLines += o.hiddenLogLines;
   seconds = std::max(seconds, o.seconds);
 }
 
@@ -135,6 +192,7 @@ void SlotSimulationResult::Merge(const SlotSimulationResult& o) {
 
 struct SlotSimulation::Impl {
   std::string dataDir;
+  std::unique_ptr<HeadlessBoard> board;
   std::vector<int> handlers;
   uint64_t jackpots = 0;
   uint64_t bonusGames = 0;
@@ -147,7 +205,8 @@ struct SlotSimulation::Impl {
   }
 };
 
-SlotSimulation::SlotSimulation(SlotSimulationSetup setup) : setup_(std::move(setup)), impl_(std::make_unique<Impl>()) {
+SlotSimulation::SlotSimulation(SlotSimulationSetup setup)
+    : setup_(std::move(setup)), impl_(std::make_unique<Impl>()) {
   result_.themeId = setup_.themeId;
   result_.seed = setup_.seed;
   if (!Boot() && result_.error.empty()) result_.error = "the game did not start";
@@ -156,13 +215,16 @@ SlotSimulation::SlotSimulation(SlotSimulationSetup setup) : setup_(std::move(set
 SlotSimulation::~SlotSimulation() {
   // The game's singletons may hold the World's services: they go first.
   binding_.reset();
+  if (impl_) impl_->board.reset();
   core::ResetAllSingletons();
   loop_.reset();
   world_.reset();
   core::ResetAllSingletons();
 }
 
-SlotGame& SlotSimulation::game() { return *SlotGame::Inst(); }
+SlotGame& SlotSimulation::game() {
+  return *SlotGame::Inst();
+}
 
 bool SlotSimulation::Boot() {
   if (engine::World::Current()) {
@@ -196,7 +258,8 @@ bool SlotSimulation::Boot() {
   SlotDB::InitWithUUID(kPlayerId);
   RegisterSlotGame::RegisterSlotGameHandler();
   bool opened = false;
-  AssetManager::Instance()->sceneObject()->host().Start(AssetManager::Initialize(), [&opened] { opened = true; });
+  AssetManager::Instance()->sceneObject()->host().Start(AssetManager::Initialize(),
+                                                        [&opened] { opened = true; });
   if (!loop_->RunUntil([&opened] { return opened; }, 600)) {
     result_.error = "the asset package did not open";
     return false;
@@ -221,7 +284,7 @@ bool SlotSimulation::Boot() {
 
   if (!setup_.playerType.empty()) {
     SlotPlayerType type = SlotPlayerType::UNKNOWN_PLAYER;
-    if (!ParsePlayerType(setup_.playerType, type)) {
+    if (!ParseSlotPlayerType(setup_.playerType, type)) {
       result_.error = "unknown player type " + setup_.playerType;
       return false;
     }
@@ -246,6 +309,12 @@ bool SlotSimulation::Boot() {
   player->SetGold(setup_.startCoins);
   player->UpdateTodadyStartCoin();
 
+  if (setup_.full) {
+    impl_->board =
+        std::make_unique<HeadlessBoard>(game->_row, game->_col, static_cast<int>(game->_payTable.size()) + 4);
+    game->_reels = impl_->board->reels;
+    SlotEffect::Inst().Init(impl_->board->effect, game->_reels, game->_effectDef, game->_row, game->_col);
+  }
   binding_ = std::make_unique<HeadlessUiBinding>(*game, setup_.full ? world_.get() : nullptr);
 
   Impl* impl = impl_.get();
@@ -277,10 +346,15 @@ bool SlotSimulation::Boot() {
 void SlotSimulation::Run(uint64_t rounds, std::atomic<uint64_t>* progress) {
   if (!ok()) return;
   const auto start = std::chrono::steady_clock::now();
+  uint64_t unreported = 0;
   for (uint64_t i = 0; i < rounds; ++i) {
     if (!PlayRound()) break;
-    if (progress) progress->fetch_add(1, std::memory_order_relaxed);
+    if (progress && ++unreported == kProgressBatch) {
+      progress->fetch_add(unreported, std::memory_order_relaxed);
+      unreported = 0;
+    }
   }
+  if (progress && unreported > 0) progress->fetch_add(unreported, std::memory_order_relaxed);
   result_.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -308,7 +382,7 @@ bool SlotSimulation::PlayRound() {
   } else {
     b.Pump();
     // Time moves on by a frame a round, so delayed calls and timed waits come due.
-    world_->Step(kFrame);
+    world_->Step(kFastRoundDt);
     if (!b.idle() && !Settle(kFastSettleFrames)) result_.error = "a round did not end within 600 frames";
   }
   // The defaults of slots nobody wired only record their name.
@@ -364,7 +438,8 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   auto work = [&](uint64_t index) {
     core::Log::SetMinLevel(level);
     core::Log::ResetSinks(false);
-    core::Log::AddSink(std::make_shared<RepeatLimitSink>());
+    auto sink = std::make_shared<RepeatLimitSink>();
+    core::Log::AddSink(sink);
     SlotSimulationSetup mine = shared;
     mine.seed = shared.seed + index * 0x9E3779B97F4A7C15ull;
     const uint64_t share = rounds / n + (index < rounds % n ? 1 : 0);
@@ -374,20 +449,24 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
       results[index] = sim.result();
     }
     core::Log::ResetSinks(true);
+    results[index].hiddenLogLines = sink->hidden();
     running.fetch_sub(1);
   };
   // Every game on a worker: the calling thread may run a World of its own.
   std::vector<std::thread> pool;
   pool.reserve(n);
-  for (uint64_t i = 0; i < n; ++i) pool.emplace_back(work, i);
+  for (uint64_t i = 0; i < n; ++i)
+    pool.emplace_back(work, i);
   while (running.load() > 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(progress ? 100 : 5));
     if (progress) progress(done.load());
   }
-  for (auto& t : pool) t.join();
+  for (auto& t : pool)
+    t.join();
 
   SlotSimulationResult total = results[0];
-  for (uint64_t i = 1; i < n; ++i) total.Merge(results[i]);
+  for (uint64_t i = 1; i < n; ++i)
+    total.Merge(results[i]);
   total.threads = threads;
   total.seed = setup.seed;
   return total;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "SlotCore/SlotCore/SlotPlayer.h"
 #include "platform/num/BigInt.h"
 
 class SlotGame;
@@ -69,6 +70,8 @@ struct SlotSimulationResult {
   bool ledgerExact = true;
   bool outOfCoins = false;
   double seconds = 0;  // wall time of the spins
+  // Log lines the games repeated too often to show (RunSlotSimulation).
+  uint64_t hiddenLogLines = 0;
   std::string error;
 
   bool ok() const { return error.empty(); }
@@ -110,13 +113,16 @@ class SlotSimulation {
   std::unique_ptr<engine::FrameLoop> loop_;
   std::unique_ptr<HeadlessUiBinding> binding_;
   SlotSimulationResult result_;
-  uint64_t freeSpinTaps_ = 0;
 };
+
+// "NORMAL_PLAYER", "normal" and "1" all name the same segment; false for none.
+bool ParseSlotPlayerType(const std::string& text, SlotPlayerType& out);
 
 // Plays `rounds` rounds split across `threads` games (0: one per core), each
 // on a thread of its own with a seed of its own (the first keeps the given
 // one), with the calling thread's asset directories unless the setup names
 // them. `progress` (may be empty) is called on the calling thread about ten
-// times a second with the rounds done.
+// times a second with the rounds done. The games log to stderr, each line
+// shown at most three times (lines differing only in numbers count as one).
 SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_t rounds, int threads,
                                        const std::function<void(uint64_t done)>& progress = {});

@@ -100,7 +100,9 @@ void SlotGame::FreeSpinStep(bool isSpectial) {
   });
 }
 
-void SlotGame::UpdateFreeSpin(int32_t count) { UpdateFreeSpin(static_cast<int16_t>(count)); }
+void SlotGame::UpdateFreeSpin(int32_t count) {
+  UpdateFreeSpin(static_cast<int16_t>(count));
+}
 
 void SlotGame::UpdateFreeSpin(int16_t count) {
   if (std::shared_ptr<SpinPipeline> current = SpinPipeline::Current()) {

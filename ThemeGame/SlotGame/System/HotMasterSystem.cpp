@@ -35,8 +35,10 @@ bool SlotGame::CollectHotItem(std::function<void()> a) {
   _hotItem_s.pop_back();
   record->has = false;
   const std::string& comp = record->it.comp;
-  static const char* const kFlownByActivity[] = {"puzzle", "hammer", "wheel", "bingoball", "bag1", "bag2", "bag3"};
-  if (std::find(std::begin(kFlownByActivity), std::end(kFlownByActivity), comp) != std::end(kFlownByActivity)) {
+  static const char* const kFlownByActivity[] = {"puzzle", "hammer", "wheel", "bingoball",
+                                                 "bag1",   "bag2",   "bag3"};
+  if (std::find(std::begin(kFlownByActivity), std::end(kFlownByActivity), comp) !=
+      std::end(kFlownByActivity)) {
     SlotEvent::Trigger("collect-fragments", UniValue(comp));
     return true;
   }

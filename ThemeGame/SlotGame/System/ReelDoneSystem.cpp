@@ -32,7 +32,9 @@
 
 namespace {
 
-SlotSpinLinks& SpinLinks() { return SlotSpinLinks::Inst(); }
+SlotSpinLinks& SpinLinks() {
+  return SlotSpinLinks::Inst();
+}
 
 void RaiseTask(const char* event, const char* type, const std::string& theme, uint64_t count) {
   SlotEvent::Trigger(event, std::any(TaskEvent(event, type, theme, count)));
@@ -61,11 +63,14 @@ SlotNextAction SlotGame::Rerun() {
 
 // [SECTION] reel-done chain
 
-void SlotGame::OnReelDone() { _chainTasks.Start(ReelDoneRun()); }
+void SlotGame::OnReelDone() {
+  _chainTasks.Start(ReelDoneRun());
+}
 
 task::Task<> SlotGame::ReelDoneRun() {
   if (gameTheme) gameTheme->OnReelDownStart();
-  while (props_.isOnGameOpenPage) co_await task::NextFrame();
+  while (props_.isOnGameOpenPage)
+    co_await task::NextFrame();
 
   SlotPlayer* player = Player();
   if (player && player->UpgradeLevel()) {
@@ -99,7 +104,9 @@ task::Task<> SlotGame::ReelDoneRun() {
 
 // [SECTION] after-reel-done sequence
 
-void SlotGame::AfterReelDone() { _chainTasks.Start(AfterReelDoneRun()); }
+void SlotGame::AfterReelDone() {
+  _chainTasks.Start(AfterReelDoneRun());
+}
 
 task::Task<> SlotGame::AfterReelDoneRun() {
   if (props_._gs != GameStatu::GAMING || !_slotWin) co_return;
@@ -166,7 +173,8 @@ task::Task<> SlotGame::AfterReelDoneRun() {
 
   if (_hasBattle && !sw._wins.empty() && HurtBoss()) {
     uint64_t gold = 0;
-    for (const auto& [kind, result] : sw._wins) gold += result._totalWin;
+    for (const auto& [kind, result] : sw._wins)
+      gold += result._totalWin;
     links.bossOnHurt(gold, GetBet());
     links.effectOnSpecialAttack(sw, [this](bool hit) {
       SlotUIMaster::Inst().Trigger(SlotUIMSG::ON_BOSS_HURT, std::any(hit), Rerun());
@@ -392,7 +400,9 @@ void SlotGame::TriggerWinEvent(uint64_t gold) {
 
 // [SECTION] small members
 
-void SlotGame::OnSpinComplete() { HandNextSpinEndHandler(); }
+void SlotGame::OnSpinComplete() {
+  HandNextSpinEndHandler();
+}
 
 bool SlotGame::HurtBoss() {
   const bool fire = _hasBattle && _needHurtBoss;

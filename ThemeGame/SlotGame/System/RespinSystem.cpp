@@ -14,13 +14,16 @@
 
 namespace {
 
-SlotSpinLinks& SpinLinks() { return SlotSpinLinks::Inst(); }
+SlotSpinLinks& SpinLinks() {
+  return SlotSpinLinks::Inst();
+}
 
 // "[0, 1, 2, 3, 4]": the column indexes of the main reels.
 std::string ColumnList(const std::vector<std::shared_ptr<SlotReel>>& reels) {
   std::ostringstream out;
   out << '[';
-  for (size_t i = 0; i < reels.size(); ++i) out << (i ? ", " : "") << i;
+  for (size_t i = 0; i < reels.size(); ++i)
+    out << (i ? ", " : "") << i;
   out << ']';
   return out.str();
 }
@@ -35,7 +38,8 @@ void SlotGame::StartRespin() {
   for (int c = 0; c < _col; ++c) {
     const auto index = static_cast<size_t>(c);
     if (index < _reels.size() && _reels[index]) SpinLinks().respinReel(*_reels[index], k);
-    if (!_reels2.empty() && index < _reels2.size() && _reels2[index]) SpinLinks().respinReel(*_reels2[index], k);
+    if (!_reels2.empty() && index < _reels2.size() && _reels2[index])
+      SpinLinks().respinReel(*_reels2[index], k);
   }
 }
 

@@ -16,7 +16,9 @@ SlotEffect* Bound(SlotEffect* on) {
 
 }  // namespace
 
-SlotSpinLinks& SlotSpinLinks::Inst() { return core::Lazy<SlotSpinLinks>::Inst(); }
+SlotSpinLinks& SlotSpinLinks::Inst() {
+  return core::Lazy<SlotSpinLinks>::Inst();
+}
 
 SlotSpinLinks::SlotSpinLinks() {
   resetReel = [](SlotReel& reel) { reel.Reset(); };

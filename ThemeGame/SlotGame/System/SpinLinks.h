@@ -37,7 +37,8 @@ struct SlotSpinLinks {
   std::function<void(SlotReel& reel)> resetReel;
   std::function<void(SlotReel& reel, float coef)> setNearWinCoef;
   // Rolls the column onto syms (bottom row first); listener, when given, runs once it stopped.
-  std::function<void(SlotReel& reel, const std::vector<uint16_t>& syms, Action listener, bool isLong)> rollReel;
+  std::function<void(SlotReel& reel, const std::vector<uint16_t>& syms, Action listener, bool isLong)>
+      rollReel;
   // The column's cell node of that row, and the symbol it shows.
   std::function<std::shared_ptr<SymbolNode>(SlotReel& reel, int row)> symbolNode;
   std::function<int32_t(const SymbolNode& node)> nodeSymbol;
@@ -104,7 +105,7 @@ struct SlotSpinLinks {
   // ---- activity items ----
   // SlotTools::CreateColelctActionBlast: icons of pkg/comp from `from` to
   // `to`; arrived runs when they land.
-  std::function<void(std::shared_ptr<ui::Object> from, std::shared_ptr<ui::Object> to, const std::string& comp,
-                     const std::string& pkg, int count, float scale, Action arrived)>
+  std::function<void(std::shared_ptr<ui::Object> from, std::shared_ptr<ui::Object> to,
+                     const std::string& comp, const std::string& pkg, int count, float scale, Action arrived)>
       flyActivityItem;
 };

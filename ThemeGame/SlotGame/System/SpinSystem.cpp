@@ -23,6 +23,7 @@
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/SlotBingoFeature/SlotCoinFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotStickyFeature.h"
+#include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/SlotController.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SlotGameLinks.h"
@@ -30,7 +31,6 @@
 #include "ThemeGame/SlotGame/SpinController.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
-#include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
@@ -39,7 +39,9 @@
 
 namespace {
 
-SlotSpinLinks& SpinLinks() { return SlotSpinLinks::Inst(); }
+SlotSpinLinks& SpinLinks() {
+  return SlotSpinLinks::Inst();
+}
 
 void RaiseTask(const char* event, const char* type, const std::string& theme, uint64_t count) {
   SlotEvent::Trigger(event, std::any(TaskEvent(event, type, theme, count)));
@@ -337,11 +339,15 @@ void SlotGame::Progressive(uint64_t bet) {
   SlotUIMaster::Inst().Trigger(SlotUIMSG::CHANGE_JACKPOT_STATE, std::any(bet));
 }
 
-void SlotGame::TriggerFreeSpin() { RaiseTask("spin", "free", props_._gameId, 1); }
+void SlotGame::TriggerFreeSpin() {
+  RaiseTask("spin", "free", props_._gameId, 1);
+}
 
 void SlotGame::BeforeStartFeature() {
   SlotGameLinks::Inst().stopEffect(true);
   _spinDisabled = true;
 }
 
-void SlotGame::AfterFinishFeature() { _spinDisabled = false; }
+void SlotGame::AfterFinishFeature() {
+  _spinDisabled = false;
+}

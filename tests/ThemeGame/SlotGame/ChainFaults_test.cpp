@@ -44,12 +44,18 @@ TEST(ChainRescue, TheReRunRaisesTheEndEventsAndThePostHookOnce) {
     EXPECT_EQ(spintest::ScriptedTheme::postHandlers, 1) << c.name;
     EXPECT_EQ(s.ended, 1) << c.name;
     Log ends = s.Only("win ");
-    for (const auto& e : s.Only("pure_lost")) ends.push_back(e);
+    for (const auto& e : s.Only("pure_lost"))
+      ends.push_back(e);
     EXPECT_EQ(ends, c.endEvents) << c.name;
     // The offer comes after the post hook, from the spin-end stack; its close
-    // ends the spin.
-    const Log tail(s.log.end() - 3, s.log.end());
-    EXPECT_EQ(tail, (Log{"AfterReelDonePostHandler", "rescue", "spin ended"})) << c.name;
+    // re-runs the sequence, which passes every step and ends the spin.
+    Log steps;
+    for (const auto& e : s.log) {
+      if (e != "OnSpinEnd") steps.push_back(e);
+    }
+    const Log tail(steps.end() - 4, steps.end());
+    EXPECT_EQ(tail, (Log{"AfterReelDonePostHandler", "rescue", "PreReelDoneHandler", "spin ended"}))
+        << c.name;
     EXPECT_TRUE(s.game().spinCompleteHandlerStack.empty()) << c.name;
   }
 }
@@ -85,7 +91,8 @@ TEST(ChainFreeGame, AFreeGameWonDuringAFreeGameAddsSpinsToTheRunningOne) {
   };
   s.log.clear();
   // The paid spin and the third free spin win the mini free game (8 spins).
-  ASSERT_TRUE(s.SpinAndSettle({spintest::kScatters, spintest::kLosing, spintest::kLosing, spintest::kScatters}));
+  ASSERT_TRUE(
+      s.SpinAndSettle({spintest::kScatters, spintest::kLosing, spintest::kLosing, spintest::kScatters}));
   EXPECT_EQ(deepest, 2u);
   EXPECT_EQ(spinsLeft, (std::vector<uint16_t>{8, 5 + 8}));
   EXPECT_EQ(s.Only("WIN_FREE_GAME"), (Log{"WIN_FREE_GAME 8", "WIN_FREE_GAME 8"}));

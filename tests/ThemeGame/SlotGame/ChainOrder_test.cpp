@@ -15,15 +15,16 @@ using Log = std::vector<std::string>;
 Log Steps(const Log& log, uint64_t jackpotWin) {
   Log out;
   for (const auto& e : log) {
-    out.push_back(e == "WIN " + std::to_string(jackpotWin) || e == "win freegamecoin " + std::to_string(jackpotWin)
+    out.push_back(e == "WIN " + std::to_string(jackpotWin) ||
+                          e == "win freegamecoin " + std::to_string(jackpotWin)
                       ? e.substr(0, e.rfind(' ')) + " <jackpot>"
                       : e);
   }
   return out;
 }
 
-const Log kPaidSpinEvents = {"bet 2000",      "spin time 1",      "spin gold 2000",
-                             "cost-bet-win gold 2000", "spin-time time 1", "spin 1"};
+const Log kPaidSpinEvents = {"bet 2000",         "spin time 1", "spin gold 2000", "cost-bet-win gold 2000",
+                             "spin-time time 1", "spin 1"};
 
 // Line win, jackpot and three scatters on a paid spin; the free game's first
 // spin wins a line, the rest lose. Each result is credited and shown in the
@@ -42,31 +43,34 @@ TEST(ChainOrder, LineJackpotAndFreeGameInOrderThenTheSpinEndsAfterTheFreeGame) {
   EXPECT_GT(jackpotWin, 0u);
 
   Log expected = kPaidSpinEvents;
-  const Log paid = {
-      "OnReelDownStart",
-      // Collect (nothing), then merge, whose continuation re-runs the sequence.
-      "PreReelDoneHandler", "PreReelDoneHandler",
-      // The line win, held by the win counter.
-      "OnWin 0", "WIN 5000", "OnSpinEnd",
-      // "ring", the jackpot, its event and window.
-      "PreReelDoneHandler", "OnWin 2", "WIN <jackpot>", "win jackpot 1", "WIN_JACKPOT",
-      // The free-game animation, then the scatter pay.
-      "PreReelDoneHandler", "FREE_GAME_ANIMATION", "OnWin 1", "WIN 4000",
-      // The spin's end: its win event over the whole total, the post hook, and
-      // the queued free game from the spin-end stack.
-      "PreReelDoneHandler", "win gold " + std::to_string(5000 + jackpotWin + 4000), "win time 1",
-      "AfterReelDonePostHandler", "WIN_FREE_GAME 8",
-      // The window's start; the first free spin wins a line, and each free
-      // spin's end presses the button for the next.
-      "set-feature-spin 8", "spin free 1", "set-feature-spin 7", "spin 2", "OnReelDownStart",
-      "PreReelDoneHandler", "PreReelDoneHandler", "OnWin 0", "win freegamecoin 5000", "WIN 5000", "OnSpinEnd",
-      "PreReelDoneHandler", "AfterReelDonePostHandler", "set-feature-spin 7"};
+  const Log paid = {"OnReelDownStart",
+                    // Collect (nothing), then merge, whose continuation re-runs the sequence.
+                    "PreReelDoneHandler", "PreReelDoneHandler",
+                    // The line win, held by the win counter.
+                    "OnWin 0", "WIN 5000", "OnSpinEnd",
+                    // "ring", the jackpot, its event and window.
+                    "PreReelDoneHandler", "OnWin 2", "WIN <jackpot>", "win jackpot 1", "WIN_JACKPOT",
+                    // The free-game animation, then the scatter pay.
+                    "PreReelDoneHandler", "FREE_GAME_ANIMATION", "OnWin 1", "WIN 4000",
+                    // The spin's end: its win event over the whole total, the post hook, and
+                    // the queued free game from the spin-end stack.
+                    "PreReelDoneHandler", "win gold " + std::to_string(5000 + jackpotWin + 4000),
+                    "win time 1", "AfterReelDonePostHandler", "WIN_FREE_GAME 8",
+                    // The window's start; the first free spin wins a line, and each free
+                    // spin's end presses the button for the next.
+                    "set-feature-spin 8", "spin free 1", "set-feature-spin 7", "spin 2", "OnReelDownStart",
+                    "PreReelDoneHandler", "PreReelDoneHandler", "OnWin 0", "win freegamecoin 5000",
+                    "WIN 5000", "OnSpinEnd", "PreReelDoneHandler", "AfterReelDonePostHandler",
+                    "set-feature-spin 7"};
   expected.insert(expected.end(), paid.begin(), paid.end());
   // Without waits a losing spin's whole sequence runs before the theme hears of its end.
   for (int left = 6; left >= 0; --left) {
-    const Log losing = {"spin free 1",        "set-feature-spin " + std::to_string(left),
-                        "spin " + std::to_string(9 - left), "OnReelDownStart",
-                        "PreReelDoneHandler", "PreReelDoneHandler",
+    const Log losing = {"spin free 1",
+                        "set-feature-spin " + std::to_string(left),
+                        "spin " + std::to_string(9 - left),
+                        "OnReelDownStart",
+                        "PreReelDoneHandler",
+                        "PreReelDoneHandler",
                         "AfterReelDonePostHandler"};
     expected.insert(expected.end(), losing.begin(), losing.end());
     const Log next = {"set-feature-spin " + std::to_string(left), "OnSpinEnd"};
@@ -94,9 +98,8 @@ TEST(ChainOrder, ALosingPaidSpinRaisesPureLostWithTheBetAndNoWin) {
   ASSERT_TRUE(s.SpinAndSettle({spintest::kLosing}));
   Log expected = kPaidSpinEvents;
   // Nothing waits: the spin has ended before the theme hears of it.
-  const Log rest = {"OnReelDownStart", "PreReelDoneHandler",       "PreReelDoneHandler",
-                    "pure_lost 2000",  "AfterReelDonePostHandler", "spin ended",
-                    "OnSpinEnd"};
+  const Log rest = {"OnReelDownStart",          "PreReelDoneHandler", "PreReelDoneHandler", "pure_lost 2000",
+                    "AfterReelDonePostHandler", "spin ended",         "OnSpinEnd"};
   expected.insert(expected.end(), rest.begin(), rest.end());
   EXPECT_EQ(s.log, expected);
 }

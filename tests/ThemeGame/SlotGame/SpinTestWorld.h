@@ -20,6 +20,11 @@
 #include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "ThemeGame/SlotReel/SlotReel.h"
+#include "platform/core/Paths.h"
+#include "platform/ui/Component.h"
+#include "platform/ui/PackageRegistry.h"
+#include "platform/ui/Root.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
 
 namespace spintest {
@@ -111,7 +116,9 @@ inline const std::vector<std::vector<uint16_t>> kScatters = {
     {5, 6, 7, 8, 9},
 };
 
-inline const ScriptedTheme::Rows& ScriptedTheme::Losing() { return kLosing; }
+inline const ScriptedTheme::Rows& ScriptedTheme::Losing() {
+  return kLosing;
+}
 
 // The game world of slotgametest plus a player, the scripted theme, the
 // headless spin button and a screen that answers each UI message's
@@ -175,35 +182,68 @@ class SpinWorld {
 
   // Events of the spin, in the log as "event kind type amount".
   void Listen() {
-    for (const char* name : {"win", "spin", "bet", "pure_lost", "lost", "cost-bet-win", "spin-time",
-                             "set-feature-spin"}) {
+    for (const char* name :
+         {"win", "spin", "bet", "pure_lost", "lost", "cost-bet-win", "spin-time", "set-feature-spin"}) {
       const std::string event = name;
       SlotEvent::RegisterEvent(event, [this, event](const std::any& data) {
         if (const auto* e = std::any_cast<TaskEvent>(&data))
           log.push_back(event + " " + e->_type + " " + std::to_string(e->_count));
       });
-      SlotEvent::RegisterEvent(event, [this, event](const UniValue& v) {
-        log.push_back(event + " " + v.ToString());
-      });
+      SlotEvent::RegisterEvent(
+          event, [this, event](const UniValue& v) { log.push_back(event + " " + v.ToString()); });
     }
   }
 
   // UI messages go to the log; a continuation waits for Answer().
   void BindScreen() {
-    for (SlotUIMSG msg : {SlotUIMSG::WIN, SlotUIMSG::WIN_JACKPOT, SlotUIMSG::FREE_GAME_ANIMATION,
-                          SlotUIMSG::BONUS_GAME_ANIMATION, SlotUIMSG::LEVEL_UPGRADE, SlotUIMSG::GOLD_NOT_ENOUGH,
-                          SlotUIMSG::WIN_FREE_GAME, SlotUIMSG::FREE_GAME_COMPLETED, SlotUIMSG::WIN_RESPIN_GAME,
-                          SlotUIMSG::SHOW_FREE_COIN_CARD}) {
+    for (SlotUIMSG msg :
+         {SlotUIMSG::WIN, SlotUIMSG::WIN_JACKPOT, SlotUIMSG::FREE_GAME_ANIMATION,
+          SlotUIMSG::BONUS_GAME_ANIMATION, SlotUIMSG::LEVEL_UPGRADE, SlotUIMSG::GOLD_NOT_ENOUGH,
+          SlotUIMSG::WIN_FREE_GAME, SlotUIMSG::FREE_GAME_COMPLETED, SlotUIMSG::WIN_RESPIN_GAME,
+          SlotUIMSG::SHOW_FREE_COIN_CARD}) {
       SlotUIMaster::Inst().BindUI(msg, [this, msg](const std::any& data, SlotNextAction next) {
         std::string entry = std::string(SlotUIMSGName(msg));
         if (const auto* a = std::any_cast<WIN_ACTION>(&data)) entry += " " + std::to_string(a->count);
         if (const auto* n = std::any_cast<int32_t>(&data)) entry += " " + std::to_string(*n);
         log.push_back(entry);
         if (msg == SlotUIMSG::WIN_FREE_GAME && onWinFreeGame) pending.push_back(onWinFreeGame);
-        if (msg == SlotUIMSG::FREE_GAME_COMPLETED && onFreeGameCompleted) pending.push_back(onFreeGameCompleted);
+        if (msg == SlotUIMSG::FREE_GAME_COMPLETED && onFreeGameCompleted)
+          pending.push_back(onFreeGameCompleted);
         if (next) pending.push_back(std::move(next));
       });
     }
+  }
+
+  // Columns on the plain fixture's shipped screen become the main reels: the
+  // spins then roll them, and the last column's stop starts the chain.
+  void BuildReels() {
+    const char* screenPackage = "theme_fixtureplain";
+    ASSERT_NE(ui::PackageRegistry::Inst().Add(
+                  screenPackage,
+                  ui::PackageRegistry::DirectoryLoader(core::Paths::Assets("packages/DefaultPackage"))),
+              nullptr);
+    screen = std::dynamic_pointer_cast<ui::Component>(
+        ui::PackageRegistry::Inst().CreateObject(screenPackage, screenPackage));
+    ASSERT_NE(screen, nullptr);
+    ui::Root::Inst().AddChild(screen);
+    auto main = std::dynamic_pointer_cast<ui::Component>(screen->FindChild("main_reel"));
+    ASSERT_NE(main, nullptr);
+    game()._reels.clear();
+    for (int c = 0; c < kCols; ++c) {
+      auto comp = std::dynamic_pointer_cast<ui::Component>(main->FindChild("r" + std::to_string(c + 1)));
+      ASSERT_NE(comp, nullptr);
+      game()._reels.push_back(std::make_shared<SlotReel>(comp, c, kRows, kCols, false));
+    }
+  }
+  // Steps frames, answering the screen's continuations, until no spin runs:
+  // the frames that took, -1 past maxFrames.
+  int StepUntilIdle(int maxFrames) {
+    for (int i = 0; i <= maxFrames; ++i) {
+      Answer();
+      if (button->idle()) return i;
+      h().Step();
+    }
+    return -1;
   }
 
   // Entries of the log that start with prefix.
@@ -217,6 +257,7 @@ class SpinWorld {
 
   slotgametest::GameWorld w;
   std::unique_ptr<HeadlessUiBinding> button;
+  ui::Ptr<ui::Component> screen;
   std::vector<std::string> log;
   std::deque<std::function<void()>> pending;
   SlotPlayer* player = nullptr;

@@ -1,0 +1,186 @@
+#include "app/Simulate.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+#include "ThemeGame/SlotGame/SlotSimulation.h"
+#include "platform/json/Write.h"
+#include "platform/num/BigInt.h"
+
+namespace app {
+namespace {
+
+double Ratio(double a, double b) {
+  return b > 0 ? a / b : 0.0;
+}
+
+// "1 in 245.3 (0.408%)", or "none".
+std::string Rate(uint64_t count, uint64_t rounds) {
+  if (count == 0 || rounds == 0) return "none";
+  const double share = Ratio(static_cast<double>(count), static_cast<double>(rounds));
+  return fmt::format("{} (1 in {:.1f} spins, {:.3f}%)", count, 1.0 / share, share * 100.0);
+}
+
+// Redraws one line on stderr; only on a terminal, and only once a run has
+// lasted a second.
+class ProgressBar {
+ public:
+  explicit ProgressBar(uint64_t total) : total_(total), tty_(::isatty(2) == 1) {}
+  ~ProgressBar() {
+    if (drawn_) std::fprintf(stderr, "\r\033[K");
+  }
+  void Update(uint64_t done) {
+    if (!tty_) return;
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    if (elapsed < 1.0) return;
+    constexpr int kWidth = 30;
+    const double share = Ratio(static_cast<double>(done), static_cast<double>(total_));
+    const int filled = static_cast<int>(share * kWidth);
+    std::fprintf(stderr, "\rsimulate [%s%s] %5.1f%%  %llu/%llu  %.0f spins/s\033[K",
+                 std::string(static_cast<size_t>(filled), '#').c_str(),
+                 std::string(static_cast<size_t>(kWidth - filled), '-').c_str(), share * 100.0,
+                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(total_),
+                 Ratio(static_cast<double>(done), elapsed));
+    std::fflush(stderr);
+    drawn_ = true;
+  }
+
+ private:
+  uint64_t total_;
+  bool tty_;
+  bool drawn_ = false;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& o) {
+  auto* sub = cli.add_subcommand("simulate", "Play a theme headless for many spins and report what it pays");
+  sub->add_option("THEME", o.theme, "Theme id, e.g. theme_fixtureplain")->required();
+  sub->add_option("--spins", o.spins, "Paid spins to play")->capture_default_str();
+  sub->add_option("--threads", o.threads, "Games run side by side, one per thread (0: one per core)")
+      ->capture_default_str();
+  sub->add_option("--seed", o.seed, "Seed of the first game; the others derive theirs from it")
+      ->capture_default_str();
+  sub->add_option("--bet-level", o.betLevel, "Bet level (-1: the lowest selectable)")->capture_default_str();
+  sub->add_option("--player-type", o.playerType,
+                  "Player segment: new, normal, game, loyal, pay1..pay4, lost");
+  sub->add_option("--start-coins", o.startCoins, "Coins the player starts with")->capture_default_str();
+  sub->add_flag("--json", o.json, "Print the report as one JSON object");
+  sub->add_flag("--full", o.full,
+                "Run the whole headless game (reels, chain, presentation) on the virtual clock");
+  return sub;
+}
+
+std::string FormatSimulateReport(const SlotSimulationResult& r, bool json) {
+  const double rtp = Ratio(r.wins.ToDouble(), r.bets.ToDouble());
+  const double hitRate = Ratio(static_cast<double>(r.hits), static_cast<double>(r.rounds));
+  const double meanMultiple = Ratio(r.winMultipleSum, static_cast<double>(r.rounds));
+  const double speed = Ratio(static_cast<double>(r.rounds), r.seconds);
+  const std::string ledger = r.ledgerExact ? "exact" : "MISMATCH";
+  if (json) {
+    json::OrderedMap m;
+    m.Set("theme", r.themeId);
+    m.Set("player_type", r.playerType);
+    m.Set("level", r.level);
+    m.Set("bet_level", r.betLevel);
+    m.Set("bet", static_cast<int64_t>(r.bet));
+    m.Set("start_coins", r.startCoins.ToString());
+    m.Set("seed", static_cast<int64_t>(r.seed));
+    m.Set("threads", r.threads);
+    m.Set("spins", static_cast<int64_t>(r.rounds));
+    m.Set("free_spins", static_cast<int64_t>(r.freeSpins));
+    m["rtp"] = rtp;
+    m.Set("bets", r.bets.ToString());
+    m.Set("wins", r.wins.ToString());
+    m.Set("end_coins", r.endCoins.ToString());
+    m["hit_rate"] = hitRate;
+    m.Set("free_games", static_cast<int64_t>(r.freeGames));
+    m.Set("free_game_retriggers", static_cast<int64_t>(r.freeGameRetriggers));
+    m["free_game_rate"] = Ratio(static_cast<double>(r.freeGames), static_cast<double>(r.rounds));
+    m.Set("respin_games", static_cast<int64_t>(r.respinGames));
+    m["respin_rate"] = Ratio(static_cast<double>(r.respinGames), static_cast<double>(r.rounds));
+    m.Set("jackpots", static_cast<int64_t>(r.jackpots));
+    m["jackpot_rate"] = Ratio(static_cast<double>(r.jackpots), static_cast<double>(r.rounds));
+    m.Set("bonus_games", static_cast<int64_t>(r.bonusGames));
+    m["mean_win_multiple"] = meanMultiple;
+    m["max_win_multiple"] = r.maxWinMultiple;
+    m["seconds"] = r.seconds;
+    m["spins_per_second"] = speed;
+    m.Set("ledger", ledger);
+    m["out_of_coins"] = r.outOfCoins;
+    if (!r.ok()) m.Set("error", r.error);
+    return json::Write(m) + "\n";
+  }
+  std::string out;
+  out += fmt::format("theme       {}\n", r.themeId);
+  out += fmt::format("player      {}, level {}, bet level {} (bet {}), start coins {}\n", r.playerType,
+                     r.level, r.betLevel, r.bet, r.startCoins.ToString());
+  out += fmt::format("spins       {} paid, {} free, {} thread{}, seed {}{}\n", r.rounds, r.freeSpins,
+                     r.threads, r.threads == 1 ? "" : "s", r.seed, r.outOfCoins ? " (ran out of coins)" : "");
+  out += fmt::format("RTP         {:.4f}% (won {} / bet {})\n", rtp * 100.0, r.wins.ToString(),
+                     r.bets.ToString());
+  out += fmt::format("hit rate    {:.4f}%\n", hitRate * 100.0);
+  out += fmt::format("free games  {}, retriggers {}\n", Rate(r.freeGames, r.rounds), r.freeGameRetriggers);
+  out += fmt::format("respins     {}\n", Rate(r.respinGames, r.rounds));
+  out += fmt::format("jackpots    {}\n", Rate(r.jackpots, r.rounds));
+  if (r.bonusGames > 0) out += fmt::format("bonus games {}\n", Rate(r.bonusGames, r.rounds));
+  out += fmt::format("win         mean {:.4f}x, max {:.2f}x the bet\n", meanMultiple, r.maxWinMultiple);
+  out += fmt::format("speed       {:.0f} spins/s ({:.2f} s)\n", speed, r.seconds);
+  out += fmt::format("ledger      {} (start {} - bets {} + wins {} = end {})\n", ledger,
+                     r.startCoins.ToString(), r.bets.ToString(), r.wins.ToString(), r.endCoins.ToString());
+  if (!r.ok()) out += fmt::format("error       {}\n", r.error);
+  return out;
+}
+
+int RunSimulate(const SimulateOptions& o) {
+  const std::optional<num::BigInt> coins = num::BigInt::Parse(o.startCoins);
+  if (!coins || *coins < num::BigInt(0)) {
+    std::fprintf(stderr, "--start-coins: expected a whole number of coins, got %s\n", o.startCoins.c_str());
+    return 2;
+  }
+  SlotPlayerType type = SlotPlayerType::UNKNOWN_PLAYER;
+  if (!o.playerType.empty() && !ParseSlotPlayerType(o.playerType, type)) {
+    std::fprintf(stderr,
+                 "--player-type: expected new, normal, game, loyal, pay1..pay4, lost or a number, got %s\n",
+                 o.playerType.c_str());
+    return 2;
+  }
+  if (o.threads < 0) {
+    std::fprintf(stderr, "--threads: expected 0 or more, got %d\n", o.threads);
+    return 2;
+  }
+  SlotSimulationSetup setup;
+  setup.themeId = o.theme;
+  setup.seed = o.seed;
+  setup.betLevel = o.betLevel;
+  setup.playerType = o.playerType;
+  setup.startCoins = *coins;
+  setup.full = o.full;
+
+  SlotSimulationResult result;
+  {
+    ProgressBar bar(o.spins);
+    result = RunSlotSimulation(setup, o.spins, o.threads, [&bar](uint64_t done) { bar.Update(done); });
+  }
+  if (result.hiddenLogLines > 0) {
+    std::fprintf(stderr, "simulate: %llu repeated log lines not shown\n",
+                 static_cast<unsigned long long>(result.hiddenLogLines));
+  }
+  if (!result.ok() && result.rounds == 0) {
+    // Nothing was played: there is nothing to report but why.
+    std::fprintf(stderr, "simulate: %s\n", result.error.c_str());
+    return 1;
+  }
+  const std::string report = FormatSimulateReport(result, o.json);
+  std::fwrite(report.data(), 1, report.size(), stdout);
+  std::fflush(stdout);
+  return result.ok() && result.ledgerExact ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,47 @@
+#pragma once
+// The simulate mode: plays a theme headless for many paid spins and reports
+// what it paid (return to player, hit rate, feature rates, win multiples),
+// how fast it ran and whether the coins balance exactly.
+
+#include <cstdint>
+#include <string>
+
+namespace CLI {
+class App;
+}
+struct SlotSimulationResult;
+
+namespace app {
+
+struct SimulateOptions {
+  std::string theme;
+  uint64_t spins = 10000;
+  // 0: one game per core.
+  int threads = 1;
+  uint64_t seed = 1;
+  // -1: the lowest selectable level.
+  int betLevel = -1;
+  // A segment name ("normal", "NORMAL_PLAYER", "pay1") or number; empty: the new player's.
+  std::string playerType;
+  // Decimal coins.
+  std::string startCoins = "1000000000000";
+  bool json = false;
+  // The whole headless game (reels, chain, presentation) on the virtual clock.
+  bool full = false;
+};
+
+// Adds the subcommand "simulate THEME --spins N [--threads T] [--seed S]
+// [--bet-level L] [--player-type T] [--start-coins C] [--json] [--full]" to
+// cli, filling options when it is parsed.
+CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& options);
+
+// Runs the simulation and prints its report on stdout, with a progress bar on
+// stderr when that is a terminal and the run takes longer than a second.
+// 0: done and the ledger exact; 1: a game failed or the ledger did not hold;
+// 2: bad options.
+int RunSimulate(const SimulateOptions& options);
+
+// The report printed by RunSimulate.
+std::string FormatSimulateReport(const SlotSimulationResult& result, bool json);
+
+}  // namespace app

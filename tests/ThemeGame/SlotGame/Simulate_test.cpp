@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
+#include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
+#include "ThemeGame/SlotGame/HeadlessUiBinding.h"
+#include "ThemeGame/SlotGame/SlotGame.h"
+#include "ThemeGame/SlotGame/SlotSimulation.h"
+#include "platform/core/Log.h"
+#include "platform/engine/World.h"
+
+namespace {
+
+constexpr const char* kThemes[] = {"theme_fixtureplain", "theme_fixturefreejackpot", "theme_fixturerespin"};
+
+// Quiet workers: a run of thousands of spins logs every spin at info level.
+struct QuietLog {
+  QuietLog() { core::Log::SetMinLevel(core::LogLevel::Warning); }
+  ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
+};
+
+// Every coin that left or reached the player went through a bet or a credited win.
+TEST(SimulateLedger, TenThousandSpinsOfEveryFixtureThemeBalanceExactly) {
+  QuietLog quiet;
+  for (const char* theme : kThemes) {
+    SlotSimulationSetup setup;
+    setup.themeId = theme;
+    setup.seed = 7;
+    SlotSimulationResult r = RunSlotSimulation(setup, 10000, 1);
+    ASSERT_TRUE(r.ok()) << theme << ": " << r.error;
+    EXPECT_EQ(r.rounds, 10000u) << theme;
+    EXPECT_TRUE(r.ledgerExact) << theme << ": start " << r.startCoins << " bets " << r.bets << " wins "
+                               << r.wins << " end " << r.endCoins;
+    EXPECT_EQ(r.startCoins - r.bets + r.wins, r.endCoins) << theme;
+    EXPECT_EQ(r.bets, num::BigInt(r.bet) * num::BigInt(r.rounds)) << theme;
+    EXPECT_GT(r.hits, 0u) << theme;
+  }
+}
+
+// The free-game theme plays its free games and jackpots on the way.
+TEST(SimulateLedger, FeaturesAreCountedAndPaid) {
+  QuietLog quiet;
+  SlotSimulationSetup setup;
+  setup.themeId = "theme_fixturefreejackpot";
+  SlotSimulationResult r = RunSlotSimulation(setup, 5000, 1);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_GT(r.freeGames, 0u);
+  EXPECT_GT(r.freeSpins, r.freeGames);
+  EXPECT_GT(r.jackpots, 0u);
+  EXPECT_TRUE(r.ledgerExact);
+}
+
+// A run split over threads plays every round once, on games of their own.
+TEST(SimulateThreads, RoundsAreSplitAndEveryGameBalances) {
+  QuietLog quiet;
+  SlotSimulationSetup setup;
+  setup.themeId = "theme_fixtureplain";
+  setup.seed = 3;
+  const SlotSimulationResult a = RunSlotSimulation(setup, 3001, 3);
+  const SlotSimulationResult b = RunSlotSimulation(setup, 3001, 3);
+  ASSERT_TRUE(a.ok()) << a.error;
+  EXPECT_EQ(a.threads, 3);
+  EXPECT_EQ(a.rounds, 3001u);
+  EXPECT_EQ(a.startCoins, setup.startCoins * num::BigInt(3));
+  EXPECT_TRUE(a.ledgerExact);
+  // The split and the seeds are fixed: the same run gives the same coins.
+  EXPECT_EQ(a.endCoins, b.endCoins);
+  EXPECT_EQ(a.hits, b.hits);
+}
+
+// What a player would see happen, in order, over a run on one game.
+std::vector<std::string> PlayAndLog(uint64_t seed, uint64_t rounds, num::BigInt& endCoins) {
+  SlotSimulationSetup setup;
+  setup.themeId = "theme_fixturefreejackpot";
+  setup.seed = seed;
+  SlotSimulation sim(setup);
+  EXPECT_TRUE(sim.ok()) << sim.result().error;
+  std::vector<std::string> log;
+  for (const char* name : {"win", "spin", "bet", "pure_lost", "gold-changed", "set-feature-spin"}) {
+    const std::string event = name;
+    SlotEvent::RegisterEvent(event, [&log, event](const std::any& data) {
+      if (const auto* e = std::any_cast<TaskEvent>(&data))
+        log.push_back(event + " " + e->_type + " " + std::to_string(e->_count));
+    });
+    SlotEvent::RegisterEvent(event,
+                             [&log, event](const UniValue& v) { log.push_back(event + " " + v.ToString()); });
+  }
+  sim.Run(rounds);
+  endCoins = sim.result().endCoins;
+  return log;
+}
+
+TEST(SimulateDeterminism, TheSameSeedGivesTheSameCoinsAndEvents) {
+  QuietLog quiet;
+  num::BigInt first, second, other;
+  const auto a = PlayAndLog(11, 2000, first);
+  const auto b = PlayAndLog(11, 2000, second);
+  const auto c = PlayAndLog(12, 2000, other);
+  EXPECT_GT(a.size(), 2000u * 5);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+}
+
+// The whole game on the clock: the reels roll their laps and the chain runs
+// its presentations; the coins balance the same way.
+TEST(SimulateFull, TheWholeGameRunsOnTheVirtualClock) {
+  QuietLog quiet;
+  SlotSimulationSetup setup;
+  setup.themeId = "theme_fixturefreejackpot";
+  setup.full = true;
+  SlotSimulation sim(setup);
+  ASSERT_TRUE(sim.ok()) << sim.result().error;
+  EXPECT_EQ(sim.game()._reels.size(), 5u);
+  const double before = sim.world().time().time();
+  sim.Run(30);
+  const SlotSimulationResult r = sim.result();
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.rounds, 30u);
+  EXPECT_TRUE(r.ledgerExact);
+  // The last column alone rolls 2.87 s a spin.
+  EXPECT_GT(sim.world().time().time() - before, 30 * 2.8);
+}
+
+}  // namespace

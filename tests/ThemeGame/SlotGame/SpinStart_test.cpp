@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "SlotCore/Seams/PopupQueue.h"
+#include "SlotCore/SlotCore/SlotDB.h"
+#include "ThemeGame/SlotGame/System/SpinLinks.h"
+#include "tests/ThemeGame/SlotGame/SpinTestWorld.h"
+
+namespace {
+
+using spintest::SpinWorld;
+using Log = std::vector<std::string>;
+
+// Who pays for a spin: a free context with spins left pays nothing and
+// raises only the free-spin events; coins equal to the bet pay for it; fewer
+// coins start nothing.
+TEST(SpinStart, PaymentFreeSpinsExactCoinsAndTooFewCoins) {
+  struct Case {
+    const char* name;
+    int64_t coins;
+    int freeSpinsLeft;  // 0: the base game
+    bool started;
+    int64_t coinsAfter;
+    Log events;
+  };
+  const Case cases[] = {
+      {"one free spin left", 5000, 1, true, 5000, {"spin free 1", "set-feature-spin 0"}},
+      {"coins equal to the bet",
+       2000,
+       0,
+       true,
+       0,
+       {"bet 2000", "spin time 1", "spin gold 2000", "cost-bet-win gold 2000", "spin-time time 1"}},
+      {"one coin short", 1999, 0, false, 1999, {}},
+  };
+  for (const auto& c : cases) {
+    SpinWorld s(c.coins);
+    SlotGame& g = s.game();
+    if (c.freeSpinsLeft > 0) SpinPipeline::Create(c.freeSpinsLeft, 0, true);
+    const uint64_t exp = s.player->GetExp();
+    s.log.clear();
+    spintest::ScriptedTheme::grids = {spintest::kLosing};
+    const bool started = g.Spin([] {});
+    EXPECT_EQ(started, c.started) << c.name;
+    EXPECT_EQ(s.player->GetGold(), num::BigInt(c.coinsAfter)) << c.name;
+    EXPECT_EQ(s.log, c.events) << c.name;
+    EXPECT_EQ(g.spinCompleteHandlerStack.size(), c.started ? 1u : 0u) << c.name;
+    if (c.freeSpinsLeft > 0) {
+      EXPECT_EQ(SpinPipeline::Current()->spinTime, 0) << c.name;
+      EXPECT_TRUE(g._slotWin->_isFreeSpin) << c.name;
+      EXPECT_EQ(s.player->GetExp(), exp) << c.name;
+    }
+  }
+}
+
+// Coins below the bet: "out_of_coins", then three popup steps in order, and
+// nothing of the spin itself.
+TEST(SpinStart, OutOfCoinsQueuesTheLostEventTheFreeCoinCardAndTheNotice) {
+  SpinWorld s(500);
+  SlotGame& g = s.game();
+  auto queue = std::make_unique<seam::RecordingPopupQueue>();
+  seam::RecordingPopupQueue* popups = queue.get();
+  seam::PopupQueue::Install(std::move(queue));
+  s.log.clear();
+  EXPECT_FALSE(g.Spin([] {}));
+  const std::string maxLevel = std::to_string(SlotBet::Inst()._maxBetLevel);
+  EXPECT_EQ(slotgametest::CountLines(s.h().log(), core::LogLevel::Info,
+                                     "out_of_coins,key : theme_id,value : theme_fixturefreejackpot"),
+            1);
+  EXPECT_EQ(slotgametest::CountLines(s.h().log(), core::LogLevel::Info,
+                                     "out_of_coins,key : min_bet_required,value : " + maxLevel),
+            1);
+  EXPECT_EQ(popups->calls, (Log{"PushWindow", "PushWindow", "PushWindow", "StartWindowQueue"}));
+  EXPECT_TRUE(s.log.empty());
+  popups->RunAll();
+  // 500 coins are below the history bet (2000): the free-coin card shows.
+  EXPECT_EQ(s.log, (Log{"lost theme_fixturefreejackpot", "SHOW_FREE_COIN_CARD", "GOLD_NOT_ENOUGH"}));
+  EXPECT_TRUE(g.spinCompleteHandlerStack.empty());
+  EXPECT_FALSE(g._slotWin->_completeListener);
+  EXPECT_FALSE(g.isNextSpin);
+}
+
+// Anticipation: every column after the one holding the second scatter rolls
+// six more laps than the one before.
+TEST(SpinStart, ColumnsAfterTheSecondScatterRollSixLapsLongerEach) {
+  using spintest::kScatter;
+  struct Case {
+    const char* name;
+    spintest::ScriptedTheme::Rows grid;
+    std::map<int, float> coefs;
+  };
+  const Case cases[] = {
+      {"scatters in columns 0 and 2",
+       {{kScatter, 5, kScatter, 7, 8}, {1, 2, 4, 9, 3}, {5, 6, 7, 8, 9}},
+       {{3, 6.0f}, {4, 12.0f}}},
+      {"two scatters in column 1",
+       {{3, kScatter, 6, 7, 8}, {1, kScatter, 4, 9, 3}, {5, 6, 7, 8, 9}},
+       {{2, 6.0f}, {3, 12.0f}, {4, 18.0f}}},
+      {"one scatter", {{kScatter, 5, 6, 7, 8}, {1, 2, 4, 9, 3}, {5, 6, 7, 8, 9}}, {}},
+  };
+  for (const auto& c : cases) {
+    SpinWorld s;
+    s.BuildReels();
+    std::map<int, float> coefs;
+    SlotSpinLinks::Inst().setNearWinCoef = [&coefs](SlotReel& reel, float coef) {
+      coefs[reel.GetReelIdx()] = coef;
+      reel.SetNearWinCoef(coef);
+    };
+    spintest::ScriptedTheme::grids = {c.grid};
+    ASSERT_TRUE(s.game().Spin([] {})) << c.name;
+    EXPECT_EQ(coefs, c.coefs) << c.name;
+  }
+}
+
+// Experience is the bet, capped at the level's experience bet: a level-25
+// player (20 spins a level) betting above it fills a level in 20 spins.
+TEST(SpinStart, ExperienceIsCappedAtTheExperienceBet) {
+  SpinWorld s(1000000000);
+  SlotGame& g = s.game();
+  s.player->SetLevel(25);
+  g.UpdateMaxBetLevel();
+  // The first level of the table that bets more than the level's experience bet.
+  const auto& levels = SlotBet::Inst()._betLevels;
+  size_t above = 0;
+  while (above < levels.size() && levels[above].second <= g.GetMaxBetPerLine(-1))
+    ++above;
+  ASSERT_LT(above, levels.size());
+  s.player->SetBetLevel(static_cast<int>(above));
+  ASSERT_GT(g.GetBet(), g.GetMaxBetPerLine(-1));
+  const uint64_t perSpin = s.player->NextLevelExp() / 20;
+  ASSERT_EQ(s.player->GetSpinLevelUpCount(), 20);
+  s.player->SetExp(0);
+  ASSERT_TRUE(g.Spin([] {}));
+  EXPECT_EQ(s.player->GetExp(), perSpin);
+}
+
+// A VIP room counts neither into the all-theme average bet nor the coin pigs.
+TEST(SpinStart, AVipRoomLeavesTheHistoryBetAndTheCoinPigsAlone) {
+  SpinWorld s(1000000000);
+  SlotGame& g = s.game();
+  s.player->_isVip = true;
+  std::vector<std::pair<uint64_t, bool>> pigs;
+  SlotSpinLinks::Inst().coinPigUpdate = [&pigs](uint64_t amount, bool win) {
+    pigs.emplace_back(amount, win);
+  };
+  ASSERT_TRUE(g.Spin([] {}));
+  EXPECT_EQ(g.GetBet(), 1000000u);
+  EXPECT_FALSE(SlotDB::Inst("default").HasLong("hisb"));
+  EXPECT_TRUE(pigs.empty());
+
+  s.player->_isVip = false;
+  ASSERT_TRUE(s.SpinAndSettle({spintest::kLosing}));
+  EXPECT_TRUE(SlotDB::Inst("default").HasLong("hisbt"));
+  EXPECT_EQ(pigs, (std::vector<std::pair<uint64_t, bool>>{{2000, false}}));
+}
+
+}  // namespace
