@@ -39,6 +39,14 @@ struct HarnessOptions {
   bool fakeTransport = true;
 };
 
+// The virtual clock at `epoch`, in a zone `utcOffset` seconds from UTC (none: UTC).
+inline HarnessOptions At(int64_t epoch, std::optional<int32_t> utcOffset = std::nullopt) {
+  HarnessOptions o;
+  o.epoch = epoch;
+  o.utcOffset = utcOffset;
+  return o;
+}
+
 class Harness {
  public:
   explicit Harness(HarnessOptions options = {});

@@ -15,13 +15,7 @@ namespace {
 constexpr int64_t kEpoch = 1767225600;     // 2026-01-01 00:00:00 UTC, day 1 of the year
 constexpr int64_t kYear2025 = 1735689600;  // 2025-01-01 00:00:00 UTC
 
-// The virtual clock at `epoch`, in a zone `offset` seconds from UTC (none: UTC).
-testkit::HarnessOptions At(int64_t epoch, std::optional<int32_t> offset = std::nullopt) {
-  testkit::HarnessOptions o;
-  o.epoch = epoch;
-  o.utcOffset = offset;
-  return o;
-}
+using testkit::At;
 
 class CountdownTimerTest : public ::testing::Test {
  protected:

@@ -19,13 +19,7 @@ namespace {
 constexpr int64_t kEpoch = 1767225600;  // 2026-01-01 00:00:00 UTC
 constexpr int64_t kDay = 86400;
 
-// The virtual clock at `epoch`, in a zone `offset` seconds from UTC (none: UTC).
-testkit::HarnessOptions At(int64_t epoch, std::optional<int32_t> offset = std::nullopt) {
-  testkit::HarnessOptions o;
-  o.epoch = epoch;
-  o.utcOffset = offset;
-  return o;
-}
+using testkit::At;
 
 // The zones the day tests run in: the flags must turn at local midnight.
 constexpr int32_t kOffsets[] = {0, 28800, -18000};
