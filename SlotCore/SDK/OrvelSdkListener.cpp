@@ -229,17 +229,19 @@ void Raise(const Msg& m, F&& raise) {
 // [SECTION] the callback table
 // ---------------------------------------------------------------------------
 
+// Only a bill this run asked for is handed on; anything else would credit
+// coins nobody bought (or credit one purchase twice).
+bool TakeBill(const Msg& m, int32_t id) {
+  if (OrvelSdk::Instance().TakePendingBill(id)) return true;
+  core::Log::Warningf("sdk callback {}: payment success for unknown bill {}; not credited", m.name, id);
+  return false;
+}
+
 void PaymentSuccess(const Msg& m) {
   auto f = Split(m, 2);
   if (!f) return;
   auto id = Int(m, (*f)[0], 1);
-  if (!id) return;
-  // Only a bill this run asked for is handed on; anything else would credit
-  // coins nobody bought (or credit one purchase twice).
-  if (!OrvelSdk::Instance().TakePendingBill(*id)) {
-    core::Log::Warningf("sdk callback {}: payment success for unknown bill {}; not credited", m.name, *id);
-    return;
-  }
+  if (!id || !TakeBill(m, *id)) return;
   Raise(m, [&] { State().payment.Raise(PaymentResult::Success, *id, (*f)[1]); });
 }
 
@@ -247,11 +249,7 @@ void PaymentSuccessWithPayload(const Msg& m) {
   auto f = Split(m, 3);
   if (!f) return;
   auto id = Int(m, (*f)[0], 1);
-  if (!id) return;
-  if (!OrvelSdk::Instance().TakePendingBill(*id)) {
-    core::Log::Warningf("sdk callback {}: payment success for unknown bill {}; not credited", m.name, *id);
-    return;
-  }
+  if (!id || !TakeBill(m, *id)) return;
   Raise(m, [&] { State().paymentWithPayload.Raise(PaymentResult::Success, *id, (*f)[1], (*f)[2]); });
 }
 
