@@ -23,6 +23,8 @@
 #include "SlotCore/SlotCore/SlotOnce.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRand.h"
+#include "SlotCore/SlotCore/SlotShop/SlotBetPrice.h"
+#include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 #include "SlotCore/SlotCore/SlotTimer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/SlotGame/RespinController.h"
@@ -226,7 +228,7 @@ void SlotGame::StopAllReels() {
 }
 
 void SlotGame::OfferFreeCoins() {
-  const uint64_t coin = Links().betPriceCoin("$0.99") / 10;
+  const uint64_t coin = SlotBetPrice::Inst().GetCoin("$0.99") / 10;
   Links().showFreeCoinPopup(SlotTools::FormatGoldUnit(num::BigInt(coin)), [coin] {
     json::OrderedMap click;
     click.Set("video_condition", "click_video");
@@ -416,13 +418,15 @@ void SlotGame::Pause() {
   links.saveWorldQuest();
   DataController::Save();
   SlotTimer::Inst().Save();
+  // The pigs keep their amounts in the "default" store: they go in before the
+  // stores are written, or this pause would not keep them.
+  if (SlotCoinPigMaster::Exists()) SlotCoinPigMaster::Inst().Save();
   SlotDB::SaveAll();
   SlotOnce::Inst().Save();
   links.saveDailyTasks();
   links.saveTimedActivities();
   links.saveDailyMissions();
   links.saveWeekMissions();
-  links.saveCoinPigs();
   links.saveAdGift();
   links.saveBattlePass();
   if (AbTest* group = ABTestManager::Instance().abTest.get()) group->OnSave();

@@ -32,7 +32,6 @@ SlotGameLinks::SlotGameLinks() {
   flyFreeCoinsAndClose = Recorder<void, uint64_t, Action>("flyFreeCoinsAndClose");
   popupToast = Recorder<void, int>("popupToast");
   showRewardAd = Recorder<void, const std::string&, std::function<void(bool)>>("showRewardAd");
-  betPriceCoin = Recorder<uint64_t, const std::string&>("betPriceCoin");
 
   endReel = Recorder<void, SlotReel&, const std::vector<uint16_t>&, Action>("endReel");
   disposeReel = Recorder<void, SlotReel&>("disposeReel");
@@ -71,7 +70,6 @@ SlotGameLinks::SlotGameLinks() {
   saveTimedActivities = Recorder<void>("saveTimedActivities");
   saveDailyMissions = Recorder<void>("saveDailyMissions");
   saveWeekMissions = Recorder<void>("saveWeekMissions");
-  saveCoinPigs = Recorder<void>("saveCoinPigs");
   saveAdGift = Recorder<void>("saveAdGift");
   saveBattlePass = Recorder<void>("saveBattlePass");
   saveRoundWheel = Recorder<void>("saveRoundWheel");

@@ -46,9 +46,6 @@ struct SlotGameLinks {
   // SlotTools::ShowRewardAd: listener(rewarded).
   std::function<void(const std::string& placement, std::function<void(bool)> listener)> showRewardAd;
 
-  // ---- store ----
-  std::function<uint64_t(const std::string& price)> betPriceCoin;  // SlotBetPrice::GetCoin
-
   // ---- reels, win presentation, symbol cells, features ----
   // SlotReel::End: stops the column on these symbols; listener may be empty.
   std::function<void(SlotReel& reel, const std::vector<uint16_t>& symbols, Action listener)> endReel;
@@ -97,7 +94,6 @@ struct SlotGameLinks {
   Action saveTimedActivities;
   Action saveDailyMissions;
   Action saveWeekMissions;
-  Action saveCoinPigs;
   Action saveAdGift;
   Action saveBattlePass;
   Action saveRoundWheel;

@@ -20,6 +20,7 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 #include "ThemeGame/SlotGame/SlotController.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SlotGameLinks.h"
@@ -272,7 +273,7 @@ task::Task<> SlotGame::AfterReelDoneRun() {
     if (p && p->win != 0 && !sw._isFreeSpin) TriggerWinEvent(GetTotalWin());
     if (_pureLost && !sw._isFreeSpin) SlotEvent::Trigger("pure_lost", UniValue(GetBet()));
   }
-  if (links.coinPigTakeFullPopup()) {
+  if (SlotCoinPigMaster::Inst().TakeFullPopup()) {
     SlotUIMaster::Inst().Trigger(SlotUIMSG::GOLD_NOT_ENOUGH, std::any(int32_t{1}), Rerun());
     co_return;
   }
@@ -344,7 +345,7 @@ void SlotGame::OnWinHandler(SlotWinResult r, SlotNextAction nextAction, bool rev
   const uint64_t credited = _stepTotalWin;
   if (p && p->free) RaiseTask("win", "freegamecoin", props_._gameId, credited);
   SlotController::Inst().OnReward(GetBet(), credited);
-  SpinLinks().coinPigUpdate(credited, true);
+  SlotCoinPigMaster::Inst().Update(credited, true);
   if (SlotPlayer* player = Player()) {
     player->UpdateGold(num::BigInt(credited), true);
     _ledger.wins += num::BigInt(credited);

@@ -77,9 +77,6 @@ SlotSpinLinks::SlotSpinLinks() {
   bossOnSpin = [] {};
   bossOnHurt = [](uint64_t, uint64_t) {};
 
-  coinPigUpdate = [](uint64_t, bool) {};
-  coinPigTakeFullPopup = [] { return false; };
-
   // Without the screen the offer is declined at once, as its close button
   // does: today's start is reset, so the next spin does not offer it again.
   popupRescuePrize = [](Action listener) {

@@ -1,8 +1,8 @@
 #pragma once
 // SlotSpinLinks: what the spin, the reel-done chain and the feature starts
 // reach in parts of the game that are not built yet (reel columns, the win
-// presentation, the per-spin features, the boss battle, coin pigs, the game
-// screen's rescue window, activity item flights).
+// presentation, the per-spin features, the boss battle, the game screen's
+// rescue window, activity item flights).
 
 #include <cstdint>
 #include <functional>
@@ -92,11 +92,6 @@ struct SlotSpinLinks {
   // ---- boss battle (BossBattle) ----
   Action bossOnSpin;
   std::function<void(uint64_t gold, uint64_t bet)> bossOnHurt;
-
-  // ---- coin pigs (SlotCoinPig, SlotCoinPigMaster) ----
-  std::function<void(uint64_t amount, bool win)> coinPigUpdate;
-  // Full, pigLover set and fullPopup not yet: sets fullPopup and answers true.
-  std::function<bool()> coinPigTakeFullPopup;
 
   // ---- game screen ----
   // SlotGameUI::PopupRescuePrize: listener runs once when the offer closes.

@@ -20,6 +20,7 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/SlotBingoFeature/SlotCoinFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotStickyFeature.h"
@@ -114,7 +115,7 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
     if (vipRoom || _isNewStrategy) SlotController::Inst().OnSpin();
     player->UpdateExp(exp, true);
     store.SetInt("levelup-spin-times", store.GetInt("levelup-spin-times") + 1);
-    if (!vipRoom) links.coinPigUpdate(bet, false);
+    if (!vipRoom) SlotCoinPigMaster::Inst().Update(bet, false);
 
     SlotUIMaster& ui = SlotUIMaster::Inst();
     ui.Trigger(SlotUIMSG::EXP_CHANGED);

@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "ThemeGame/SlotGame/SlotBet.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/Target/SlotJackpot.h"
@@ -20,7 +21,7 @@
 // ---- [links] ----
 
 SlotWinLinks::SlotWinLinks() {
-  shopOnLost = [](uint64_t) {};
+  shopOnLost = [](uint64_t amount) { SlotShop::Inst().OnLost(amount); };
   climbBuffSymbol = [] { return -1; };
   climbCoinData = [] { return std::pair<int32_t, int32_t>{0, 0}; };
   climbShake = [] {};

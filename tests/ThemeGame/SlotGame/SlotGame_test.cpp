@@ -11,10 +11,13 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
+#include "platform/core/Lazy.h"
+#include "platform/core/Paths.h"
 #include "platform/ui/Component.h"
 #include "sdk_bridge/SimulatedSdk.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
@@ -280,11 +283,29 @@ TEST_F(SlotGameTest, PauseSavesInOrder) {
   w.calls().clear();
   g.Pause();
   EXPECT_EQ(w.calls(), (std::vector<std::string>{"saveWorldQuest", "saveDailyTasks", "saveTimedActivities",
-                                                 "saveDailyMissions", "saveWeekMissions", "saveCoinPigs",
-                                                 "saveAdGift", "saveBattlePass", "saveRoundWheel"}));
+                                                 "saveDailyMissions", "saveWeekMissions", "saveAdGift",
+                                                 "saveBattlePass", "saveRoundWheel"}));
   EXPECT_TRUE(w.RecordExists("theme_fixturefreejackpot"));
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("default")));
   EXPECT_EQ(RecordingTheme::log.back(), "OnSaveGame");
+}
+
+// The pigs' amounts live in the "default" store: a pause must write them to
+// disk itself, not leave them for the next save point.
+TEST_F(SlotGameTest, PauseKeepsTheCoinPigsOnDisk) {
+  SlotGame& g = w.game();
+  ASSERT_TRUE(g.TryLoadGame("theme_fixturefreejackpot"));
+  SlotCoinPigMaster::Inst().Update(1000000, false);
+  g.Pause();
+  SlotCoinPigMaster::Inst().Update(1000000, false);  // after the pause: lost with the process
+
+  // A new process on the same device.
+  core::ResetAllSingletons();
+  core::Paths::SetDataDir(w.h.dataDir());
+  SlotDB::InitWithUUID(slotgametest::kPlayer);
+  const auto& pigs = SlotCoinPigMaster::Inst().coinPigs();
+  EXPECT_EQ(pigs[0].pigBank(), 7272000u + 600000);
+  EXPECT_EQ(pigs[1].pigBank(), 2000000u + 200000);
 }
 
 TEST_F(SlotGameTest, FirstVisitSteps) {
@@ -317,9 +338,8 @@ TEST_F(SlotGameTest, FreeCoinOfferAfterTheFirstPurchaseSale) {
   SlotPlayer* player = SlotPlayer::Create("player");
   const num::BigInt start = player->GetGold();
   SlotGameLinks& links = SlotGameLinks::Inst();
-  links.betPriceCoin = [](const std::string& price) {
-    return price == "$0.99" ? uint64_t{123450} : uint64_t{0};
-  };
+  // A tenth of what $0.99 buys at the first run's 2,000 history bet in the built-in table.
+  const uint64_t coins = 100000;
   std::string shownText;
   std::function<void()> collect;
   links.showFreeCoinPopup = [&](const std::string& text, std::function<void()> onCollect) {
@@ -339,7 +359,7 @@ TEST_F(SlotGameTest, FreeCoinOfferAfterTheFirstPurchaseSale) {
   EXPECT_FALSE(collect);
   SlotEvent::Trigger("window-closed", UniValue(std::string("sale_firstpurchase")));
   ASSERT_TRUE(collect);
-  EXPECT_EQ(shownText, SlotTools::FormatGoldUnit(num::BigInt(12345)));
+  EXPECT_EQ(shownText, SlotTools::FormatGoldUnit(num::BigInt(coins)));
 
   w.h.sdk()->SetRewardedAvailable(false);
   w.calls().clear();
@@ -354,8 +374,8 @@ TEST_F(SlotGameTest, FreeCoinOfferAfterTheFirstPurchaseSale) {
   adDone(false);
   EXPECT_EQ(player->GetGold(), start);
   adDone(true);
-  EXPECT_EQ(player->GetGold(), start + num::BigInt(12345));
-  EXPECT_EQ(flown, 12345u);
+  EXPECT_EQ(player->GetGold(), start + num::BigInt(coins));
+  EXPECT_EQ(flown, coins);
 }
 
 }  // namespace

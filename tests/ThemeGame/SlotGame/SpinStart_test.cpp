@@ -6,6 +6,7 @@
 
 #include "SlotCore/Seams/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
 #include "tests/ThemeGame/SlotGame/SpinTestWorld.h"
 
@@ -142,19 +143,24 @@ TEST(SpinStart, AVipRoomLeavesTheHistoryBetAndTheCoinPigsAlone) {
   SpinWorld s(1000000000);
   SlotGame& g = s.game();
   s.player->_isVip = true;
-  std::vector<std::pair<uint64_t, bool>> pigs;
-  SlotSpinLinks::Inst().coinPigUpdate = [&pigs](uint64_t amount, bool win) {
-    pigs.emplace_back(amount, win);
+  auto banks = [] {
+    std::vector<uint64_t> out;
+    for (const auto& pig : SlotCoinPigMaster::Inst().coinPigs())
+      out.push_back(pig.pigBank());
+    return out;
   };
+  const std::vector<uint64_t> firstRun = {7272000, 2000000};
+  ASSERT_EQ(banks(), firstRun);
   ASSERT_TRUE(g.Spin([] {}));
   EXPECT_EQ(g.GetBet(), 1000000u);
   EXPECT_FALSE(SlotDB::Inst("default").HasLong("hisb"));
-  EXPECT_TRUE(pigs.empty());
+  EXPECT_EQ(banks(), firstRun);
 
   s.player->_isVip = false;
   ASSERT_TRUE(s.SpinAndSettle({spintest::kLosing}));
   EXPECT_TRUE(SlotDB::Inst("default").HasLong("hisbt"));
-  EXPECT_EQ(pigs, (std::vector<std::pair<uint64_t, bool>>{{2000, false}}));
+  // 20% of the 2,000 bet times each pig's multiplier (3 and 1).
+  EXPECT_EQ(banks(), (std::vector<uint64_t>{7272000 + 1200, 2000000 + 400}));
 }
 
 }  // namespace
