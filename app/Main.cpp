@@ -9,6 +9,8 @@
 
 #include "SlotCore/SlotCore/Assets/AssetCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
+#include "ThemeGame/Debug/SpinCommands.h"
 #include "ThemeGame/Debug/ThemeCommands.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "ThemeGame/SlotGame/Target/OutcomeRun.h"
@@ -85,6 +87,8 @@ bool Boot(const Options& o, Run& run) {
   RegisterBridgeCommands(run);
   RegisterAssetCommands(run.console);
   RegisterThemeCommands(run.console);
+  RegisterSpinCommands(run.console);
+  RegisterShopCommands(run.console);
   RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());
   if (o.sdk == "sim") {
     sdk::SdkSettings settings;

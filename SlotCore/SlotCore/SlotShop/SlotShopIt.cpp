@@ -19,12 +19,13 @@ void SlotShopIt::Init() {
   _baseCoin = BaseCount();
 }
 
+// An item whose bill the price list lacks has no price: the shop said so once at Init.
 uint64_t SlotShopIt::BaseCount() const {
-  return SlotBetPrice::Inst().GetCoin(_nbill._price);
+  return _nbill._price.empty() ? 0 : SlotBetPrice::Inst().GetCoin(_nbill._price);
 }
 
 uint64_t SlotShopIt::OldBaseCount() const {
-  return SlotBetPrice::Inst().GetCoin(_bill._price);
+  return _bill._price.empty() ? 0 : SlotBetPrice::Inst().GetCoin(_bill._price);
 }
 
 uint64_t SlotShopIt::ExtraCount() const {

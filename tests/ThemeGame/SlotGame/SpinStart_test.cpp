@@ -163,4 +163,16 @@ TEST(SpinStart, AVipRoomLeavesTheHistoryBetAndTheCoinPigsAlone) {
   EXPECT_EQ(banks(), (std::vector<uint64_t>{7272000 + 1200, 2000000 + 400}));
 }
 
+// A full pig opens the shop on its pig page once, when the reels have
+// stopped; the spin then ends as usual, and later spins do not ask again.
+TEST(SpinStart, AFullCoinPigOpensTheShopOnce) {
+  SpinWorld s(1000000000);
+  SlotCoinPigMaster::Inst().GetCoinPigs()[1]._pigBank = 50000000;
+  ASSERT_TRUE(s.SpinAndSettle({spintest::kLosing}));
+  ASSERT_TRUE(s.SpinAndSettle({spintest::kLineWin}));
+  EXPECT_EQ(s.Only("GOLD_NOT_ENOUGH"), (std::vector<std::string>{"GOLD_NOT_ENOUGH 1"}));
+  EXPECT_EQ(s.ended, 2);
+  EXPECT_TRUE(SlotCoinPigMaster::Inst().fullPopup());
+}
+
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// Console commands and probes over the shop and the coin pigs.
+
+namespace debug {
+class Console;
+}
+
+// shop coins HISB        the coins of every shop item at that history bet
+// shop pay BILL [TAG]    buys a bill through the SDK (tag "console" by default)
+//                        and waits up to ten seconds of frames for the answer
+// pig dump               the coin pigs, the full-pig prompt and the main piggy bank
+// probes: shop.buys, shop.paid, shop.pending, shop.last (bought, failed,
+// pending or none), shop.toast (the last toast page, -1 for none),
+// shop.coin(I) and shop.coin(I,HISB) (coin pack I's coins), shop.tickets,
+// shop.diamonds, shop.lostbank, shop.todaylost, pig.bank(I), pig.full(I),
+// pig.prompted
+void RegisterShopCommands(debug::Console& console);
+
+// Console runs have no boot sequence: when nobody has logged in, this does
+// what the login step does that exists so far (the SDK bridge, the A/B
+// groups, the player of the SDK's device id, the shop, the game's login
+// handlers); otherwise it only loads the shop if nothing has. Needs a World.
+void ShopConsoleLogin();
