@@ -2,10 +2,13 @@
 
 #include "platform/core/Lazy.h"
 
-ShopPopups::ShopPopups() {
-  popupToast = [](int index) { Inst().calls.push_back("PopupToast " + std::to_string(index)); };
-}
+ShopPopups::ShopPopups() = default;
 
 ShopPopups& ShopPopups::Inst() {
   return core::Lazy<ShopPopups>::Inst();
+}
+
+void ShopPopups::Toast(int index) {
+  calls.push_back("PopupToast " + std::to_string(index));
+  if (popupToast) popupToast(index);
 }

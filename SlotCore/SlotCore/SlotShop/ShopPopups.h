@@ -1,19 +1,22 @@
 #pragma once
-// ShopPopups: the popup-kit calls the shop makes, until the popup kit lands.
-// The popup issue replaces the slot with SlotTools::PopupToast.
+// ShopPopups: the popup-kit calls the shop makes. Until the popup kit lands
+// its slot shows nothing; the popup issue points it at SlotTools::PopupToast.
 
 #include <functional>
 #include <string>
 #include <vector>
 
-// Per thread, fresh after core::ResetAllSingletons. The default slot records
-// "PopupToast N" in `calls` and shows nothing; a toast needs no answer, so
-// nothing waits on it.
+// Per thread, fresh after core::ResetAllSingletons.
 struct ShopPopups {
   ShopPopups();
   static ShopPopups& Inst();
 
+  // Records "PopupToast N" in `calls`, then shows it through the slot. A
+  // toast needs no answer, so nothing waits on it.
+  void Toast(int index);
+
+  // Every toast the shop asked for, whoever shows it.
   std::vector<std::string> calls;
-  // SlotTools::PopupToast: page 3 is "purchase failed".
+  // SlotTools::PopupToast: page 3 is "purchase failed". Empty: nothing shown.
   std::function<void(int index)> popupToast;
 };

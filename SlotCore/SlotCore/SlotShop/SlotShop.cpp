@@ -80,6 +80,11 @@ void RaiseUseItem() {
   SlotEvent::Trigger("use-item", std::any(TaskEvent("use-item", "time", "any", 1)));
 }
 
+// Bill ids are bytes, cut to their low 8 bits as the price list's are.
+uint8_t BillId(const json::Node& n) {
+  return static_cast<uint8_t>(n.AsInt64());
+}
+
 template <class T>
 T Clamped(const json::Node& n) {
   return static_cast<T>(
@@ -116,7 +121,7 @@ void SlotShop::Init(const json::Node& spa) {
     }
     ++index;
     SlotBill bill;
-    bill._billId = static_cast<uint8_t>(*id);  // the file's ids are bytes
+    bill._billId = static_cast<uint8_t>(*id);  // bill ids are bytes: 261 is bill 5
     bill._price = price.Text();
     bill._localPrice = bill._price;
     const std::optional<double> number = shopdetail::PriceNumber(bill._price);
@@ -133,7 +138,7 @@ void SlotShop::Init(const json::Node& spa) {
 
   const json::Node pig = spa["pig"];
   SlotPig& mainPig = SlotPig::Inst();
-  mainPig._bill = GetBillInfo(Clamped<uint8_t>(pig["billId"]));
+  mainPig._bill = GetBillInfo(BillId(pig["billId"]));
   mainPig._maxCoin = static_cast<uint64_t>(std::max<int64_t>(0, pig["maxCoin"].AsInt64()));
   mainPig._maxLv = Clamped<uint8_t>(pig["maxLv"]);
   mainPig._upgradeRadio = Clamped<uint16_t>(pig["upgradeRadio"]);
@@ -144,7 +149,7 @@ void SlotShop::Init(const json::Node& spa) {
 
   const json::Node wheelNode = spa["fortuneWheel"];
   SlotFortuneWheel& wheel = SlotFortuneWheel::Inst();
-  wheel._bill = GetBillInfo(Clamped<uint8_t>(wheelNode["billId"]));
+  wheel._bill = GetBillInfo(BillId(wheelNode["billId"]));
   wheel._configs.clear();
   for (const json::Node& c : wheelNode["configs"]) {
     FortuneWheelConfigShop config;
@@ -325,7 +330,7 @@ size_t SlotShop::PendingCount() const {
 
 void SlotShop::Fail(const PayCallback& callback) {
   if (callback) callback(false);
-  ShopPopups::Inst().popupToast(kToastPurchaseFailed);
+  ShopPopups::Inst().Toast(kToastPurchaseFailed);
 }
 
 void SlotShop::Succeed(const PendingPay& pay) {

@@ -433,7 +433,7 @@ TEST(SlotShopLostBank, TodayAndThePreviousDay) {
   EXPECT_EQ(shop._lastLostBank, 0u);  // the first loss ever starts a day
   EXPECT_EQ(shop.TodayLost(), 5000u);
 
-  w.h.Advance(13 * 3600);  // past midnight
+  core::Clock::Get().Shift(13 * 3600);  // past midnight
   shop.OnLost(700);
   EXPECT_EQ(shop._lastLostBank, 5000u);
   EXPECT_EQ(shop._todayLostBank, 700u);
@@ -443,7 +443,7 @@ TEST(SlotShopLostBank, TodayAndThePreviousDay) {
   EXPECT_EQ(w.Store().GetLong("lostbank"), 5700u);
 
   // A day without losses: the next loss still moves today's total back.
-  w.h.Advance(2 * 86400);
+  core::Clock::Get().Shift(2 * 86400);
   shop.OnLost(10);
   EXPECT_EQ(shop._lastLostBank, 700u);
   EXPECT_EQ(shop._todayLostBank, 10u);
