@@ -1,5 +1,6 @@
 #include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 
+#include <iterator>
 #include <string>
 #include <utility>
 
