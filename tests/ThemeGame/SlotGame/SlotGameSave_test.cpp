@@ -207,6 +207,21 @@ TEST(SlotGameRecord, ReadsOlderAndMismatchedRecords) {
   }
 }
 
+// A record of a newer game is not read as this one's and survives its next save.
+TEST(SlotGameRecord, ANewerRecordIsKeptAsideUnread) {
+  GameWorld w;
+  Expect e;
+  e.Salted(0, 9).EmptyBlock(9).U64(7777).U64(4).I32(0);
+  PutRecord(File(SlotGame::kSaveVersion + 1, 9, e));
+  SlotGame& g = w.game();
+  ASSERT_TRUE(g.TryLoadGame(kTheme));
+  EXPECT_EQ(SlotBet::Inst()._gameHistoryBet, 2000u);
+  EXPECT_EQ(w.h.log().Errors(), 1);
+  g.Save();
+  EXPECT_EQ(w.FilesStartingWith(kTheme + ".newer-").size(), 1u);
+  EXPECT_FALSE(w.RecordBytes(kTheme).empty());
+}
+
 // A damaged record keeps each part read whole before the damage; the rest
 // keeps its load-time values, and the game goes on.
 TEST(SlotGameRecord, ADamagedRecordKeepsThePartsReadWhole) {
