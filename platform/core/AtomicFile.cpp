@@ -154,6 +154,7 @@ bool AtomicWrite(const std::string& path, ByteView bytes) {
 
 int SweepAtomicTemps(const std::string& dir) {
   int swept = 0;
+  if (dir.empty()) return 0;
   for (const std::string& name : Files::List(dir)) {
     const pid_t owner = TempOwner(name);
     if (owner == 0 || owner == ::getpid() || Running(owner)) continue;
