@@ -11,6 +11,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <random>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
@@ -95,10 +99,20 @@ std::string KindsText(const jni::Args& args) {
   return fmt::format("({})", fmt::join(names, ", "));
 }
 
-// Deterministic for a seed, so a fresh data directory gives the same id on
-// every run with that seed.
-std::string MakeDeviceId(uint64_t seed) {
-  uint64_t a = core::SplitMix64(seed), b = core::SplitMix64(seed);
+// At random from the system's entropy, as a real SDK gives every install its
+// own id: two fresh data directories never share one, whatever the seed.
+std::string MakeDeviceId() {
+  uint64_t a = 0, b = 0;
+  try {
+    std::random_device device;
+    a = (static_cast<uint64_t>(device()) << 32) ^ device();
+    b = (static_cast<uint64_t>(device()) << 32) ^ device();
+  } catch (const std::exception&) {
+    uint64_t state = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                     reinterpret_cast<uintptr_t>(&state);
+    a = core::SplitMix64(state);
+    b = core::SplitMix64(state);
+  }
   // The layout of a version-4 UUID.
   return fmt::format("{:08x}-{:04x}-4{:03x}-{:04x}-{:012x}", a >> 32, (a >> 16) & 0xFFFF, a & 0xFFF,
                      0x8000 | ((b >> 48) & 0x3FFF), b & 0xFFFFFFFFFFFFULL);
@@ -167,7 +181,7 @@ void SimulatedSdk::LoadDeviceId() {
     }
     core::Log::Errorf("sdk: device id file {} is corrupt, making a new id", path);
   }
-  deviceId_ = MakeDeviceId(world_.seed());
+  deviceId_ = MakeDeviceId();
   if (!core::Files::MakeDirs(settings_.dataDir) || !core::AtomicWrite(path, deviceId_ + "\n"))
     core::Log::Errorf("sdk: cannot keep the device id in {}", path);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SDK/MakeArrangementsDataTheme.h"
@@ -94,7 +95,9 @@ void AnalyticsCatalog::Purchase(const std::string& condition, const std::string&
 void AnalyticsCatalog::PropsUse(const std::string& kind, int64_t amount) {
   json::OrderedMap data;
   data.Set("props_use", kind);
-  data.Set("props_num", std::llabs(amount));
+  // The magnitude of INT64_MIN does not fit; it is sent as the largest that does.
+  data.Set("props_num", amount == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max()
+                                                                      : std::llabs(amount));
   MakeArrangements::TrackEvent("props_use", data);
 }
 

@@ -11,11 +11,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <exception>
+#include <random>
 
 #include "SlotCore/SDK/OrvelSdkListener.h"
+#include "SlotCore/SlotCore/SlotDB.h"
 #include "platform/core/AtomicFile.h"
-#include "platform/core/EngineRandom.h"
 #include "platform/core/Files.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
@@ -222,7 +225,13 @@ void OrvelSdk::CancelNotification(const std::string& tag) {
 std::string OrvelSdk::GetConfig(ConfigKeys key) {
   std::string value;
   if (entry_) value = entry_->CallStatic("getConfig", {Wire(key)}).AsString();
-  if (key == ConfigKeys::CONFIG_KEY_UUID && value.empty()) return LocalDeviceId();
+  if (key != ConfigKeys::CONFIG_KEY_UUID) return value;
+  if (value.empty()) return LocalDeviceId();
+  // The id names the player's save folder.
+  if (!SlotDB::IsSafeUUID(value)) {
+    core::Log::Errorf("sdk device id \"{}\" cannot name a save folder; using the local id", value);
+    return LocalDeviceId();
+  }
   return value;
 }
 
@@ -246,19 +255,20 @@ bool OrvelSdk::IsDebug() {
 // ---------------------------------------------------------------------------
 namespace {
 
-// The id names the player's save directory, so only path-safe characters pass.
-bool ValidLocalId(std::string_view id) {
-  if (id.empty() || id.size() > 64) return false;
-  return std::all_of(id.begin(), id.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
-  });
-}
-
-// A version-4 UUID layout from the world seed: a fresh data directory gets
-// the same id on every run with that seed, and no draw shifts a game stream.
-std::string MakeLocalId(uint64_t seed) {
-  uint64_t state = seed ^ 0x6c6f63616c2d6964ULL;  // keeps it apart from ids other parts derive from the seed
-  const uint64_t a = core::SplitMix64(state), b = core::SplitMix64(state);
+// A version-4 UUID from the system's entropy: every data directory gets its
+// own id, whatever the world seed.
+std::string MakeLocalId() {
+  uint64_t a = 0, b = 0;
+  try {
+    std::random_device device;
+    a = (static_cast<uint64_t>(device()) << 32) ^ device();
+    b = (static_cast<uint64_t>(device()) << 32) ^ device();
+  } catch (const std::exception&) {
+    uint64_t state = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                     reinterpret_cast<uintptr_t>(&state);
+    a = core::SplitMix64(state);
+    b = core::SplitMix64(state);
+  }
   return fmt::format("{:08x}-{:04x}-4{:03x}-{:04x}-{:012x}", a >> 32, (a >> 16) & 0xFFFF, a & 0xFFF,
                      0x8000 | ((b >> 48) & 0x3FFF), b & 0xFFFFFFFFFFFFULL);
 }
@@ -271,14 +281,14 @@ std::string OrvelSdk::LocalDeviceId() {
   const std::string path = core::Paths::Join(dir, kLocalDeviceIdFile);
   if (auto text = core::Files::ReadText(path)) {
     std::string id = core::Trim(*text);
-    if (ValidLocalId(id)) {
+    if (SlotDB::IsSafeUUID(id)) {
       localDeviceId_ = std::move(id);
       core::Log::Infof("sdk gave no device id; using the local id {}", localDeviceId_);
       return localDeviceId_;
     }
     core::Log::Errorf("local device id file {} is corrupt; making a new id", path);
   }
-  localDeviceId_ = MakeLocalId(core::EngineRandom::WorldSeed());
+  localDeviceId_ = MakeLocalId();
   if (!core::Files::MakeDirs(dir) || !core::AtomicWrite(path, localDeviceId_ + "\n"))
     core::Log::Errorf("cannot keep the local device id in {}; it lasts this run only", path);
   core::Log::Infof("sdk gave no device id; using the new local id {}", localDeviceId_);

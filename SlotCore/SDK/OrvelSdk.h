@@ -26,7 +26,8 @@ class OrvelSdk {
 
   static constexpr const char* kDefaultEntryClass = "com.orvel.sdk.OrvelSdk";
   static constexpr const char* kDefaultPlayerClass = "com.orvel.engine.GamePlayer";
-  // The device id made when the SDK gives none, kept in the data directory.
+  // The device id made (at random, once per data directory) when the SDK
+  // gives none, kept in the data directory.
   static constexpr const char* kLocalDeviceIdFile = "device-id";
 
   static OrvelSdk& Instance();
@@ -92,8 +93,9 @@ class OrvelSdk {
   void CancelNotification(const std::string& tag);
 
   // ---- device and app
-  // Empty when down, except CONFIG_KEY_UUID: with no id from the SDK that is
-  // the local device id, so saves never land in a nameless directory.
+  // Empty when down, except CONFIG_KEY_UUID: when the SDK gives no id, or one
+  // that cannot name a save folder (SlotDB::IsSafeUUID; logged), that is the
+  // local device id, so saves never land in Db/ itself or outside it.
   std::string GetConfig(ConfigKeys key);
   void Toast(const std::string& message);
   void ForceQuit();

@@ -3,6 +3,7 @@
 // subscription order.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -20,7 +21,7 @@ class SdkEvent {
   int Subscribe(Handler handler) {
     if (!handler) return 0;
     auto next = std::make_shared<List>(*list_);
-    const int token = nextToken_++;
+    const int token = NextToken();
     next->emplace_back(token, std::move(handler));
     list_ = std::move(next);
     return token;
@@ -35,6 +36,10 @@ class SdkEvent {
   }
   void Clear() { list_ = std::make_shared<List>(); }
 
+  // For tests of the wrap: the value the next token follows.
+  int32_t TokenCounter() const { return lastToken_; }
+  void SetTokenCounter(int32_t value) { lastToken_ = value; }
+
   bool empty() const { return list_->empty(); }
   std::size_t size() const { return list_->size(); }
 
@@ -47,6 +52,15 @@ class SdkEvent {
 
  private:
   using List = std::vector<std::pair<int, Handler>>;
+  // Wraps past INT32_MAX like the event buses' handles (signed overflow is
+  // undefined behaviour), skipping 0, which means "refused".
+  int NextToken() {
+    do {
+      lastToken_ = static_cast<int32_t>(static_cast<uint32_t>(lastToken_) + 1u);
+    } while (lastToken_ == 0);
+    return lastToken_;
+  }
+
   std::shared_ptr<const List> list_ = std::make_shared<List>();
-  int nextToken_ = 1;
+  int32_t lastToken_ = 0;
 };

@@ -2,31 +2,48 @@
 
 // Index: [SECTION] state · [SECTION] files · [SECTION] record files ·
 // [SECTION] encodings · [SECTION] registry · [SECTION] store body ·
-// [SECTION] store operations · [SECTION] M hooks
+// [SECTION] sources · [SECTION] store operations · [SECTION] M hooks
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <random>
 #include <system_error>
 #include <utility>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
-#include "platform/core/EngineRandom.h"
 #include "platform/core/Files.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Prng.h"
 
 // [SECTION] state
 
 namespace {
+
+// A seed from the system's entropy; the clock and an address stand in where
+// the system has none to give.
+uint64_t EntropySeed() {
+  try {
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) ^ device();
+  } catch (const std::exception&) {
+    uint64_t state = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                     reinterpret_cast<uintptr_t>(&state);
+    return core::SplitMix64(state);
+  }
+}
 
 struct SlotDBState {
   std::string root;
   std::map<std::string, std::unique_ptr<SlotDB>, std::less<>> stores;
   // Why the body being read was marked damaged; the first reason wins.
   std::string damageReason;
+  core::Prng salts{EntropySeed()};
 };
 
 SlotDBState& State() {
@@ -39,10 +56,11 @@ void NoteDamage(std::string why) {
   if (st.damageReason.empty()) st.damageReason = std::move(why);
 }
 
-// Never positive, so a salted count or small value reads nowhere near its
-// true value in the file.
+// In [-2147483647, -1]: never positive, so a salted count or small value
+// reads nowhere near its true value in the file, and never 0, so a file the
+// game wrote never starts with four zero bytes.
 int32_t NewSalt() {
-  return -core::EngineRandom::Global().NextInt(0, std::numeric_limits<int32_t>::max());
+  return -State().salts.NextInt(1, std::numeric_limits<int32_t>::max());
 }
 
 // ASCII keeps the classic code × 2; the top bit rotates into the low bit, so
@@ -54,29 +72,36 @@ uint8_t UnmaskByte(uint8_t b) {
   return static_cast<uint8_t>((b >> 1) | (b << 7));
 }
 
-// Moves a damaged file out of the way; the new name, or empty when it stays.
-std::string MoveAside(const std::string& path) {
+// Moves a file out of the way as <path>.<tag>-<now>; the new name, or empty
+// when it stays.
+std::string MoveAside(const std::string& path, std::string_view tag) {
   const int64_t now = core::Clock::Get().NowUnix();
-  std::string target = fmt::format("{}.damaged-{}", path, now);
+  std::string target = fmt::format("{}.{}-{}", path, tag, now);
   for (int n = 2; core::Files::Exists(target) && n < 1000; ++n) {
-    target = fmt::format("{}.damaged-{}-{}", path, now, n);
+    target = fmt::format("{}.{}-{}-{}", path, tag, now, n);
   }
   std::error_code ec;
   std::filesystem::rename(path, target, ec);
   return ec ? std::string() : target;
 }
 
-void ReportDamaged(const std::string& file, const std::string& path, const core::ByteReader& r,
-                   const std::string& reason) {
-  const std::string aside = MoveAside(path);
+std::string AsideText(const std::string& aside) {
+  return aside.empty() ? std::string("could not move it aside")
+                       : fmt::format("moved to \"{}\"", std::filesystem::path(aside).filename().string());
+}
+
+// Logs a damaged file and moves it aside; true when it was moved.
+bool ReportDamaged(const std::string& file, const std::string& path, const core::ByteReader& r,
+                   const std::string& reason, bool bodyRead) {
+  const std::string aside = MoveAside(path, "damaged");
   const std::string kept =
-      aside.empty() ? std::string("could not move it aside")
-                    : fmt::format("moved to \"{}\"", std::filesystem::path(aside).filename().string());
-  core::Log::Errorf(
-      "SlotDB: \"{}\" is damaged ({}, at byte {} of {}); the values read before stay, the rest take "
-      "defaults; file {}",
-      file, reason.empty() ? std::string("ends early or holds an impossible length") : reason, r.position(),
-      r.size(), kept);
+      bodyRead && r.position() > 8
+          ? fmt::format("what was read whole before byte {} stays, the rest takes defaults", r.position())
+          : std::string("nothing of it is used");
+  core::Log::Errorf("SlotDB: \"{}\" is damaged ({}, at byte {} of {}); {}; file {}", file,
+                    reason.empty() ? std::string("ends early or holds an impossible length") : reason,
+                    r.position(), r.size(), kept, AsideText(aside));
+  return !aside.empty();
 }
 
 }  // namespace
@@ -97,22 +122,35 @@ bool SlotDBFile::Close() {
 
 void SlotDB::InitWithUUID(const std::string& uuid) {
   auto& st = State();
+  if (!IsSafeUUID(uuid)) {
+    core::Log::Errorf("SlotDB: the player id \"{}\" cannot name a save folder; the storage root is not set",
+                      uuid);
+    return;
+  }
   st.root = core::Paths::Join(core::Paths::Data("Db"), uuid);
   core::Log::Info("uuid :" + uuid);
   core::Log::Info("_rootDir :" + st.root);
   if (!core::Files::IsDirectory(st.root) && !core::Files::MakeDirs(st.root)) {
     core::Log::Errorf("SlotDB: cannot create the storage root \"{}\"", st.root);
   }
+  core::SweepAtomicTemps(st.root);
   // A store asked for before login found no file; read it again now, or a
   // later save would write that empty stand-in over the player's data.
   for (auto& [name, store] : st.stores) {
-    if (store->loaded_ && store->loadedRoot_ == st.root) continue;
+    if (!store->source_.Stale()) continue;
     if (!store->Empty()) {
       core::Log::Warningf("SlotDB: store \"{}\" was changed before InitWithUUID; those changes are dropped",
                           name);
     }
     store->Load();
   }
+}
+
+bool SlotDB::IsSafeUUID(std::string_view uuid) {
+  if (uuid.empty() || uuid.size() > 64) return false;
+  return std::all_of(uuid.begin(), uuid.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+  });
 }
 
 const std::string& SlotDB::RootDir() {
@@ -171,36 +209,61 @@ bool SlotDB::SaveDB(const std::string& file, int32_t version, const WriteFunc& w
   return true;
 }
 
-bool SlotDB::ReadDB(const std::string& file, const ReadFunc& read) {
+SlotDB::ReadOutcome SlotDB::TryReadDB(const std::string& file, const ReadFunc& read, int32_t newestVersion) {
   auto& st = State();
+  ReadOutcome out;
   if (st.root.empty()) {
     core::Log::Warning("rootdir is null");
-    return false;
+    return out;
   }
-  if (!IsFileExist(file)) return false;
+  if (!IsFileExist(file)) {
+    out.mayReplace = true;
+    return out;
+  }
   auto f = OpenFile(file, true);
-  if (!f) return false;  // unreadable; Files has logged why
+  if (!f) {
+    core::Log::Errorf("SlotDB: \"{}\" is there but cannot be read; it is left as it is", file);
+    return out;
+  }
 
   // A body reader may itself read another record file.
   std::string outerReason = std::exchange(st.damageReason, std::string());
   auto& r = f->reader();
+  const core::Bytes& bytes = f->bytes();
   int32_t version = 0;
   int32_t salt = 0;
-  bool called = false;
-  if (!ReadDBHeader(r, version, salt)) {
+  if (!bytes.empty() && std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; })) {
+    // What a crash leaves of a file whose blocks were never written.
+    NoteDamage("every byte is zero");
+    r.Skip(-1);
+  } else if (!ReadDBHeader(r, version, salt)) {
     NoteDamage("header cut short");
+  } else if (version > newestVersion) {
+    const std::string aside = MoveAside(f->path(), "newer");
+    core::Log::Errorf(
+        "SlotDB: \"{}\" has version {}, newer than this game reads ({}); it is not read; file {}", file,
+        version, newestVersion, AsideText(aside));
+    out.mayReplace = !aside.empty();
   } else {
     if (read) read(r, version, salt);
-    called = true;
+    out.read = true;
   }
-  if (!r.ok()) ReportDamaged(file, f->path(), r, st.damageReason);
+  if (!r.ok()) {
+    out.mayReplace = ReportDamaged(file, f->path(), r, st.damageReason, out.read) || out.read;
+  } else if (out.read) {
+    out.mayReplace = true;
+  }
   st.damageReason = std::move(outerReason);
-  return called;
+  return out;
 }
 
 void SlotDB::MarkDamaged(core::ByteReader& reader, std::string_view why) {
   if (reader.ok()) NoteDamage(std::string(why));
   reader.ReadBytes(-1);  // fails the reader for good
+}
+
+void SlotDB::SeedSalts(uint64_t seed) {
+  State().salts.Seed(seed);
 }
 
 bool SlotDB::DeleteDB(const std::string& file) {
@@ -295,9 +358,9 @@ void SlotDB::Load() {
   _uint64DB.clear();
   _floatDB.clear();
   _bigIntDB.clear();
-  loadedRoot_ = RootDir();
-  loaded_ = !loadedRoot_.empty();
-  ReadDB(_db, [this](core::ByteReader& r, int32_t version, int32_t salt) { ReadBody(r, version, salt); });
+  source_.Read(
+      _db, [this](core::ByteReader& r, int32_t version, int32_t salt) { ReadBody(r, version, salt); },
+      kStoreVersion);
 }
 
 bool SlotDB::Empty() const {
@@ -305,7 +368,7 @@ bool SlotDB::Empty() const {
 }
 
 void SlotDB::ReadBody(core::ByteReader& r, int32_t version, int32_t salt) {
-  if (version < 1 || version > kStoreVersion) {
+  if (version < 1) {
     MarkDamaged(r, fmt::format("unknown store version {}", version));
     return;
   }
@@ -391,17 +454,39 @@ void SlotDB::WriteBody(core::ByteWriter& w, int32_t salt) const {
 }
 
 bool SlotDB::Save() {
-  const std::string& root = RootDir();
-  if (root.empty()) {
-    core::Log::Errorf("SlotDB: cannot save store \"{}\": rootdir is null", _db);
-    return false;
-  }
-  if (!loaded_ || loadedRoot_ != root) {
-    core::Log::Errorf("SlotDB: store \"{}\" was not read from \"{}\"; not saved", _db, root);
-    return false;
-  }
+  if (!source_.MaySave(_db)) return false;
   return SaveDB(_db, kStoreVersion,
                 [this](core::ByteWriter& w, int32_t, int32_t salt) { WriteBody(w, salt); });
+}
+
+// [SECTION] sources
+
+bool SlotDBSource::Read(const std::string& file, const ReadFunc& read, int32_t newestVersion) {
+  root_ = SlotDB::RootDir();
+  const SlotDB::ReadOutcome out = SlotDB::TryReadDB(file, read, newestVersion);
+  mayReplace_ = out.mayReplace;
+  return out.read;
+}
+
+bool SlotDBSource::Stale() const {
+  return root_ != SlotDB::RootDir();
+}
+
+bool SlotDBSource::MaySave(const std::string& file) const {
+  const std::string& root = SlotDB::RootDir();
+  if (root.empty()) {
+    core::Log::Errorf("SlotDB: cannot save \"{}\": rootdir is null", file);
+    return false;
+  }
+  if (root_ != root) {
+    core::Log::Errorf("SlotDB: \"{}\" was not read from \"{}\"; not saved", file, root);
+    return false;
+  }
+  if (!mayReplace_) {
+    core::Log::Errorf("SlotDB: \"{}\" could not be read; not saved over", file);
+    return false;
+  }
+  return true;
 }
 
 // [SECTION] store operations

@@ -2,11 +2,12 @@
 // The player's persistence: named key-value stores and salted record files,
 // all kept under <data dir>/Db/<uuid>.
 //
-// Index: SlotDBString · SlotDBFile · SlotDB (root and record files, value
-// encodings, store registry, store operations, inert M hooks)
+// Index: SlotDBString · SlotDBFile · SlotDBSource · SlotDB (root and record
+// files, value encodings, store registry, store operations, inert M hooks)
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ class SlotDBFile {
 
   bool forReading() const { return read_; }
   const std::string& path() const { return path_; }
+  // Read mode: the file's bytes.
+  const core::Bytes& bytes() const { return bytes_; }
   // Read mode only.
   core::ByteReader& reader() { return reader_; }
   // Write mode only.
@@ -51,6 +54,27 @@ class SlotDBFile {
   bool closeResult_ = true;
 };
 
+// Where an owner's record file was read from. An owner saves only back to the
+// root it read from, and only when that read may be replaced (there was no
+// file, or it was read, or it was moved aside): an owner that holds nothing
+// of the player's file never writes over it.
+class SlotDBSource {
+ public:
+  using ReadFunc = std::function<void(core::ByteReader& reader, int32_t version, int32_t salt)>;
+
+  // Reads `file` from the current root (SlotDB::ReadDB) and keeps the outcome.
+  bool Read(const std::string& file, const ReadFunc& read,
+            int32_t newestVersion = std::numeric_limits<int32_t>::max());
+  // The root changed since the read (it was read before login): read again.
+  bool Stale() const;
+  // False, logged, when saving `file` now could replace a file never read.
+  bool MaySave(const std::string& file) const;
+
+ private:
+  std::string root_;
+  bool mayReplace_ = false;
+};
+
 // A named key-value store (one file per name), plus the static services every
 // feature's record file goes through.
 class SlotDB {
@@ -60,12 +84,30 @@ class SlotDB {
 
   // The store format written by Save(); versions 1 and 2 are still read.
   static constexpr int32_t kStoreVersion = 3;
+  // For ReadDB's newest version: every version is handed to the reader.
+  static constexpr int32_t kAnyVersion = std::numeric_limits<int32_t>::max();
+
+  // How a read of a record file went.
+  struct ReadOutcome {
+    // The owner's reader ran (on a body that may have turned out damaged).
+    bool read = false;
+    // A save may replace the file: there was none, it was read, or it was
+    // moved aside. False while the root is unset, when the file would not
+    // open, and when a file that was not read could not be moved aside.
+    bool mayReplace = false;
+  };
 
   // ---- Storage root and record files ----
 
-  // Root = <data dir>/Db/<uuid>, created when missing. Stores opened before
-  // this call (they could find no file) are read again from the new root.
+  // Root = <data dir>/Db/<uuid>, created when missing; leftover temporary
+  // files of saves killed mid-write are swept from it. Stores opened before
+  // this call (they could find no file) are read again from the new root. An
+  // id that is not safe as one folder name is refused (logged) and the root
+  // stays as it was.
   static void InitWithUUID(const std::string& uuid);
+  // 1 to 64 characters of [0-9A-Za-z_-]: names one folder under "Db", never
+  // "Db" itself or a place outside it.
+  static bool IsSafeUUID(std::string_view uuid);
   // The storage root; empty until InitWithUUID.
   static const std::string& RootDir();
   // Full path of a bare file name under the root; empty when the root is unset.
@@ -74,15 +116,27 @@ class SlotDB {
   // Header with a fresh salt, then the owner's body. True only when the file
   // was written; a failed write keeps the previous file.
   static bool SaveDB(const std::string& file, int32_t version, const WriteFunc& write);
-  // False, without calling `read`, when the root is unset, the file is missing
-  // or its header is cut short. A body that turns out damaged (the reader
-  // failed, or the owner called MarkDamaged) keeps what was read, logs one
-  // error and moves the file aside so the next save does not bury it.
-  static bool ReadDB(const std::string& file, const ReadFunc& read);
+  // False, without calling `read`, when the root is unset, the file is
+  // missing or would not open, or the file is refused: its header is cut
+  // short, every byte is zero, or its version is above `newestVersion` (the
+  // newest the owner knows). A refused file is logged and moved aside, so the
+  // next save neither reads it as current nor buries it. A body that turns
+  // out damaged (the reader failed, or the owner called MarkDamaged) keeps
+  // what the owner took from it, logs one error with the offset where it
+  // broke and is moved aside too.
+  static bool ReadDB(const std::string& file, const ReadFunc& read, int32_t newestVersion = kAnyVersion) {
+    return TryReadDB(file, read, newestVersion).read;
+  }
+  static ReadOutcome TryReadDB(const std::string& file, const ReadFunc& read,
+                               int32_t newestVersion = kAnyVersion);
   // For a body reader that meets a value it cannot accept (an unknown
   // version, a negative count): fails the reader so ReadDB treats the file
   // as damaged; `why` goes into ReadDB's error line.
   static void MarkDamaged(core::ByteReader& reader, std::string_view why);
+  // Salts are drawn from their own stream, seeded from the system's entropy
+  // (never from the world seed), so no two runs or files share them and no
+  // game stream moves when a file is saved. Tests may fix the stream.
+  static void SeedSalts(uint64_t seed);
 
   static bool IsFileExist(const std::string& file);
   // Read: the file's bytes, null when it does not exist or cannot be read.
@@ -203,8 +257,8 @@ class SlotDB {
   // Removes the key from all five maps.
   void Remove(std::string_view key);
   // Writes this store to its file (version 3). Refuses (false, logged) while
-  // the store was not read from the current root, so an empty stand-in never
-  // replaces the player's real file.
+  // the store was not read from the current root, or its file was there but
+  // would not open, so an empty stand-in never replaces the player's file.
   bool Save();
 
   // ---- Inert hooks: only Mbool reads anything (the "default" store) ----
@@ -239,7 +293,5 @@ class SlotDB {
   Map<uint64_t> _uint64DB;
   Map<float> _floatDB;
   Map<num::BigInt> _bigIntDB;
-  // The root this store was read from; Save() writes only back to it.
-  std::string loadedRoot_;
-  bool loaded_ = false;
+  SlotDBSource source_;
 };

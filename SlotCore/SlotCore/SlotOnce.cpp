@@ -6,6 +6,7 @@
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "platform/core/Lazy.h"
+#include "platform/core/Log.h"
 
 namespace {
 
@@ -98,11 +99,24 @@ void OnceEvent::Save(core::ByteWriter& w, int32_t salt) const {
 // ---- SlotOnce ----
 
 SlotOnce& SlotOnce::Inst() {
-  return core::Lazy<SlotOnce>::Inst();
+  SlotOnce& once = core::Lazy<SlotOnce>::Inst();
+  if (once.source_.Stale()) {
+    if (!once.events.empty())
+      core::Log::Warningf("SlotOnce: flags set before login are dropped; the player's \"{}\" is read", kFile);
+    once.Load();
+  }
+  return once;
 }
 
 SlotOnce::SlotOnce() {
-  SlotDB::ReadDB(kFile, [this](core::ByteReader& r, int32_t /*version*/, int32_t salt) { Read(r, salt); });
+  Load();
+}
+
+// Every version up to the current one is read.
+void SlotOnce::Load() {
+  events.clear();
+  source_.Read(
+      kFile, [this](core::ByteReader& r, int32_t /*version*/, int32_t salt) { Read(r, salt); }, kVersion);
 }
 
 void SlotOnce::Read(core::ByteReader& r, int32_t salt) {
@@ -226,6 +240,7 @@ bool SlotOnce::IsAlive(std::string_view name) const {
 }
 
 bool SlotOnce::Save() const {
+  if (!source_.MaySave(kFile)) return false;
   return SlotDB::SaveDB(kFile, kVersion, [this](core::ByteWriter& w, int32_t /*version*/, int32_t salt) {
     WriteSalted(w, static_cast<int32_t>(events.size()), salt);
     for (const auto& [name, e] : events) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "SlotCore/SlotCore/SlotDB.h"
 #include "platform/core/ByteReader.h"
 #include "platform/core/ByteWriter.h"
 
@@ -71,6 +72,9 @@ struct OnceEvent {
 };
 
 // The registry of once-flags by name; created on first use, reading "tevrin".
+// Used before login it reads nothing; the first use after login reads the
+// player's file (dropping what was changed before), and Save never writes
+// what was not read from the current root.
 class SlotOnce {
  public:
   static constexpr const char* kFile = "tevrin";
@@ -110,5 +114,8 @@ class SlotOnce {
   bool Save() const;
 
  private:
+  void Load();
   void Read(core::ByteReader& r, int32_t salt);
+
+  SlotDBSource source_;
 };

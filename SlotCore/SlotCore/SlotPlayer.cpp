@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <typeinfo>
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SlotCore/SlotDB.h"
@@ -45,6 +47,7 @@ bool IsNormalOrLoyal(SlotPlayerType t) {
 // looping over it.
 void ReadFlags(core::ByteReader& r, int32_t salt, std::vector<bool>& flags, const char* what) {
   const int32_t count = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+  if (!r.ok()) return;
   if (count < 0 || static_cast<size_t>(count) > r.remaining()) {
     SlotDB::MarkDamaged(r, fmt::format("{} count {} does not fit the file", what, count));
     return;
@@ -53,6 +56,19 @@ void ReadFlags(core::ByteReader& r, int32_t salt, std::vector<bool>& flags, cons
     const bool b = SlotDB::ReadBool(r);
     if (static_cast<size_t>(i) < flags.size()) flags[i] = b;
   }
+}
+
+// The total spend of a "paid" event: a float as the shop raises it, or any
+// other number type; none when the value is not a number.
+std::optional<float> PaidTotal(const UniValue& v) {
+  const std::type_info& t = v.type();
+  if (t == typeid(float)) return v.Get<float>();
+  if (t == typeid(double)) return static_cast<float>(v.Get<double>());
+  if (t == typeid(int32_t)) return static_cast<float>(v.Get<int32_t>());
+  if (t == typeid(uint32_t)) return static_cast<float>(v.Get<uint32_t>());
+  if (t == typeid(int64_t)) return static_cast<float>(v.Get<int64_t>());
+  if (t == typeid(uint64_t)) return static_cast<float>(v.Get<uint64_t>());
+  return std::nullopt;
 }
 
 void WriteFlags(core::ByteWriter& w, int32_t salt, const std::vector<bool>& flags) {
@@ -229,7 +245,14 @@ void SlotPlayer::RegisterEvents() {
     if (SlotPlayer* p = Inst()) p->OnSpin();
   });
   SlotEvent::RegisterEvent("paid", [](const UniValue& v) {
-    if (SlotPlayer* p = Inst()) p->OnPaid(v.Get<float>());
+    SlotPlayer* p = Inst();
+    if (!p) return;
+    if (const auto total = PaidTotal(v)) {
+      p->OnPaid(*total);
+    } else {
+      core::Log::Errorf("SlotPlayer: \"paid\" carries {}, not the total spend; ignored",
+                        UniValue::TypeName(v.type()));
+    }
   });
   SlotEvent::RegisterEvent("lost", [](const UniValue&) {
     if (SlotPlayer* p = Inst()) p->OnLost();
@@ -345,17 +368,23 @@ void SlotPlayer::SetPlayerIcon(int icon) {
 
 void SlotPlayer::Read() {
   int32_t version = kVersion;
-  const bool hadRecord =
-      SlotDB::ReadDB(kFile, [this, &version](core::ByteReader& r, int32_t v, int32_t salt) {
+  const bool hadRecord = source_.Read(
+      kFile,
+      [this, &version](core::ByteReader& r, int32_t v, int32_t salt) {
         version = v;
         ReadRecord(r, v, salt);
-      });
+      },
+      kVersion);
   // Read even without a record: the store is written at every change and
   // saved after each purchase, while "gamepl" waits for the next pause, so a
   // first run that ends before it would otherwise lose what was bought.
   SlotDB& store = Store();
-  if (hadRecord && version < 4) {
+  if (hadRecord && (version == 2 || version == 3)) {
+    // Older games kept the balance in the 64-bit map. It moves to the big
+    // integer map now: the next pause writes a version 4 record, whose
+    // balance is read from there.
     _gold = num::BigInt(store.GetLong(kGoldKey, 0));
+    SaveGold();
   } else {
     _gold = store.GetBigInteger(kGoldKey, num::BigInt());
   }
@@ -366,26 +395,35 @@ void SlotPlayer::Read() {
 }
 
 void SlotPlayer::ReadRecord(core::ByteReader& r, int32_t version, int32_t salt) {
-  if (version < 2 || version > 4) {
-    core::Log::Errorf("SlotPlayer: \"{}\" has unknown version {}; its fields are not used", kFile, version);
+  if (version < 2) {
+    SlotDB::MarkDamaged(r, fmt::format("unknown version {}", version));
     return;
   }
-  _betLevel = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-  _lastLoginTime = SlotDB::SubSalt(SlotDB::ReadLong(r), salt);
-  _day = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+  // A field is taken only when read whole: a record cut short leaves the
+  // fields from the cut on at their defaults.
+  auto take = [&r](auto value, auto& field) {
+    if (r.ok()) field = std::move(value);
+    return r.ok();
+  };
+  if (!take(SlotDB::SubSalt(SlotDB::ReadInt(r), salt), _betLevel)) return;
+  if (!take(SlotDB::SubSalt(SlotDB::ReadLong(r), salt), _lastLoginTime)) return;
+  if (!take(SlotDB::SubSalt(SlotDB::ReadInt(r), salt), _day)) return;
   SlotDB::ReadInt(r);  // the segment: the login step works it out again
-  ReadFlags(r, salt, dailyCollects, "day flag");
-  ReadFlags(r, salt, dailyBoxCollects, "box flag");
-  if (version == 2 || !r.ok()) return;
-  if (version == 4) {
-    todayStartCoin = SlotDB::ReadBigInt(r) - salt;
-  } else {
-    todayStartCoin = num::BigInt(SlotDB::SubSalt(SlotDB::ReadUlong(r), salt));
-  }
-  rescurePellorCount = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+  std::vector<bool> days = dailyCollects;
+  ReadFlags(r, salt, days, "day flag");
+  if (!take(std::move(days), dailyCollects)) return;
+  std::vector<bool> boxes = dailyBoxCollects;
+  ReadFlags(r, salt, boxes, "box flag");
+  if (!take(std::move(boxes), dailyBoxCollects)) return;
+  if (version == 2) return;
+  num::BigInt start =
+      version == 4 ? SlotDB::ReadBigInt(r) - salt : num::BigInt(SlotDB::SubSalt(SlotDB::ReadUlong(r), salt));
+  if (!take(std::move(start), todayStartCoin)) return;
+  take(SlotDB::SubSalt(SlotDB::ReadInt(r), salt), rescurePellorCount);
 }
 
 bool SlotPlayer::Save() const {
+  if (!source_.MaySave(kFile)) return false;
   return SlotDB::SaveDB(kFile, kVersion, [this](core::ByteWriter& w, int32_t, int32_t salt) {
     SlotDB::WriteInt(w, SlotDB::AddSalt(static_cast<int32_t>(_betLevel), salt));
     SlotDB::WriteLong(w, SlotDB::AddSalt(_lastLoginTime, salt));

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "SlotCore/SlotCore/SlotDB.h"
 #include "platform/core/ByteReader.h"
 #include "platform/core/ByteWriter.h"
 #include "platform/num/BigInt.h"
@@ -147,7 +148,8 @@ class SlotPlayer {
 
   // ---- persistence ----
 
-  // Writes "gamepl" (version 4); true when the file was written.
+  // Writes "gamepl" (version 4); true when the file was written. Refused
+  // (logged) when the record was there at login but could not be read.
   bool Save() const;
 
   // The balance at the start of today's play; 0 until known.
@@ -182,4 +184,5 @@ class SlotPlayer {
   int _day = 0;
   std::string _uuid;
   SlotPlayerType _playerType = SlotPlayerType::UNKNOWN_PLAYER;
+  SlotDBSource source_;
 };

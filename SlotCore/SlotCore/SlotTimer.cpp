@@ -76,25 +76,40 @@ void SlotTimerConfig::Read(core::ByteReader& r, int32_t salt) {
 // ---- SlotTimer: registry ----
 
 SlotTimer& SlotTimer::Inst() {
-  return core::Lazy<SlotTimer>::Inst();
+  SlotTimer& timers = core::Lazy<SlotTimer>::Inst();
+  if (timers.source_.Stale()) {
+    if (!timers.timers_.empty())
+      core::Log::Warningf("SlotTimer: timers set before login are dropped; the player's \"{}\" is read",
+                          kFile);
+    timers.Load();
+  }
+  return timers;
 }
 
 SlotTimer::SlotTimer() {
-  SlotDB::ReadDB(kFile, [this](core::ByteReader& r, int32_t version, int32_t salt) {
-    if (version != kVersion) {
-      core::Log::Warningf("SlotTimer: \"{}\" has version {}, timers not read", kFile, version);
-      return;
-    }
-    const int32_t count = ReadSalted(r, salt);
-    for (int32_t i = 0; i < count && r.ok(); ++i) {
-      auto timer = std::make_shared<SlotTimerConfig>();
-      timer->Read(r, salt);
-      // A timer cut short by the end of the file is dropped; ReadDB reports it.
-      if (!r.ok()) break;
-      const std::string name = timer->name();
-      timers_[name] = std::move(timer);
-    }
-  });
+  Load();
+}
+
+void SlotTimer::Load() {
+  timers_.clear();
+  source_.Read(
+      kFile,
+      [this](core::ByteReader& r, int32_t version, int32_t salt) {
+        if (version != kVersion) {
+          SlotDB::MarkDamaged(r, fmt::format("unknown timer version {}", version));
+          return;
+        }
+        const int32_t count = ReadSalted(r, salt);
+        for (int32_t i = 0; i < count && r.ok(); ++i) {
+          auto timer = std::make_shared<SlotTimerConfig>();
+          timer->Read(r, salt);
+          // A timer cut short by the end of the file is dropped; ReadDB reports it.
+          if (!r.ok()) break;
+          const std::string name = timer->name();
+          timers_[name] = std::move(timer);
+        }
+      },
+      kVersion);
 }
 
 std::shared_ptr<SlotTimerConfig> SlotTimer::Find(std::string_view name) const {
@@ -238,6 +253,7 @@ std::string SlotTimer::Format(int32_t seconds, SlotTimerField field) {
 // ---- SlotTimer: record ----
 
 bool SlotTimer::Save() const {
+  if (!source_.MaySave(kFile)) return false;
   return SlotDB::SaveDB(kFile, kVersion, [this](core::ByteWriter& w, int32_t /*version*/, int32_t salt) {
     WriteSalted(w, static_cast<int32_t>(timers_.size()), salt);
     for (const auto& [name, timer] : timers_)

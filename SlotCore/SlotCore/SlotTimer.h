@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "SlotCore/SlotCore/SlotDB.h"
 #include "platform/core/ByteReader.h"
 #include "platform/core/ByteWriter.h"
 
@@ -57,7 +58,10 @@ class SlotTimerConfig {
 };
 
 // The registry of timers by name; created on first use, reading "gamestl".
-// Lookups of a missing name log an error and answer 0 or false.
+// Used before login it reads nothing; the first use after login reads the
+// player's file (dropping what was changed before), and Save never writes
+// what was not read from the current root. Lookups of a missing name log an
+// error and answer 0 or false.
 class SlotTimer {
  public:
   using OnTick = std::function<void(int32_t value)>;
@@ -104,6 +108,7 @@ class SlotTimer {
   bool Save() const;
 
  private:
+  void Load();
   std::shared_ptr<SlotTimerConfig> Find(std::string_view name) const;
   // Find, logging when the name is missing.
   std::shared_ptr<SlotTimerConfig> Require(std::string_view name, const char* op) const;
@@ -112,4 +117,5 @@ class SlotTimer {
   // Shared so a running Tick keeps its timer after Remove.
   std::map<std::string, std::shared_ptr<SlotTimerConfig>, std::less<>> timers_;
   int tickSerial_ = 0;
+  SlotDBSource source_;
 };

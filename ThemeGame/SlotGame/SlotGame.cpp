@@ -464,62 +464,57 @@ void SlotGame::WriteRecord(core::ByteWriter& w, int32_t salt) const {
 void SlotGame::Read() {
   // The placeholder carries nothing between loads, so a record never adds to it.
   _dummy_collect() = SlotCollect(-1, 0, 0, "", 10);
-  SlotDB::ReadDB(props_._gameId, [this](core::ByteReader& r, int32_t version, int32_t salt) {
-    ReadRecord(r, version, salt);
-  });
+  SlotDB::ReadDB(
+      props_._gameId,
+      [this](core::ByteReader& r, int32_t version, int32_t salt) { ReadRecord(r, version, salt); },
+      kSaveVersion);
 }
 
-bool SlotGame::ReadRecord(core::ByteReader& reader, int32_t v, int32_t salt) {
-  // Reads the body once into throw-away copies; only a body that reads whole
-  // is read again into the game, so a damaged record changes nothing.
-  auto body = [this, v, salt](core::ByteReader& r, bool apply, std::string& why) {
-    const int32_t jackpots = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    if (!r.ok()) return false;
-    if (jackpots < 0 || jackpots > static_cast<int64_t>(r.remaining()) / kMinJackpotEntry) {
-      why = "jackpot count " + std::to_string(jackpots) + " does not fit the record";
-      return false;
-    }
-    for (int32_t i = 0; i < jackpots && r.ok(); ++i) {
-      const std::string name = SlotDB::ReadUTF8(r);
-      SlotJackpot throwAway;
-      std::shared_ptr<SlotJackpot>* kept = apply ? _jackpots.Find(name) : nullptr;
-      (kept ? **kept : throwAway).Read(r, salt);
-    }
-    if (v >= 2) {
-      SlotCollect copy = _dummy_collect();
-      (apply ? _dummy_collect() : copy).Read(r, v, salt);
-    }
-    if (v >= 3) {
-      const uint64_t historyBet = SlotDB::ReadUlong(r);
-      const uint64_t historyBetTime = SlotDB::ReadUlong(r);
-      if (apply) {
-        SlotBet::Inst()._gameHistoryBet = historyBet;
-        SlotBet::Inst()._historyBetTime = historyBetTime;
-      }
-    }
-    if (v >= 4) {
-      const int32_t meters = SlotDB::ReadInt(r);
-      if (!r.ok()) return false;
-      if (meters < 0 || meters > static_cast<int64_t>(r.remaining()) / MinCollectBlock(v)) {
-        why = "collect meter count " + std::to_string(meters) + " does not fit the record";
-        return false;
-      }
-      for (size_t i = 0; i < static_cast<size_t>(meters) && i < _collects.size() && r.ok(); ++i) {
-        SlotCollect copy = *_collects[i];
-        (apply ? *_collects[i] : copy).Read(r, v, salt);
-      }
-    }
-    return r.ok();
-  };
-
-  core::ByteReader probe = reader;
-  std::string why;
-  if (!body(probe, false, why)) {
-    SlotDB::MarkDamaged(reader, why.empty() ? "record cut short" : why);
+bool SlotGame::ReadRecord(core::ByteReader& r, int32_t v, int32_t salt) {
+  // Each part is applied once read whole: a record cut short keeps what came
+  // before the cut, and the rest keeps its load-time values.
+  const int32_t jackpots = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+  if (!r.ok()) return false;
+  if (jackpots < 0 || jackpots > static_cast<int64_t>(r.remaining()) / kMinJackpotEntry) {
+    SlotDB::MarkDamaged(r, "jackpot count " + std::to_string(jackpots) + " does not fit the record");
     return false;
   }
-  body(reader, true, why);
-  return true;
+  for (int32_t i = 0; i < jackpots; ++i) {
+    const std::string name = SlotDB::ReadUTF8(r);
+    SlotJackpot throwAway;
+    std::shared_ptr<SlotJackpot>* kept = r.ok() ? _jackpots.Find(name) : nullptr;
+    // A pool always reads back as 0, whole or not.
+    (kept ? **kept : throwAway).Read(r, salt);
+    if (!r.ok()) return false;
+  }
+  if (v >= 2) {
+    SlotCollect copy = _dummy_collect();
+    copy.Read(r, v, salt);
+    if (!r.ok()) return false;
+    _dummy_collect() = std::move(copy);
+  }
+  if (v >= 3) {
+    const uint64_t historyBet = SlotDB::ReadUlong(r);
+    const uint64_t historyBetTime = SlotDB::ReadUlong(r);
+    if (!r.ok()) return false;
+    SlotBet::Inst()._gameHistoryBet = historyBet;
+    SlotBet::Inst()._historyBetTime = historyBetTime;
+  }
+  if (v >= 4) {
+    const int32_t meters = SlotDB::ReadInt(r);
+    if (!r.ok()) return false;
+    if (meters < 0 || meters > static_cast<int64_t>(r.remaining()) / MinCollectBlock(v)) {
+      SlotDB::MarkDamaged(r, "collect meter count " + std::to_string(meters) + " does not fit the record");
+      return false;
+    }
+    for (size_t i = 0; i < static_cast<size_t>(meters) && i < _collects.size(); ++i) {
+      SlotCollect copy = *_collects[i];
+      copy.Read(r, v, salt);
+      if (!r.ok()) return false;
+      *_collects[i] = std::move(copy);
+    }
+  }
+  return r.ok();
 }
 
 // [SECTION] accessors

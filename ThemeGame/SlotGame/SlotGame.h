@@ -149,12 +149,13 @@ class SlotGame : public ILegacySlotGame {
   // Writes the record named after the theme, then the other per-theme saves.
   // Nothing when no theme is loaded.
   void Save();
-  // Restores the record when there is one. A damaged record reads as
-  // missing: the theme keeps its load-time values.
+  // Restores the record when there is one. A damaged record gives what was
+  // read whole before the damage; the rest keeps its load-time values.
   void Read();
   // The record's body after the store's header.
   void WriteRecord(core::ByteWriter& writer, int32_t salt) const;
-  // Reads a body of version v; false (and nothing applied) when it is damaged.
+  // Reads a body of version v, applying each part read whole; false when it
+  // is damaged.
   bool ReadRecord(core::ByteReader& reader, int32_t version, int32_t salt);
 
   // ---- accessors ----

@@ -1,13 +1,17 @@
 #include "platform/core/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace core {
@@ -34,6 +38,28 @@ std::string DirOf(const std::string& path) {
 std::string TempName(const std::string& path) {
   static std::atomic<uint64_t> counter{0};
   return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+// The pid in a temp name "<file>.tmp-<pid>-<n>", or 0 when the name is not one.
+pid_t TempOwner(std::string_view name) {
+  const auto at = name.rfind(".tmp-");
+  if (at == std::string_view::npos || at == 0) return 0;
+  std::string_view rest = name.substr(at + 5);
+  const auto dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return 0;
+  auto digits = [](std::string_view d) {
+    return d.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  const std::string_view pid = rest.substr(0, dash), serial = rest.substr(dash + 1);
+  if (!digits(pid) || !digits(serial)) return 0;
+  long value = 0;
+  auto [end, ec] = std::from_chars(pid.data(), pid.data() + pid.size(), value);
+  if (ec != std::errc() || end != pid.data() + pid.size() || value <= 0) return 0;
+  return static_cast<pid_t>(value);
+}
+
+bool Running(pid_t pid) {
+  return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 bool Fail(const std::string& path, AtomicStep step) {
@@ -124,6 +150,24 @@ bool AtomicWrite(const std::string& path, ByteView bytes) {
   // Some file systems cannot sync a directory at all; that is not a failed write.
   if (rc != 0 && (injected || (errno != EINVAL && errno != ENOTSUP))) return Fail(path, AtomicStep::DirFsync);
   return true;
+}
+
+int SweepAtomicTemps(const std::string& dir) {
+  int swept = 0;
+  if (dir.empty()) return 0;
+  for (const std::string& name : Files::List(dir)) {
+    const pid_t owner = TempOwner(name);
+    if (owner == 0 || owner == ::getpid() || Running(owner)) continue;
+    const std::string path = dir + "/" + name;
+    if (!Files::IsFile(path)) continue;
+    if (::unlink(path.c_str()) == 0) {
+      ++swept;
+    } else {
+      Log::Errorf("cannot remove the leftover temp file {}: {}", path, std::strerror(errno));
+    }
+  }
+  if (swept > 0) Log::Infof("removed {} leftover temp file(s) of interrupted saves in {}", swept, dir);
+  return swept;
 }
 
 bool AtomicWrite(const std::string& path, std::string_view text) {

@@ -17,6 +17,12 @@ namespace core {
 bool AtomicWrite(const std::string& path, ByteView bytes);
 bool AtomicWrite(const std::string& path, std::string_view text);
 
+// Deletes the temp files that writes killed mid-way left in `dir` (not below
+// it): names "<file>.tmp-<pid>-<n>" of a process that is no longer running.
+// A temp file of this process, or of another running one, may be a write in
+// progress and is left alone. Answers how many were deleted; failures are logged.
+int SweepAtomicTemps(const std::string& dir);
+
 // The steps a write goes through, for fault injection in tests.
 enum class AtomicStep { Open, Write, Fsync, Close, Rename, DirFsync };
 const char* AtomicStepName(AtomicStep step);

@@ -126,6 +126,9 @@ bool Prefs::Save() {
 bool Prefs::Load() {
   loaded_ = true;
   entries_.clear();
+  // The data directory's own files (this one, the device id) are written
+  // atomically too; what a killed write left goes before the first read.
+  SweepAtomicTemps(Paths::DataDir());
   const std::string path = FilePath();
   if (!Files::Exists(path)) return true;
   auto text = Files::ReadText(path);

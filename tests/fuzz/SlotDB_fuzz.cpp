@@ -1,6 +1,7 @@
-// SlotDB reading outside bytes twice: as the "default" store's file, and as
-// a record file read by a body reader of every value encoding. A store that
-// loads must read the same values after saving and loading again.
+// SlotDB reading outside bytes: as the "default" store's file, as a record
+// file read by a body reader of every value encoding, and as the player's,
+// the timers' and the once-flags' records. Whatever loads must read the same
+// after saving and loading again.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,9 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotOnce.h"
+#include "SlotCore/SlotCore/SlotPlayer.h"
+#include "SlotCore/SlotCore/SlotTimer.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -27,6 +32,26 @@ std::string Snapshot(const SlotDB& db) {
     out += std::to_string(db.GetInt(key, -7)) + "|" + std::to_string(db.GetBool(key, true)) + "|" +
            std::to_string(db.GetLong(key, 7)) + "|" + db.GetString(key, "def") + "|" +
            std::to_string(db.GetFloat(key, 0.25f)) + "|" + db.GetBigInteger(key, 9).ToString() + "\n";
+  }
+  return out;
+}
+
+const char* const kOwnerFiles[] = {"default", SlotPlayer::kFile, SlotTimer::kFile, SlotOnce::kFile};
+
+// Loads the player, the timers and the once-flags, saves them with fixed
+// salts and answers the files' bytes; empty when a save was refused.
+std::string LoadAndSave(const std::string& dir, const std::string& root) {
+  core::ResetAllSingletons();
+  core::Paths::SetDataDir(dir);
+  SlotPlayer* player = SlotPlayer::Create("fuzz");
+  SlotDB::SeedSalts(7);
+  if (!SlotDB::Inst("default").Save() || !player->Save() || !SlotTimer::Inst().Save() ||
+      !SlotOnce::Inst().Save())
+    return {};
+  std::string out;
+  for (const char* file : kOwnerFiles) {
+    std::ifstream in(root + "/" + file, std::ios::binary);
+    out += std::string(std::istreambuf_iterator<char>(in), {}) + "|";
   }
   return out;
 }
@@ -85,6 +110,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::fprintf(stderr, "fuzz: a loaded store reads differently after Save and load\n");
       std::abort();
     }
+  }
+
+  // The same bytes as each owner's record, beside the store they came with.
+  std::filesystem::remove_all(dir.path() + "/Db", ec);
+  std::filesystem::create_directories(root, ec);
+  for (const char* file : kOwnerFiles)
+    Put(root + "/" + file, data, size);
+  const std::string first = LoadAndSave(dir.path(), root);
+  if (!first.empty() && LoadAndSave(dir.path(), root) != first) {
+    std::fprintf(stderr, "fuzz: a loaded record reads differently after Save and load\n");
+    std::abort();
   }
   core::ResetAllSingletons();
   return 0;

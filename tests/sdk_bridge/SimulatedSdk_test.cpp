@@ -224,13 +224,15 @@ TEST(SimulatedSdk, DeviceIdIsMadeOnceAndKeptInTheDataDirectory) {
     EXPECT_EQ(w.Call("getConfig", {Value(11)}), Value(first));
   }
   {
-    SdkWorld w(dir.path, 99);  // another seed would make another id
+    SdkWorld w(dir.path, 99);
     EXPECT_EQ(w.sdk->deviceId(), first);
   }
   {
+    // Another install under the same seed has an id of its own, as with a real SDK.
     TempDir other("other");
-    SdkWorld w(other.path, 99);
+    SdkWorld w(other.path, 1);
     EXPECT_NE(w.sdk->deviceId(), first);
+    EXPECT_EQ(w.sdk->deviceId().size(), 36u);
   }
   {
     sdk::SdkSettings settings;

@@ -3,6 +3,8 @@
 
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 
+#include <algorithm>
+
 #include "SlotCore/SlotCore/SlotAudio/VibrationController.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Source.h"
@@ -152,6 +154,15 @@ audio::ClipPtr SlotAudio::GetSound(std::string_view id) const {
 
 // [SECTION] sounds
 
+std::weak_ptr<engine::Behaviour> SlotAudio::Weak() {
+  return weak_from_this();
+}
+
+SlotAudio* SlotAudio::Live(const std::weak_ptr<engine::Behaviour>& self) {
+  auto p = self.lock();
+  return engine::Alive(p) ? static_cast<SlotAudio*>(p.get()) : nullptr;
+}
+
 audio::Source* SlotAudio::GetAudioSource() {
   for (audio::Source* source : _sourcePool) {
     if (!source->isPlaying()) return source;
@@ -177,11 +188,19 @@ void SlotAudio::Play(const std::string& id, const SourceListener& startListener,
   source->Play();
   source->SetLoop(loop);
   if (startListener) startListener(source);
-  // One clip length from now, whatever happens to the source meanwhile.
+  // One clip length from now, whatever happens to the source meanwhile. The
+  // call holds the player weakly and finds the source again by its place in
+  // the pool (which never shrinks); once the player is gone it gets none.
   if (endListener) {
-    tween::TweenClock::lib().NewSequence().AppendInterval(clip->length).AppendCallback([endListener, source] {
-      endListener(source);
-    });
+    const size_t slot =
+        static_cast<size_t>(std::find(_sourcePool.begin(), _sourcePool.end(), source) - _sourcePool.begin());
+    tween::TweenClock::lib()
+        .NewSequence()
+        .AppendInterval(clip->length)
+        .AppendCallback([endListener, self = Weak(), slot] {
+          SlotAudio* audio = Live(self);
+          endListener(audio && slot < audio->_sourcePool.size() ? audio->_sourcePool[slot] : nullptr);
+        });
   }
 }
 
@@ -208,29 +227,35 @@ void SlotAudio::SetPooledVolumes(float v, const audio::Source* except) {
 }
 
 void SlotAudio::PlaySoundIsolate(const std::string& id) {
-  auto duck = [this](audio::Source* source) {
-    if (_musicOn && _soundOn) {
-      if (_musicSource) _musicSource->SetVolume(kDuckVolume);
-    } else if (_soundOn) {
-      SetPooledVolumes(kDuckVolume, source);
+  auto duck = [self = Weak()](audio::Source* source) {
+    SlotAudio* a = Live(self);
+    if (!a) return;
+    if (a->_musicOn && a->_soundOn) {
+      if (a->_musicSource) a->_musicSource->SetVolume(kDuckVolume);
+    } else if (a->_soundOn) {
+      a->SetPooledVolumes(kDuckVolume, source);
     }
   };
-  auto restore = [this](audio::Source* source) {
-    if (_musicOn && _soundOn) {
-      if (_musicSource) _musicSource->SetVolume(_musicVolume);
-    } else if (_soundOn) {
-      SetPooledVolumes(_soundVolume, source);
+  auto restore = [self = Weak()](audio::Source* source) {
+    SlotAudio* a = Live(self);
+    if (!a) return;
+    if (a->_musicOn && a->_soundOn) {
+      if (a->_musicSource) a->_musicSource->SetVolume(a->_musicVolume);
+    } else if (a->_soundOn) {
+      a->SetPooledVolumes(a->_soundVolume, source);
     }
   };
   PlaySoundLong(id, duck, restore, false);
 }
 
 void SlotAudio::PlaySoundIsolateSfx(const std::string& id) {
-  auto duck = [this](audio::Source* source) {
-    if (_soundOn) SetPooledVolumes(kDuckVolume, source);
+  auto duck = [self = Weak()](audio::Source* source) {
+    SlotAudio* a = Live(self);
+    if (a && a->_soundOn) a->SetPooledVolumes(kDuckVolume, source);
   };
-  auto restore = [this](audio::Source* source) {
-    if (_soundOn) SetPooledVolumes(_soundVolume, source);
+  auto restore = [self = Weak()](audio::Source* source) {
+    SlotAudio* a = Live(self);
+    if (a && a->_soundOn) a->SetPooledVolumes(a->_soundVolume, source);
   };
   PlaySoundLong(id, duck, restore, false);
 }

@@ -126,6 +126,9 @@ class SlotAudio : public engine::Behaviour {
   void Play(const std::string& id, const SourceListener& startListener, const SourceListener& endListener,
             bool loop, bool doubled);
   void SetPooledVolumes(float v, const audio::Source* except);
+  // Delayed calls hold the player by these, never by `this`.
+  std::weak_ptr<engine::Behaviour> Weak();
+  static SlotAudio* Live(const std::weak_ptr<engine::Behaviour>& self);
 
   std::vector<audio::Source*> _sourcePool;  // owned by the audio device, whose pool never shrinks
   audio::Source* _musicSource = nullptr;

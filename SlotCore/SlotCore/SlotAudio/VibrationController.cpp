@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "SlotCore/SDK/OrvelSdk.h"
 #include "platform/core/Log.h"
 #include "platform/jni/Class.h"
 #include "platform/jni/ClassRegistry.h"
@@ -10,7 +11,7 @@ namespace {
 
 // The vibrator service of the running activity, or null where there is none.
 std::shared_ptr<jni::Object> VibratorService() {
-  auto player = jni::ClassRegistry::Get().Open(VibrationController::kPlayerClass);
+  auto player = jni::ClassRegistry::Get().Open(OrvelSdk::Instance().playerClassName());
   if (!player) {
     core::Log::Info("vibrate: no player class on the bridge");
     return nullptr;

@@ -137,21 +137,25 @@ void SlotConfig::SetUnlocks(int id, bool b) {
 }
 
 void SlotConfig::ReadUnlocks() {
-  SlotDB::ReadDB(kUnlocksFile, [this](core::ByteReader& r, int32_t, int32_t salt) {
-    const int32_t count = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    if (count < 0 || static_cast<size_t>(count) > r.remaining()) {
-      SlotDB::MarkDamaged(r, "unlock count " + std::to_string(count) + " does not fit the file");
-      return;
-    }
-    // Entries past the theme list belong to themes no longer configured.
-    for (int32_t i = 0; i < count; ++i) {
-      const bool b = SlotDB::ReadBool(r);
-      if (static_cast<size_t>(i) < _unlocks.size()) _unlocks[i] = b;
-    }
-  });
+  unlocksSource_.Read(
+      kUnlocksFile,
+      [this](core::ByteReader& r, int32_t, int32_t salt) {
+        const int32_t count = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        if (count < 0 || static_cast<size_t>(count) > r.remaining()) {
+          SlotDB::MarkDamaged(r, "unlock count " + std::to_string(count) + " does not fit the file");
+          return;
+        }
+        // Entries past the theme list belong to themes no longer configured.
+        for (int32_t i = 0; i < count; ++i) {
+          const bool b = SlotDB::ReadBool(r);
+          if (static_cast<size_t>(i) < _unlocks.size()) _unlocks[i] = b;
+        }
+      },
+      kUnlocksVersion);
 }
 
 void SlotConfig::SaveUnlocks() const {
+  if (!unlocksSource_.MaySave(kUnlocksFile)) return;
   SlotDB::SaveDB(kUnlocksFile, kUnlocksVersion, [this](core::ByteWriter& w, int32_t, int32_t salt) {
     SlotDB::WriteInt(w, SlotDB::AddSalt(static_cast<int32_t>(_unlocks.size()), salt));
     for (bool b : _unlocks)

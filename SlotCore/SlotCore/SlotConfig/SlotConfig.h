@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SlotCore/SlotCore/SlotConfig/SlotTheme.h"
+#include "SlotCore/SlotCore/SlotDB.h"
 
 // The single configuration (Inst). RefreshConfig rebuilds the theme list.
 class SlotConfig {
@@ -73,4 +74,6 @@ class SlotConfig {
  private:
   void ReadUnlocks();
   void SaveUnlocks() const;
+
+  SlotDBSource unlocksSource_;
 };

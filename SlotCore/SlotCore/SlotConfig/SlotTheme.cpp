@@ -1,7 +1,7 @@
 #include "SlotCore/SlotCore/SlotConfig/SlotTheme.h"
 
 #include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/Seams/AssetManager.h"
+#include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -36,7 +36,7 @@ SlotTheme::SlotTheme(const json::Node& j) {
 }
 
 bool SlotTheme::IsCached() const {
-  return seam::AssetManager::Inst().AssetReady(_name, true);
+  return AssetManager::AssetReady(_name, true);
 }
 
 bool SlotTheme::IsMatchApp() const {

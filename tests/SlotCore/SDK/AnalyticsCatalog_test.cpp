@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,9 @@ TEST(AnalyticsCatalog, EveryEventCarriesItsExactKeys) {
       {"props_use",
        [] { A::PropsUse("diamond", -30); },
        {R"(props_use {"props_use":"diamond","props_num":30})"}},
+      {"props_use of the smallest amount",
+       [] { A::PropsUse("double", std::numeric_limits<int64_t>::min()); },
+       {R"(props_use {"props_use":"double","props_num":9223372036854775807})"}},
       {"ads_video_trigger",
        [] { A::AdsVideoTrigger("click_video", "win-double"); },
        {R"(ads_video_trigger {"video_condition":"click_video","video_mode":"win-double","player_type":"UNKNOWN_PLAYER"})"}},

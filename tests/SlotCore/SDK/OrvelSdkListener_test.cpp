@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <limits>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -381,6 +384,23 @@ TEST(SdkEvent, UnsubscribeThenSubscribeKeepsOneRegistration) {
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(event.Subscribe(nullptr), 0);
   EXPECT_EQ(event.size(), 1u);
+}
+
+TEST(SdkEvent, TokensWrapPastTheLargestIntAndNeverGiveZero) {
+  SdkEvent<> event;
+  std::vector<int> ran;
+  auto add = [&](int id) { return event.Subscribe([&ran, id] { ran.push_back(id); }); };
+  event.SetTokenCounter(std::numeric_limits<int32_t>::max() - 1);
+  const int a = add(1), b = add(2), c = add(3);
+  EXPECT_EQ(a, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(b, std::numeric_limits<int32_t>::min());
+  event.SetTokenCounter(-1);
+  const int d = add(4);
+  EXPECT_EQ(d, 1) << "0 means refused";
+  EXPECT_EQ(std::set<int>({a, b, c, d}).size(), 4u);
+  event.Unsubscribe(b);
+  event.Raise();
+  EXPECT_EQ(ran, (std::vector<int>{1, 3, 4}));
 }
 
 // Garbled texts of every shape reach each callback: none crashes, and none

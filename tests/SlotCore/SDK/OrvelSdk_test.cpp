@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "SlotCore/SDK/ADSDK.h"
+#include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotPlayer.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Files.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Paths.h"
+#include "platform/core/TextUtil.h"
 #include "platform/testing/Harness.h"
 #include "sdk_bridge/SimulatedSdk.h"
 
@@ -361,4 +365,59 @@ TEST(OrvelSdkDeviceId, TheSdkIdWinsAndAnEmptyOneFallsBack) {
   EXPECT_FALSE(local.empty());
   EXPECT_NE(local, sdkId);
   EXPECT_TRUE(core::Files::Exists(core::Paths::Data(OrvelSdk::kLocalDeviceIdFile)));
+  EXPECT_EQ(h.log().Errors(), 0) << "no id is not a fault";
+}
+
+// The id names the save folder: one the folder rule refuses puts the player
+// under the local id instead, never in "Db/" itself or outside it.
+TEST(OrvelSdkDeviceId, AnSdkIdUnsafeAsAFolderFallsBackToTheLocalId) {
+  struct Case {
+    std::string id;
+    bool safe;
+  };
+  const Case cases[] = {
+      {"dev-42", true},
+      {std::string(64, 'a'), true},
+      {"..", false},
+      {".", false},
+      {"/", false},
+      {"a/b", false},
+      {"../../etc", false},
+      {"has space", false},
+      {"x\ty", false},
+      {"Zo\xC3\xAB", false},
+      {std::string(65, 'a'), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    testkit::Harness h;
+    auto& sdk = OrvelSdk::Instance();
+    sdk.Init();
+    h.sdk()->SetDeviceId(c.id);
+    const std::string uuid = sdk.GetConfig(K::CONFIG_KEY_UUID);
+    SlotPlayer::Create(uuid);
+    if (c.safe) {
+      EXPECT_EQ(uuid, c.id);
+      EXPECT_EQ(h.log().Errors(), 0);
+    } else {
+      EXPECT_EQ(uuid,
+                core::Trim(core::Files::ReadText(core::Paths::Data(OrvelSdk::kLocalDeviceIdFile)).value()));
+      EXPECT_TRUE(h.log().ContainsAt(core::LogLevel::Error, "cannot name a save folder; using the local id"));
+      EXPECT_EQ(h.log().Errors(), 1);
+    }
+    EXPECT_EQ(SlotDB::RootDir(), core::Paths::Join(core::Paths::Data("Db"), uuid));
+    EXPECT_TRUE(core::Files::IsDirectory(SlotDB::RootDir()));
+  }
+}
+
+TEST(OrvelSdkDeviceId, EveryDataDirectoryGetsItsOwnLocalIdWhateverTheSeed) {
+  std::set<std::string> ids;
+  for (int install = 0; install < 3; ++install) {
+    testkit::Harness h(NoSdk());  // the same world seed every time
+    const std::string id = OrvelSdk::Instance().GetConfig(K::CONFIG_KEY_UUID);
+    EXPECT_TRUE(SlotDB::IsSafeUUID(id)) << id;
+    EXPECT_EQ(id.size(), 36u);
+    ids.insert(id);
+  }
+  EXPECT_EQ(ids.size(), 3u);
 }

@@ -85,6 +85,8 @@ TEST_F(SlotDBKillTest, AKilledSaveLeavesTheOldStoreOrTheNew) {
     ASSERT_EQ(db.GetBigInteger("coins"), num::BigInt(gen) * num::BigInt(1000003));
     ASSERT_EQ(log.Errors(), 0);
     ASSERT_TRUE(FilesStartingWith("default.damaged").empty());
+    // A save killed before its rename leaves a temp file; the start-up sweeps it.
+    ASSERT_TRUE(FilesStartingWith("default.tmp-").empty());
     lastGen = gen;
   }
 }

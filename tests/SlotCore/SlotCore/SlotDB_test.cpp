@@ -1,16 +1,21 @@
 #include "SlotCore/SlotCore/SlotDB.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/EngineRandom.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prng.h"
 #include "tests/SlotCore/SlotCore/SlotDBFixture.h"
@@ -224,7 +229,7 @@ TEST_F(SlotDBTest, SaltChangesBytesNotContent) {
   ASSERT_EQ(first.size(), second.size());
   EXPECT_NE(first, second);
   for (const auto* bytes : {&first, &second}) {
-    EXPECT_LE(Int32At(*bytes, 0), 0) << "the salt is never positive";
+    EXPECT_LT(Int32At(*bytes, 0), 0) << "the salt is never positive, nor 0";
     EXPECT_EQ(SlotDB::SubSalt(Int32At(*bytes, 4), Int32At(*bytes, 0)), SlotDB::kStoreVersion);
     WriteRaw(PlayerDir() + "/default", *bytes);
     Relaunch();
@@ -242,7 +247,7 @@ TEST_F(SlotDBTest, RecordFileHasTheSaltedHeaderAndGivesTheCallbackVersionAndSalt
   }));
   const core::Bytes bytes = FileBytes("gamestl");
   ASSERT_EQ(bytes.size(), 12u);
-  EXPECT_LE(writtenSalt, 0);
+  EXPECT_LT(writtenSalt, 0);
   EXPECT_EQ(Int32At(bytes, 0), writtenSalt);
   EXPECT_EQ(Int32At(bytes, 4), SlotDB::AddSalt(4, writtenSalt));
 
@@ -261,6 +266,75 @@ TEST_F(SlotDBTest, RecordFileHasTheSaltedHeaderAndGivesTheCallbackVersionAndSalt
 
   EXPECT_TRUE(SlotDB::DeleteDB("gamestl"));
   EXPECT_FALSE(SlotDB::IsFileExist("gamestl"));
+}
+
+TEST_F(SlotDBTest, EverySaveDrawsAFreshSaltThatNoWorldSeedRepeats) {
+  auto saltOf = [&](const std::string& file) {
+    EXPECT_TRUE(SlotDB::SaveDB(file, 1, [](core::ByteWriter& w, int32_t, int32_t salt) {
+      SlotDB::WriteInt(w, SlotDB::AddSalt(5, salt));
+    }));
+    return Int32At(FileBytes(file), 0);
+  };
+  // Two runs under the same world seed, several files and saves each.
+  std::set<int32_t> salts;
+  for (int run = 0; run < 2; ++run) {
+    Relaunch();
+    core::EngineRandom::SeedAll(1);
+    const core::Prng engine = core::EngineRandom::Global();
+    for (const char* file : {"gamepl", "gamestl", "theme_zeus", "gamepl"})
+      salts.insert(saltOf(file));
+    EXPECT_EQ(core::EngineRandom::Global(), engine) << "a save moves no game stream";
+  }
+  EXPECT_EQ(salts.size(), 8u);
+
+  // Tests may fix the salts.
+  std::vector<int32_t> fixed[2];
+  for (auto& run : fixed) {
+    Relaunch();
+    SlotDB::SeedSalts(42);
+    run = {saltOf("gamepl"), saltOf("tevrin")};
+  }
+  EXPECT_EQ(fixed[0], fixed[1]);
+  EXPECT_NE(fixed[0][0], fixed[0][1]);
+}
+
+TEST_F(SlotDBTest, OnlyAnIdSafeAsOneFolderNamesTheRoot) {
+  struct Case {
+    std::string id;
+    bool safe;
+  };
+  const Case cases[] = {
+      {"device-42", true},
+      {"A_b-9", true},
+      {std::string(64, 'f'), true},
+      {"", false},
+      {".", false},
+      {"..", false},
+      {"/", false},
+      {"a/b", false},
+      {"../elsewhere", false},
+      {"has space", false},
+      {"tab\t", false},
+      {"Zo\xC3\xAB", false},
+      {std::string(65, 'f'), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(SlotDB::IsSafeUUID(c.id), c.safe);
+    Relaunch("before");
+    core::LogCapture log;
+    SlotDB::InitWithUUID(c.id);
+    if (c.safe) {
+      EXPECT_EQ(SlotDB::RootDir(), dir_ + "/Db/" + c.id);
+      EXPECT_EQ(log.Errors(), 0);
+    } else {
+      EXPECT_EQ(SlotDB::RootDir(), dir_ + "/Db/before") << "the root stays where it was";
+      EXPECT_TRUE(log.ContainsAt(core::LogLevel::Error, "cannot name a save folder"));
+    }
+  }
+  // Nothing was made beside the player folders.
+  std::vector<std::string> made = core::Files::List(dir_);
+  EXPECT_EQ(made, std::vector<std::string>{"Db"});
 }
 
 TEST_F(SlotDBTest, NothingIsReadOrWrittenBeforeTheRootIsSet) {
@@ -557,7 +631,6 @@ TEST_F(SlotDBTest, ImpossibleFieldsStopTheReadWithOneError) {
          SlotDB::WriteInt(w, -4);
        },
        true},
-      {"unknown version", 9, [](core::ByteWriter&, int32_t) {}, false},
       {"version zero", 0, [](core::ByteWriter&, int32_t) {}, false},
   };
   SlotDB::InitWithUUID("player");
@@ -574,6 +647,77 @@ TEST_F(SlotDBTest, ImpossibleFieldsStopTheReadWithOneError) {
     EXPECT_EQ(log.Errors(), 1);
     EXPECT_EQ(FilesStartingWith("default.damaged-").size(), 1u);
   }
+}
+
+TEST_F(SlotDBTest, AZeroFilledFileIsDamageNotDefaults) {
+  SlotDB::InitWithUUID("player");
+  for (size_t size : {size_t{8}, size_t{13}, size_t{4096}}) {
+    SCOPED_TRACE(size);
+    std::filesystem::remove_all(PlayerDir());
+    std::filesystem::create_directories(PlayerDir());
+    WriteRaw(PlayerDir() + "/default", core::Bytes(size, 0));
+    WriteRaw(PlayerDir() + "/gamestl", core::Bytes(size, 0));
+    core::LogCapture log;
+    Relaunch();
+    auto& db = SlotDB::Inst("default");
+    int calls = 0;
+    EXPECT_FALSE(SlotDB::ReadDB("gamestl", [&](core::ByteReader&, int32_t, int32_t) { ++calls; }));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(log.Errors(), 2);
+    EXPECT_TRUE(
+        log.Contains("\"default\" is damaged (every byte is zero, at byte 0 of " + std::to_string(size)));
+    EXPECT_TRUE(log.Contains("nothing of it is used"));
+    ASSERT_EQ(FilesStartingWith("default.damaged-").size(), 1u);
+    EXPECT_EQ(FilesStartingWith("gamestl.damaged-").size(), 1u);
+    // The zeros stay aside; the store saves afresh.
+    db.SetInt("after", 1);
+    EXPECT_TRUE(db.Save());
+    EXPECT_EQ(core::Files::ReadAll(PlayerDir() + "/" + FilesStartingWith("default.damaged-")[0])->size(),
+              size);
+  }
+}
+
+TEST_F(SlotDBTest, AVersionNewerThanTheOwnerReadsIsKeptAsideUnread) {
+  SlotDB::InitWithUUID("player");
+  ASSERT_TRUE(SlotDB::SaveDB("record", 5, [](core::ByteWriter& w, int32_t, int32_t salt) {
+    SlotDB::WriteInt(w, SlotDB::AddSalt(77, salt));
+  }));
+  const core::Bytes newer = FileBytes("record");
+  core::LogCapture log;
+  int calls = 0;
+  const auto outcome = SlotDB::TryReadDB(
+      "record", [&](core::ByteReader&, int32_t, int32_t) { ++calls; }, /*newestVersion=*/4);
+  EXPECT_FALSE(outcome.read);
+  EXPECT_TRUE(outcome.mayReplace) << "it is out of the way";
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(log.Errors(), 1);
+  EXPECT_TRUE(log.Contains("\"record\" has version 5, newer than this game reads (4)"));
+  EXPECT_FALSE(SlotDB::IsFileExist("record"));
+  ASSERT_EQ(FilesStartingWith("record.newer-").size(), 1u);
+  EXPECT_EQ(core::Files::ReadAll(PlayerDir() + "/" + FilesStartingWith("record.newer-")[0]), newer);
+
+  // The same version as the newest is read, and so is any version without a bound.
+  for (int32_t newest : {5, SlotDB::kAnyVersion}) {
+    ASSERT_TRUE(core::AtomicWrite(SlotDB::FilePath("record"), core::ByteView(newer)));
+    EXPECT_TRUE(SlotDB::ReadDB(
+        "record", [&](core::ByteReader&, int32_t, int32_t) { ++calls; }, newest));
+  }
+  EXPECT_EQ(calls, 2);
+
+  // A store newer than version 3 is not read as one, and its file survives the next save.
+  ASSERT_TRUE(SlotDB::SaveDB("default", 4, [](core::ByteWriter& w, int32_t, int32_t salt) {
+    SlotDB::WriteInt(w, SlotDB::AddSalt(1, salt));
+    SlotDB::WriteUTF8(w, "coins");
+    SlotDB::WriteInt(w, SlotDB::AddSalt(100, salt));
+  }));
+  log.Clear();
+  Relaunch();
+  auto& db = SlotDB::Inst("default");
+  EXPECT_FALSE(db.HasInt("coins"));
+  EXPECT_EQ(log.Errors(), 1);
+  db.SetInt("coins", 5);
+  EXPECT_TRUE(db.Save());
+  EXPECT_EQ(FilesStartingWith("default.newer-").size(), 1u);
 }
 
 TEST_F(SlotDBTest, ADamagedRecordFileGivesTheOwnerWhatIsThereAndIsKeptAside) {
@@ -662,6 +806,45 @@ TEST_F(SlotDBTest, AStoreOpenedBeforeLoginIsReadAgainAndNeverSavedEmpty) {
   EXPECT_TRUE(
       log.ContainsAt(core::LogLevel::Warning, "SlotDB: store \"default\" was changed before InitWithUUID"));
   EXPECT_TRUE(SlotDB::SaveAll());
+  Relaunch();
+  EXPECT_EQ(SlotDB::Inst("default").GetInt("coins"), 100);
+}
+
+// A store file that is there but will not open (its permissions, an I/O
+// error) must never be replaced by the empty store that stands in for it.
+TEST_F(SlotDBTest, AStoreThatCannotBeReadIsNeverSavedOver) {
+  SlotDB::InitWithUUID("player");
+  SlotDB::Inst("default").SetInt("coins", 100);
+  ASSERT_TRUE(SlotDB::SaveAll());
+  const core::Bytes saved = FileBytes("default");
+  core::ResetAllSingletons();
+  // Anyone may write the folder; no one but root may read the store.
+  for (const std::string& d : {dir_, dir_ + "/Db", PlayerDir()})
+    ASSERT_EQ(::chmod(d.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod((PlayerDir() + "/default").c_str(), 0), 0);
+
+  // In a child process without root's right to read anything.
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(10);
+        core::LogCapture log;
+        Relaunch();
+        auto& db = SlotDB::Inst("default");
+        db.SetInt("coins", 0);
+        int failed = 0;
+        failed += db.GetInt("coins") != 0;
+        failed += db.Save() ? 1 : 0;
+        failed += SlotDB::SaveAll() ? 1 : 0;
+        failed += log.Contains("\"default\" is there but cannot be read") ? 0 : 1;
+        failed += log.Contains("\"default\" could not be read; not saved over") ? 0 : 1;
+        // Writing the folder works, so the refusal is the store's own.
+        failed += SlotDB::SaveDB("probe", 1, nullptr) ? 0 : 1;
+        std::_Exit(failed == 0 ? 0 : 20 + failed);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ASSERT_EQ(::chmod((PlayerDir() + "/default").c_str(), 0644), 0);
+  EXPECT_EQ(FileBytes("default"), saved);
+  EXPECT_TRUE(core::Files::Exists(PlayerDir() + "/probe"));
   Relaunch();
   EXPECT_EQ(SlotDB::Inst("default").GetInt("coins"), 100);
 }

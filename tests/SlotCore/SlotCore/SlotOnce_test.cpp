@@ -10,7 +10,9 @@
 #include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Files.h"
 #include "platform/core/Lazy.h"
+#include "platform/core/Paths.h"
 #include "platform/testing/Harness.h"
 #include "sdk_bridge/SimulatedSdk.h"
 
@@ -274,8 +276,7 @@ TEST(SlotOnce, RecordReadKeepsTheFirstOfARepeatedNameAndDropsACutRecord) {
     for (int32_t v : {0, 2147483647, 0, 2147483647, 100, int32_t{'!'}, count, 0, 0})
       SlotDB::WriteInt(w, SlotDB::AddSalt(v, salt));
   };
-  // Any version is read.
-  SlotDB::SaveDB(SlotOnce::kFile, 7, [&](core::ByteWriter& w, int32_t, int32_t salt) {
+  SlotDB::SaveDB(SlotOnce::kFile, 1, [&](core::ByteWriter& w, int32_t, int32_t salt) {
     SlotDB::WriteInt(w, SlotDB::AddSalt(3, salt));
     flag(w, salt, "a", 1);
     flag(w, salt, "a", 2);
@@ -286,6 +287,54 @@ TEST(SlotOnce, RecordReadKeepsTheFirstOfARepeatedNameAndDropsACutRecord) {
   EXPECT_EQ(once.GetCount("a"), 1);
   EXPECT_FALSE(once.Has("cut"));
   EXPECT_EQ(once.events.size(), 1u);
+}
+
+TEST(SlotOnce, OlderVersionsAreReadAndANewerOneIsKeptAside) {
+  auto h = HarnessAt(0);
+  for (int32_t version : {0, -3, 2}) {
+    SCOPED_TRACE(version);
+    SlotDB::SaveDB(SlotOnce::kFile, version, [&](core::ByteWriter& w, int32_t, int32_t salt) {
+      SlotDB::WriteInt(w, SlotDB::AddSalt(1, salt));
+      SlotDB::WriteUTF8(w, "a");
+      for (int32_t v : {0, 2147483647, 0, 2147483647, 100, int32_t{'!'}, 4, 0, 0})
+        SlotDB::WriteInt(w, SlotDB::AddSalt(v, salt));
+    });
+    h->log().Clear();
+    auto& once = Relaunch();
+    const bool newer = version > SlotOnce::kVersion;
+    EXPECT_EQ(once.GetCount("a"), newer ? 0 : 4);
+    EXPECT_EQ(h->log().Errors(), newer ? 1 : 0);
+    EXPECT_EQ(SlotDB::IsFileExist(SlotOnce::kFile), !newer);
+  }
+}
+
+// Asked for before login the registry reads nothing; it must neither keep
+// that empty view after login nor write it over the player's flags.
+TEST(SlotOnce, UsedBeforeLoginItReadsThePlayersFlagsOnceLoggedIn) {
+  auto h = HarnessAt(0);
+  SlotOnce::Inst().TriggerCount("opentime");
+  SlotOnce::Inst().TriggerCount("opentime");
+  ASSERT_TRUE(SlotOnce::Inst().Save());
+  const std::string file = SlotDB::FilePath(SlotOnce::kFile);
+  const auto saved = core::Files::ReadAll(file);
+
+  core::ResetAllSingletons();
+  core::Paths::SetDataDir(h->dataDir());
+  h->log().Clear();
+  SlotOnce& early = SlotOnce::Inst();
+  EXPECT_FALSE(early.Has("opentime"));
+  EXPECT_EQ(early.TriggerCount("opentime"), 1);
+  EXPECT_FALSE(early.Save());
+  EXPECT_EQ(core::Files::ReadAll(file), saved);
+
+  SlotDB::InitWithUUID("player");
+  SlotOnce& once = SlotOnce::Inst();
+  EXPECT_EQ(&once, &early);
+  EXPECT_EQ(once.GetCount("opentime"), 2);
+  EXPECT_TRUE(h->log().ContainsAt(core::LogLevel::Warning, "flags set before login are dropped"));
+  EXPECT_EQ(once.TriggerCount("opentime"), 3);
+  ASSERT_TRUE(once.Save());
+  EXPECT_EQ(Relaunch().GetCount("opentime"), 3);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotOnce.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/Lazy.h"
@@ -133,6 +135,28 @@ TEST_F(SlotPlayerTest, PaidTotalPicksThePaidTier) {
     EXPECT_EQ(Store().GetInt("paid-user"), static_cast<int>(c.expected));
     EXPECT_TRUE(p.IsPaidUser());
     EXPECT_EQ(game->calls.back(), "OnPaidUserChanged");
+  }
+}
+
+TEST_F(SlotPlayerTest, PaidTotalMayComeAsAnyNumberType) {
+  struct Case {
+    const char* what;
+    UniValue total;
+    int paidUser;  // 0: absent
+  };
+  const Case cases[] = {
+      {"double", UniValue(5.01), 5},        {"int", UniValue(int32_t{50}), 6},
+      {"64-bit", UniValue(int64_t{51}), 7}, {"text", UniValue(std::string("9.99")), 0},
+      {"nothing", UniValue::Empty(), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Relaunch();
+    SlotPlayer::Create("p1");
+    h.log().Clear();
+    EXPECT_NO_THROW(SlotEvent::Trigger("paid", c.total));
+    EXPECT_EQ(Store().GetInt("paid-user", 0), c.paidUser);
+    EXPECT_EQ(h.log().Errors(), c.paidUser == 0 ? 1 : 0);
   }
 }
 
@@ -402,6 +426,107 @@ TEST_F(SlotPlayerTest, SaveAndReadBackEveryRecordField) {
   EXPECT_EQ(q.GetDailyCollectDayCount(), 2);
   EXPECT_TRUE(q.dailyBoxCollects[3]);
   EXPECT_EQ(q.GetPlayerType(), T::UNKNOWN_PLAYER) << "the segment is worked out again at login";
+}
+
+// An older game kept the balance in the 64-bit map; the first pause of this
+// one writes a version 4 record, which reads the balance from the big-integer map.
+TEST_F(SlotPlayerTest, AnOldRecordsBalanceSurvivesThePauseAfterIt) {
+  for (int32_t version : {2, 3}) {
+    SCOPED_TRACE(version);
+    Relaunch();
+    std::filesystem::remove_all(h.dataDir() + "/Db");
+    SlotDB::InitWithUUID("p1");
+    Store().SetLong(SlotPlayer::kGoldKey, 4000000);
+    ASSERT_TRUE(Store().Save());
+    ASSERT_TRUE(SlotDB::SaveDB("gamepl", version, [&](core::ByteWriter& w, int32_t, int32_t salt) {
+      for (int32_t v : {4, 0, 0})
+        SlotDB::WriteInt(w, SlotDB::AddSalt(v, salt));
+      SlotDB::WriteInt(w, 0);
+      SlotDB::WriteInt(w, SlotDB::AddSalt(0, salt));
+      SlotDB::WriteInt(w, SlotDB::AddSalt(0, salt));
+      if (version == 3) {
+        SlotDB::WriteUlong(w, SlotDB::AddSalt(uint64_t{3000000}, salt));
+        SlotDB::WriteInt(w, SlotDB::AddSalt(0, salt));
+      }
+    }));
+    Relaunch();
+    EXPECT_EQ(SlotPlayer::Create("p1")->GetGold(), 4000000);
+    // The game's pause.
+    ASSERT_TRUE(SlotPlayer::Inst()->Save());
+    ASSERT_TRUE(SlotDB::SaveAll());
+    Relaunch();
+    SlotPlayer& p = *SlotPlayer::Create("p1");
+    EXPECT_EQ(p.GetGold(), 4000000);
+    EXPECT_EQ(p.GetBetLevel(), 4);
+  }
+}
+
+// The layout of a version 4 "gamepl" with every field set, and where each ends.
+struct RecordField {
+  const char* name;
+  size_t end;  // byte offset just past the field
+};
+
+TEST_F(SlotPlayerTest, ARecordCutAtEveryByteKeepsTheFieldsReadWhole) {
+  SlotPlayer& p = *SlotPlayer::Create("p1");
+  Store().SetBigInteger(SlotPlayer::kGoldKey, 123456789);
+  ASSERT_TRUE(Store().Save());
+  p.SetBetLevel(7);
+  p.CollectTodayBonus(0);
+  p.CollectTodayBonus(0);  // day 2
+  p.dailyCollects[3] = true;
+  p.dailyBoxCollects[1] = true;
+  p.todayStartCoin = num::BigInt(-987654321);
+  p.rescurePellorCount = 9;
+  ASSERT_TRUE(p.Save());
+  const int64_t midnight = p.GetLastLoginTime();
+  const core::Bytes whole = core::Files::ReadAll(h.dataDir() + "/Db/p1/gamepl").value();
+  // The starting balance + salt takes as many bytes as the salt makes it need.
+  const size_t startCoin = 8 + 4 + 8 + 4 + 4 + (4 + 30) + (4 + 4);
+  const size_t coinEnd = startCoin + 4 + whole.at(startCoin);
+  const RecordField fields[] = {{"bet level", 12},
+                                {"last collection", 20},
+                                {"seven-day index", 24},
+                                {"segment", 28},
+                                {"day flags", 62},
+                                {"box flags", 70},
+                                {"starting balance", coinEnd},
+                                {"rescue counter", coinEnd + 4}};
+  ASSERT_EQ(whole.size(), fields[7].end);
+
+  for (size_t cut = 8; cut < whole.size(); ++cut) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    Relaunch();
+    const std::string dir = h.dataDir() + "/Db/p1";
+    for (const auto& name : core::Files::List(dir))
+      if (name.rfind("gamepl.", 0) == 0) std::filesystem::remove(dir + "/" + name);
+    ASSERT_TRUE(core::AtomicWrite(dir + "/gamepl", core::ByteView(whole.data(), cut)));
+    h.log().Clear();
+    SlotPlayer& q = *SlotPlayer::Create("p1");
+    auto whole_ = [&](int i) { return cut >= fields[i].end; };
+    EXPECT_EQ(q.GetBetLevel(), whole_(0) ? 7 : 0);
+    EXPECT_EQ(q.GetLastLoginTime(), whole_(1) ? midnight : 0);
+    EXPECT_EQ(q.GetLoginDay(), whole_(2) ? 2 : 0);
+    EXPECT_EQ(q.dailyCollects[3], whole_(4));
+    EXPECT_EQ(q.GetDailyCollectDayCount(), whole_(4) ? 1 : 0);
+    EXPECT_EQ(q.dailyBoxCollects[1], whole_(5));
+    EXPECT_EQ(q.GetTStartCoin(), whole_(6) ? num::BigInt(-987654321) : num::BigInt(123456789))
+        << "a starting balance not read becomes the balance";
+    EXPECT_EQ(q.rescurePellorCount, 0) << "the last field is never whole in a cut record";
+    EXPECT_EQ(q.GetGold(), 123456789) << "the balance lives in the store";
+    // One error, at the offset where reading broke, and the cut file kept aside.
+    EXPECT_EQ(h.log().Errors(), 1);
+    size_t lastWhole = 8;
+    for (const auto& f : fields)
+      if (cut >= f.end) lastWhole = f.end;
+    bool offsetLogged = false;
+    for (size_t at = lastWhole; at <= cut; ++at)
+      offsetLogged |= h.log().Contains("at byte " + std::to_string(at) + " of " + std::to_string(cut) + ")");
+    EXPECT_TRUE(offsetLogged);
+    EXPECT_FALSE(core::Files::Exists(dir + "/gamepl"));
+    // The next pause writes a whole record again.
+    EXPECT_TRUE(q.Save());
+  }
 }
 
 // Without a "gamepl" (a first run that ended before its first pause) the

@@ -10,7 +10,9 @@
 
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Files.h"
 #include "platform/core/Lazy.h"
+#include "platform/core/Paths.h"
 #include "platform/testing/Harness.h"
 #include "platform/tween/TweenClock.h"
 #include "platform/ui/Object.h"
@@ -314,6 +316,49 @@ TEST_F(SlotTimerTest, RecordOfAnotherVersionOrCutShortLeavesWhatItCan) {
   auto& timers = Relaunch();
   EXPECT_EQ(timers.GetSeconds("t"), 200);
   EXPECT_FALSE(timers.Has("cut"));
+}
+
+TEST_F(SlotTimerTest, ANewerRecordIsKeptAsideAndAStaleOneIsDamage) {
+  for (int32_t version : {2, 0}) {
+    SCOPED_TRACE(version);
+    SlotDB::SaveDB(SlotTimer::kFile, version, [](core::ByteWriter& w, int32_t, int32_t salt) {
+      SlotDB::WriteInt(w, SlotDB::AddSalt(0, salt));
+    });
+    h_.log().Clear();
+    auto& timers = Relaunch();
+    EXPECT_EQ(h_.log().Errors(), 1);
+    EXPECT_FALSE(SlotDB::IsFileExist(SlotTimer::kFile)) << "moved aside, so a save cannot bury it";
+    timers.Create("t", 5);
+    EXPECT_TRUE(timers.Save());
+  }
+}
+
+// Asked for before login the registry reads nothing; it must neither keep
+// that empty view after login nor write it over the player's timers.
+TEST_F(SlotTimerTest, UsedBeforeLoginItReadsThePlayersTimersOnceLoggedIn) {
+  SetNow(kEpoch);
+  SlotTimer::Inst().Create("bonus", 3600);
+  ASSERT_TRUE(SlotTimer::Inst().Save());
+  const std::string file = SlotDB::FilePath(SlotTimer::kFile);
+  const auto saved = core::Files::ReadAll(file);
+
+  core::ResetAllSingletons();
+  core::Paths::SetDataDir(h_.dataDir());
+  h_.log().Clear();
+  SlotTimer& early = SlotTimer::Inst();
+  EXPECT_FALSE(early.Has("bonus"));
+  early.Create("early", 10);
+  EXPECT_FALSE(early.Save());
+  EXPECT_EQ(core::Files::ReadAll(file), saved);
+
+  SlotDB::InitWithUUID("player");
+  SlotTimer& timers = SlotTimer::Inst();
+  EXPECT_EQ(&timers, &early);
+  EXPECT_EQ(timers.GetSeconds("bonus"), 3600);
+  EXPECT_FALSE(timers.Has("early"));
+  EXPECT_TRUE(h_.log().ContainsAt(core::LogLevel::Warning, "timers set before login are dropped"));
+  ASSERT_TRUE(timers.Save());
+  EXPECT_TRUE(Relaunch().Has("bonus"));
 }
 
 }  // namespace

@@ -207,11 +207,29 @@ TEST(SlotGameRecord, ReadsOlderAndMismatchedRecords) {
   }
 }
 
-// Counts no longer trusted: a bad record reads as missing and the game goes on.
-TEST(SlotGameRecord, ADamagedRecordReadsAsMissing) {
+// A record of a newer game is not read as this one's and survives its next save.
+TEST(SlotGameRecord, ANewerRecordIsKeptAsideUnread) {
+  GameWorld w;
+  Expect e;
+  e.Salted(0, 9).EmptyBlock(9).U64(7777).U64(4).I32(0);
+  PutRecord(File(SlotGame::kSaveVersion + 1, 9, e));
+  SlotGame& g = w.game();
+  ASSERT_TRUE(g.TryLoadGame(kTheme));
+  EXPECT_EQ(SlotBet::Inst()._gameHistoryBet, 2000u);
+  EXPECT_EQ(w.h.log().Errors(), 1);
+  g.Save();
+  EXPECT_EQ(w.FilesStartingWith(kTheme + ".newer-").size(), 1u);
+  EXPECT_FALSE(w.RecordBytes(kTheme).empty());
+}
+
+// A damaged record keeps each part read whole before the damage; the rest
+// keeps its load-time values, and the game goes on.
+TEST(SlotGameRecord, ADamagedRecordKeepsThePartsReadWhole) {
   struct Case {
     const char* name;
     core::Bytes file;
+    uint64_t historyBet;  // 2000 when the history bet was not read whole
+    size_t brokeAt;       // where the error line says reading broke
   };
   const int32_t s = 77;
   auto valid = [&] {
@@ -220,51 +238,56 @@ TEST(SlotGameRecord, ADamagedRecordReadsAsMissing) {
     e.Salted(6, s).Salted(0, s).U64(1).Salted(0, s).Salted(0, s).U64(0);
     return e;
   };
+  const size_t kBlock = 4 + 4 + 8 + 4 + 4 + 8;
   std::vector<Case> cases;
   {
     Expect e;
     e.Salted(1000000000, s).Str("mini").Salted64(1, s);
-    cases.push_back({"jackpot count past the bytes", File(7, s, e)});
+    cases.push_back({"jackpot count past the bytes", File(7, s, e), 2000, 12});
   }
   {
     Expect e;
     e.Salted(-1, s).EmptyBlock(s).U64(9000).U64(5).I32(0);
-    cases.push_back({"negative jackpot count", File(7, s, e)});
+    cases.push_back({"negative jackpot count", File(7, s, e), 2000, 12});
   }
   {
     Expect e;
     e.Salted(0, s).EmptyBlock(s).U64(9000).U64(5).I32(100000).EmptyBlock(s);
-    cases.push_back({"meter count past the bytes", File(7, s, e)});
+    cases.push_back({"meter count past the bytes", File(7, s, e), 9000, 12 + kBlock + 16 + 4});
   }
   {
     Expect e;
     e.Salted(0, s).EmptyBlock(s).U64(9000).U64(5).I32(-3);
-    cases.push_back({"negative meter count", File(7, s, e)});
+    cases.push_back({"negative meter count", File(7, s, e), 9000, 12 + kBlock + 16 + 4});
   }
   {
     Expect e;
-    e.Salted(2, s).Str("mini").Salted64(1, s).Str("mi");
-    cases.push_back({"name cut short", File(7, s, e)});
+    e.Salted(1, s).Str("mini").I32(5);
+    cases.push_back({"jackpot pool cut short", File(7, s, e), 2000, 12 + 8});
   }
   {
     core::Bytes f = File(7, s, valid());
     f.resize(f.size() - 5);
-    cases.push_back({"last meter block cut short", f});
+    // Too few bytes are left for the one meter block the count announces.
+    cases.push_back({"last meter block cut short", f, 9000, f.size() + 5 - kBlock});
   }
   {
     Expect e;
     e.Salted(0, s).EmptyBlock(s).U64(9000);
-    cases.push_back({"average bet cut short", File(7, s, e)});
+    cases.push_back({"average bet cut short", File(7, s, e), 2000, 12 + kBlock + 8});
   }
   for (const auto& c : cases) {
     GameWorld w;
     PutRecord(c.file);
     SlotGame& g = w.game();
     ASSERT_TRUE(g.TryLoadGame(kTheme)) << c.name;
-    EXPECT_EQ(SlotBet::Inst()._gameHistoryBet, 2000u) << c.name;
-    EXPECT_EQ(SlotBet::Inst()._historyBetTime, 0u) << c.name;
+    EXPECT_EQ(SlotBet::Inst()._gameHistoryBet, c.historyBet) << c.name;
+    EXPECT_EQ(SlotBet::Inst()._historyBetTime, c.historyBet == 9000 ? 5u : 0u) << c.name;
     EXPECT_EQ(g._collects[0]->_collectCount, 0) << c.name;
     EXPECT_EQ(w.h.log().Errors(), 1) << c.name;
+    EXPECT_TRUE(w.h.log().Contains("at byte " + std::to_string(c.brokeAt) + " of " +
+                                   std::to_string(c.file.size()) + ")"))
+        << c.name;
     EXPECT_EQ(w.FilesStartingWith(kTheme + ".damaged-").size(), 1u) << c.name;
     // The game runs on: its next save and reload work.
     EXPECT_NE(SpinPipeline::Main(), nullptr) << c.name;

@@ -1,6 +1,13 @@
 #include "platform/core/AtomicFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -97,6 +104,47 @@ TEST(AtomicFile, HookSeesTheStepsInOrder) {
   SetAtomicFaultHook(nullptr);
   EXPECT_EQ(steps, (std::vector<AtomicStep>{AtomicStep::Open, AtomicStep::Write, AtomicStep::Fsync,
                                             AtomicStep::Close, AtomicStep::Rename, AtomicStep::DirFsync}));
+}
+
+// The pid of a process that has ended.
+pid_t EndedPid() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return pid;
+}
+
+TEST(AtomicFile, SweepRemovesOnlyTempFilesOfEndedProcesses) {
+  TempDir tmp;
+  const std::string ended = std::to_string(EndedPid());
+  const std::string self = std::to_string(::getpid());
+  const std::string running = std::to_string(::getppid());
+  const std::vector<std::string> swept = {"default.tmp-" + ended + "-1", "gamepl.tmp-" + ended + "-12"};
+  const std::vector<std::string> kept = {
+      "default",                          // a save
+      "default.tmp-" + self + "-3",       // a write of this process may be under way
+      "default.tmp-" + running + "-3",    // so may one of another running process
+      "default.tmp-" + ended,             // not the temp name's form
+      "default.tmp-" + ended + "-",       //
+      "default.tmp-x" + ended + "-1",     //
+      "default.tmp-" + ended + "-1.bak",  //
+      "default.damaged-1767225600",       // kept aside on purpose
+  };
+  for (const auto& name : swept)
+    std::ofstream(tmp / name) << "torn";
+  for (const auto& name : kept)
+    std::ofstream(tmp / name) << "keep";
+  Files::MakeDirs(tmp / ("dir.tmp-" + ended + "-1"));  // only files go
+
+  LogCapture capture;
+  EXPECT_EQ(SweepAtomicTemps(tmp.path()), 2);
+  std::vector<std::string> left = kept;
+  left.push_back("dir.tmp-" + ended + "-1");
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(Files::List(tmp.path()), left);
+  EXPECT_TRUE(capture.ContainsAt(LogLevel::Info, "removed 2 leftover temp file(s)"));
+  EXPECT_EQ(SweepAtomicTemps(tmp / "missing"), 0);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Files.h"
 #include "platform/core/Lazy.h"
@@ -82,6 +85,19 @@ TEST_F(PrefsTest, MissingFileIsAQuietFirstStart) {
   EXPECT_TRUE(Prefs::Inst().Load());
   EXPECT_EQ(capture.lines().size(), 0u);
   EXPECT_FALSE(Files::Exists(Prefs::FilePath()));  // reading never writes
+}
+
+TEST_F(PrefsTest, TheFirstReadSweepsWhatAKilledSaveLeft) {
+  auto& p = Prefs::Inst();
+  p.SetInt("musicOn", 0);
+  ASSERT_TRUE(p.Save());
+  Restart();
+  // A pid no process has: the largest Linux allows is below 2^22.
+  const std::string torn = Prefs::FilePath() + ".tmp-4194304-1";
+  ASSERT_TRUE(AtomicWrite(torn, std::string_view("{\"musicOn\": {\"in")));
+  EXPECT_EQ(Prefs::Inst().GetInt("musicOn", 1), 0);
+  EXPECT_FALSE(Files::Exists(torn));
+  EXPECT_EQ(Files::List(Paths::DataDir()), std::vector<std::string>{"prefs.json"});
 }
 
 TEST_F(PrefsTest, InvalidFileKeepsDefaultsAndIsKeptAside) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/SlotCore/SlotAudio/VibrationController.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Source.h"
@@ -323,6 +324,23 @@ TEST_F(SlotAudioTest, IsolatedSoundsDuck) {
   EXPECT_FLOAT_EQ(other->volume(), 1.0f);
 }
 
+// A delayed end call holds the player weakly: once it is gone the call still
+// comes, once, with no source, and touches nothing of the player.
+TEST_F(SlotAudioTest, EndCallsOutliveThePlayer) {
+  SlotAudio& a = WithSounds();
+  a.PlayMusic("Main2");
+  std::vector<audio::Source*> ended;
+  a.PlaySoundLong("wheel", {}, [&](audio::Source* s) { ended.push_back(s); });
+  a.PlaySoundIsolate("popup_open");
+  a.PlaySoundIsolateSfx("popup_open");
+  EXPECT_FLOAT_EQ(music().volume(), SlotAudio::kDuckVolume);
+  a.sceneObject()->Destroy();
+  h.Advance(2.5);
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0], nullptr);
+  EXPECT_FLOAT_EQ(music().volume(), SlotAudio::kDuckVolume) << "no restore from a player that is gone";
+}
+
 TEST_F(SlotAudioTest, StopSoundStopsOnlyThatName) {
   SlotAudio& a = WithSounds();
   a.PlayMusic("bg");
@@ -398,6 +416,23 @@ TEST_F(SlotAudioTest, VibrationFollowsTheSwitch) {
   ASSERT_EQ(vib.size(), 3u);
   EXPECT_EQ(vib[2].pattern, (std::vector<int64_t>{100, 50, 100}));
   EXPECT_EQ(h.sdk()->vibratorCancels(), 1);
+}
+
+// The vibrator is reached through the player class the SDK bridge is set to.
+TEST_F(SlotAudioTest, VibrationUsesTheBridgesPlayerClass) {
+  sdk::SdkSettings settings;
+  settings.entryClass = "com.other.sdk.Entry";
+  settings.playerClass = "com.other.engine.Player";
+  settings.dataDir = h.dataDir() + "/other";
+  auto other = sdk::SimulatedSdk::Create(h.world(), settings);
+  OrvelSdk::Instance().SetClassNames(settings.entryClass, settings.playerClass);
+  SlotAudio& a = Started();
+  const size_t before = h.sdk()->vibrations().size();
+  a.Vibrate(2000);
+  ASSERT_EQ(other->vibrations().size(), 1u);
+  EXPECT_EQ(other->vibrations()[0].ms, 2000);
+  EXPECT_EQ(h.sdk()->vibrations().size(), before);
+  other.reset();
 }
 
 TEST(SlotAudioNoBridge, VibrationWithoutTheBridgeDoesNothing) {

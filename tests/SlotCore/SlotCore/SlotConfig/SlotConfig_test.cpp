@@ -13,7 +13,6 @@
 #include "SlotCore/ABTest/ABTestManager.h"
 #include "SlotCore/ABTest/AbTest_C.h"
 #include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/Seams/AssetManager.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
@@ -23,6 +22,7 @@
 #include "platform/engine/World.h"
 #include "platform/testing/Harness.h"
 #include "sdk_bridge/SimulatedSdk.h"
+#include "tests/SlotCore/SlotCore/Assets/AssetTestKit.h"
 
 namespace {
 
@@ -167,20 +167,38 @@ TEST_F(SlotConfigTest, TheWeekendFollowsTheLocalDay) {
   EXPECT_EQ(Refresh()._games[0]->_minLevel, 0);
 }
 
-TEST_F(SlotConfigTest, UnlockedCountSkipsComingSoonLockedAndMissingThemes) {
-  WriteGames(R"({"name": "theme_a", "unlock-level": 1}, {"name": "theme_b", "unlock-level": 5},
-                {"name": "theme_c", "unlock-level": 1, "coming-soon": true}, {"name": "theme_d", "unlock-level": 1},
-                {"name": "theme_e", "unlock-level": 6})");
-  auto assets = std::make_unique<seam::RecordingAssetManager>();
-  assets->ready = {"theme_a", "theme_b", "theme_c", "theme_e"};
-  seam::AssetManager::Install(std::move(assets));
-  SlotConfig& c = Refresh();
+// The count asks the asset packages which theme packages are on the device.
+class SlotConfigAssetsTest : public assettest::AssetFixture {};
+
+TEST_F(SlotConfigAssetsTest, UnlockedCountSkipsComingSoonLockedAndMissingThemes) {
+  std::vector<assettest::SourceFile> files = assettest::BaseFiles();
+  for (const char* theme : {"theme_a", "theme_b", "theme_c", "theme_d", "theme_e"})
+    files.push_back({std::string(theme) + "/data.json", std::string(R"({"theme": ")") + theme + "\"}"});
+  // theme_d is only on the CDN; theme_f is in no package at all.
+  PackBuiltin(files, "1-0-0-0", {"common", "theme_a", "theme_b", "theme_c", "theme_e"});
+  const std::string res = dataDir() + "/res";
+  assettest::WriteText(res + "/Configs/crc.json", "{}");
+  assettest::WriteText(res + "/Configs/sc.json", R"({"data": {"games": [
+      {"name": "theme_a", "unlock-level": 1}, {"name": "theme_b", "unlock-level": 5},
+      {"name": "theme_c", "unlock-level": 1, "coming-soon": true}, {"name": "theme_d", "unlock-level": 1},
+      {"name": "theme_e", "unlock-level": 6}, {"name": "theme_f", "unlock-level": 1}]}})");
+  const std::string builtin = core::Paths::ResourcesDir();
+  core::Paths::SetResourcesDir(res);
+  SlotConfig& c = SlotConfig::Inst();
+  c.RefreshConfig();
+  ASSERT_EQ(c._games.size(), 6u);
+  EXPECT_EQ(c.GetUnlockThemeCount(), 0) << "nothing is on the device before the packages start";
+
+  ASSERT_TRUE(InitAssets());
   EXPECT_EQ(c.GetUnlockThemeCount(), 1) << "no player: shown level 1";
   SlotPlayer::Create("p1")->SetLevel(4);
   EXPECT_EQ(c.GetUnlockThemeCount(), 2) << "shown level 5 opens theme_b";
   SlotPlayer::Inst()->SetLevel(5);
   EXPECT_EQ(c.GetUnlockThemeCount(), 3);
-  EXPECT_TRUE(c._games[3]->_minLevel <= 6 && !c._games[3]->IsCached());
+  EXPECT_TRUE(c._games[2]->IsCached()) << "coming soon, though on the device";
+  EXPECT_FALSE(c._games[3]->IsCached());
+  EXPECT_FALSE(c._games[5]->IsCached());
+  core::Paths::SetResourcesDir(builtin);
 }
 
 TEST_F(SlotConfigTest, BrokenOrMissingAssetsGiveAnEmptyThemeList) {
