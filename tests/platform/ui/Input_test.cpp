@@ -33,9 +33,13 @@ struct Screen {
     bt->onClick.Add([this](const ui::TouchEvent&) { ++clicks; });
     popup->name = "Popup_Tip";
     auto content = std::make_shared<Component>();
+    content->SetSize(400, 300);
     popupButton->name = "bt_close";
+    popupButton->SetPosition(300, 20);
+    popupButton->SetSize(80, 80);
     content->AddChild(popupButton);
     popup->SetContent(content);
+    popup->SetPosition(600, 1000);  // clear of bt unless a case moves it
     popupButton->onClick.Add([this](const ui::TouchEvent&) { ++popupClicks; });
   }
 };
@@ -57,7 +61,13 @@ TEST(Input, TapReachesOnlyShownTouchableUnblockedObjects) {
          s.popup->Show();
        },
        "modal window Popup_Tip lies above"},
-      {"non-modal window above", [](Screen& s) { s.popup->Show(); }, ""},
+      {"non-modal window elsewhere", [](Screen& s) { s.popup->Show(); }, ""},
+      {"non-modal window over it",
+       [](Screen& s) {
+         s.popup->SetPosition(0, 0);
+         s.popup->Show();
+       },
+       "covered by root/Popup_Tip"},
       {"off stage", [](Screen& s) { s.view->RemoveFromParent(); }, "not on stage"},
       {"modal wait",
        [](Screen& s) {

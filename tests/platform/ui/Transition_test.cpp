@@ -34,7 +34,7 @@ Transition::Key VisibleKey(double t, bool on) {
 struct Keyed {
   std::shared_ptr<ui::Component> comp = std::make_shared<ui::Component>();
   std::shared_ptr<ui::Object> bg = std::make_shared<ui::Object>();
-  Transition* t = nullptr;
+  ui::Ptr<Transition> t;
 
   Keyed() {
     bg->name = "bg";
@@ -165,7 +165,7 @@ TEST(Transition, NegativeDurationIsLoggedAndZeroLengthCompletesNextFrame) {
   uitest::UiWorld w;
   core::LogCapture log;
   auto c = std::make_shared<ui::Component>();
-  Transition* t = c->AddTransition("show");
+  auto t = c->AddTransition("show");
   t->SetDuration(-1);
   EXPECT_EQ(log.Errors(), 1);
   bool done = false;
@@ -178,7 +178,7 @@ TEST(Transition, SoundKeysFollowTheUiSoundSwitch) {
   uitest::UiWorld w;
   w.AddPackage("fx", R"({"items": {"switch": {"type": "sound", "duration": 0.5}}})");
   auto c = std::make_shared<ui::Component>();
-  Transition* t = c->AddTransition("trans");
+  auto t = c->AddTransition("trans");
   t->SetDuration(1);
   t->AddSound(0.5, "ui://fx/switch");
   t->AddSound(0.6, "ui://fx/none");
