@@ -142,12 +142,15 @@ void Input::Pump(double dt) {
       core::Log::Errorf("ui: error in an input handler ({})", what);
     }
   };
-  guarded("hold", [&] { Hold(dt); });
+  ++step_;
+  // Events came in during the frame that just passed, so they go first; a
+  // pointer held through the frame then counts its time.
   while (!events_.empty()) {
     PointerEvent e = events_.front();
     events_.pop_front();
     guarded("pointer", [&] { Deliver(e); });
   }
+  guarded("hold", [&] { Hold(dt); });
   if (gestures_.empty()) return;
   bool done = true;
   guarded("gesture", [&] { done = Step(gestures_.front()); });
@@ -221,6 +224,7 @@ void Input::Down(Vec2 screen) {
   touch_.down = true;
   touch_.target = hit;
   touch_.last = screen;
+  touch_.downStep = step_;
   auto chain = Chain(*hit);
   TouchEvent e{hit.get(), screen};
   for (auto& o : chain) {
@@ -247,8 +251,8 @@ void Input::Move(Vec2 screen) {
 }
 
 void Input::Hold(double dt) {
-  // A pointer that went down in this step (after this call) starts next frame.
-  if (!touch_.down) return;
+  // A pointer that went down in this step starts counting with the next frame.
+  if (!touch_.down || touch_.downStep == step_) return;
   touch_.held += dt;
   auto target = touch_.target.lock();
   if (!target || target->disposed() || touch_.longFired) return;

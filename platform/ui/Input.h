@@ -10,6 +10,7 @@
 // object's centre, so a hidden, covered or blocked object fails the way a
 // finger would; they run one after another, one step a frame.
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -70,6 +71,7 @@ class Input {
     Vec2 last;
     double held = 0;
     bool longFired = false;
+    int64_t downStep = 0;  // the input step it went down in
   };
 
   bool Queue(Gesture g);
@@ -84,6 +86,7 @@ class Input {
   std::deque<PointerEvent> events_;
   std::deque<Gesture> gestures_;
   Touch touch_;
+  int64_t step_ = 0;
 };
 
 }  // namespace ui

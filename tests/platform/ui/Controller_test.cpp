@@ -72,4 +72,31 @@ TEST(Controller, DisplayGearsShowChildrenOnlyOnTheirPages) {
   EXPECT_FALSE(bg->shown());
 }
 
+TEST(Controller, AHandleOutlivesItsComponentSafely) {
+  ui::Ptr<ui::Controller> ctl;
+  int changes = 0;
+  {
+    auto c = std::make_shared<ui::Component>();
+    ctl = c->AddController("c1", {"a", "b"});
+    ctl->onChanged.Add([&] { ++changes; });
+    c->Dispose();
+  }  // the component is freed: under the sanitizer build a raw pointer would fault below
+  EXPECT_FALSE(ui::Alive(ctl));
+  EXPECT_EQ(ctl->owner(), nullptr);
+  ctl->SetSelectedIndex(1);
+  ctl->SetSelectedPage("b");
+  EXPECT_EQ(ctl->selectedIndex(), 0);
+  EXPECT_EQ(changes, 0);
+
+  {
+    auto c = std::make_shared<ui::Component>();
+    ctl = c->AddController("c1", {"a", "b"});
+  }  // released without a dispose: the handle still works on its own
+  core::LogCapture log;
+  ctl->SetSelectedIndex(5);
+  EXPECT_TRUE(log.Contains("controller c1 of ?: page index 5 out of range"));
+  ctl->SetSelectedIndex(1);
+  EXPECT_EQ(ctl->selectedPage(), "b");
+}
+
 }  // namespace
