@@ -57,26 +57,27 @@ struct Fixture {
 TEST(DrawList, AFixtureScreenInPaintingOrderWithClipsAndAlpha) {
   Fixture f;
   f.w.Advance(0.5);
-  EXPECT_EQ(render::DrawList::Build(f.w.root()).ToText(),
-            "rect root/Screen/bg 0,0 1080x1920 #102030\n"
-            "clip-push root/Screen/rows 0,300 500x250\n"
-            "  text root/Screen/rows#0/t 0,250 400x100 \"row 0\" size=24 #FFFFFF left\n"
-            "  text root/Screen/rows#1/t 0,350 400x100 \"row 1\" size=24 #FFFFFF left\n"
-            "  text root/Screen/rows#2/t 0,450 400x100 \"row 2\" size=24 #FFFFFF left\n"
-            "  text root/Screen/rows#3/t 0,550 400x100 \"row 3\" size=24 #FFFFFF left\n"
-            "clip-pop root/Screen/rows\n"
-            "image root/Screen/icon 550,275 200x100 gray ui://p/pic\n"
-            "clip root/Screen/spin 700,700 180x180 ui://p/sym frame 4/10\n"
-            "skeleton root/Screen/box 100,900 200x200 ui://p/box idle 0.50/2.00\n"
-            "progress root/Screen/bar 100,1200 400x20 25%\n"
-            "placeholder root/Screen/p0 900,900 50x50 \"p0\" " +
-                [] {
-                  auto c = render::DrawList::ColorFor("p0");
-                  return fmt::format("#{:02X}{:02X}{:02X}", int(std::lround(c.r * 255)), int(std::lround(c.g * 255)),
-                                     int(std::lround(c.b * 255)));
-                }() +
-                "\n"
-                "text root/Screen/top/coin 10,20 300x50 a=0.5 \"0 coins\" size=30 #FFFFFF right\n");
+  EXPECT_EQ(
+      render::DrawList::Build(f.w.root()).ToText(),
+      "rect root/Screen/bg 0,0 1080x1920 #102030\n"
+      "clip-push root/Screen/rows 0,300 500x250\n"
+      "  text root/Screen/rows#0/t 0,250 400x100 \"row 0\" size=24 #FFFFFF left\n"
+      "  text root/Screen/rows#1/t 0,350 400x100 \"row 1\" size=24 #FFFFFF left\n"
+      "  text root/Screen/rows#2/t 0,450 400x100 \"row 2\" size=24 #FFFFFF left\n"
+      "  text root/Screen/rows#3/t 0,550 400x100 \"row 3\" size=24 #FFFFFF left\n"
+      "clip-pop root/Screen/rows\n"
+      "image root/Screen/icon 550,275 200x100 gray ui://p/pic\n"
+      "clip root/Screen/spin 700,700 180x180 ui://p/sym frame 4/10\n"
+      "skeleton root/Screen/box 100,900 200x200 ui://p/box idle 0.50/2.00\n"
+      "progress root/Screen/bar 100,1200 400x20 25%\n"
+      "placeholder root/Screen/p0 900,900 50x50 \"p0\" " +
+          [] {
+            auto c = render::DrawList::ColorFor("p0");
+            return fmt::format("#{:02X}{:02X}{:02X}", int(std::lround(c.r * 255)),
+                               int(std::lround(c.g * 255)), int(std::lround(c.b * 255)));
+          }() +
+          "\n"
+          "text root/Screen/top/coin 10,20 300x50 a=0.5 \"0 coins\" size=30 #FFFFFF right\n");
 }
 
 TEST(DrawList, TheDimLiesBelowTheTopModalWindowOnly) {
@@ -95,7 +96,8 @@ TEST(DrawList, TheDimLiesBelowTheTopModalWindowOnly) {
   auto list = render::DrawList::Build(f.w.root());
   std::vector<std::string> tail;
   for (const auto& c : list.commands())
-    if (c.path.rfind("root/Screen", 0) != 0) tail.push_back(std::string(render::DrawKindName(c.kind)) + " " + c.path);
+    if (c.path.rfind("root/Screen", 0) != 0)
+      tail.push_back(std::string(render::DrawKindName(c.kind)) + " " + c.path);
   EXPECT_EQ(tail, (std::vector<std::string>{"text root/First/msg", "dim root", "text root/Second/msg",
                                             "text root/Toast/msg"}));
 }
@@ -135,7 +137,8 @@ TEST(Renderer, PaintsEachFrameIntoTheAttachedPainterOnly) {
   EXPECT_EQ(painter->lastFrame().frame, 5);
   EXPECT_EQ(painter->lastFrame().width, 1080);
   EXPECT_EQ(painter->last().size(), render::DrawList::Build(f.w.root()).size());
-  EXPECT_EQ(painter->MeasureText("ab\xC3\xA9\nx", ui::TextStyle{20, {}, ui::TextAlign::Left}), (ui::Vec2{30, 48}));
+  EXPECT_EQ(painter->MeasureText("ab\xC3\xA9\nx", ui::TextStyle{20, {}, ui::TextAlign::Left}),
+            (ui::Vec2{30, 48}));
 }
 
 }  // namespace
