@@ -21,6 +21,7 @@
 #include "platform/core/Paths.h"
 #include "platform/debug/Console.h"
 #include "platform/debug/PlatformCommands.h"
+#include "platform/debug/UiCommands.h"
 #include "platform/engine/World.h"
 #include "platform/jni/ClassRegistry.h"
 #include "platform/jni/Value.h"
@@ -84,6 +85,7 @@ bool Boot(const Options& o, Run& run) {
   AssetManager::SetTestServerRoot(o.cdnDebug);
 
   debug::PlatformCommands::Register(run.console, *run.world);
+  debug::UiCommands::Register(run.console, *run.world);
   RegisterBridgeCommands(run);
   RegisterAssetCommands(run.console);
   RegisterThemeCommands(run.console);

@@ -183,8 +183,9 @@ void SlotEffect::Init(ui::Ptr<ui::Component> view, const std::vector<std::shared
   });
 }
 
-void SlotEffect::SetEffects(ui::Transition* transition, std::vector<ui::Ptr<ui::Object>> loaders) {
-  winTransition = transition ? transition->weak_from_this() : std::weak_ptr<ui::Transition>();
+void SlotEffect::SetEffects(const ui::Ptr<ui::Transition>& transition,
+                            std::vector<ui::Ptr<ui::Object>> loaders) {
+  winTransition = transition;
   winEffects = std::move(loaders);
   StopEffect();
 }

@@ -60,7 +60,7 @@ class SlotEffect {
   void Init(ui::Ptr<ui::Component> view, const std::vector<std::shared_ptr<SlotReel>>& reels,
             std::shared_ptr<SlotEffectDef> def, int rows, int columns);
   // Keeps the win transition and the win-effect loaders, then StopEffect.
-  void SetEffects(ui::Transition* transition, std::vector<ui::Ptr<ui::Object>> loaders);
+  void SetEffects(const ui::Ptr<ui::Transition>& transition, std::vector<ui::Ptr<ui::Object>> loaders);
   void SetWinText(ui::Ptr<ui::Object> text) { winCoinText = std::move(text); }
   void SetCollectConfigs(std::vector<std::shared_ptr<SlotCollectConfig>> configs);
   void SetSlotCollectConfig(std::vector<std::shared_ptr<SlotCollectConfig>> configs) {

@@ -9,12 +9,8 @@
 namespace {
 
 // Controller "c1" when the symbol has one; a symbol without it is not a miss.
-ui::Controller* PageController(const ui::Component* root) {
-  if (!root) return nullptr;
-  for (int i = 0; i < root->numControllers(); ++i) {
-    if (ui::Controller* c = root->GetController(i); c && c->name() == "c1") return c;
-  }
-  return nullptr;
+ui::Ptr<ui::Controller> PageController(const ui::Component* root) {
+  return root ? root->FindController("c1") : nullptr;
 }
 
 }  // namespace
@@ -32,7 +28,7 @@ void ResetableSymbol::SetFrame(int idx, bool end) {
   (void)end;
   if (_symbol) {
     _symbol->SetFrame(idx);
-  } else if (ui::Controller* c = PageController(_root.get())) {
+  } else if (auto c = PageController(_root.get())) {
     c->SetSelectedIndex(idx);
   }
   const SlotGame* game = SlotGame::Inst();
@@ -46,7 +42,7 @@ int ResetableSymbol::GetFrame() const {
 
 int ResetableSymbol::GetFrameCount() const {
   if (_symbol) return _symbol->frameCount();
-  if (ui::Controller* c = PageController(_root.get())) return c->pageCount();
+  if (auto c = PageController(_root.get())) return c->pageCount();
   return 5;
 }
 

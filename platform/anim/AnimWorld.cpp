@@ -8,7 +8,7 @@ namespace anim {
 
 AnimSystem::AnimSystem(engine::World& world) {
   // The service and the hook both belong to the World, so `this` outlives the hook.
-  world.AddPhaseHook(engine::Phase::Timelines, [this](const engine::FrameTime& ft) { Advance(ft.delta); });
+  world.AddPhaseHook(engine::Phase::Skeletons, [this](const engine::FrameTime& ft) { Advance(ft.delta); });
 }
 
 AnimSystem& AnimSystem::Get() {

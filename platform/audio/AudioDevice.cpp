@@ -36,7 +36,7 @@ void AudioDevice::Advance(double unscaledDelta) {
 void AudioDevice::Record(PlayEntry entry) {
   entry.frame = frame_;
   entry.time = time_;
-  log_.entries_.push_back(std::move(entry));
+  log_.Add(std::move(entry));
 }
 
 }  // namespace audio

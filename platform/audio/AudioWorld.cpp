@@ -10,7 +10,7 @@ AudioDevice::AudioDevice(engine::World& world) : AudioDevice() {
   // The service and the hooks both belong to the World, so `this` outlives them.
   world.AddPhaseHook(engine::Phase::Time,
                      [this](const engine::FrameTime& ft) { BeginFrame(ft.frame, ft.realtime); });
-  world.AddPhaseHook(engine::Phase::Timelines,
+  world.AddPhaseHook(engine::Phase::Audio,
                      [this](const engine::FrameTime& ft) { Advance(ft.unscaledDelta); });
 }
 

@@ -32,10 +32,14 @@ const char* AudioActionName(AudioAction action) {
   return "?";
 }
 
+void PlayLog::Add(PlayEntry entry) {
+  if (entry.action == AudioAction::Play || entry.action == AudioAction::OneShot) ++starts_[entry.clip];
+  entries_.push_back(std::move(entry));
+}
+
 int PlayLog::Count(std::string_view clip) const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const PlayEntry& e) {
-    return e.clip == clip && (e.action == AudioAction::Play || e.action == AudioAction::OneShot);
-  }));
+  auto it = starts_.find(clip);
+  return it == starts_.end() ? 0 : it->second;
 }
 
 bool PlayLog::IsPlaying(std::string_view clip) const {

@@ -2,9 +2,11 @@
 // PlayLog: every change made to the device's sources, for tests and replays.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/core/RingLog.h"
 
 namespace audio {
 
@@ -38,24 +40,35 @@ struct PlayEntry {
 };
 
 // The device's record of changes, with queries over it and the live state.
+// Entries keep the newest kCapacity changes; the start counts stay exact.
 class PlayLog {
  public:
-  const std::vector<PlayEntry>& Entries() const { return entries_; }
-  // Whether `clip` was ever started (played or one-shot), and how often.
+  static constexpr size_t kCapacity = 20000;
+
+  const core::RingLog<PlayEntry>& Entries() const { return entries_; }
+  size_t dropped() const { return entries_.dropped(); }
+  void SetCapacity(size_t entries) { entries_.SetCapacity(entries); }
+  // Whether `clip` was ever started (played or one-shot) since the last
+  // Clear, and how often; dropped entries still count.
   bool Played(std::string_view clip) const { return Count(clip) > 0; }
   int Count(std::string_view clip) const;
   // Whether some source is playing `clip` now; paused sources do not count.
   bool IsPlaying(std::string_view clip) const;
   // The music source's clip while it plays, else empty.
   std::string Music() const;
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    entries_.clear();
+    starts_.clear();
+  }
 
  private:
   friend class AudioDevice;
   explicit PlayLog(const AudioDevice& device) : device_(device) {}
+  void Add(PlayEntry entry);
 
   const AudioDevice& device_;
-  std::vector<PlayEntry> entries_;
+  core::RingLog<PlayEntry> entries_{kCapacity};
+  std::map<std::string, int, std::less<>> starts_;  // per clip: plays and one-shots
 };
 
 }  // namespace audio

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/RingLog.h"
+
 namespace core {
 
 enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
@@ -77,18 +79,23 @@ class FileSink : public LogSink {
   std::FILE* file_ = nullptr;
 };
 
-// Keeps every line so tests can assert exact texts.
+// Keeps the last lines so tests can assert exact texts; a long run keeps
+// the newest kCapacity lines and counts the ones it dropped.
 class CaptureSink : public LogSink {
  public:
+  static constexpr size_t kCapacity = 20000;
+
   void Write(LogLevel level, std::string_view text) override { lines_.push_back({level, std::string(text)}); }
-  const std::vector<LogLine>& lines() const { return lines_; }
+  const RingLog<LogLine>& lines() const { return lines_; }
+  size_t dropped() const { return lines_.dropped(); }
+  void SetCapacity(size_t lines) { lines_.SetCapacity(lines); }
   void Clear() { lines_.clear(); }
   bool Contains(std::string_view text) const;
   bool ContainsAt(LogLevel level, std::string_view text) const;
   int CountAt(LogLevel level) const;
 
  private:
-  std::vector<LogLine> lines_;
+  RingLog<LogLine> lines_{kCapacity};
 };
 
 // Attaches a capture sink for its lifetime.
@@ -99,7 +106,9 @@ class LogCapture {
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  const std::vector<LogLine>& lines() const { return sink_->lines(); }
+  const RingLog<LogLine>& lines() const { return sink_->lines(); }
+  size_t dropped() const { return sink_->dropped(); }
+  void SetCapacity(size_t lines) { sink_->SetCapacity(lines); }
   bool Contains(std::string_view text) const { return sink_->Contains(text); }
   bool ContainsAt(LogLevel level, std::string_view text) const { return sink_->ContainsAt(level, text); }
   int Errors() const { return sink_->CountAt(LogLevel::Error); }

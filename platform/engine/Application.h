@@ -2,6 +2,7 @@
 // The device as the game sees it: pause and quit events, URLs, reachability,
 // screen and safe area, and the flags the game sets on start-up.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,15 @@ class Application {
   bool reachable() const { return reachable_; }
   void SetReachable(bool reachable) { reachable_ = reachable; }
 
+  // [screen] The one screen state: its size and safe area in pixels. The UI
+  // root follows it through a listener. A size of 0 or less is logged and
+  // ignored; a safe area reaching off the screen is cut to it.
   const ScreenInfo& screen() const { return screen_; }
-  void SetScreen(ScreenInfo screen) { screen_ = screen; }
+  void SetScreen(ScreenInfo screen);
+  // Called after every change with the new state; returns a token.
+  using ScreenListener = std::function<void(const ScreenInfo&)>;
+  int AddScreenListener(ScreenListener fn);
+  void RemoveScreenListener(int token);
 
   bool multiTouchEnabled() const { return multiTouch_; }
   void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
@@ -65,6 +73,8 @@ class Application {
   std::vector<std::string> urls_;
   bool reachable_ = true;
   ScreenInfo screen_;
+  std::vector<std::pair<int, ScreenListener>> screenListeners_;
+  int nextListener_ = 1;
   bool multiTouch_ = true;
   bool neverSleep_ = false;
   int gcCalls_ = 0;

@@ -16,19 +16,25 @@ enum class Phase : int {
   Tasks,            // 5. resume tasks whose wait is met
   TweensUi,         // 6a. UI tween clock
   TweensLib,        // 6b. library tween clock
-  Timelines,        // 7. transitions, skeleton tracks, movie clips, video, audio
-  Render,           // 8a. optional front end
-  EndOfFrame,       // 8b. end-of-frame waiters
+  // 7. Timelines, one phase per service so the order holds whichever service
+  // a run touches first.
+  Transitions,  // 7a. UI transitions and press effects
+  Skeletons,    // 7b. skeleton tracks (scaled)
+  MovieClips,   // 7c. movie clips (game time)
+  Video,        // 7d. video players (game time)
+  Audio,        // 7e. audio sources (unscaled)
+  Render,       // 8a. optional front end
+  EndOfFrame,   // 8b. end-of-frame waiters
   Count
 };
 
 // What each phase sees of the frame being stepped.
 struct FrameTime {
-  int64_t frame = 0;        // frame count after this step's increment
-  double delta = 0;         // dt x timeScale
-  double unscaledDelta = 0; // dt
-  double time = 0;          // scaled time since start
-  double realtime = 0;      // unscaled time since start
+  int64_t frame = 0;         // frame count after this step's increment
+  double delta = 0;          // dt x timeScale
+  double unscaledDelta = 0;  // dt
+  double time = 0;           // scaled time since start
+  double realtime = 0;       // unscaled time since start
   double timeScale = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/EngineRandom.h"
 #include "platform/core/Log.h"
@@ -20,7 +21,9 @@ thread_local World* tCurrent = nullptr;
 const char* PhaseName(Phase p) {
   static constexpr const char* kNames[] = {"Time",      "DeliverMessages", "DeliverNet", "DeliverAssets",
                                            "Input",     "Behaviours",      "Tasks",      "TweensUi",
-                                           "TweensLib", "Timelines",       "Render",     "EndOfFrame"};
+                                           "TweensLib", "Transitions",     "Skeletons",  "MovieClips",
+                                           "Video",     "Audio",           "Render",     "EndOfFrame"};
+  static_assert(std::size(kNames) == static_cast<size_t>(Phase::Count));
   int i = static_cast<int>(p);
   return i >= 0 && i < static_cast<int>(Phase::Count) ? kNames[i] : "?";
 }

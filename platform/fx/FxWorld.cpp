@@ -8,7 +8,7 @@ namespace fx {
 
 VideoSystem::VideoSystem(engine::World& world) {
   // The service and the hook both belong to the World, so `this` outlives the hook.
-  world.AddPhaseHook(engine::Phase::Timelines, [this](const engine::FrameTime& ft) { Advance(ft.delta); });
+  world.AddPhaseHook(engine::Phase::Video, [this](const engine::FrameTime& ft) { Advance(ft.delta); });
 }
 
 VideoSystem& VideoSystem::Get() {

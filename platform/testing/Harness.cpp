@@ -1,13 +1,14 @@
 #include "platform/testing/Harness.h"
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Paths.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Query.h"
+#include "platform/ui/Stage.h"
 #include "sdk_bridge/SimulatedSdk.h"
 
 namespace testkit {
@@ -39,13 +40,23 @@ Harness::Harness(HarnessOptions options) : dataDir_("slotgame-harness") {
   }
 }
 
-ui::Ptr<ui::Object> Harness::Find(std::string_view path) { return ui::Query::Find(path); }
+ui::Ptr<ui::Object> Harness::Find(std::string_view path) {
+  return ui::Query::Find(path);
+}
 
 bool Harness::Tap(std::string_view path) {
   auto obj = Find(path);
   if (!obj || !ui::Input::Tap(obj)) return false;
   Step();
   return true;
+}
+
+bool Harness::Press(std::string_view path, double secs) {
+  auto obj = Find(path);
+  if (!obj || !ui::Input::Press(obj, secs)) return false;
+  Step();
+  auto& input = ui::Stage::Get().input();
+  return RunUntil([&input] { return input.idle(); }, static_cast<int>(secs * 60) + 2);
 }
 
 bool Harness::Click(std::string_view path) {
@@ -58,9 +69,13 @@ bool Harness::Click(std::string_view path) {
   return true;
 }
 
-std::string Harness::DumpUi() { return ui::Query::DumpUi(); }
+std::string Harness::DumpUi() {
+  return ui::Query::DumpUi();
+}
 
-audio::PlayLog& Harness::audio() { return audio::AudioDevice::Get().log(); }
+audio::PlayLog& Harness::audio() {
+  return audio::AudioDevice::Get().log();
+}
 
 Harness::~Harness() {
   // Game singletons may hold World services; they go first.

@@ -64,10 +64,14 @@ class Harness {
 
   // UI paths: "root/mainui/TopBar/coin", "window:Popup_Tip/bt_close", "list:Theme_List#3/1".
   ui::Ptr<ui::Object> Find(std::string_view path);
-  // As a person would: the hit test decides, and the tap lands in the next
-  // frame's input step, which this steps. False when the path misses or the
-  // object cannot be reached.
+  // As a person would: a finger at the object's centre, through the root's
+  // hit test, so a hidden, covered or blocked object fails as it would on a
+  // screen. The tap lands in the next frame's input step, which this steps.
+  // False when the path misses or the object cannot be reached.
   bool Tap(std::string_view path);
+  // A finger held on the object's centre for `secs` seconds of real time, then
+  // lifted; steps until it is lifted. A button's long press fires on the way.
+  bool Press(std::string_view path, double secs);
   // Code-fired click on a button (handlers and action, no press effect).
   bool Click(std::string_view path);
   std::string DumpUi();

@@ -1,16 +1,19 @@
 #include "platform/ui/Button.h"
 
+#include "platform/ui/Controller.h"
 #include "platform/ui/Root.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/TextField.h"
 
 namespace ui {
 
-// Releases the pressed look of a code-fired click after a moment of UI time.
+// Releases the pressed look of a code-fired click after a moment of real
+// time, so a paused game (time scale 0) does not keep the button down.
 class Button::PressEffect : public Ticker {
  public:
   static constexpr double kSeconds = 0.1;
   explicit PressEffect(Button* b) : button(b) {}
+  bool unscaled() const override { return true; }
   bool Tick(double dt) override {
     left -= dt;
     if (left > 1e-6) return true;
@@ -39,6 +42,10 @@ void Button::SetTitle(std::string title) {
 
 void Button::SetPressed(bool on) {
   pressed_ = on;
+  if (auto c = FindController("button")) {
+    int page = c->PageIndex(on ? "down" : "up");
+    if (page >= 0) c->SetSelectedIndex(page);
+  }
 }
 
 LongPress* Button::longPress(float secs) {
@@ -65,6 +72,7 @@ void Button::FireClick(bool pressEffect, bool actionOnly) {
     PlayClickSound();
   }
   TouchEvent e{this, LocalToGlobal({width() / 2, height() / 2})};
+  ++clicks_;
   if (!actionOnly) onClick.Fire(e);
   if (clickAction && !disposed()) {
     auto action = clickAction;  // the action may replace itself
@@ -75,6 +83,7 @@ void Button::FireClick(bool pressEffect, bool actionOnly) {
 void Button::Click(const TouchEvent& e) {
   if (disposed()) return;
   auto keep = shared_from_this();
+  ++clicks_;
   PlayClickSound();
   onClick.Fire(e);
   if (clickAction && !disposed()) {

@@ -1,6 +1,8 @@
 #pragma once
 // Button: a component that clicks: a list of click handlers plus one
 // replaceable click action, a click sound, a long press and a press effect.
+// A controller named "button" with pages "up" and "down" follows the
+// pressed state.
 
 #include <functional>
 #include <memory>
@@ -52,6 +54,11 @@ class Button : public Component {
   bool pressed() const { return pressed_; }
   void SetPressed(bool on);
 
+  // Clicks so far, from input and from code (for consoles and tests).
+  int clickCount() const { return clicks_; }
+
+  bool hitsSelf() const override { return true; }
+
  protected:
   void OnDispose() override;
 
@@ -62,6 +69,7 @@ class Button : public Component {
   std::shared_ptr<PressEffect> pressEffect_;
   std::string title_;
   bool pressed_ = false;
+  int clicks_ = 0;
 };
 
 }  // namespace ui

@@ -141,54 +141,66 @@ void Component::OnDispose() {
   for (auto& c : kids)
     c->Dispose();
   children_.clear();
-  // Controllers and transitions stay allocated (callers may hold pointers)
-  // but lose their handlers and stop.
+  // Callers may still hold controllers and transitions: they are disposed,
+  // which stops them and drops their handlers.
   for (auto& c : controllers_)
-    c->onChanged.Clear();
-  for (auto& t : transitions_) {
-    t->Stop(false, false);
-    t->ClearHooks();
-  }
+    c->Dispose();
+  for (auto& t : transitions_)
+    t->Dispose();
 }
 
-Controller* Component::GetController(std::string_view name) const {
+Ptr<Controller> Component::FindController(std::string_view name) const {
   for (const auto& c : controllers_)
-    if (c->name() == name) return c.get();
-  RecordMiss(fmt::format("controller:{}", name), "missing");
+    if (c->name() == name) return c;
   return nullptr;
 }
 
-Controller* Component::GetController(int index) const {
+Ptr<Controller> Component::GetController(std::string_view name) const {
+  auto c = FindController(name);
+  if (!c) RecordMiss(fmt::format("controller:{}", name), "missing");
+  return c;
+}
+
+Ptr<Controller> Component::GetController(int index) const {
   if (index < 0 || index >= numControllers()) {
     RecordMiss(fmt::format("controller#{}", index), "missing");
     return nullptr;
   }
-  return controllers_[index].get();
+  return controllers_[index];
 }
 
-Controller* Component::AddController(std::string name, std::vector<std::string> pages) {
-  controllers_.push_back(std::make_shared<Controller>(this, std::move(name), std::move(pages)));
-  return controllers_.back().get();
+Ptr<Controller> Component::AddController(std::string name, std::vector<std::string> pages) {
+  auto c = std::make_shared<Controller>(this, std::move(name), std::move(pages));
+  if (disposed()) c->Dispose();
+  controllers_.push_back(c);
+  return c;
 }
 
-Transition* Component::GetTransition(std::string_view name) const {
+Ptr<Transition> Component::FindTransition(std::string_view name) const {
   for (const auto& t : transitions_)
-    if (t->name() == name) return t.get();
-  RecordMiss(fmt::format("transition:{}", name), "missing");
+    if (t->name() == name) return t;
   return nullptr;
 }
 
-Transition* Component::GetTransition(int index) const {
+Ptr<Transition> Component::GetTransition(std::string_view name) const {
+  auto t = FindTransition(name);
+  if (!t) RecordMiss(fmt::format("transition:{}", name), "missing");
+  return t;
+}
+
+Ptr<Transition> Component::GetTransition(int index) const {
   if (index < 0 || index >= numTransitions()) {
     RecordMiss(fmt::format("transition#{}", index), "missing");
     return nullptr;
   }
-  return transitions_[index].get();
+  return transitions_[index];
 }
 
-Transition* Component::AddTransition(std::string name) {
-  transitions_.push_back(std::make_shared<Transition>(this, std::move(name)));
-  return transitions_.back().get();
+Ptr<Transition> Component::AddTransition(std::string name) {
+  auto t = std::make_shared<Transition>(this, std::move(name));
+  if (disposed()) t->Dispose();
+  transitions_.push_back(t);
+  return t;
 }
 
 }  // namespace ui

@@ -24,6 +24,8 @@ class Component : public Object {
   Ptr<Object> GetChildAt(int index) const;
   int numChildren() const { return static_cast<int>(children_.size()); }
   const std::vector<Ptr<Object>>& children() const { return children_; }
+  // Added to every child's position when mapping points (a list's scroll).
+  Vec2 childOffset() const { return childOffset_; }
   // The child named `name` as a T; a miss or a different kind is recorded.
   template <class T>
   Ptr<T> Child(std::string_view name) const {
@@ -43,18 +45,28 @@ class Component : public Object {
   Ptr<Object> RemoveChildAt(int index, bool dispose = false);
   void RemoveChildren(bool dispose = false);
 
-  // [controllers] A miss by name or index is logged and answers null.
-  Controller* GetController(std::string_view name) const;
-  Controller* GetController(int index) const;
+  // [controllers] Held by handle: a controller is disposed with its
+  // component. A miss by name or index is recorded and answers null.
+  Ptr<Controller> GetController(std::string_view name) const;
+  Ptr<Controller> GetController(int index) const;
+  // The same lookup for callers that expect a miss: nothing is recorded.
+  Ptr<Controller> FindController(std::string_view name) const;
   int numControllers() const { return static_cast<int>(controllers_.size()); }
-  Controller* AddController(std::string name, std::vector<std::string> pages);
-  const std::shared_ptr<Controller>& SharedController(int index) const { return controllers_[index]; }
+  Ptr<Controller> AddController(std::string name, std::vector<std::string> pages);
+  const Ptr<Controller>& ControllerAt(int index) const { return controllers_[index]; }
 
-  // [transitions]
-  Transition* GetTransition(std::string_view name) const;
-  Transition* GetTransition(int index) const;
+  // [transitions] Held by handle, disposed and stopped with the component.
+  Ptr<Transition> GetTransition(std::string_view name) const;
+  Ptr<Transition> GetTransition(int index) const;
+  Ptr<Transition> FindTransition(std::string_view name) const;
   int numTransitions() const { return static_cast<int>(transitions_.size()); }
-  Transition* AddTransition(std::string name);
+  Ptr<Transition> AddTransition(std::string name);
+  const Ptr<Transition>& TransitionAt(int index) const { return transitions_[index]; }
+
+  // [hit test] Whether the component's own rectangle takes touches; else only
+  // its children do. Buttons, lists and windows always take them.
+  bool opaque = false;
+  bool hitsSelf() const override { return opaque; }
 
  protected:
   void OnDispose() override;
@@ -72,8 +84,8 @@ class Component : public Object {
   // Added to every child's position when mapping points (a list's scroll).
   Vec2 childOffset_{0, 0};
   friend class List;
-  std::vector<std::shared_ptr<Controller>> controllers_;
-  std::vector<std::shared_ptr<Transition>> transitions_;
+  std::vector<Ptr<Controller>> controllers_;
+  std::vector<Ptr<Transition>> transitions_;
 };
 
 }  // namespace ui

@@ -18,6 +18,7 @@ std::string Diagnostics::Report() const {
   std::string out;
   for (const auto& m : misses_)
     out += m.path + " (" + m.why + ")\n";
+  if (misses_.dropped() > 0) out += std::to_string(misses_.dropped()) + " older misses dropped\n";
   return out;
 }
 

@@ -29,33 +29,64 @@ Button* NearestButton(const std::vector<Ptr<Object>>& chain) {
   return nullptr;
 }
 
+bool IsWithin(const Object* o, const Object& ancestor) {
+  for (; o; o = o->parent())
+    if (o == &ancestor) return true;
+  return false;
+}
+
 const char* KindWord(int k) {
   return k == 0 ? "tap" : k == 1 ? "press" : "drag";
 }
+
+std::string NameOf(const Object& o) {
+  return o.name.empty() ? o.id() : o.name;
+}
 }  // namespace
+
+Vec2 Input::CentreOf(const Object& obj) {
+  return obj.LocalToGlobal({obj.width() / 2, obj.height() / 2});
+}
 
 std::string Input::Blocker(const Object& obj) {
   if (obj.disposed()) return "disposed";
   Root* root = obj.root();
   if (!root) return "not on stage";
-  const Object* top = &obj;
   for (const Object* o = &obj; o && o != root; o = o->parent()) {
     if (!o->visible()) return "invisible: " + o->Path();
     if (!o->gearVisible()) return "hidden by its controller: " + o->Path();
     if (!o->touchable()) return "not touchable: " + o->Path();
-    top = o;
   }
   if (!root->touchable()) return "the root is not touchable";
-  if (top == root) return {};
-  int index = root->GetChildIndex(*top);
-  for (int i = root->numChildren() - 1; i > index; --i) {
-    const Ptr<Object>& above = root->children()[i];
-    if (!above->shown()) continue;
-    if (above == root->modalWait()) return "the modal wait is shown";
-    if (auto* w = dynamic_cast<const Window*>(above.get()); w && w->modal && w->showing())
-      return "modal window " + (w->name.empty() ? w->id() : w->name) + " lies above";
+  const Vec2 at = CentreOf(obj);
+  // A list lets touches reach only the items inside its view.
+  for (const Object* o = obj.parent(); o && o != root; o = o->parent()) {
+    if (!dynamic_cast<const List*>(o)) continue;
+    Vec2 p = o->GlobalToLocal(at);
+    if (p.x < 0 || p.y < 0 || p.x >= o->width() || p.y >= o->height())
+      return "outside the view of list " + o->Path();
   }
-  return {};
+  Ptr<Object> hit = root->HitTest(at);
+  if (hit && IsWithin(hit.get(), obj)) return {};
+  if (!hit || hit.get() == root) return "nothing there takes the touch (empty or zero size)";
+  // Name the layer of the screen that covers it.
+  const Object* top = hit.get();
+  while (top->parent() && top->parent() != root)
+    top = top->parent();
+  if (top == root->modalWait().get()) return "the modal wait is shown";
+  if (auto* w = dynamic_cast<const Window*>(top); w && w->modal)
+    return "modal window " + NameOf(*w) + " lies above";
+  return "covered by " + hit->Path();
+}
+
+void Input::PointerDown(Vec2 screen) {
+  Stage::Get().input().events_.push_back({EventKind::Down, screen});
+}
+void Input::PointerMove(Vec2 screen) {
+  Stage::Get().input().events_.push_back({EventKind::Move, screen});
+}
+void Input::PointerUp(Vec2 screen) {
+  Stage::Get().input().events_.push_back({EventKind::Up, screen});
 }
 
 bool Input::Queue(Gesture g) {
@@ -69,7 +100,7 @@ bool Input::Queue(Gesture g) {
     core::Log::Warningf("ui: {} on {} blocked: {}", KindWord(static_cast<int>(g.kind)), obj->Path(), why);
     return false;
   }
-  queue_.push_back(std::move(g));
+  gestures_.push_back(std::move(g));
   return true;
 }
 
@@ -101,20 +132,50 @@ bool Input::Drag(const Ptr<Object>& obj, Vec2 a, Vec2 b, int frames) {
 }
 
 void Input::Pump(double dt) {
-  if (queue_.empty()) return;
-  bool done = true;
-  try {
-    done = Step(queue_.front(), dt);
-  } catch (const std::exception& e) {
-    core::Log::Errorf("ui: error in an input handler: {}", e.what());
+  // The input step is an outermost dispatch point: a handler's error stops here.
+  auto guarded = [](const char* what, auto&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      core::Log::Errorf("ui: error in an input handler: {}", e.what());
+    } catch (...) {
+      core::Log::Errorf("ui: error in an input handler ({})", what);
+    }
+  };
+  ++step_;
+  // Events came in during the frame that just passed, so they go first; a
+  // pointer held through the frame then counts its time.
+  while (!events_.empty()) {
+    PointerEvent e = events_.front();
+    events_.pop_front();
+    guarded("pointer", [&] { Deliver(e); });
   }
-  if (done && !queue_.empty()) queue_.pop_front();
+  guarded("hold", [&] { Hold(dt); });
+  if (gestures_.empty()) return;
+  bool done = true;
+  guarded("gesture", [&] { done = Step(gestures_.front()); });
+  if (done && !gestures_.empty()) gestures_.pop_front();
 }
 
-bool Input::Step(Gesture& g, double dt) {
+void Input::Deliver(const PointerEvent& e) {
+  switch (e.kind) {
+    case EventKind::Down:
+      Down(e.at);
+      break;
+    case EventKind::Move:
+      Move(e.at);
+      break;
+    case EventKind::Up:
+      Up(e.at);
+      break;
+  }
+}
+
+bool Input::Step(Gesture& g) {
   auto target = g.target.lock();
   if (!target || target->disposed()) {
     core::Log::Warningf("ui: {} dropped: its object is gone", KindWord(static_cast<int>(g.kind)));
+    if (touch_.down && g.begun) Up(touch_.last);
     return true;
   }
   if (!g.begun) {
@@ -125,24 +186,19 @@ bool Input::Step(Gesture& g, double dt) {
       return true;
     }
     g.begun = true;
-    g.last = target->LocalToGlobal(g.from);
-    Begin(*target, g.last);
+    Vec2 at = target->LocalToGlobal(g.from);
+    Down(at);
     if (g.kind == Kind::Tap || (g.kind == Kind::Press && g.hold <= kEps)) {
-      if (Alive(target)) End(*target, g.last, true);
+      Up(touch_.down ? touch_.last : at);
       return true;
     }
     return false;
   }
   if (g.kind == Kind::Press) {
-    g.held += dt;
-    auto chain = Chain(*target);
-    Button* b = NearestButton(chain);
-    if (b && b->longPressIfAny() && !g.longFired && g.held >= b->longPressIfAny()->trigger - kEps) {
-      g.longFired = true;
-      b->longPressIfAny()->onAction.Fire();
-    }
+    // The pointer's own hold time ran in Hold(); the press only lets go.
+    g.held = touch_.held;
     if (g.held >= g.hold - kEps) {
-      if (Alive(target)) End(*target, g.last, !g.longFired);
+      Up(touch_.last);
       return true;
     }
     return false;
@@ -150,19 +206,27 @@ bool Input::Step(Gesture& g, double dt) {
   // Drag
   ++g.frame;
   float f = static_cast<float>(g.frame) / static_cast<float>(g.frames);
-  Vec2 local = g.from + (g.to - g.from) * f;
-  g.last = target->LocalToGlobal(local);
-  Move(*target, g.last);
+  Vec2 at = target->LocalToGlobal(g.from + (g.to - g.from) * f);
+  Move(at);
   if (g.frame >= g.frames) {
-    if (Alive(target)) End(*target, g.last, false);
+    Up(at);
     return true;
   }
   return false;
 }
 
-void Input::Begin(Object& target, Vec2 global) {
-  auto chain = Chain(target);
-  TouchEvent e{&target, global};
+void Input::Down(Vec2 screen) {
+  if (touch_.down) Up(touch_.last);  // one pointer: a second down releases the first
+  Stage& stage = Stage::Get();
+  Ptr<Object> hit = stage.root().HitTest(screen);
+  if (!hit) return;  // the root takes no touches at all
+  touch_ = Touch{};
+  touch_.down = true;
+  touch_.target = hit;
+  touch_.last = screen;
+  touch_.downStep = step_;
+  auto chain = Chain(*hit);
+  TouchEvent e{hit.get(), screen};
   for (auto& o : chain) {
     if (o->disposed()) continue;
     o->onTouchBegin.Fire(e);
@@ -172,9 +236,13 @@ void Input::Begin(Object& target, Vec2 global) {
   if (Root* r = dynamic_cast<Root*>(chain.back().get())) r->onAnyTouchBegin.Fire(e);
 }
 
-void Input::Move(Object& target, Vec2 global) {
-  auto chain = Chain(target);
-  TouchEvent e{&target, global};
+void Input::Move(Vec2 screen) {
+  if (!touch_.down) return;
+  touch_.last = screen;
+  auto target = touch_.target.lock();
+  if (!target || target->disposed()) return;
+  auto chain = Chain(*target);
+  TouchEvent e{target.get(), screen};
   for (auto& o : chain) {
     if (o->disposed()) continue;
     o->onTouchMove.Fire(e);
@@ -182,9 +250,29 @@ void Input::Move(Object& target, Vec2 global) {
   }
 }
 
-void Input::End(Object& target, Vec2 global, bool click) {
-  auto chain = Chain(target);
-  TouchEvent e{&target, global};
+void Input::Hold(double dt) {
+  // A pointer that went down in this step starts counting with the next frame.
+  if (!touch_.down || touch_.downStep == step_) return;
+  touch_.held += dt;
+  auto target = touch_.target.lock();
+  if (!target || target->disposed() || touch_.longFired) return;
+  auto chain = Chain(*target);
+  Button* b = NearestButton(chain);
+  LongPress* lp = b ? b->longPressIfAny() : nullptr;
+  if (lp && touch_.held >= lp->trigger - kEps) {
+    touch_.longFired = true;
+    lp->onAction.Fire();
+  }
+}
+
+void Input::Up(Vec2 screen) {
+  if (!touch_.down) return;
+  Touch t = touch_;
+  touch_ = Touch{};
+  auto target = t.target.lock();
+  if (!target || target->disposed()) return;
+  auto chain = Chain(*target);
+  TouchEvent e{target.get(), screen};
   bool dragged = false;
   for (auto& o : chain) {
     if (o->disposed()) continue;
@@ -195,9 +283,12 @@ void Input::End(Object& target, Vec2 global, bool click) {
     }
   }
   Button* b = NearestButton(chain);
-  if (b) b->SetPressed(false);
-  // A handler may have hidden or moved the button; a person's release would miss it then.
-  if (click && !dragged && b && !b->disposed() && b->onStage()) b->Click(e);
+  if (!b) return;
+  b->SetPressed(false);
+  if (t.longFired || dragged || b->disposed() || !b->onStage()) return;
+  // Released over the button: a handler may have hidden, moved or covered it meanwhile.
+  Ptr<Object> over = b->root()->HitTest(screen);
+  if (over && IsWithin(over.get(), *b)) b->Click(e);
 }
 
 }  // namespace ui

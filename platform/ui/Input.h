@@ -1,9 +1,16 @@
 #pragma once
-// Input: person-like pointer gestures. A tap reaches an object only when it
-// and its ancestors are shown and touchable, the root is touchable and no
-// modal window (or the modal wait) lies above it. Gestures are queued and
-// delivered in the input step of the next frames, one at a time.
+// Input: one pointer, as a finger or a mouse drives it. Pointer events in
+// screen pixels go through the root's hit test: what the point lands on gets
+// the touch, which bubbles up to its ancestors (lists scroll on a drag,
+// buttons click on a release over them, a button held past its long-press
+// time fires that instead of the click). Events are queued and delivered in
+// the input step of the next frame.
+//
+// Gestures on an object (Tap, Press, Drag) script the same pointer at the
+// object's centre, so a hidden, covered or blocked object fails the way a
+// finger would; they run one after another, one step a frame.
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -16,20 +23,28 @@ class Button;
 
 class Input {
  public:
-  // Each answers false, with the blocker logged, when the object cannot be
-  // reached now; the gesture is checked again when it is delivered.
+  // [pointer] Screen pixels; delivered at the next input step, in order.
+  static void PointerDown(Vec2 screen);
+  static void PointerMove(Vec2 screen);
+  static void PointerUp(Vec2 screen);
+
+  // [gestures] Each answers false, with the blocker logged, when the object
+  // cannot be reached now; the gesture is checked again when it is delivered.
   static bool Tap(const Ptr<Object>& obj);
   // Held for `secs` of real time, then released.
   static bool Press(const Ptr<Object>& obj, double secs);
   // From `a` to `b` (in the object's space) over `frames` frames.
   static bool Drag(const Ptr<Object>& obj, Vec2 a, Vec2 b, int frames);
 
-  // Why `obj` cannot be tapped now ("" when it can).
+  // Why a finger at the centre of `obj` would not reach it now ("" when it would).
   static std::string Blocker(const Object& obj);
+  // The centre of `obj` in screen pixels.
+  static Vec2 CentreOf(const Object& obj);
 
-  // One input step: delivers due gesture events.
+  // One input step: delivers queued pointer events, advances a held press
+  // and runs one step of the front gesture.
   void Pump(double unscaledDt);
-  bool idle() const { return queue_.empty(); }
+  bool idle() const { return events_.empty() && gestures_.empty() && !touch_.down; }
 
  private:
   enum class Kind { Tap, Press, Drag };
@@ -43,18 +58,35 @@ class Input {
     bool begun = false;
     double held = 0;
     int frame = 0;
-    bool longFired = false;
-    bool moved = false;
-    Vec2 last;  // global
   };
+  enum class EventKind { Down, Move, Up };
+  struct PointerEvent {
+    EventKind kind;
+    Vec2 at;
+  };
+  // The pointer while it is down: what it touched and how long it was held.
+  struct Touch {
+    bool down = false;
+    std::weak_ptr<Object> target;
+    Vec2 last;
+    double held = 0;
+    bool longFired = false;
+    int64_t downStep = 0;  // the input step it went down in
+  };
+
   bool Queue(Gesture g);
   // Runs one frame of the front gesture; true when it is over.
-  bool Step(Gesture& g, double dt);
-  void Begin(Object& target, Vec2 global);
-  void Move(Object& target, Vec2 global);
-  void End(Object& target, Vec2 global, bool click);
+  bool Step(Gesture& g);
+  void Deliver(const PointerEvent& e);
+  void Down(Vec2 screen);
+  void Move(Vec2 screen);
+  void Up(Vec2 screen);
+  void Hold(double dt);
 
-  std::deque<Gesture> queue_;
+  std::deque<PointerEvent> events_;
+  std::deque<Gesture> gestures_;
+  Touch touch_;
+  int64_t step_ = 0;
 };
 
 }  // namespace ui

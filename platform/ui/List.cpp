@@ -59,7 +59,7 @@ Ptr<Object> List::TakeFromPool(const std::string& url) {
   return o;
 }
 
-void List::ReturnToPool(const Ptr<Object>& obj) {
+void List::ReturnToPool(Ptr<Object> obj) {
   if (obj->parent() == this) RemoveChild(*obj);
   const auto& item = obj->sourceItem();
   pool_[item ? item->url() : std::string()].push_back(obj);
@@ -96,8 +96,10 @@ void List::SetNumItems(int n) {
     scroll_->Apply(scroll_->pos_);  // clamps to the new content and binds
     return;
   }
-  while (numChildren() > n)
-    ReturnToPool(children().back());
+  while (numChildren() > n) {
+    Ptr<Object> last = children().back();
+    ReturnToPool(std::move(last));
+  }
   while (numChildren() < n) {
     Ptr<Object> o = TakeFromPool(UrlFor(numChildren()));
     AddChild(o);

@@ -59,6 +59,9 @@ class List : public Component {
   // Content size from the layout (all items, rendered or not).
   Vec2 contentSize();
 
+  // Its view takes touches (to scroll) and clips its items.
+  bool hitsSelf() const override { return true; }
+
  protected:
   void OnDispose() override;
 
@@ -72,7 +75,8 @@ class List : public Component {
   void LayoutChildren();
   void ComputeVirtualGeometry();
   Ptr<Object> TakeFromPool(const std::string& url);
-  void ReturnToPool(const Ptr<Object>& obj);
+  // By value: the caller's reference may be the child slot it removes.
+  void ReturnToPool(Ptr<Object> obj);
   void Render(int index, const Ptr<Object>& obj);
 
   bool virtual_ = false;

@@ -11,14 +11,14 @@ void Loader::SetUrl(std::string url) {
   url_ = std::move(url);
   if (content_) content_->Dispose();
   content_.reset();
-  texture_ = nullptr;
+  texture_.reset();
   if (url_.empty()) return;
   Stage* s = Stage::Current();
   if (s) content_ = s->packages().CreateObjectFromUrl(url_);
   if (!content_) core::Log::Warningf("ui: loader {}: nothing to show for {}", Path(), url_);
 }
 
-void Loader::SetTexture(fx::RenderTexture* texture) {
+void Loader::SetTexture(const std::shared_ptr<fx::RenderTexture>& texture) {
   if (content_) content_->Dispose();
   content_.reset();
   url_.clear();
@@ -28,7 +28,7 @@ void Loader::SetTexture(fx::RenderTexture* texture) {
 void Loader::OnDispose() {
   if (content_) content_->Dispose();
   content_.reset();
-  texture_ = nullptr;
+  texture_.reset();
 }
 
 }  // namespace ui

@@ -27,6 +27,7 @@ class MovieClip : public Object, public Ticker {
   void SetUrl(std::string url);
 
   bool Tick(double dt) override;
+  Lane lane() const override { return Lane::MovieClips; }
 
  private:
   void Schedule();

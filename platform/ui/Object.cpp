@@ -136,6 +136,20 @@ Vec2 Object::LocalToParent(Vec2 p) const {
   return anchor + d;
 }
 
+Affine Object::LocalTransform() const {
+  Vec2 pivotLocal{pivot_.x * width_, pivot_.y * height_};
+  Vec2 anchor = pivotAsAnchor_ ? Vec2{x_, y_} : Vec2{x_ + pivotLocal.x, y_ + pivotLocal.y};
+  float c = 1, s = 0;
+  if (rotation_ != 0) {
+    float r = rotation_ * kDegToRad;
+    c = std::cos(r);
+    s = std::sin(r);
+  }
+  // anchor + R * S * (p - pivotLocal)
+  Affine rs{c * scale_.x, s * scale_.x, -s * scale_.y, c * scale_.y, 0, 0};
+  return Affine::Translate(anchor) * rs * Affine::Translate({-pivotLocal.x, -pivotLocal.y});
+}
+
 Vec2 Object::ParentToLocal(Vec2 p) const {
   Vec2 pivotLocal{pivot_.x * width_, pivot_.y * height_};
   Vec2 anchor = pivotAsAnchor_ ? Vec2{x_, y_} : Vec2{x_ + pivotLocal.x, y_ + pivotLocal.y};

@@ -40,6 +40,18 @@ struct Color {
   friend bool operator==(const Color&, const Color&) = default;
 };
 
+// A 2-D affine map: x' = a x + c y + tx, y' = b x + d y + ty.
+struct Affine {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  // This map after `inner`: (this * inner)(p) = this(inner(p)).
+  Affine operator*(const Affine& inner) const {
+    return {a * inner.a + c * inner.b, b * inner.a + d * inner.b,        a * inner.c + c * inner.d,
+            b * inner.c + d * inner.d, a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
+  }
+  static Affine Translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+};
+
 // What a touch handler sees; `position` is in global (screen) coordinates.
 struct TouchEvent {
   Object* target = nullptr;
@@ -121,6 +133,8 @@ class Object : public core::Disposable, public std::enable_shared_from_this<Obje
   // [coordinates]
   Vec2 LocalToParent(Vec2 p) const;
   Vec2 ParentToLocal(Vec2 p) const;
+  // The same map as LocalToParent, as a matrix (pivot, scale, rotation).
+  Affine LocalTransform() const;
   Vec2 LocalToGlobal(Vec2 p) const;
   Vec2 GlobalToLocal(Vec2 p) const;
   Vec2 LocalToRoot(Vec2 p) const;
@@ -129,8 +143,13 @@ class Object : public core::Disposable, public std::enable_shared_from_this<Obje
   Vec2 TransformPoint(Vec2 p, const Object& target) const;
   // Fills the logical screen (the root's design size), at the origin.
   void MakeFullScreen();
-  // Layout relations are not modelled; kept for the callers that clear them.
+  // No layout relations are modelled (no screen keeps one); kept for the
+  // callers that clear them before moving an object.
   void ClearRelations() {}
+
+  // [hit test] Whether the object's own rectangle takes touches. Leaf kinds
+  // do; a component only when opaque (else its children do).
+  virtual bool hitsSelf() const { return true; }
 
   // The package item this object was built from (to copy it), or null.
   const std::shared_ptr<const PackageItem>& sourceItem() const { return sourceItem_; }

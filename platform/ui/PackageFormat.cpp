@@ -22,7 +22,10 @@
 #include "platform/ui/MovieClip.h"
 #include "platform/ui/PackageRegistry.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/Root.h"
 #include "platform/ui/SkeletonLoader.h"
+#include "platform/ui/Stage.h"
+#include "platform/ui/StringTable.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextInput.h"
 
@@ -147,6 +150,53 @@ struct Reader {
       return 0;
     }
     return d;
+  }
+
+  static bool EaseFromName(std::string_view s, tween::Ease& out) {
+    using tween::Ease;
+    static const std::pair<std::string_view, Ease> kEases[] = {
+        {"Linear", Ease::Linear},       {"InQuad", Ease::InQuad},         {"OutQuad", Ease::OutQuad},
+        {"InOutQuad", Ease::InOutQuad}, {"InOutCirc", Ease::InOutCirc},   {"OutBack", Ease::OutBack},
+        {"InBack", Ease::InBack},       {"OutElastic", Ease::OutElastic}, {"InSine", Ease::InSine},
+        {"OutSine", Ease::OutSine},     {"OutExpo", Ease::OutExpo},       {"OutQuart", Ease::OutQuart},
+        {"OutQuint", Ease::OutQuint},   {"OutCubic", Ease::OutCubic}};
+    for (auto& [name, e] : kEases) {
+      if (name == s) {
+        out = e;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // "#RRGGBB" or "#RRGGBBAA".
+  static bool ParseColor(std::string_view s, Color& out) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    float parts[4] = {1, 1, 1, 1};
+    for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
+      int v = 0;
+      for (size_t j = i; j < i + 2; ++j) {
+        char c = s[j];
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+        if (d < 0) return false;
+        v = v * 16 + d;
+      }
+      parts[k] = static_cast<float>(v) / 255.0f;
+    }
+    out = {parts[0], parts[1], parts[2], parts[3]};
+    return true;
+  }
+  void ColorField(const json& j, const char* key, const std::string& where, std::optional<Color>& out) const {
+    std::string text;
+    if (!String(j, key, where, text)) return;
+    Color c;
+    if (ParseColor(text, c))
+      out = c;
+    else
+      Error(where, std::string("\"") + key + "\" must be \"#RRGGBB\" or \"#RRGGBBAA\"");
   }
 
   static bool TypeFromName(std::string_view s, NodeType& out) {
@@ -291,19 +341,29 @@ struct Reader {
         Error(tw, "must be an object");
         continue;
       }
-      CheckKeys(t, tw, {"target", "prop", "keys"});
+      CheckKeys(t, tw, {"target", "prop", "keys", "controller"});
       Transition::Track track;
       String(t, "target", tw, track.target);
       std::string prop;
       String(t, "prop", tw, prop);
-      if (prop == "visible") {
-        track.prop = Transition::Prop::Visible;
-      } else if (prop == "pos" || prop == "position") {
-        track.prop = Transition::Prop::Position;
-      } else if (prop == "alpha") {
-        track.prop = Transition::Prop::Alpha;
-      } else {
-        Error(tw, "prop \"" + prop + "\" is not visible, pos or alpha");
+      static const std::pair<std::string_view, Transition::Prop> kProps[] = {
+          {"visible", Transition::Prop::Visible},   {"pos", Transition::Prop::Position},
+          {"position", Transition::Prop::Position}, {"alpha", Transition::Prop::Alpha},
+          {"scale", Transition::Prop::Scale},       {"rotation", Transition::Prop::Rotation},
+          {"page", Transition::Prop::Page}};
+      bool known = false;
+      for (const auto& [word, p] : kProps) {
+        if (word == prop) {
+          track.prop = p;
+          known = true;
+        }
+      }
+      if (!known) {
+        Error(tw, "prop \"" + prop + "\" is not visible, pos, alpha, scale, rotation or page");
+        continue;
+      }
+      if (track.prop == Transition::Prop::Page && !String(t, "controller", tw, track.controller)) {
+        Error(tw, "a page track needs a \"controller\"");
         continue;
       }
       auto keys = t.find("keys");
@@ -312,8 +372,8 @@ struct Reader {
         continue;
       }
       for (const auto& k : *keys) {
-        if (!k.is_array() || k.size() != 2 || !k[0].is_number()) {
-          Error(tw, "a key must be [time, value]");
+        if (!k.is_array() || k.size() < 2 || k.size() > 3 || !k[0].is_number()) {
+          Error(tw, "a key must be [time, value] or [time, value, ease]");
           continue;
         }
         Transition::Key key;
@@ -322,20 +382,41 @@ struct Reader {
           Error(tw, "negative key time taken as 0");
           key.time = 0;
         }
+        if (k.size() == 3) {
+          if (!k[2].is_string() || !EaseFromName(k[2].get<std::string>(), key.ease))
+            Error(tw, "ease " + k[2].dump() + " is unknown; linear used");
+        }
         const json& v = k[1];
         bool ok = false;
+        auto isPair = [](const json& x) {
+          return x.is_array() && x.size() == 2 && x[0].is_number() && x[1].is_number();
+        };
         switch (track.prop) {
           case Transition::Prop::Visible:
             ok = v.is_boolean();
             if (ok) key.on = v.get<bool>();
             break;
           case Transition::Prop::Position:
-            ok = v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
+            ok = isPair(v);
             if (ok) key.pos = {v[0].get<float>(), v[1].get<float>()};
             break;
           case Transition::Prop::Alpha:
             ok = v.is_number();
             if (ok) key.alpha = v.get<float>();
+            break;
+          case Transition::Prop::Scale:
+            ok = isPair(v) || v.is_number();
+            if (isPair(v)) key.scale = {v[0].get<float>(), v[1].get<float>()};
+            if (v.is_number()) key.scale = {v.get<float>(), v.get<float>()};
+            break;
+          case Transition::Prop::Rotation:
+            ok = v.is_number();
+            if (ok) key.rotation = v.get<float>();
+            break;
+          case Transition::Prop::Page:
+            ok = v.is_string() || (v.is_number_integer() && v.get<int>() >= 0);
+            if (v.is_string()) key.pageName = v.get<std::string>();
+            if (v.is_number_integer()) key.page = v.get<int>();
             break;
         }
         if (ok)
@@ -427,7 +508,32 @@ struct Reader {
     Bool(j, "loop", where, n.loop);
     Number(j, "frames", where, n.frames);
     Number(j, "fps", where, n.fps);
+    if (n.fps && *n.fps <= 0) {
+      Error(where, "fps must be above 0 (\"playing\": false stops a clip)");
+      n.fps.reset();
+    }
     Number(j, "frame", where, n.frame);
+    Bool(j, "playing", where, n.playing);
+    Bool(j, "opaque", where, n.opaque);
+    String(j, "string", where, n.stringKey);
+    Number(j, "fontSize", where, n.fontSize);
+    if (n.fontSize && *n.fontSize <= 0) {
+      Error(where, "fontSize must be above 0");
+      n.fontSize.reset();
+    }
+    ColorField(j, "color", where, n.color);
+    ColorField(j, "fill", where, n.fill);
+    std::string align;
+    if (String(j, "align", where, align)) {
+      if (align == "left")
+        n.align = TextAlign::Left;
+      else if (align == "center")
+        n.align = TextAlign::Center;
+      else if (align == "right")
+        n.align = TextAlign::Right;
+      else
+        Error(where, "align \"" + align + "\" is not left, center or right");
+    }
     Number(j, "value", where, n.value);
     Number(j, "min", where, n.min);
     Number(j, "max", where, n.max);
@@ -447,8 +553,11 @@ struct Reader {
             Error(w, "must be an object");
             continue;
           }
-          if (auto nm = cj.find("name"); nm != cj.end() && nm->is_string())
-            w += "(" + nm->get<std::string>() + ")";
+          if (auto nm = cj.find("name"); nm != cj.end() && nm->is_string()) {
+            w += '(';
+            w += nm->get_ref<const std::string&>();
+            w += ')';
+          }
           // A hostile file could nest children until the reader runs out of stack.
           if (depth_ >= kMaxChildDepth) {
             Error(w, "children nested deeper than " + std::to_string(kMaxChildDepth) + " levels are skipped");
@@ -467,12 +576,13 @@ struct Reader {
   mutable int depth_ = 0;
 
   NodeDef Node(const json& j, const std::string& where) const {
-    CheckKeys(
-        j, where,
-        {"name",      "type",  "use",     "pos",       "size",     "pivot",        "anchor",     "scale",
-         "rotation",  "alpha", "visible", "touchable", "grayed",   "sortingOrder", "text",       "url",
-         "animation", "loop",  "frames",  "fps",       "frame",    "value",        "min",        "max",
-         "reverse",   "gear",  "list",    "button",    "children", "controllers",  "transitions"});
+    CheckKeys(j, where,
+              {"name",    "type",     "use",         "pos",         "size",      "pivot",  "anchor",
+               "scale",   "rotation", "alpha",       "visible",     "touchable", "grayed", "sortingOrder",
+               "text",    "url",      "animation",   "loop",        "frames",    "fps",    "frame",
+               "playing", "value",    "min",         "max",         "reverse",   "gear",   "list",
+               "button",  "children", "controllers", "transitions", "opaque",    "string", "fontSize",
+               "color",   "align",    "fill"});
     NodeDef n;
     NodeFields(j, where, n);
     return n;
@@ -650,6 +760,16 @@ struct Builder {
     return std::make_shared<Component>();
   }
 
+  // A text from the root's string table, else `fallback` (logged).
+  static std::string LocalText(const std::string& key, const std::string& fallback) {
+    const StringTable* table = nullptr;
+    if (Stage* s = Stage::Current()) table = s->root().strings();
+    if (const std::string* text = table ? table->Find(key) : nullptr) return *text;
+    core::Log::Warningf("ui: string \"{}\" is not in the string table; its text in the package is shown",
+                        key);
+    return fallback;
+  }
+
   // The fields of `n` that a use node may override too.
   static void ApplyFields(Object& o, const NodeDef& n) {
     if (!n.name.empty()) o.name = n.name;
@@ -674,6 +794,10 @@ struct Builder {
       if (n.button && n.button->sound) b->sound = *n.button->sound;
     } else if (auto* t = dynamic_cast<TextField*>(&o)) {
       if (n.text) t->SetText(*n.text);
+      if (n.stringKey) t->SetText(LocalText(*n.stringKey, n.text.value_or(t->text())));
+      if (n.fontSize) t->style.fontSize = *n.fontSize;
+      if (n.color) t->style.color = *n.color;
+      if (n.align) t->style.align = *n.align;
     } else if (auto* img = dynamic_cast<Image*>(&o)) {
       if (n.url) img->SetUrl(*n.url);
     } else if (auto* ld = dynamic_cast<Loader*>(&o)) {
@@ -683,6 +807,7 @@ struct Builder {
       if (n.frames) mc->SetFrameCount(*n.frames);
       if (n.fps) mc->SetFps(static_cast<float>(*n.fps));
       if (n.frame) mc->SetFrame(*n.frame);
+      if (n.playing) mc->SetPlaying(*n.playing);
     } else if (auto* sk = dynamic_cast<SkeletonLoader*>(&o)) {
       if (n.url) sk->SetUrl(*n.url);
       if (n.animation) sk->SetAnimation(*n.animation, n.loop.value_or(false));
@@ -692,6 +817,8 @@ struct Builder {
       if (n.value) pb->SetValue(*n.value);
       if (n.reverse) pb->reverse = *n.reverse;
     }
+    if (auto* g = dynamic_cast<Graph*>(&o); g && n.fill) g->DrawRect(g->width(), g->height(), 0, {}, *n.fill);
+    if (auto* c = dynamic_cast<Component*>(&o); c && n.opaque) c->opaque = *n.opaque;
     if (auto* l = dynamic_cast<List*>(&o); l && n.list) {
       const ListDef& d = *n.list;
       l->defaultItem = d.item;
@@ -709,12 +836,12 @@ struct Builder {
     const GearDef& g = *n.gear;
     int ci = -1;
     for (int i = 0; i < parent.numControllers(); ++i)
-      if (parent.SharedController(i)->name() == g.controller) ci = i;
+      if (parent.ControllerAt(i)->name() == g.controller) ci = i;
     if (ci < 0) {
       core::Log::Errorf("ui: {}: {}: gear controller \"{}\" not found", pkg.path, child.Path(), g.controller);
       return;
     }
-    const auto& c = parent.SharedController(ci);
+    const auto& c = parent.ControllerAt(ci);
     std::vector<int> pages;
     for (const auto& p : g.pages) {
       int idx = p.size() > 1 && p[0] == '#' ? std::atoi(p.c_str() + 1) : c->PageIndex(p);
@@ -729,7 +856,7 @@ struct Builder {
 
   void Content(Component& c, const NodeDef& n, const Package& pkg, int depth) const {
     for (const auto& cd : n.controllers) {
-      Controller* ctl = c.AddController(cd.name, cd.pages);
+      auto ctl = c.AddController(cd.name, cd.pages);
       if (cd.selected > 0) ctl->SetSelectedIndex(cd.selected);
     }
     for (const auto& cn : n.children) {
@@ -738,19 +865,34 @@ struct Builder {
       if (cn.gear) Gear(c, *child, cn, pkg);
     }
     for (const auto& td : n.transitions) {
-      Transition* t = c.AddTransition(td.name);
+      auto t = c.AddTransition(td.name);
       t->SetDuration(td.duration);
       for (const auto& [label, time] : td.labels)
         t->SetLabel(label, time);
       for (const auto& s : td.sounds)
         t->AddSound(s.at, s.url);
       for (const auto& tr : td.tracks) {
-        if (!tr.target.empty() && !c.FindChild(tr.target))
+        if (!tr.target.empty() && !FindBelow(c, tr.target))
           core::Log::Errorf("ui: {}: {}: transition \"{}\" targets missing child \"{}\"", pkg.path, c.Path(),
                             td.name, tr.target);
         t->AddTrack(tr);
       }
     }
+  }
+
+  // The object at "a/b/c" below `c`, or null.
+  static Object* FindBelow(const Component& c, std::string_view path) {
+    const Component* at = &c;
+    Object* found = nullptr;
+    while (!path.empty()) {
+      size_t slash = path.find('/');
+      auto child = at ? at->FindChild(path.substr(0, slash)) : nullptr;
+      if (!child) return nullptr;
+      found = child.get();
+      at = dynamic_cast<const Component*>(found);
+      path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return found;
   }
 
   Ptr<Object> Placeholder(const NodeDef& n) const {
@@ -777,9 +919,14 @@ struct Builder {
       Ptr<Object> o = Item(item, depth + 1);
       if (!o) return Placeholder(n);
       ApplyFields(*o, n);
-      if (!n.children.empty() || !n.controllers.empty() || !n.transitions.empty())
-        core::Log::Warningf("ui: {}: {}: children, controllers and transitions of a use node are ignored",
-                            pkg.path, n.name);
+      // The use node's own controllers, children and transitions come on top of the item's.
+      if (!n.children.empty() || !n.controllers.empty() || !n.transitions.empty()) {
+        if (auto* c = dynamic_cast<Component*>(o.get()))
+          Content(*c, n, pkg, depth);
+        else
+          core::Log::Errorf("ui: {}: {}: {} is not a component; the use node's children are skipped",
+                            pkg.path, n.name, n.use);
+      }
       return o;
     }
     Ptr<Object> o = Make(n.type);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ui/Object.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Transition.h"
 
 namespace anim {
@@ -87,6 +88,13 @@ struct NodeDef {
   std::optional<std::string> text, url, animation;
   std::optional<bool> loop;
   std::optional<int> frames, fps, frame;
+  std::optional<bool> playing;           // movie clips
+  std::optional<bool> opaque;            // components: the rectangle takes touches
+  std::optional<std::string> stringKey;  // "string": the text's key in the string table
+  std::optional<float> fontSize;
+  std::optional<Color> color;  // text colour
+  std::optional<TextAlign> align;
+  std::optional<Color> fill;  // graphs: a filled rectangle of the node's size
   std::optional<double> value, min, max;
   std::optional<bool> reverse;
   std::optional<GearDef> gear;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/ui/Root.h"
 #include "platform/ui/Stage.h"
 
 namespace ui {
@@ -47,6 +48,11 @@ const Package* PackageRegistry::Add(const std::string& name, const FileLoader& l
     return nullptr;
   }
   auto pkg = PackageFormat::Parse(*text, name, path);
+  // Objects are laid out in design units; a package made for another design
+  // size would be placed and scaled wrongly, so say so once.
+  if (pkg->design.x != Root::kDesignWidth || pkg->design.y != Root::kDesignHeight)
+    core::Log::Warningf("ui: {}: made for a {}x{} design; the UI is laid out at {}x{}", path, pkg->design.x,
+                        pkg->design.y, Root::kDesignWidth, Root::kDesignHeight);
   for (auto& [itemName, item] : pkg->items) {
     if (item->file.empty() || !loader) continue;
     std::string stem = item->file, ext;

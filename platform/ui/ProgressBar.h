@@ -22,6 +22,8 @@ class ProgressBar : public Component {
   // Tweens the value on the UI clock; a running value tween is replaced.
   void TweenValue(double v, double seconds);
 
+  bool hitsSelf() const override { return true; }
+
  private:
   double value_ = 50;
   double min_ = 0;

@@ -87,7 +87,47 @@ Ptr<Object> Query::Find(std::string_view path) {
   return Find(Stage::Get().root(), path);
 }
 
+Ptr<Object> Query::TryFind(std::string_view path) {
+  return Resolve(Stage::Get().root(), path, false);
+}
+
+std::string Query::PathOf(const Object& obj) {
+  if (!obj.onStage()) return obj.Path();
+  std::vector<const Object*> chain;
+  for (const Object* o = &obj; o; o = o->parent())
+    chain.push_back(o);
+  std::vector<std::string> segs{"root"};
+  for (size_t i = chain.size() - 1; i-- > 0;) {
+    const Object* child = chain[i];
+    const Component* parent = child->parent();
+    if (auto* list = dynamic_cast<const List*>(parent)) {
+      int item = list->ItemIndexOf(*child);
+      if (item >= 0 && segs.size() > 1) {
+        segs.back() += fmt::format("#{}", item);
+        continue;
+      }
+    }
+    // A window's content is looked through: its children are the window's.
+    if (auto* w = dynamic_cast<const Window*>(parent); w && w->content().get() == child && i > 0) continue;
+    auto first = parent->FindChild(child->name);
+    if (!child->name.empty() && first.get() == child && child->name.find('/') == std::string::npos)
+      segs.push_back(child->name);
+    else
+      segs.push_back(std::to_string(parent->GetChildIndex(*child)));
+  }
+  std::string out;
+  for (const auto& s : segs) {
+    if (!out.empty()) out += '/';
+    out += s;
+  }
+  return out;
+}
+
 Ptr<Object> Query::Find(Root& root, std::string_view path) {
+  return Resolve(root, path, true);
+}
+
+Ptr<Object> Query::Resolve(Root& root, std::string_view path, bool record) {
   std::vector<std::string_view> segs;
   for (size_t start = 0; start <= path.size();) {
     size_t slash = path.find('/', start);
@@ -96,7 +136,7 @@ Ptr<Object> Query::Find(Root& root, std::string_view path) {
     start = slash + 1;
   }
   auto miss = [&](const std::string& why) {
-    Diagnostics::Inst().RecordMiss(std::string(path), why);
+    if (record) Diagnostics::Inst().RecordMiss(std::string(path), why);
     return nullptr;
   };
   if (segs.empty()) return miss("empty path");
@@ -136,11 +176,15 @@ Ptr<Object> Query::Find(Root& root, std::string_view path) {
 
 namespace {
 
-void DumpOne(const Object& o, int depth, std::string& out) {
-  if (!o.shown()) return;
+void DumpOne(const Object& o, int depth, bool hidden, std::string& out) {
+  if (!o.shown() && !hidden) return;
   out.append(static_cast<size_t>(depth) * 2, ' ');
   out += o.name.empty() ? "-" : o.name;
   out += fmt::format(" [{}] ({:g},{:g} {:g}x{:g})", o.typeName(), o.x(), o.y(), o.width(), o.height());
+  if (!o.shown()) {
+    out += o.visible() ? " hidden by its controller\n" : " hidden\n";
+    return;
+  }
   if (o.alpha() < 1) out += fmt::format(" alpha={:g}", o.alpha());
   if (!o.touchable()) out += " untouchable";
   if (o.grayed()) out += " grayed";
@@ -160,21 +204,21 @@ void DumpOne(const Object& o, int depth, std::string& out) {
     out += fmt::format(" items={} y={:g}", l->numItems(), l->scroll().posY());
   if (auto* c = dynamic_cast<const Component*>(&o)) {
     for (int i = 0; i < c->numControllers(); ++i) {
-      const auto& ctl = c->SharedController(i);
+      const auto& ctl = c->ControllerAt(i);
       out += fmt::format(" {}={}", ctl->name(), ctl->selectedPage());
     }
   }
   out += '\n';
   if (auto* c = dynamic_cast<const Component*>(&o))
     for (const auto& child : c->children())
-      DumpOne(*child, depth + 1, out);
+      DumpOne(*child, depth + 1, hidden, out);
 }
 
 }  // namespace
 
-std::string Query::Dump(const Object& top) {
+std::string Query::Dump(const Object& top, bool hidden) {
   std::string out;
-  DumpOne(top, 0, out);
+  DumpOne(top, 0, hidden, out);
   return out;
 }
 

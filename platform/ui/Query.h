@@ -20,9 +20,19 @@ class Query {
   // Null, with the miss recorded in Diagnostics, when the path leads nowhere.
   static Ptr<Object> Find(std::string_view path);
   static Ptr<Object> Find(Root& root, std::string_view path);
-  // One line per shown object: indent, name, kind and what it shows.
+  // The same for callers that test existence: nothing is recorded.
+  static Ptr<Object> TryFind(std::string_view path);
+  // A path from the root that Find resolves back to `obj`: list items as
+  // "list#k", children of a window's content under the window, a child by its
+  // index when its name is empty or not the first of that name.
+  static std::string PathOf(const Object& obj);
+  // One line per shown object: indent, name, kind and what it shows. With
+  // `hidden`, hidden objects get a line too (marked, without their children).
   static std::string DumpUi();
-  static std::string Dump(const Object& top);
+  static std::string Dump(const Object& top, bool hidden = false);
+
+ private:
+  static Ptr<Object> Resolve(Root& root, std::string_view path, bool record);
 };
 
 }  // namespace ui

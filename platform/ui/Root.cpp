@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
+#include "platform/ui/List.h"
 #include "platform/ui/PackageRegistry.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/Window.h"
@@ -23,6 +24,10 @@ Root& Root::Inst() {
 void Root::ShowWindow(Window& window) {
   if (window.disposed()) {
     core::Log::Errorf("ui: ShowWindow of disposed window {} ({}) ignored", window.name, window.id());
+    return;
+  }
+  if (window.modal && !Alive(window.content())) {
+    core::Log::Errorf("ui: modal window {} ({}) without content not shown", window.name, window.id());
     return;
   }
   if (window.parent() != this)
@@ -65,6 +70,39 @@ Window* Root::FindWindow(std::string_view wanted) const {
   return nullptr;
 }
 
+namespace {
+
+// The object hit inside `o` (itself or below it), with `p` in o's parent space.
+Ptr<Object> HitIn(const Ptr<Object>& o, Vec2 p) {
+  if (!o->shown() || !o->touchable()) return nullptr;
+  const Vec2 local = o->ParentToLocal(p);
+  const bool inside = local.x >= 0 && local.y >= 0 && local.x < o->width() && local.y < o->height();
+  // A list shows (and lets touch) only what lies in its view.
+  if (!inside && dynamic_cast<const List*>(o.get())) return nullptr;
+  if (auto* c = dynamic_cast<const Component*>(o.get())) {
+    const Vec2 inner = local - c->childOffset();
+    for (auto it = c->children().rbegin(); it != c->children().rend(); ++it)
+      if (auto hit = HitIn(*it, inner)) return hit;
+  }
+  return inside && o->hitsSelf() ? o : nullptr;
+}
+
+}  // namespace
+
+Ptr<Object> Root::HitTest(Vec2 screen) const {
+  if (!touchable() || !visible()) return nullptr;
+  const Vec2 inner = ParentToLocal(screen) - childOffset();
+  for (auto it = children().rbegin(); it != children().rend(); ++it) {
+    const Ptr<Object>& child = *it;
+    if (auto hit = HitIn(child, inner)) return hit;
+    if (!child->shown()) continue;
+    // A modal layer covers everything below it, wherever the point is.
+    if (child == modalWait_) return child;
+    if (auto* w = dynamic_cast<const Window*>(child.get()); w && w->modal && w->showing()) return child;
+  }
+  return const_cast<Root*>(this)->shared_from_this();
+}
+
 void Root::Restart() {
   modalWait_.reset();
   RemoveChildren(true);
@@ -98,11 +136,8 @@ bool Root::modalWaitShowing() const {
   return modalWait_ && modalWait_->parent() == this;
 }
 
-void Root::SetScreenSize(float pixelWidth, float pixelHeight) {
-  if (pixelWidth <= 0 || pixelHeight <= 0) {
-    core::Log::Errorf("ui: screen size {}x{} ignored", pixelWidth, pixelHeight);
-    return;
-  }
+void Root::FitScreen(float pixelWidth, float pixelHeight) {
+  if (pixelWidth <= 0 || pixelHeight <= 0) return;
   float s = std::min(pixelWidth / kDesignWidth, pixelHeight / kDesignHeight);
   SetScale(s, s);
 }
@@ -120,8 +155,10 @@ bool Root::PlaySound(std::string_view url, float volumeScale) {
     return false;
   }
   // The UI's own voice, taken from the device's pool once.
-  if (!uiSource_) uiSource_ = &audio::AudioDevice::Get().AcquireSource();
-  uiSource_->PlayOneShot(item->clip, sound.volume * volumeScale);
+  auto& device = audio::AudioDevice::Get();
+  if (uiSource_ < 0 || uiSource_ >= static_cast<int>(device.Sources().size()))
+    uiSource_ = device.AcquireSource().index();
+  device.Sources()[uiSource_]->PlayOneShot(item->clip, sound.volume * volumeScale);
   return true;
 }
 

@@ -9,10 +9,6 @@
 
 #include "platform/ui/Component.h"
 
-namespace audio {
-class Source;
-}
-
 namespace ui {
 
 class Window;
@@ -48,10 +44,17 @@ class Root : public Component {
   bool modalWaitShowing() const;
   const Ptr<Object>& modalWait() const { return modalWait_; }
 
-  // [scale] Pixels per logical unit; the screen and root spaces differ only by it.
+  // [scale] Pixels per logical unit; the screen and root spaces differ only by
+  // it. It follows the application's screen (engine::Application::SetScreen).
   Vec2 designSize() const { return {kDesignWidth, kDesignHeight}; }
   float contentScale() const { return scale().x; }
-  void SetScreenSize(float pixelWidth, float pixelHeight);
+
+  // [hit test] The object a finger at `screen` (pixels) would touch: the top
+  // shown, touchable object under it, within the views of the lists above
+  // it. A modal window (or the modal wait) that the point misses is itself
+  // the answer, as it covers everything below. The root when nothing else is
+  // there; null when the root is not touchable.
+  Ptr<Object> HitTest(Vec2 screen) const;
 
   // Every touch begin, with the object touched (the menu closes on an outside touch).
   Event<const TouchEvent&> onAnyTouchBegin;
@@ -75,10 +78,15 @@ class Root : public Component {
   void OnChildRemoved(Object& child) override;
 
  private:
+  friend class Stage;
+  // Scales the design size into a screen of this many pixels.
+  void FitScreen(float pixelWidth, float pixelHeight);
+
   int openWindows_ = 0;
   Ptr<Object> modalWait_;
   std::shared_ptr<const StringTable> strings_;
-  audio::Source* uiSource_ = nullptr;  // owned by the audio device, which never shrinks its pool
+  // The UI's own voice, by its index in the device's pool (which never shrinks).
+  int uiSource_ = -1;
 };
 
 }  // namespace ui

@@ -5,7 +5,6 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/PackageRegistry.h"
 #include "platform/ui/Root.h"
-#include "platform/ui/Ticker.h"
 
 namespace ui {
 
@@ -18,13 +17,21 @@ Stage::Stage(engine::World& world)
                                       [this](const engine::FrameTime&) { DeliverPosted(); }));
   hooks_.push_back(world.AddPhaseHook(engine::Phase::Input,
                                       [this](const engine::FrameTime& t) { input_->Pump(t.unscaledDelta); }));
-  hooks_.push_back(world.AddPhaseHook(engine::Phase::Timelines,
-                                      [this](const engine::FrameTime& t) { TickTimelines(t.delta); }));
+  hooks_.push_back(world.AddPhaseHook(engine::Phase::Transitions, [this](const engine::FrameTime& t) {
+    TickLane(Ticker::Lane::Transitions, t.delta, t.unscaledDelta);
+  }));
+  hooks_.push_back(world.AddPhaseHook(engine::Phase::MovieClips, [this](const engine::FrameTime& t) {
+    TickLane(Ticker::Lane::MovieClips, t.delta, t.unscaledDelta);
+  }));
+  // The root's pixel scale follows the application's one screen state.
+  screenListener_ = world.app().AddScreenListener([this](const engine::ScreenInfo&) { ApplyScreen(); });
+  ApplyScreen();
 }
 
 Stage::~Stage() {
   for (int token : hooks_)
     world_->RemovePhaseHook(token);
+  world_->app().RemoveScreenListener(screenListener_);
   // The tree is released, not disposed: disposing would reach for other
   // services of a World that is going away.
 }
@@ -40,11 +47,21 @@ Stage& Stage::Get() {
   return *s;
 }
 
+void Stage::ApplyScreen() {
+  const engine::ScreenInfo& s = world_->app().screen();
+  root_->FitScreen(static_cast<float>(s.width), static_cast<float>(s.height));
+}
+
 void Stage::AddTicker(const std::weak_ptr<Ticker>& ticker) {
   auto t = ticker.lock();
   if (!t || t->scheduled_) return;
   t->scheduled_ = true;
-  (ticking_ ? added_ : tickers_).push_back(ticker);
+  LaneState& lane = LaneOf(t->lane());
+  (lane.ticking ? lane.added : lane.tickers).push_back(ticker);
+}
+
+size_t Stage::tickerCount() const {
+  return lanes_[0].tickers.size() + lanes_[1].tickers.size();
 }
 
 void Stage::Post(std::function<void()> fn) {
@@ -65,27 +82,33 @@ void Stage::DeliverPosted() {
 }
 
 void Stage::TickTimelines(double dt) {
-  ticking_ = true;
+  TickLane(Ticker::Lane::Transitions, dt, dt);
+  TickLane(Ticker::Lane::MovieClips, dt, dt);
+}
+
+void Stage::TickLane(Ticker::Lane which, double dt, double unscaledDt) {
+  LaneState& lane = LaneOf(which);
+  lane.ticking = true;
   size_t keep = 0;
-  for (size_t i = 0; i < tickers_.size(); ++i) {
-    auto t = tickers_[i].lock();
+  for (size_t i = 0; i < lane.tickers.size(); ++i) {
+    auto t = lane.tickers[i].lock();
     bool more = false;
     if (t) {
       try {
-        more = t->Tick(dt);
+        more = t->Tick(t->unscaled() ? unscaledDt : dt);
       } catch (const std::exception& e) {
         core::Log::Errorf("ui: error in a timeline callback: {}", e.what());
       }
       if (!more) t->scheduled_ = false;
     }
-    if (more) tickers_[keep++] = tickers_[i];
+    if (more) lane.tickers[keep++] = lane.tickers[i];
   }
-  tickers_.resize(keep);
-  ticking_ = false;
+  lane.tickers.resize(keep);
+  lane.ticking = false;
   // Started during this step: they move from the next frame on.
-  for (auto& w : added_)
-    tickers_.push_back(std::move(w));
-  added_.clear();
+  for (auto& w : lane.added)
+    lane.tickers.push_back(std::move(w));
+  lane.added.clear();
 }
 
 }  // namespace ui

@@ -27,8 +27,20 @@ void ScanTemplate(std::string_view s, OnVar onVar, OnText onText) {
 }
 }  // namespace
 
+const char* TextAlignName(TextAlign align) {
+  switch (align) {
+    case TextAlign::Left:
+      return "left";
+    case TextAlign::Center:
+      return "center";
+    case TextAlign::Right:
+      return "right";
+  }
+  return "left";
+}
+
 std::string TextField::displayText() const {
-  if (text_.find('{') == std::string::npos) return text_;
+  if (!templated_ || text_.find('{') == std::string::npos) return text_;
   std::string out;
   ScanTemplate(
       text_,
@@ -48,6 +60,7 @@ TextField& TextField::SetVar(const std::string& name, std::string value) {
 std::string TextField::GetVar(std::string_view name) const {
   auto it = vars_.find(name);
   if (it != vars_.end()) return it->second;
+  if (!templated_) return {};
   std::string found;
   bool have = false;
   ScanTemplate(

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/Controller.h"
 #include "platform/ui/Root.h"
 #include "platform/ui/Stage.h"
 
@@ -14,9 +15,15 @@ namespace {
 constexpr double kEps = 1e-6;
 }  // namespace
 
-Transition::Transition(Component* owner, std::string name) : owner_(owner), name_(std::move(name)) {}
+Transition::Transition(Component* owner, std::string name) : name_(std::move(name)) {
+  if (owner) owner_ = owner->weak_from_this();
+}
 
 Transition::~Transition() = default;
+
+std::shared_ptr<Component> Transition::owner() const {
+  return std::dynamic_pointer_cast<Component>(owner_.lock());
+}
 
 void Transition::SetDuration(double seconds) {
   if (seconds < 0) {
@@ -46,7 +53,6 @@ void Transition::AddTrack(Track track) {
                    [](const Key& a, const Key& b) { return a.time < b.time; });
   if (!track.keys.empty()) duration_ = std::max(duration_, track.keys.back().time);
   tracks_.push_back(std::move(track));
-  targets_.emplace_back();
 }
 
 double Transition::LabelTime(std::string_view label) const {
@@ -58,21 +64,26 @@ void Transition::SetHook(std::string label, std::function<void()> fn) {
   hooks_[std::move(label)] = std::move(fn);
 }
 
-void Transition::Play(std::function<void()> done, int times, double delay) {
-  Start(std::move(done), times, delay, false);
+void Transition::Play(std::function<void()> done, int times, double delay, double startTime, double endTime) {
+  Start(std::move(done), times, delay, startTime, endTime, false);
 }
 
-void Transition::PlayReverse(std::function<void()> done, int times, double delay) {
-  Start(std::move(done), times, delay, true);
+void Transition::PlayReverse(std::function<void()> done, int times, double delay, double startTime,
+                             double endTime) {
+  Start(std::move(done), times, delay, startTime, endTime, true);
 }
 
-void Transition::Start(std::function<void()> done, int times, double delay, bool reverse) {
-  if (owner_ && owner_->disposed()) return;
+void Transition::Start(std::function<void()> done, int times, double delay, double start, double end,
+                       bool reverse) {
+  auto owner = owner_.lock();
+  if (disposed() || (owner && owner->disposed())) return;
   if (playing_) Stop(true, true);
   playing_ = true;
   reversed_ = reverse;
   timesLeft_ = times;
   delay_ = std::max(0.0, delay);
+  start_ = std::clamp(start, 0.0, duration_);
+  end_ = end < 0 ? duration_ : std::clamp(end, start_, duration_);
   elapsed_ = 0;
   started_ = false;
   done_ = std::move(done);
@@ -87,7 +98,7 @@ void Transition::Start(std::function<void()> done, int times, double delay, bool
 
 void Transition::Stop(bool setToEnd, bool runCallback) {
   if (!playing_) return;
-  if (setToEnd) ApplyAt(Position(duration_));
+  if (setToEnd) ApplyAt(Position(RunLength()));
   Finish(runCallback);
 }
 
@@ -96,6 +107,13 @@ void Transition::Finish(bool runCallback) {
   auto cb = std::move(done_);
   done_ = nullptr;
   if (runCallback && cb) cb();
+}
+
+void Transition::Dispose() {
+  if (disposed()) return;
+  Stop(false, false);
+  hooks_.clear();
+  MarkDisposed();
 }
 
 bool Transition::Tick(double dt) {
@@ -112,7 +130,7 @@ bool Transition::Tick(double dt) {
     FireBetween(0, 0, true);
     if (!stillThisRun()) return playing_;
   }
-  const double d = duration_;
+  const double d = RunLength();
   if (d <= kEps) {
     // Nothing to animate: a counted play ends now, an endless one idles.
     if (timesLeft_ > 0) {
@@ -151,10 +169,12 @@ void Transition::FireBetween(double from, double to, bool includeFrom) {
     const std::string* sound;
   };
   std::vector<Due> due;
+  // Run time of a timeline time, or -1 outside the window or the interval.
   auto inRange = [&](double timelineTime) {
-    double r = reversed_ ? duration_ - timelineTime : timelineTime;
+    if (timelineTime < start_ - kEps || timelineTime > end_ + kEps) return -1.0;
+    double r = reversed_ ? end_ - timelineTime : timelineTime - start_;
     bool after = includeFrom ? r >= from - kEps : r > from + kEps;
-    return after && r <= to + kEps ? r : -1.0;
+    return after && r <= to + kEps ? std::max(0.0, r) : -1.0;
   };
   for (const auto& [label, t] : labels_) {
     double r = inRange(t);
@@ -180,23 +200,32 @@ void Transition::FireBetween(double from, double to, bool includeFrom) {
   }
 }
 
-Object* Transition::ResolveTarget(size_t i) {
-  const Track& tr = tracks_[i];
-  if (tr.target.empty()) return owner_;
-  auto t = targets_[i].lock();
-  if (!t || t->disposed() || t->parent() != owner_) {
-    t = owner_ ? owner_->FindChild(tr.target) : nullptr;
-    targets_[i] = t;
+Object* Transition::ResolveTarget(const Component& owner, const Track& track) const {
+  if (track.target.empty()) return const_cast<Component*>(&owner);
+  // Resolved on every use: the objects below may be replaced between frames.
+  const Component* at = &owner;
+  Object* found = nullptr;
+  std::string_view rest = track.target;
+  while (!rest.empty()) {
+    size_t slash = rest.find('/');
+    std::string_view seg = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (!at) return nullptr;
+    auto child = at->FindChild(seg);
+    if (!child) return nullptr;
+    found = child.get();
+    at = dynamic_cast<const Component*>(found);
   }
-  return t.get();
+  return found;
 }
 
 void Transition::ApplyAt(double pos) {
-  for (size_t i = 0; i < tracks_.size(); ++i) {
-    const Track& tr = tracks_[i];
+  auto comp = owner();
+  if (!comp) return;
+  for (const Track& tr : tracks_) {
     if (tr.keys.empty() || pos < tr.keys.front().time - kEps) continue;
-    Object* target = ResolveTarget(i);
-    if (!target) continue;
+    Object* target = ResolveTarget(*comp, tr);
+    if (!target || target->disposed()) continue;
     // The last key at or before pos, and the one after it.
     size_t k = 0;
     while (k + 1 < tr.keys.size() && tr.keys[k + 1].time <= pos + kEps)
@@ -204,7 +233,10 @@ void Transition::ApplyAt(double pos) {
     const Key& a = tr.keys[k];
     const Key* b = k + 1 < tr.keys.size() ? &tr.keys[k + 1] : nullptr;
     float f = 0;
-    if (b && b->time > a.time) f = static_cast<float>((pos - a.time) / (b->time - a.time));
+    if (b && b->time > a.time) {
+      double linear = std::clamp((pos - a.time) / (b->time - a.time), 0.0, 1.0);
+      f = static_cast<float>(tween::Evaluate(a.ease, linear));
+    }
     switch (tr.prop) {
       case Prop::Visible:
         target->SetVisible(a.on);
@@ -215,6 +247,22 @@ void Transition::ApplyAt(double pos) {
       case Prop::Alpha:
         target->SetAlpha(b ? a.alpha + (b->alpha - a.alpha) * f : a.alpha);
         break;
+      case Prop::Scale: {
+        Vec2 s = b ? a.scale + (b->scale - a.scale) * f : a.scale;
+        target->SetScale(s.x, s.y);
+        break;
+      }
+      case Prop::Rotation:
+        target->SetRotation(b ? a.rotation + (b->rotation - a.rotation) * f : a.rotation);
+        break;
+      case Prop::Page: {
+        auto* holder = dynamic_cast<Component*>(target);
+        auto ctl = holder ? holder->FindController(tr.controller) : nullptr;
+        if (!ctl) continue;
+        int page = a.page >= 0 ? a.page : ctl->PageIndex(a.pageName);
+        if (page >= 0 && page < ctl->pageCount()) ctl->SetSelectedIndex(page);
+        break;
+      }
     }
   }
 }

@@ -17,7 +17,8 @@ class Window : public Component {
   bool modal = false;
 
   // Puts the window on top of the root; the open-window count changes only
-  // when the window was not showing.
+  // when the window was not showing. A modal window without content is
+  // refused (logged): it would block every touch with nothing to close it.
   void Show();
   // Removes the window from the root at once: handlers of onHidden (and any
   // "window-closed" event raised after Hide) see it gone.
@@ -26,6 +27,8 @@ class Window : public Component {
 
   Event<> onShown;
   Event<> onHidden;
+
+  bool hitsSelf() const override { return true; }
 
  protected:
   void OnDispose() override;

@@ -255,7 +255,7 @@ TEST(SlotTools, LaterCallFiresOnceOnTheLibraryClock) {
 TEST(SlotTools, LogicPosUndoesTheRootScale) {
   testkit::Harness h;
   EXPECT_EQ(SlotTools::GetLogicPos({270, 480}), (ui::Vec2{270, 480}));
-  ui::Root::Inst().SetScreenSize(540, 960);
+  h.world().app().SetScreen({540, 960, {0, 0, 540, 960}});
   EXPECT_EQ(SlotTools::GetLogicPos({270, 480}), (ui::Vec2{540, 960}));
 }
 

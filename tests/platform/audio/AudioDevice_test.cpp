@@ -52,5 +52,20 @@ TEST(AudioDevice, MusicAndPauseAll) {
   EXPECT_EQ(d.log().Entries().front().source, -1);
 }
 
+TEST(AudioDevice, TheLogKeepsItsNewestEntriesAndExactCounts) {
+  AudioDevice d;
+  d.log().SetCapacity(10);
+  Source& sfx = d.AcquireSource();
+  auto clip = MakeClip("reel_down", 0.1);
+  for (int i = 0; i < 100; ++i)
+    sfx.PlayOneShot(clip, 1);
+  EXPECT_EQ(d.log().Entries().size(), 10u);
+  EXPECT_EQ(d.log().dropped(), 90u);
+  EXPECT_EQ(d.log().Count("reel_down"), 100);  // counts do not forget what the ring dropped
+  d.log().Clear();
+  EXPECT_FALSE(d.log().Played("reel_down"));
+  EXPECT_EQ(d.log().dropped(), 0u);
+}
+
 }  // namespace
 }  // namespace audio

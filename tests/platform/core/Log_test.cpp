@@ -104,5 +104,18 @@ TEST_F(LogTest, AssertHandlerSeesFailureAndCallerGetsException) {
   EXPECT_TRUE(capture.ContainsAt(LogLevel::Error, "assertion failed: 1 + 1 == 3"));
 }
 
+TEST_F(LogTest, ALongRunKeepsTheCaptureBounded) {
+  LogCapture capture;
+  capture.SetCapacity(100);
+  for (int i = 0; i < 10000; ++i)
+    Log::Warningf("line {}", i);
+  EXPECT_EQ(capture.lines().size(), 100u);
+  EXPECT_EQ(capture.dropped(), 9900u);
+  EXPECT_EQ(capture.lines().back().text, "line 9999");
+  EXPECT_TRUE(capture.Contains("line 9900"));
+  EXPECT_FALSE(capture.Contains("line 9899"));
+  EXPECT_EQ(capture.Warnings(), 100);  // over what is kept
+}
+
 }  // namespace
 }  // namespace core

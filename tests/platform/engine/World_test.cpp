@@ -46,8 +46,8 @@ TEST(World, PhasesRunInFixedOrderAndHooksInRegistrationOrder) {
   world.messages().Post("Listener", "ping", "");
 
   world.Step();
-  std::vector<std::string> expected = {"0", "message", "1", "2", "3", "4",  "Update", "5",
-                                       "6", "6b",      "7", "8", "9", "10", "11"};
+  std::vector<std::string> expected = {"0", "message", "1", "2",  "3",  "4",  "Update", "5",  "6", "6b",
+                                       "7", "8",       "9", "10", "11", "12", "13",     "14", "15"};
   EXPECT_EQ(order, expected);
 }
 

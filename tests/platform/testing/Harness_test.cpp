@@ -9,6 +9,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/Graph.h"
 #include "platform/ui/PackageRegistry.h"
 #include "platform/ui/Root.h"
 #include "platform/ui/Window.h"
@@ -80,6 +81,30 @@ TEST(Harness, TapsLikeAPersonAndClicksFromCode) {
   EXPECT_NE(h.DumpUi().find("bt_close"), std::string::npos);
 
   EXPECT_FALSE(h.Find("root/mainui/nothing_here"));
+}
+
+TEST(Harness, TapsAndPressesGoThroughTheHitTest) {
+  testkit::Harness h;
+  auto& registry = ui::PackageRegistry::Inst();
+  ASSERT_NE(registry.Add("uitest", ui::PackageRegistry::DirectoryLoader(kFixtures)), nullptr);
+  auto screen = std::dynamic_pointer_cast<ui::Component>(registry.CreateObject("uitest", "Screen"));
+  screen->name = "mainui";
+  ui::Root::Inst().AddChild(screen);
+  auto menu = std::dynamic_pointer_cast<ui::Button>(h.Find("root/mainui/top/bt_menu"));
+  int longs = 0;
+  menu->longPress(0.3f)->onAction.Add([&] { ++longs; });
+  EXPECT_TRUE(h.Press("root/mainui/top/bt_menu", 0.5));
+  EXPECT_EQ(longs, 1);
+  EXPECT_EQ(menu->clickCount(), 0);  // the long press took the release
+
+  // A panel over the button, though no window: a finger lands on the panel.
+  auto panel = std::make_shared<ui::Graph>();
+  panel->DrawRect(1080, 400, 0, {}, {0, 0, 0, 0.8f});
+  ui::Root::Inst().AddChild(panel);
+  EXPECT_FALSE(h.Tap("root/mainui/top/bt_menu"));
+  EXPECT_FALSE(h.Press("root/mainui/top/bt_menu", 0.1));
+  EXPECT_EQ(menu->clickCount(), 0);
+  EXPECT_TRUE(h.log().Contains("blocked: covered by root/<graph>"));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Controller.h"
 #include "platform/ui/Input.h"
 #include "tests/platform/ui/UiTestWorld.h"
 
@@ -130,6 +132,32 @@ TEST(Button, ClickSoundIsTheButtonsOwnTheDefaultOrNone) {
   b->FireClick(true);
   EXPECT_EQ(played.Count("popup_close"), 1);
   EXPECT_EQ(log.Warnings(), 0);
+}
+
+TEST(Button, PressedLookFollowsItsButtonControllerAndEndsWhilePaused) {
+  uitest::UiWorld w;
+  Clicks c;
+  auto b = MakeButton(w, c);
+  auto look = b->AddController("button", {"up", "down"});
+  std::vector<std::string> pages;
+  look->onChanged.Add([&] { pages.push_back(look->selectedPage()); });
+  ui::Input::PointerDown({50, 20});
+  w.Step();
+  EXPECT_EQ(look->selectedPage(), "down");
+  ui::Input::PointerUp({50, 20});
+  w.Step();
+  EXPECT_EQ(look->selectedPage(), "up");
+  EXPECT_EQ(c.handlers, 1);
+
+  // A code-fired press effect lets go after 0.1 s of real time, even at time scale 0.
+  w.world().time().SetTimeScale(0);
+  b->FireClick(true);
+  EXPECT_EQ(look->selectedPage(), "down");
+  w.Advance(0.1);
+  EXPECT_FALSE(b->pressed());
+  EXPECT_EQ(look->selectedPage(), "up");
+  EXPECT_EQ(pages, (std::vector<std::string>{"down", "up", "down", "up"}));
+  EXPECT_EQ(b->clickCount(), 2);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST(Component, ChildrenHeldElsewhereOutliveTheParent) {
 
 TEST(Component, DisposeRunsOnceAndLeavesControllersAllocated) {
   auto c = std::make_shared<Component>();
-  ui::Controller* ctl = c->AddController("c1", {"a", "b"});
+  auto ctl = c->AddController("c1", {"a", "b"});
   auto btn = std::make_shared<ui::Button>();
   int clicks = 0;
   btn->onClick.Add([&](const ui::TouchEvent&) { ++clicks; });

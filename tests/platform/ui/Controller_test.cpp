@@ -11,7 +11,7 @@ namespace {
 TEST(Controller, ChangesFireOnlyOnRealChangesAndBadPagesAreIgnored) {
   core::LogCapture log;
   auto c = std::make_shared<ui::Component>();
-  ui::Controller* ctl = c->AddController("state", {"default", "halloween", "upcoming"});
+  auto ctl = c->AddController("state", {"default", "halloween", "upcoming"});
   int changes = 0;
   ctl->onChanged.Add([&] { ++changes; });
   struct Case {
@@ -44,8 +44,8 @@ TEST(Controller, FoundByNameOrIndexAndMissesAreRecorded) {
   core::LogCapture log;
   auto c = std::make_shared<ui::Component>();
   c->name = "panel";
-  auto* c1 = c->AddController("c1", {"a"});
-  auto* hot = c->AddController("hot", {});
+  auto c1 = c->AddController("c1", {"a"});
+  auto hot = c->AddController("hot", {});
   EXPECT_EQ(c->GetController(0), c1);
   EXPECT_EQ(c->GetController("hot"), hot);
   EXPECT_EQ(hot->selectedIndex(), -1);  // no pages
@@ -58,9 +58,9 @@ TEST(Controller, FoundByNameOrIndexAndMissesAreRecorded) {
 
 TEST(Controller, DisplayGearsShowChildrenOnlyOnTheirPages) {
   auto c = std::make_shared<ui::Component>();
-  ui::Controller* ctl = c->AddController("c1", {"default", "feature", "bonus"});
+  auto ctl = c->AddController("c1", {"default", "feature", "bonus"});
   auto bg = std::make_shared<ui::Object>();
-  bg->SetDisplayGear(c->SharedController(0), {1, 2});
+  bg->SetDisplayGear(c->ControllerAt(0), {1, 2});
   c->AddChild(bg);
   const bool shownOn[] = {false, true, true};
   for (int page = 0; page < 3; ++page) {
@@ -70,6 +70,33 @@ TEST(Controller, DisplayGearsShowChildrenOnlyOnTheirPages) {
   }
   bg->SetVisible(false);
   EXPECT_FALSE(bg->shown());
+}
+
+TEST(Controller, AHandleOutlivesItsComponentSafely) {
+  ui::Ptr<ui::Controller> ctl;
+  int changes = 0;
+  {
+    auto c = std::make_shared<ui::Component>();
+    ctl = c->AddController("c1", {"a", "b"});
+    ctl->onChanged.Add([&] { ++changes; });
+    c->Dispose();
+  }  // the component is freed: under the sanitizer build a raw pointer would fault below
+  EXPECT_FALSE(ui::Alive(ctl));
+  EXPECT_EQ(ctl->owner(), nullptr);
+  ctl->SetSelectedIndex(1);
+  ctl->SetSelectedPage("b");
+  EXPECT_EQ(ctl->selectedIndex(), 0);
+  EXPECT_EQ(changes, 0);
+
+  {
+    auto c = std::make_shared<ui::Component>();
+    ctl = c->AddController("c1", {"a", "b"});
+  }  // released without a dispose: the handle still works on its own
+  core::LogCapture log;
+  ctl->SetSelectedIndex(5);
+  EXPECT_TRUE(log.Contains("controller c1 of ?: page index 5 out of range"));
+  ctl->SetSelectedIndex(1);
+  EXPECT_EQ(ctl->selectedPage(), "b");
 }
 
 }  // namespace

@@ -33,9 +33,13 @@ struct Screen {
     bt->onClick.Add([this](const ui::TouchEvent&) { ++clicks; });
     popup->name = "Popup_Tip";
     auto content = std::make_shared<Component>();
+    content->SetSize(400, 300);
     popupButton->name = "bt_close";
+    popupButton->SetPosition(300, 20);
+    popupButton->SetSize(80, 80);
     content->AddChild(popupButton);
     popup->SetContent(content);
+    popup->SetPosition(600, 1000);  // clear of bt unless a case moves it
     popupButton->onClick.Add([this](const ui::TouchEvent&) { ++popupClicks; });
   }
 };
@@ -57,7 +61,13 @@ TEST(Input, TapReachesOnlyShownTouchableUnblockedObjects) {
          s.popup->Show();
        },
        "modal window Popup_Tip lies above"},
-      {"non-modal window above", [](Screen& s) { s.popup->Show(); }, ""},
+      {"non-modal window elsewhere", [](Screen& s) { s.popup->Show(); }, ""},
+      {"non-modal window over it",
+       [](Screen& s) {
+         s.popup->SetPosition(0, 0);
+         s.popup->Show();
+       },
+       "covered by root/Popup_Tip"},
       {"off stage", [](Screen& s) { s.view->RemoveFromParent(); }, "not on stage"},
       {"modal wait",
        [](Screen& s) {
@@ -143,6 +153,66 @@ TEST(Input, ExceptionsInHandlersAreLoggedAtTheInputStep) {
   s.w.Step();
   EXPECT_TRUE(log.Contains("ui: error in an input handler: boom"));
   EXPECT_TRUE(s.w.stage().input().idle());
+}
+
+TEST(Input, PointerDownAndUpClickButAHeldPointerFiresTheLongPressInstead) {
+  struct Case {
+    const char* what;
+    ui::Vec2 down;
+    double hold;  // seconds between the frame of the down and the release
+    ui::Vec2 up;
+    std::function<void(Screen&)> meanwhile;  // while the pointer is down
+    int clicks, longs;
+  };
+  const ui::Vec2 on{50, 25}, off{500, 25};
+  const Case cases[] = {
+      {"down and up", on, 0, on, nullptr, 1, 0},
+      {"held just short of the long press", on, 0.29, on, nullptr, 1, 0},
+      {"held to the long press", on, 0.3, on, nullptr, 0, 1},
+      {"held long", on, 2, on, nullptr, 0, 1},
+      {"released off the button", on, 0.1, off, nullptr, 0, 0},
+      {"went down elsewhere", off, 0.1, on, nullptr, 0, 0},
+      {"covered while held", on, 0.1, on,
+       [](Screen& s) {
+         s.popup->SetPosition(0, 0);
+         s.popup->Show();
+       },
+       0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen s;
+    int longs = 0;
+    s.bt->longPress(0.3f)->onAction.Add([&] { ++longs; });
+    ui::Input::PointerDown(c.down);
+    s.w.Step();
+    EXPECT_EQ(s.bt->pressed(), c.down == on);
+    if (c.meanwhile) c.meanwhile(s);
+    if (c.hold > 0) s.w.Advance(c.hold);
+    ui::Input::PointerUp(c.up);
+    s.w.Step();
+    EXPECT_EQ(s.clicks, c.clicks);
+    EXPECT_EQ(longs, c.longs);
+    EXPECT_FALSE(s.bt->pressed());
+    EXPECT_TRUE(s.w.stage().input().idle());
+  }
+}
+
+TEST(Input, PointerEventsOfOneFrameRunInOrder) {
+  Screen s;
+  std::vector<std::string> seen;
+  s.bt->onTouchBegin.Add([&](const ui::TouchEvent&) { seen.push_back("begin"); });
+  s.bt->onTouchMove.Add(
+      [&](const ui::TouchEvent& e) { seen.push_back("move " + std::to_string(int(e.position.x))); });
+  s.bt->onTouchEnd.Add([&](const ui::TouchEvent&) { seen.push_back("end"); });
+  ui::Input::PointerDown({10, 10});
+  ui::Input::PointerMove({20, 10});
+  ui::Input::PointerMove({30, 10});
+  ui::Input::PointerUp({30, 10});
+  ui::Input::PointerMove({40, 10});  // nothing is down any more
+  s.w.Step();
+  EXPECT_EQ(seen, (std::vector<std::string>{"begin", "move 20", "move 30", "end"}));
+  EXPECT_EQ(s.clicks, 1);
 }
 
 }  // namespace

@@ -158,4 +158,31 @@ TEST(List, HorizontalStepsAnimateAndEndAtTheEdges) {
   EXPECT_FLOAT_EQ(l->scroll().posX(), 450);
 }
 
+TEST(List, ShrinkingReturnsItemsToThePoolAndReusesThem) {
+  // Under the sanitizer build this also proves the shrink touches no freed slot.
+  for (bool isVirtual : {false, true}) {
+    SCOPED_TRACE(isVirtual ? "virtual" : "plain");
+    uitest::UiWorld w;
+    auto l = MakeList(w, 1000);
+    if (isVirtual) l->SetVirtual();
+    l->SetNumItems(5);
+    std::set<ui::Object*> made;
+    for (const auto& c : l->children())
+      made.insert(c.get());
+    ASSERT_EQ(made.size(), 5u);
+    l->SetNumItems(2);
+    EXPECT_EQ(l->numItems(), 2);
+    EXPECT_EQ(l->numChildren(), 2);
+    EXPECT_EQ(l->pooledCount(), 3);
+    l->SetNumItems(0);
+    EXPECT_EQ(l->numChildren(), 0);
+    EXPECT_EQ(l->pooledCount(), 5);
+    l->SetNumItems(5);
+    for (const auto& c : l->children()) {
+      EXPECT_TRUE(made.count(c.get())) << "a new object where a pooled one was free";
+      EXPECT_FALSE(c->disposed());
+    }
+  }
+}
+
 }  // namespace

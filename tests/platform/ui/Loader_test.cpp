@@ -19,11 +19,13 @@ TEST(Loader, ShowsAnItemUrlOrATexture) {
   EXPECT_TRUE(first->disposed());
   EXPECT_STREQ(ld->content()->typeName(), "image");
 
-  fx::RenderTexture tex;
-  ld->SetTexture(&tex);
+  auto tex = std::make_shared<fx::RenderTexture>();
+  ld->SetTexture(tex);
   EXPECT_EQ(ld->content(), nullptr);
-  EXPECT_EQ(ld->texture(), &tex);
+  EXPECT_EQ(ld->texture(), tex);
   EXPECT_TRUE(ld->url().empty());
+  tex.reset();  // the video went: the loader shows nothing, and holds nothing dangling
+  EXPECT_EQ(ld->texture(), nullptr);
 
   core::LogCapture log;
   ld->SetUrl("ui://p/none");

@@ -68,7 +68,7 @@ TEST(Object, GlobalAndRootDifferOnlyByTheRootScale) {
   w.root().AddChild(panel);
   ExpectNear(icon->LocalToRoot({0, 0}), {110, 210});
   ExpectNear(icon->LocalToGlobal({0, 0}), {110, 210});
-  w.root().SetScreenSize(540, 960);  // half the design size
+  w.world().app().SetScreen({540, 960, {0, 0, 540, 960}});  // half the design size
   ExpectNear(icon->LocalToRoot({0, 0}), {110, 210});
   ExpectNear(icon->LocalToGlobal({0, 0}), {55, 105});
   ExpectNear(icon->GlobalToLocal({55, 105}), {0, 0});

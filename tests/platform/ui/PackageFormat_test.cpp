@@ -5,9 +5,15 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/Controller.h"
+#include "platform/ui/Graph.h"
 #include "platform/ui/List.h"
+#include "platform/ui/MovieClip.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/StringTable.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Transition.h"
 #include "tests/platform/ui/UiTestWorld.h"
 
 namespace {
@@ -36,6 +42,20 @@ TEST(PackageFormat, BadInputIsLoggedOnceWithThePathAndStillBuilds) {
       {"wrong value kind", R"({"items": {"View": {"pos": "left"}}})", "\"pos\" must be [x, y]", true},
       {"unknown type", R"({"items": {"View": {"children": [{"name": "a", "type": "slider"}]}}})",
        "type \"slider\" is unknown", true},
+      {"fps of 0", R"({"items": {"View": {"children": [{"name": "a", "type": "movieclip", "fps": 0}]}}})",
+       "fps must be above 0", true},
+      {"bad colour", R"({"items": {"View": {"children": [{"name": "a", "type": "text", "color": "red"}]}}})",
+       "\"color\" must be \"#RRGGBB\"", true},
+      {"bad align",
+       R"({"items": {"View": {"children": [{"name": "a", "type": "text", "align": "middle"}]}}})",
+       "align \"middle\" is not left, center or right", true},
+      {"page track without a controller",
+       R"({"items": {"View": {"transitions": [{"name": "t", "tracks": [{"prop": "page", "keys": [[0, 1]]}]}]}}})",
+       "a page track needs a \"controller\"", true},
+      {"unknown ease",
+       R"({"items": {"View": {"transitions": [{"name": "t", "tracks": [
+           {"prop": "alpha", "keys": [[0, 1, "Bouncy"], [1, 0]]}]}]}}})",
+       "ease \"Bouncy\" is unknown", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,6 +122,63 @@ TEST(PackageFormat, FieldsReachTheObjects) {
   EXPECT_EQ(l->size(), (ui::Vec2{300, 100}));
 }
 
+TEST(PackageFormat, StyleFillPlayingOpaqueAndStringsReachTheObjects) {
+  uitest::UiWorld w;
+  auto strings = std::make_shared<ui::StringTable>();
+  strings->LoadXml(R"(<resources><string name="shop_title">SHOP</string></resources>)", "en.xml");
+  w.root().SetStringSource(strings);
+  core::LogCapture log;
+  w.AddPackage("pkg", R"({"items": {"View": {"size": [500, 500], "opaque": true, "children": [
+      {"name": "t", "type": "text", "text": "x", "fontSize": 36, "color": "#FF000080", "align": "right"},
+      {"name": "s", "type": "text", "text": "Shop", "string": "shop_title"},
+      {"name": "u", "type": "text", "text": "Sale", "string": "no_such_key"},
+      {"name": "g", "type": "graph", "size": [40, 20], "fill": "#000000"},
+      {"name": "m", "type": "movieclip", "frames": 8, "frame": 3, "playing": false}]}}})");
+  auto view = std::dynamic_pointer_cast<ui::Component>(w.packages().CreateObject("pkg", "View"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->opaque);
+  auto t = view->Child<ui::TextField>("t");
+  EXPECT_EQ(t->style.fontSize, 36);
+  EXPECT_EQ(t->style.color, (ui::Color{1, 0, 0, 128 / 255.0f}));
+  EXPECT_EQ(t->style.align, ui::TextAlign::Right);
+  EXPECT_EQ(view->Child<ui::TextField>("s")->text(), "SHOP");
+  EXPECT_EQ(view->Child<ui::TextField>("u")->text(), "Sale");  // the package's own text stands in
+  EXPECT_TRUE(log.Contains("string \"no_such_key\" is not in the string table"));
+  auto g = view->Child<ui::Graph>("g");
+  EXPECT_TRUE(g->hasShape());
+  EXPECT_EQ(g->fillColor(), (ui::Color{0, 0, 0, 1}));
+  auto m = view->Child<ui::MovieClip>("m");
+  EXPECT_FALSE(m->playing());
+  w.Advance(1);
+  EXPECT_EQ(m->frame(), 3);  // a stopped clip holds its frame
+}
+
+TEST(PackageFormat, AUseNodeKeepsItsOwnChildrenControllersAndTransitions) {
+  uitest::UiWorld w;
+  core::LogCapture log;
+  w.AddPackage("pkg", R"({"items": {
+    "Btn": {"type": "button", "size": [100, 40], "children": [{"name": "title", "type": "text"}]},
+    "View": {"children": [
+      {"name": "b", "use": "Btn", "controllers": [{"name": "ad", "pages": ["none", "ad"]}],
+       "children": [{"name": "x2", "type": "image", "size": [10, 10],
+                     "gear": {"display": {"controller": "ad", "pages": ["ad"]}}}],
+       "transitions": [{"name": "pop", "tracks": [{"target": "x2", "prop": "scale", "keys": [[0, 1], [0.5, 2]]}]}]}]}}})");
+  auto view = std::dynamic_pointer_cast<ui::Component>(w.packages().CreateObject("pkg", "View"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(log.Errors() + log.Warnings(), 0) << log.lines().front().text;
+  auto b = view->Child<ui::Button>("b");
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(b->FindChild("title"), nullptr);  // the item's children stay
+  auto x2 = b->FindChild("x2");
+  ASSERT_NE(x2, nullptr);
+  EXPECT_FALSE(x2->shown());
+  b->GetController("ad")->SetSelectedPage("ad");
+  EXPECT_TRUE(x2->shown());
+  b->GetTransition("pop")->Play();
+  w.Advance(0.5);
+  EXPECT_EQ(x2->scale(), (ui::Vec2{2, 2}));
+}
+
 TEST(PackageFormat, SplitUrl) {
   struct Case {
     const char* url;
@@ -128,9 +205,11 @@ TEST(PackageFormat, SplitUrl) {
 TEST(PackageFormatDepth, DeeplyNestedChildrenAreCutNotFollowedToTheEndOfTheStack) {
   std::string text = R"({"format": 1, "name": "deep", "items": {"V": )";
   const int depth = 5000;
-  for (int i = 0; i < depth; ++i) text += R"({"children": [)";
+  for (int i = 0; i < depth; ++i)
+    text += R"({"children": [)";
   text += "{}";
-  for (int i = 0; i < depth; ++i) text += "]}";
+  for (int i = 0; i < depth; ++i)
+    text += "]}";
   text += "}}";
   core::LogCapture log;
   auto pkg = ui::PackageFormat::Parse(text, "deep", "deep.ui.json");

@@ -108,7 +108,7 @@ TEST(PackageRegistry, FixturePackageBuildsAScreen) {
   auto bg = screen->FindChild("feature_bg");
   EXPECT_FALSE(bg->shown());
   screen->GetController("c1")->SetSelectedPage("feature");
-  auto* trans = screen->GetTransition("trans");
+  auto trans = screen->GetTransition("trans");
   ASSERT_NE(trans, nullptr);
   bool mid = false;
   trans->SetHook("mid", [&] { mid = true; });

@@ -84,4 +84,50 @@ TEST(Query, DumpShowsOnlyTheVisibleTree) {
             "    label [text] (0,0 0x0) \"3 coins\"\n");
 }
 
+TEST(Query, PathOfLeadsBackToTheSameObject) {
+  uitest::UiWorld w;
+  w.AddPackage("p", R"({"items": {
+    "Main": {"children": [{"name": "bar", "children": [{"name": "x", "type": "text"}, {"name": "x", "type": "text"},
+                                                      {"type": "text"}]},
+                          {"name": "Theme_List", "type": "list", "size": [500, 400],
+                           "list": {"item": "ui://p/Row", "virtual": true}}]},
+    "Row": {"size": [500, 100], "children": [{"name": "a", "type": "button"}]},
+    "Tip": {"children": [{"name": "bt_close", "type": "button"}]}}})");
+  auto main = std::dynamic_pointer_cast<ui::Component>(w.packages().CreateObject("p", "Main"));
+  w.root().AddChild(main);
+  std::dynamic_pointer_cast<ui::List>(main->FindChild("Theme_List"))->SetNumItems(10);
+  auto win = std::make_shared<ui::Window>();
+  win->name = "Popup_Tip";
+  win->SetContent(std::dynamic_pointer_cast<ui::Component>(w.packages().CreateObject("p", "Tip")));
+  win->Show();
+  auto bar = std::dynamic_pointer_cast<ui::Component>(main->FindChild("bar"));
+  auto row3 = std::dynamic_pointer_cast<ui::Component>(
+      std::dynamic_pointer_cast<ui::List>(main->FindChild("Theme_List"))->ItemObject(3));
+  struct Case {
+    ui::Ptr<ui::Object> obj;
+    const char* path;
+  };
+  const Case cases[] = {
+      {bar->GetChildAt(0), "root/Main/bar/x"},
+      {bar->GetChildAt(1), "root/Main/bar/1"},  // not the first of its name
+      {bar->GetChildAt(2), "root/Main/bar/2"},  // no name
+      {row3->FindChild("a"), "root/Main/Theme_List#3/a"},
+      {win->content()->FindChild("bt_close"), "root/Popup_Tip/bt_close"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ui::Query::PathOf(*c.obj), c.path);
+    EXPECT_EQ(ui::Query::Find(c.path), c.obj) << c.path;
+  }
+}
+
+TEST(Query, ATryFindMissIsNotRecorded) {
+  uitest::UiWorld w;
+  ui::Diagnostics::Inst().Clear();
+  EXPECT_EQ(ui::Query::TryFind("root/nothing"), nullptr);
+  EXPECT_TRUE(ui::Diagnostics::Inst().empty());
+  core::LogCapture quiet;
+  EXPECT_EQ(ui::Query::Find("root/nothing"), nullptr);
+  EXPECT_EQ(ui::Diagnostics::Inst().total(), 1u);
+}
+
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/TextInput.h"
-
 namespace {
 
 TEST(TextField, TemplateVariablesShowAndReadBack) {
@@ -33,19 +31,6 @@ TEST(TextField, TemplateVariablesShowAndReadBack) {
     EXPECT_EQ(t.GetVar(c.var), c.readBack);
     EXPECT_EQ(t.text(), c.text);
   }
-}
-
-TEST(TextInput, TypingCutsToMaxLengthOnCharacterBoundaries) {
-  ui::TextInput in;
-  int changes = 0;
-  in.onChanged.Add([&] { ++changes; });
-  in.maxLength = 4;
-  in.Type("abcdef");
-  EXPECT_EQ(in.text(), "abcd");
-  in.Type("abcd");
-  EXPECT_EQ(changes, 1);
-  in.Type("ab\xC3\xA9\xC3\xA9");  // "abéé": the second é would be cut in half
-  EXPECT_EQ(in.text(), "ab\xC3\xA9");
 }
 
 }  // namespace

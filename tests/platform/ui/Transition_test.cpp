@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/Controller.h"
 #include "tests/platform/ui/UiTestWorld.h"
 
 namespace {
@@ -34,7 +35,7 @@ Transition::Key VisibleKey(double t, bool on) {
 struct Keyed {
   std::shared_ptr<ui::Component> comp = std::make_shared<ui::Component>();
   std::shared_ptr<ui::Object> bg = std::make_shared<ui::Object>();
-  Transition* t = nullptr;
+  ui::Ptr<Transition> t;
 
   Keyed() {
     bg->name = "bg";
@@ -165,7 +166,7 @@ TEST(Transition, NegativeDurationIsLoggedAndZeroLengthCompletesNextFrame) {
   uitest::UiWorld w;
   core::LogCapture log;
   auto c = std::make_shared<ui::Component>();
-  Transition* t = c->AddTransition("show");
+  auto t = c->AddTransition("show");
   t->SetDuration(-1);
   EXPECT_EQ(log.Errors(), 1);
   bool done = false;
@@ -178,7 +179,7 @@ TEST(Transition, SoundKeysFollowTheUiSoundSwitch) {
   uitest::UiWorld w;
   w.AddPackage("fx", R"({"items": {"switch": {"type": "sound", "duration": 0.5}}})");
   auto c = std::make_shared<ui::Component>();
-  Transition* t = c->AddTransition("trans");
+  auto t = c->AddTransition("trans");
   t->SetDuration(1);
   t->AddSound(0.5, "ui://fx/switch");
   t->AddSound(0.6, "ui://fx/none");
@@ -191,6 +192,117 @@ TEST(Transition, SoundKeysFollowTheUiSoundSwitch) {
   t->Play();
   w.Advance(1.0);
   EXPECT_TRUE(log.Contains("ui: sound ui://fx/none not found"));
+}
+
+TEST(Transition, PlaysAWindowOfTheTimelineEitherWay) {
+  uitest::UiWorld w;
+  struct Case {
+    bool reverse;
+    double start, end;
+    float x0, x1;  // bg's x when the run starts and ends
+    int mids;
+    int frames;  // until the completion
+  };
+  const Case cases[] = {
+      {false, 0.5, 1.5, 25, 75, 1, 60}, {true, 0.5, 1.5, 75, 25, 1, 60},
+      {false, 1.2, -1, 60, 100, 0, 48},  // to the end; the label lies before the window
+      {false, 0.5, 9, 25, 100, 1, 90},   // an end past the timeline is cut to it
+      {false, 0, 0, 0, 0, 0, 1},         // nothing to play: the start state, done next frame
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start * 10 + c.end + (c.reverse ? 100 : 0));
+    Keyed k;
+    int mids = 0, done = 0, frames = 0;
+    k.t->SetHook("mid", [&] { ++mids; });
+    auto finish = [&] { ++done; };
+    if (c.reverse)
+      k.t->PlayReverse(finish, 1, 0, c.start, c.end);
+    else
+      k.t->Play(finish, 1, 0, c.start, c.end);
+    EXPECT_NEAR(k.bg->x(), c.x0, 0.01);
+    while (!done && frames < 200) {
+      w.Step();
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_NEAR(k.bg->x(), c.x1, 0.01);
+    EXPECT_EQ(mids, c.mids);
+  }
+}
+
+TEST(Transition, ScaleRotationPagesAndEasesOnObjectsBelowTheOwner) {
+  uitest::UiWorld w;
+  auto comp = std::make_shared<ui::Component>();
+  auto panel = std::make_shared<ui::Component>();
+  panel->name = "panel";
+  auto icon = std::make_shared<ui::Object>();
+  icon->name = "icon";
+  panel->AddChild(icon);
+  comp->AddChild(panel);
+  auto c1 = panel->AddController("c1", {"a", "b", "c"});
+  auto t = comp->AddTransition("t");
+  auto key = [](double time) {
+    Transition::Key k;
+    k.time = time;
+    return k;
+  };
+  Transition::Key s0 = key(0), s1 = key(1);
+  s1.scale = {2, 3};
+  t->AddTrack({"panel/icon", Transition::Prop::Scale, {s0, s1}});
+  Transition::Key r0 = key(0), r1 = key(1);
+  r0.ease = tween::Ease::OutQuad;
+  r1.rotation = 90;
+  t->AddTrack({"panel", Transition::Prop::Rotation, {r0, r1}});
+  Transition::Key p0 = key(0), p1 = key(0.5), p2 = key(0.8);
+  p0.pageName = "a";
+  p1.pageName = "c";
+  p2.page = 1;
+  t->AddTrack({"panel", Transition::Prop::Page, {p0, p1, p2}, "c1"});
+  int changes = 0;
+  c1->onChanged.Add([&] { ++changes; });
+  t->Play();
+  w.Advance(0.5);
+  EXPECT_NEAR(icon->scale().x, 1.5, 1e-4);
+  EXPECT_NEAR(icon->scale().y, 2.0, 1e-4);
+  EXPECT_NEAR(panel->rotation(), 67.5, 1e-3);  // OutQuad at half way: 0.75
+  EXPECT_EQ(c1->selectedPage(), "c");
+  w.Advance(0.3);
+  EXPECT_EQ(c1->selectedIndex(), 1);
+  w.Advance(0.2);
+  EXPECT_FALSE(t->playing());
+  EXPECT_EQ(icon->scale(), (ui::Vec2{2, 3}));
+  EXPECT_FLOAT_EQ(panel->rotation(), 90);
+  EXPECT_EQ(changes, 2);  // a page change fires once, not on every frame
+}
+
+TEST(Transition, AHandleOutlivesItsComponentAndThePlayEndsWithIt) {
+  uitest::UiWorld w;
+  ui::Ptr<Transition> t;
+  int done = 0;
+  {
+    Keyed k;
+    t = k.t;
+    t->Play([&] { ++done; });
+    w.Advance(0.5);
+    k.comp->Dispose();
+  }  // the component is freed here; the stage still lists the transition
+  EXPECT_FALSE(ui::Alive(t));
+  EXPECT_FALSE(t->playing());
+  EXPECT_EQ(t->owner(), nullptr);
+  w.Advance(2);  // under the sanitizer build: nothing reaches the freed component
+  t->Play([&] { ++done; });
+  EXPECT_FALSE(t->playing());
+  EXPECT_EQ(done, 0);
+
+  // Dropped without a dispose, mid-play: the run still ends, and its continuation runs once.
+  {
+    Keyed k;
+    t = k.t;
+    t->Play([&] { ++done; });
+    w.Advance(0.5);
+  }
+  w.Advance(2);
+  EXPECT_EQ(done, 1);
 }
 
 }  // namespace

@@ -111,4 +111,20 @@ TEST(Window, RestartDisposesEveryRootChild) {
   EXPECT_EQ(world.root().openWindowCount(), 0);
 }
 
+TEST(Window, AModalWindowWithoutContentIsRefused) {
+  uitest::UiWorld world;
+  auto empty = std::make_shared<Window>();
+  empty->name = "Popup_Empty";
+  empty->modal = true;
+  core::LogCapture log;
+  empty->Show();
+  EXPECT_FALSE(empty->showing());
+  EXPECT_EQ(world.root().openWindowCount(), 0);
+  EXPECT_EQ(log.Errors(), 1);
+  EXPECT_TRUE(log.Contains("modal window Popup_Empty"));
+  empty->modal = false;  // a plain window may be empty
+  empty->Show();
+  EXPECT_TRUE(empty->showing());
+}
+
 }  // namespace
