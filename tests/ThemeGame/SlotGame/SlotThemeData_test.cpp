@@ -120,24 +120,28 @@ TEST(SlotThemeData, SectionsOfTheWrongKindReadAsEmpty) {
   EXPECT_EQ(d._mergeConfig, nullptr);
 }
 
-TEST(SlotThemeData, PaylinesThatCannotBeLaidOnTheGridAreLeftOut) {
+// A line off the grid is left out; a short one is kept and pays the columns
+// it covers (the bet per line stays the file's), with one warning for all.
+TEST(SlotThemeData, PaylinesOffTheGridAreLeftOutAndShortOnesKept) {
   struct Case {
     const char* lines;
     Lines kept;
     int errors;
+    int warnings;
   };
   const Case cases[] = {
-      {"[[0,1,2,1,0]]", {{0, 1, 2, 1, 0}}, 0},
-      {"[[0,1,2,1,0,2,2]]", {{0, 1, 2, 1, 0}}, 0},                       // rows past the columns are not read
-      {"[[0,1,2,1],[2,2,2,2,2]]", {{2, 2, 2, 2, 2}}, 1},                 // short
-      {"[[0,1,3,1,0],[0,-1,0,0,0],[1,1,1,1,1]]", {{1, 1, 1, 1, 1}}, 2},  // outside the grid
-      {"[[],\"x\",[1,1,1,1,1]]", {{1, 1, 1, 1, 1}}, 2},
+      {"[[0,1,2,1,0]]", {{0, 1, 2, 1, 0}}, 0, 0},
+      {"[[0,1,2,1,0,2,2]]", {{0, 1, 2, 1, 0}}, 0, 0},  // rows past the columns are not read
+      {"[[0,1,2,1],[2,2,2,2,2],[1,1]]", {{0, 1, 2, 1}, {2, 2, 2, 2, 2}, {1, 1}}, 0, 1},  // short
+      {"[[0,1,3,1,0],[0,-1,0,0,0],[1,1,1,1,1]]", {{1, 1, 1, 1, 1}}, 2, 0},               // outside the grid
+      {"[[],\"x\",[1,1,1,1,1]]", {{}, {1, 1, 1, 1, 1}}, 1, 1},  // not a list: left out
   };
   for (const Case& c : cases) {
     testkit::Harness h;
     SlotThemeData d = Load(std::string(R"({"payline":)") + c.lines + "}");
     EXPECT_EQ(d._payLines, c.kept) << c.lines;
     EXPECT_EQ(h.log().Errors(), c.errors) << c.lines;
+    EXPECT_EQ(h.log().Warnings(), c.warnings) << c.lines;
   }
 }
 
