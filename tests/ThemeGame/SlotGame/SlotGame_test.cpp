@@ -29,6 +29,7 @@
 #include "platform/ui/PackageRegistry.h"
 #include "platform/ui/Root.h"
 #include "sdk_bridge/SimulatedSdk.h"
+#include "tests/SlotCore/SlotCore/Assets/AssetTestKit.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
 
 namespace {
@@ -566,6 +567,39 @@ TEST_F(SlotGameTest, BetChangesReachTheRespinMasterAndTheStrategy) {
   EXPECT_NE(g.GetBet(), before);
   EXPECT_EQ(g.GetHistoryBet(), g.GetBet());
   EXPECT_EQ(strategy._historyBet, 7.5f);
+}
+
+// A data file from a package beyond the engine's bounds: the theme is not
+// loaded, with one error, and the game is as it was.
+class ThemeZeus : public SlotGameTheme<ThemeZeus> {
+ public:
+  THEME_ID(ThemeZeus, "theme_zeus")
+};
+
+class OutOfBoundsData : public assettest::AssetFixture {};
+
+TEST_F(OutOfBoundsData, AThemeWhoseDataPassesTheBoundsIsNotLoaded) {
+  auto files = assettest::BaseFiles();
+  for (auto& f : files) {
+    if (f.path == "theme_zeus/data.json")
+      f.bytes = R"({"col": 5888888888888, "paytable": [{"sym": 1, "line": [0, 5, 10]}]})";
+  }
+  files.push_back({"theme_zeus/controller.json", R"({"controller": {}})"});
+  PackBuiltin(files, "1-0-0-0");
+  ASSERT_TRUE(InitAssets());
+  SlotGameThemeRegister::UseThemeClasses({SLOT_THEME_CLASS(ThemeZeus)});
+  RegisterSlotGame::RegisterSlotGameHandler();
+  SlotGame& g = *SlotGame::Inst();
+  const int errors = log().Errors();
+  EXPECT_FALSE(g.TryLoadGame("theme_zeus"));
+  EXPECT_EQ(log().Errors(), errors + 1);
+  EXPECT_EQ(ErrorsContaining("theme_zeus is not loaded: its data.json has 5888888888888 columns, at most 16"),
+            1);
+  EXPECT_FALSE(g.IsThemeLoaded());
+  EXPECT_EQ(g.gameTheme, nullptr);
+  EXPECT_EQ(g.GetGameId(), "");
+  EXPECT_EQ(g._col, 5);
+  EXPECT_TRUE(g._payTable.empty());
 }
 
 }  // namespace
