@@ -124,8 +124,8 @@ void SlotThemeData::ReadHeader(const json::Node& doc) {
 std::vector<std::vector<int32_t>> SlotThemeData::ReadPayLines(const json::Node& doc, int32_t row,
                                                               int32_t col) {
   // Every walker of a line (win evaluation, grid drawing, secondary reels)
-  // reads one row per column of the grid; a line that cannot give one is
-  // left out rather than read past its end or past the grid.
+  // reads at most one row per column and stops at the line's end; a row off
+  // the grid would be read past it, so such a line is left out.
   std::vector<std::vector<int32_t>> lines;
   std::vector<int> shortLines;
   int index = 0;
@@ -136,9 +136,6 @@ std::vector<std::vector<int32_t>> SlotThemeData::ReadPayLines(const json::Node& 
       continue;
     }
     std::vector<int32_t> line = IntList(entry);
-    // Dropping a short line would change the bet per line of every other
-    // line; both line walkers stop at its end, so it pays what it covers.
-    if (static_cast<int32_t>(line.size()) < col) shortLines.push_back(i);
     if (static_cast<int32_t>(line.size()) > col) line.resize(static_cast<size_t>(col));
     auto bad = std::find_if(line.begin(), line.end(), [row](int32_t r) { return r < 0 || r >= row; });
     if (bad != line.end()) {
@@ -146,6 +143,9 @@ std::vector<std::vector<int32_t>> SlotThemeData::ReadPayLines(const json::Node& 
                         row);
       continue;
     }
+    // Dropping a short line would change the bet per line of every other
+    // line; both line walkers stop at its end, so it pays what it covers.
+    if (static_cast<int32_t>(line.size()) < col) shortLines.push_back(i);
     lines.push_back(std::move(line));
   }
   if (!shortLines.empty()) {
