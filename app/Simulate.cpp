@@ -105,6 +105,10 @@ std::string FormatSimulateReport(const SlotSimulationResult& r, bool json) {
     m["free_game_rate"] = Ratio(static_cast<double>(r.freeGames), static_cast<double>(r.rounds));
     m.Set("respin_games", static_cast<int64_t>(r.respinGames));
     m["respin_rate"] = Ratio(static_cast<double>(r.respinGames), static_cast<double>(r.rounds));
+    m.Set("respin_rounds", static_cast<int64_t>(r.respinRounds));
+    m.Set("respin_coins", static_cast<int64_t>(r.respinCoins));
+    m.Set("respin_pay", r.respinPay.ToString());
+    m["respin_rtp"] = Ratio(r.respinPay.ToDouble(), r.bets.ToDouble());
     m.Set("jackpots", static_cast<int64_t>(r.jackpots));
     m["jackpot_rate"] = Ratio(static_cast<double>(r.jackpots), static_cast<double>(r.rounds));
     m.Set("bonus_games", static_cast<int64_t>(r.bonusGames));
@@ -128,12 +132,25 @@ std::string FormatSimulateReport(const SlotSimulationResult& r, bool json) {
   out += fmt::format("hit rate    {:.4f}%\n", hitRate * 100.0);
   out += fmt::format("free games  {}, retriggers {}\n", Rate(r.freeGames, r.rounds), r.freeGameRetriggers);
   out += fmt::format("respins     {}\n", Rate(r.respinGames, r.rounds));
+  if (r.respinGames > 0) {
+    const double games = static_cast<double>(r.respinGames);
+    out += fmt::format("  rounds    {} respins played, {:.2f} a game\n", r.respinRounds,
+                       static_cast<double>(r.respinRounds) / games);
+    out += fmt::format("  coins     {} landed, {:.2f} a game\n", r.respinCoins,
+                       static_cast<double>(r.respinCoins) / games);
+    out += fmt::format("  pay       {} ({:.4f}% of the bets, {:.1f}% of the wins, {:.2f}x the bet a game)\n",
+                       r.respinPay.ToString(), Ratio(r.respinPay.ToDouble(), r.bets.ToDouble()) * 100.0,
+                       Ratio(r.respinPay.ToDouble(), r.wins.ToDouble()) * 100.0,
+                       Ratio(r.respinPay.ToDouble(), games * static_cast<double>(r.bet)));
+  }
   out += fmt::format("jackpots    {}\n", Rate(r.jackpots, r.rounds));
   if (r.bonusGames > 0) out += fmt::format("bonus games {}\n", Rate(r.bonusGames, r.rounds));
   out += fmt::format("win         mean {:.4f}x, max {:.2f}x the bet\n", meanMultiple, r.maxWinMultiple);
   out += fmt::format("speed       {:.0f} spins/s ({:.2f} s)\n", speed, r.seconds);
-  out += fmt::format("ledger      {} (start {} - bets {} + wins {} = end {})\n", ledger,
-                     r.startCoins.ToString(), r.bets.ToString(), r.wins.ToString(), r.endCoins.ToString());
+  // Bets and wins as the spins' records give them; the end is the balance.
+  out += fmt::format("ledger      {} (start {} - bets {} + wins {} {} end {}; from the spins' records)\n",
+                     ledger, r.startCoins.ToString(), r.bets.ToString(), r.wins.ToString(),
+                     r.ledgerExact ? "=" : "!=", r.endCoins.ToString());
   if (!r.ok()) out += fmt::format("error       {}\n", r.error);
   return out;
 }

@@ -25,6 +25,7 @@ constexpr int kSpinMaxFrames = 60 * 60 * 10;
 
 struct SpinState {
   uint64_t count = 0;
+  num::BigInt bets;  // every line's, from the spins' own records
   num::BigInt won;
 };
 
@@ -51,8 +52,8 @@ Result Spin(const debug::Arg& a) {
   HeadlessUiBinding binding(*game, world);
   engine::FrameLoop loop(*world);
   const num::BigInt coinsBefore = player->GetGold();
-  const num::BigInt betsBefore = game->ledger().bets;
-  const num::BigInt winsBefore = game->ledger().wins;
+  const num::BigInt betsBefore = binding.ledger().bets;
+  const num::BigInt winsBefore = binding.ledger().wins;
   const uint64_t bet = game->GetBet();
   int64_t done = 0;
   std::string stop;
@@ -76,11 +77,12 @@ Result Spin(const debug::Arg& a) {
   }
   SpinState& state = State();
   state.count += static_cast<uint64_t>(done);
-  state.won = game->ledger().wins - winsBefore;
+  state.bets += binding.ledger().bets - betsBefore;
+  state.won += binding.ledger().wins - winsBefore;
   const std::string summary =
       fmt::format("{} spins of {} at bet {}: coins {} -> {} (bets {}, wins {})", done, game->GetGameId(),
                   Gold(num::BigInt(bet)), Gold(coinsBefore), Gold(player->GetGold()),
-                  Gold(game->ledger().bets - betsBefore), Gold(state.won));
+                  Gold(binding.ledger().bets - betsBefore), Gold(binding.ledger().wins - winsBefore));
   if (!stop.empty()) return Result::Fail(fmt::format("{} after {}", stop, summary));
   return Result::Ok(summary);
 }
@@ -91,5 +93,6 @@ void RegisterSpinCommands(debug::Console& console) {
   console.Register("spin", "N: N paid spins of the loaded theme on the headless spin button",
                    debug::ArgKind::Int, Spin);
   console.RegisterProbe("spin.count", [] { return std::to_string(State().count); });
+  console.RegisterProbe("spin.bets", [] { return State().bets.ToString(); });
   console.RegisterProbe("spin.won", [] { return State().won.ToString(); });
 }

@@ -3,13 +3,22 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "ThemeGame/SlotBingoFeature/SlotCoinFeature.h"
+#include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
+#include "ThemeGame/SlotBingoFeature/SlotStickyFeature.h"
+#include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/SlotBet.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
+#include "ThemeGame/SlotGame/SpinController.h"
+#include "ThemeGame/SlotReel/SlotSymbolController.h"
+#include "ThemeGame/SlotRespin/SlotRespinMaster.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "platform/core/ByteWriter.h"
 #include "platform/engine/FrameLoop.h"
@@ -153,6 +162,66 @@ debug::Result RunThemeDump(const std::string& themeId, bool dump) {
   return debug::Result::Ok(out);
 }
 
+debug::Result RunThemeLeave() {
+  SlotGame* game = SlotGame::Inst();
+  if (!game || !game->IsThemeLoaded()) return debug::Result::Fail("no theme is loaded");
+  const std::string themeId = game->GetGameId();
+  // The lobby's way out: the theme's hook, the game screen's destroy, the lobby's load.
+  game->GameToMianClearAction();
+  game->Clear();
+  game->LoadMain();
+  return debug::Result::Ok("left " + themeId);
+}
+
+void RegisterThemeProbes(debug::Console& console) {
+  auto game = [] { return SlotGame::Inst(); };
+  auto number = [](auto n) { return std::to_string(n); };
+  console.RegisterProbe("theme.id", [game] {
+    SlotGame* g = game();
+    return g && g->IsThemeLoaded() ? g->GetGameId() : std::string("none");
+  });
+  console.RegisterProbe("theme.loaded", [game] {
+    SlotGame* g = game();
+    return std::string(g && g->IsThemeLoaded() ? "true" : "false");
+  });
+  console.RegisterProbe("theme.meters",
+                        [game, number] { return number(game() ? game()->_collects.size() : 0); });
+  console.RegisterProbe("theme.jackpots",
+                        [game, number] { return number(game() ? game()->_jackpots.size() : 0); });
+  console.RegisterProbe("theme.reels", [game, number] {
+    SlotGame* g = game();
+    return number(g ? g->_reels.size() + g->_reels2.size() : 0);
+  });
+  console.RegisterProbe("sticky.count",
+                        [number] { return number(SlotStickyFeature::Inst().stickySymbols.size()); });
+  console.RegisterProbe("exclude.count",
+                        [number] { return number(SlotExcludeFeature::Inst().symbols().size()); });
+  console.RegisterArgProbe("exclude.flags", [number](std::string_view arg) {
+    const auto& symbols = SlotExcludeFeature::Inst().symbols();
+    auto it = symbols.find(std::stoi(std::string(arg)));
+    return number(it == symbols.end() ? 0 : it->second);
+  });
+  console.RegisterProbe("coin.symbol", [number] { return number(SlotCoinFeature::Inst().sym); });
+  console.RegisterProbe("coin.table", [number] {
+    const auto& weights = SlotCoinFeature::Inst().weights;
+    return number(weights ? weights->size() : 0);
+  });
+  console.RegisterProbe("cells.listeners", [number] {
+    const SlotSymbolController& c = SlotSymbolController::Inst();
+    return number(int{static_cast<bool>(c._onStandListener)} + static_cast<bool>(c._onHitListener) +
+                  static_cast<bool>(c._onClickableListener) + static_cast<bool>(c._onClickListener) +
+                  static_cast<bool>(c._onClearListener));
+  });
+  console.RegisterProbe("effect.cells", [number] { return number(SlotEffect::Inst().slotCells.size()); });
+  console.RegisterProbe("effect.listeners", [number] {
+    return number(int{static_cast<bool>(SlotEffect::Inst().filterationListener)});
+  });
+  console.RegisterProbe("respin.symbol", [number] { return number(SlotRespinMaster::Inst()._symbol); });
+  console.RegisterProbe("respin.frames",
+                        [number] { return number(SlotRespinMaster::Inst()._frames.size()); });
+  console.RegisterProbe("spins.count", [number] { return number(SpinController::Inst().spinCount); });
+}
+
 void RegisterThemeCommands(debug::Console& console) {
   console.Register("theme load", "THEME [--dump]: loads a theme; --dump lists its data and checks its record",
                    debug::ArgKind::Text, [](const debug::Arg& a) {
@@ -171,4 +240,8 @@ void RegisterThemeCommands(debug::Console& console) {
                      if (themeId.empty()) return debug::Result::Fail("expects THEME [--dump]");
                      return RunThemeDump(themeId, dump);
                    });
+  console.Register("theme leave",
+                   "leaves the loaded theme as the lobby does (its hook, the screen's destroy)",
+                   debug::ArgKind::None, [](const debug::Arg&) { return RunThemeLeave(); });
+  RegisterThemeProbes(console);
 }

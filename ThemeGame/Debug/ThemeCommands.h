@@ -1,5 +1,5 @@
 #pragma once
-// The slot side's debug console commands: "theme load THEME [--dump]".
+// The slot side's debug console commands: "theme load THEME [--dump]", "theme leave" and the theme probes.
 
 #include <string>
 
@@ -13,5 +13,13 @@
 // back unchanged. Fails when called while a frame is being stepped.
 debug::Result RunThemeDump(const std::string& themeId, bool dump = true);
 
-// Registers "theme load".
+// Leaves the loaded theme the lobby's way: the theme's back-to-lobby hook,
+// the game screen's destroy (SlotGame::Clear), the lobby's load.
+debug::Result RunThemeLeave();
+
+// Registers "theme load", "theme leave" and the probes of what a theme can
+// leave behind: "theme.id", "theme.loaded", "theme.meters", "theme.jackpots",
+// "theme.reels", "sticky.count", "exclude.count", "exclude.flags(SYM)",
+// "coin.symbol", "coin.table", "cells.listeners", "effect.cells",
+// "effect.listeners", "respin.symbol", "respin.frames", "spins.count".
 void RegisterThemeCommands(debug::Console& console);

@@ -11,6 +11,7 @@
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "ThemeGame/SlotBingoFeature/SlotStickyFeature.h"
+#include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SlotEffectDef.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
@@ -115,6 +116,8 @@ SymbolNode* SlotEffect::SymbolCell(int column, int row) const {
 
 void SlotEffect::Init(ui::Ptr<ui::Component> view, const std::vector<std::shared_ptr<SlotReel>>& reels,
                       std::shared_ptr<SlotEffectDef> def, int rows, int columns) {
+  // Nothing of an earlier board may reach this one.
+  DropBoard();
   rootNode = view;
   rootObj = view;
   effectDef = std::move(def);
@@ -327,6 +330,9 @@ void SlotEffect::StopEffect() {
 }
 
 void SlotEffect::OnSpin(bool isResetBlackBg) {
+  for (auto& config : collectConfigs) {
+    if (config) config->_collected = false;
+  }
   mergedNodes.clear();
   Stop(isResetBlackBg);
 }
@@ -552,4 +558,47 @@ void SlotEffect::Dispose() {
   Stop(true);
   Clear();
   Destroy();
+}
+
+void SlotEffect::DropBoard() {
+  if (rootNode) Stop(true);
+  for (auto& holder : slotCells) {
+    if (holder) holder->Dispose();
+  }
+  slotCells.clear();
+  effectNodes.clear();
+  effectNodes2.clear();
+  ClearUneven();
+  featrureEffectNodes.clear();
+  symbolNodes.clear();
+  stickSyms.clear();
+  mergedCols.clear();
+  mergedNodes.clear();
+  showingNodes.clear();
+  NoPlayEffect.clear();
+  lineIndex = 0;
+  if (ownsBackdrop_ && blackBg) blackBg->Dispose();
+  ownsBackdrop_ = false;
+  blackBg.reset();
+}
+
+void SlotEffect::ReleaseTheme() {
+  Dispose();
+  DropBoard();
+  rootNode.reset();
+  rootObj.reset();
+  effectDef.reset();
+  winEffects.clear();
+  winTransition.reset();
+  winCoinText.reset();
+  lights.clear();
+  wayPoints.clear();
+  collectConfigs.clear();
+  mergeConfig.reset();
+  filterationListener = nullptr;
+  isUseFeature = false;
+  particleScale = {1, 1};
+  skeletonScale = {1, 1};
+  showLineSound = true;
+  collectOnFly = false;
 }

@@ -56,7 +56,8 @@ class SlotEffect {
   static SlotEffect& Inst();
 
   // Binds to a board: an effect cell of 200 x 200 over each symbol cell of
-  // rows 0 .. rows - 1 of every reel. Expects a new presenter or one emptied by Clear.
+  // rows 0 .. rows - 1 of every reel. Whatever an earlier board left is
+  // dropped first.
   void Init(ui::Ptr<ui::Component> view, const std::vector<std::shared_ptr<SlotReel>>& reels,
             std::shared_ptr<SlotEffectDef> def, int rows, int columns);
   // Keeps the win transition and the win-effect loaders, then StopEffect.
@@ -139,6 +140,10 @@ class SlotEffect {
   void Destroy();
   // Stop(true), Clear and Destroy when bound; nothing otherwise.
   void Dispose();
+  // The game is left: Dispose, then drops what Dispose leaves (the symbol
+  // cells, the view, the uneven, feature and sticky grids, the theme's
+  // listener, scales and flags), so the next theme finds the presenter new.
+  void ReleaseTheme();
 
   // ---- fields, in declared order ----
 
@@ -185,6 +190,9 @@ class SlotEffect {
   bool collectOnFly = false;
 
  private:
+  // Stops a bound presentation and disposes and forgets every cell,
+  // overlay and mark of the board (Init's fresh start).
+  void DropBoard();
   void ShowLine(bool keepOthers, const SlotLineResult& line);
   void CycleStep();
   // The cell's "skeleton1", made from the symbol's animation entry when missing.

@@ -1,13 +1,16 @@
 #include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 
+#include <algorithm>
 #include <any>
 #include <utility>
+#include <vector>
 
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
+#include "platform/core/Log.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 
@@ -43,8 +46,9 @@ HeadlessUiBinding::~HeadlessUiBinding() {
   SlotUIMaster& ui = SlotUIMaster::Inst();
   for (SlotUIMSG msg : kAnsweredAtOnce)
     ui.BindUI(msg, {});
-  for (SlotUIMSG msg : {SlotUIMSG::LEVEL_UPGRADE, SlotUIMSG::WIN_FREE_GAME, SlotUIMSG::FREE_GAME_COMPLETED,
-                        SlotUIMSG::WIN_RESPIN_GAME}) {
+  for (SlotUIMSG msg :
+       {SlotUIMSG::LEVEL_UPGRADE, SlotUIMSG::WIN_FREE_GAME, SlotUIMSG::FREE_GAME_COMPLETED,
+        SlotUIMSG::WIN_RESPIN_GAME, SlotUIMSG::ON_RESPIN_FRAME_DONE, SlotUIMSG::ON_RESPIN_COMPLETE}) {
     ui.BindUI(msg, {});
   }
   if (game_._spinBtn == button_) game_._spinBtn.reset();
@@ -83,14 +87,23 @@ void HeadlessUiBinding::Bind() {
       game_.HandNextSpinEndHandler();
     });
   });
-  // Without the respin windows the scripted rounds are not played: they are
-  // dropped, so the next spin does not find them waiting, and the stack goes on.
+  // The respin windows: the entry starts the playback, each finished frame
+  // starts the next respin, the last one collects the coins, and the result
+  // window's collect lets the spin go on.
   ui.BindUI(SlotUIMSG::WIN_RESPIN_GAME, [this](const std::any&, SlotNextAction next) {
     ++counters_.respinGames;
-    Defer([next] {
-      SlotRespinMaster::Inst().ClearFrames();
-      if (next) next();
-    });
+    respinNext_ = std::move(next);
+    Defer([this] { StartRespinGame(); });
+  });
+  ui.BindUI(SlotUIMSG::ON_RESPIN_FRAME_DONE,
+            [this](const std::any&, SlotNextAction) { Defer([this] { PlayRespin(); }); });
+  ui.BindUI(SlotUIMSG::ON_RESPIN_COMPLETE, [this](const std::any& payload, SlotNextAction) {
+    // With a payload every cell has collected; without, the last frame is done.
+    if (payload.has_value()) {
+      Defer([this] { FinishRespin(); });
+    } else {
+      Defer([this] { CollectRespin(); });
+    }
   });
 }
 
@@ -118,16 +131,87 @@ int HeadlessUiBinding::Pump() {
 void HeadlessUiBinding::StartSpin() {
   const bool wasSpinning = spinning_;
   spinning_ = true;
+  const bool bought = game_._featureBuy;
   if (!game_.Spin([this] { OnSpinComplete(); }, false, true, false)) {
     spinning_ = wasSpinning;
     outOfCoins_ = true;
     return;
   }
   outOfCoins_ = false;
+  RecordSpin(bought);
   SlotUIMaster::Inst().Trigger(SlotUIMSG::SPIN_STARTED);
   SlotEvent::Trigger("spin", UniValue(++spinCount_));
   // Nothing rolls without reels on a screen: they have stopped.
   if (game_._reels.empty()) game_.OnReelDone();
+}
+
+void HeadlessUiBinding::RecordSpin(bool bought) {
+  const std::shared_ptr<SlotWin_> record = game_.GetSlotWin();
+  if (!record) return;
+  // The spin evaluated its grid before the reels roll: the records hold every result it pays.
+  if (!bought && !record->_isFreeSpin) ledger_.bets += num::BigInt(game_.GetBet());
+  for (const auto& [kind, result] : record->_wins)
+    ledger_.wins += num::BigInt(result._totalWin);
+}
+
+void HeadlessUiBinding::StartRespinGame() {
+  SlotRespinMaster& master = SlotRespinMaster::Inst();
+  // The script is the respin game's record: every coin it lands is paid.
+  for (const GoldFrame& frame : master._frames) {
+    for (uint64_t gold : frame._golds) {
+      ledger_.wins += num::BigInt(gold);
+      counters_.respinPay += num::BigInt(gold);
+      ++counters_.respinCoins;
+    }
+  }
+  master.StartRespin();
+  if (master.Done()) {
+    CollectRespin();
+    return;
+  }
+  PlayRespin();
+}
+
+void HeadlessUiBinding::PlayRespin() {
+  SlotRespinMaster& master = SlotRespinMaster::Inst();
+  if (master.Done()) return;
+  ++counters_.respinRounds;
+  game_.StartRespin();
+  // Without a screen every cell's mini reel stops at once; the master moves
+  // on (and says so) once all of the frame's cells have reported.
+  const int32_t frame = master._frameId;
+  const int32_t cells = master._isPirateTheme ? master._spinCountMax : 15;
+  for (int32_t i = 0; i <= std::max(cells, 1) && master._frameId == frame; ++i)
+    master.OnSpinDone();
+  if (master._frameId == frame)
+    core::Log::Errorf("HeadlessUiBinding: respin frame {} did not finish after {} cells", frame, cells);
+}
+
+void HeadlessUiBinding::CollectRespin() {
+  game_.CollectRespinGold();
+  // In place of the held cells: the coins in script order, each numbered and
+  // credited; the last number ends the collection.
+  std::vector<uint64_t> golds;
+  for (const GoldFrame& frame : SlotRespinMaster::Inst()._frames)
+    golds.insert(golds.end(), frame._golds.begin(), frame._golds.end());
+  if (golds.empty()) {
+    FinishRespin();
+    return;
+  }
+  game_._collectIdx = static_cast<int32_t>(golds.size());
+  int32_t n = 0;
+  for (uint64_t gold : golds) {
+    game_.UpdateReward(gold, true);
+    game_.RespinCollected(++n);
+  }
+}
+
+void HeadlessUiBinding::FinishRespin() {
+  game_.StopRespin();
+  SlotRespinMaster::Inst().ClearFrames();
+  SlotNextAction next = std::move(respinNext_);
+  respinNext_ = nullptr;
+  SlotUIMaster::Inst().TriggerWin(game_.GetTotalWin(), std::move(next), true);
 }
 
 void HeadlessUiBinding::OnSpinComplete() {

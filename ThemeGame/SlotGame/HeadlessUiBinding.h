@@ -8,6 +8,9 @@
 #include <functional>
 #include <memory>
 
+#include "SlotCore/SlotCore/SlotEvent/SlotNextAction.h"
+#include "platform/num/BigInt.h"
+
 namespace engine {
 class World;
 }
@@ -18,10 +21,12 @@ class SlotGame;
 
 // Binds, for as long as it lives, the messages whose continuation the spin
 // flow needs (win counter, level-up, jackpot, free-game, bonus, boss, quick
-// fire and coin pig messages: each continuation is called at once), and the
+// fire and coin pig messages: each continuation is called at once), the
 // free-game windows (WIN_FREE_GAME starts the free spins, FREE_GAME_COMPLETED
-// collects them). What a player would tap next (a spin, a window's start or
-// collect) waits for the next Pump, so one spin never nests in another.
+// collects them) and the respin windows with the held cells (the scripted
+// respins are played frame by frame and every coin is credited). What a
+// player would tap next (a spin, a window's start or collect, the next
+// respin) waits for the next Pump, so one spin never nests in another.
 // Installs its spin button as the controller's _spinBtn. Main thread only.
 class HeadlessUiBinding {
  public:
@@ -30,7 +35,20 @@ class HeadlessUiBinding {
     uint64_t freeGames = 0;           // free games started
     uint64_t freeGameRetriggers = 0;  // spins added to a running free game
     uint64_t respinGames = 0;
+    // Respins played: the frames after each game's triggering one.
+    uint64_t respinRounds = 0;
+    // Coins the respin games landed, their triggering frames included, and what they paid.
+    uint64_t respinCoins = 0;
+    num::BigInt respinPay;
     uint64_t levelUps = 0;
+  };
+
+  // What the spins' own records say they took and paid, counted apart from
+  // the crediting: the bet of every paid spin, the total of every result the
+  // evaluation recorded and every coin of a respin game's script.
+  struct Ledger {
+    num::BigInt bets;
+    num::BigInt wins;
   };
 
   // With a World, every frame's update pumps the taps; without, the caller pumps.
@@ -53,13 +71,24 @@ class HeadlessUiBinding {
   // Spins ended on the spin button outside free games.
   uint64_t spinsEnded() const { return spinsEnded_; }
   const Counters& counters() const { return counters_; }
+  const Ledger& ledger() const { return ledger_; }
   // Runs after each spin that ended outside a free game.
   std::function<void()> onSpinEnded;
 
  private:
   void Bind();
   void StartSpin();
+  // Books a spin that started: its bet when paid, its evaluated results.
+  void RecordSpin(bool bought);
   void OnSpinComplete();
+  // The respin window's entry: playback from frame 1.
+  void StartRespinGame();
+  // One respin: the columns respin, then every cell reports it stopped.
+  void PlayRespin();
+  // The last frame is done: the held cells collect their coins, one by one.
+  void CollectRespin();
+  // Every coin is collected: the result window's collect.
+  void FinishRespin();
 
   SlotGame& game_;
   engine::World* world_ = nullptr;
@@ -71,4 +100,7 @@ class HeadlessUiBinding {
   int32_t spinCount_ = 0;
   uint64_t spinsEnded_ = 0;
   Counters counters_;
+  Ledger ledger_;
+  // The continuation of the running respin game's WIN_RESPIN_GAME.
+  SlotNextAction respinNext_;
 };

@@ -27,13 +27,20 @@
 #include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 #include "SlotCore/SlotCore/SlotTimer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/SlotBingoFeature/SlotCoinFeature.h"
+#include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
+#include "ThemeGame/SlotBingoFeature/SlotStickyFeature.h"
+#include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/RespinController.h"
 #include "ThemeGame/SlotGame/SlotController.h"
 #include "ThemeGame/SlotGame/SlotCoreLinks.h"
 #include "ThemeGame/SlotGame/SlotGameLinks.h"
 #include "ThemeGame/SlotGame/SlotThemeData.h"
+#include "ThemeGame/SlotGame/SpinController.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "ThemeGame/SlotReel/SlotReel.h"
+#include "ThemeGame/SlotReel/SlotSymbolController.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "platform/core/ByteReader.h"
@@ -74,7 +81,10 @@ constexpr int64_t kMinJackpotEntry = 4 + 8;
 
 // [SECTION] instance
 
-SlotGame::SlotGame() = default;
+SlotGame::SlotGame() {
+  // The game scene's spin counter comes with the game.
+  SpinController::Inst();
+}
 SlotGame::~SlotGame() = default;
 
 SlotGame* SlotGame::Inst() {
@@ -91,8 +101,8 @@ void SlotGame::GameToMianClearAction() {
   if (gameTheme) gameTheme->GameToMianClear();
 }
 
-void SlotGame::LoadGame(const std::string& gameId) {
-  TryLoadGame(gameId);
+bool SlotGame::LoadGame(const std::string& gameId) {
+  return TryLoadGame(gameId);
 }
 
 void SlotGame::LoadMain() {
@@ -129,11 +139,11 @@ std::shared_ptr<SlotHotMaster> SlotGame::CreateHotMaster(const std::string& comp
 }
 
 void SlotGame::AfterReelDoneReCheck() {
-  Links().afterReelDoneReCheck();
+  AfterReelDone();
 }
 
 void SlotGame::StopEffectInGame() {
-  Links().stopEffect(true);
+  SlotEffect::Inst().Stop(true);
 }
 
 void SlotGame::OnPlayerTypeChanged() {
@@ -164,11 +174,11 @@ MakeArrangementsDataDay* SlotGame::GetMADataDay() {
 }
 
 std::shared_ptr<ui::Component> SlotGame::GetEffectRootObj() {
-  return Links().effectRootObj();
+  return SlotEffect::Inst().GetRootObj();
 }
 
 void SlotGame::EffectStopShowLineSound() {
-  Links().effectStopShowLineSound();
+  SlotEffect::Inst().StopShowLineSound();
 }
 
 void SlotGame::PopupTigerReelSlot(int count, std::function<void()> onComplete) {
@@ -222,8 +232,12 @@ void SlotGame::StopAllReels() {
     static const std::vector<uint16_t> kNone;
     const std::vector<uint16_t>& symbols = index < _symss.size() ? _symss[index] : kNone;
     std::function<void()> listener;
-    if (c == _col - 1) listener = [] { SlotGameLinks::Inst().onReelDone(); };
-    Links().endReel(*_reels[index], symbols, std::move(listener));
+    if (c == _col - 1) {
+      listener = [] {
+        if (SlotGame* game = SlotGame::Inst()) game->OnReelDone();
+      };
+    }
+    _reels[index]->End(symbols, std::move(listener));
   }
 }
 
@@ -268,18 +282,23 @@ void SlotGame::OnGameLoaded() {
 
 bool SlotGame::TryLoadGame(const std::string& gameId) {
   SlotAudio::Inst().PlaySoundLong("loading");
-  // Without a theme object nothing below can run: the game stays as it was.
+  // Without a theme object, or on a data file beyond the engine's bounds,
+  // nothing below can run: the game stays as it was.
   std::unique_ptr<SlotGameTheme<>> theme = SlotGameThemeRegister::GetThemeHandler(gameId);
   if (!theme) return false;
-  gameTheme = std::move(theme);
-  gameTheme->PlayLoadingEffect();
-  props_._gameId = gameId;
-
   std::optional<std::string> dataText = AssetManager::GetFileText(gameId, "data.json");
   if (!dataText)
     core::Log::Errorf("SlotGame: {} has no data.json; the theme loads with the defaults", gameId);
   json::Node doc = json::Parse(dataText.value_or(std::string()));
   if (doc.IsMissing()) doc = json::Parse("{}");  // the parser logged why
+  if (std::string why; !SlotThemeData::WithinBounds(doc, why)) {
+    core::Log::Errorf("SlotGame: {} is not loaded: its data.json {}", gameId, why);
+    return false;
+  }
+
+  gameTheme = std::move(theme);
+  gameTheme->PlayLoadingEffect();
+  props_._gameId = gameId;
   buffer = doc;
   std::optional<std::string> controllerText = AssetManager::GetFileText(gameId, "controller.json");
   _controller = CreateTargetController(json::Parse(controllerText.value_or(std::string()))["controller"]);
@@ -312,6 +331,10 @@ bool SlotGame::TryLoadGame(const std::string& gameId) {
   SlotThemeData::Source source;
   source.gameId = gameId;
   SlotThemeData::ReadSymbols(doc, source, *_effectDef, _specialSymbols);
+  // Only features place a special symbol: the base game never draws one.
+  for (const auto& [symbol, special] : _specialSymbols) {
+    if (special) SlotExcludeFeature::Inst().AddSym(symbol, SlotGameType::MAIN_GAME);
+  }
 
   _jackpots.clear();
   _jackpotList.clear();
@@ -343,16 +366,30 @@ bool SlotGame::TryLoadGame(const std::string& gameId) {
   respin.theme = gameTheme.get();
   _hasBingoFeature = false;
 
+  LinkBets();
   UpdateMaxBetLevel();
   UpdateBetLevel(false, false, true, false);
   OnPlayerTypeChanged();
 
   SpinPipeline::Create(0, 0, false);
   LinkSpinPipeline();
-  LinkSpinFlow();
 
   gameTheme->OnGameLoad();
   return true;
+}
+
+void SlotGame::LinkBets() {
+  // Through Inst, not this: the bet rules outlive any one controller object.
+  SlotBet& bets = SlotBet::Inst();
+  bets.onBetChanged = [] {
+    SlotGame* game = Inst();
+    if (!game) return;
+    SlotRespinMaster::Inst()._bet = game->GetBet();
+    for (auto& reel : game->_reels) {
+      if (reel) reel->UpdateRespinGold();
+    }
+  };
+  bets.onManualBetChange = [] { SlotController::Inst().Reset(); };
 }
 
 void SlotGame::LinkSpinPipeline() {
@@ -371,7 +408,6 @@ void SlotGame::LinkSpinPipeline() {
 
 void SlotGame::Clear() {
   if (!IsThemeLoaded()) return;
-  SlotGameLinks& links = Links();
   props_._gameView.reset();
   Save();
   props_._isPortrait = true;
@@ -379,14 +415,11 @@ void SlotGame::Clear() {
   if (SlotPlayer* player = Player()) player->_isVip = false;
   _collectConfigs.clear();
   _collects.clear();
-  for (auto& reel : _reels) {
-    if (reel) links.disposeReel(*reel);
-  }
-  _reels.clear();
+  ResetReels();
   _resetSymbolJackPots.clear();
-  links.disposeSharedEffect();
+  SlotEffect::Inst().Dispose();
   if (_featureEffect) {
-    links.disposeEffect(*_featureEffect);
+    _featureEffect->Dispose();
     _featureEffect.reset();
   }
   _featureReels.clear();
@@ -394,9 +427,12 @@ void SlotGame::Clear() {
   _effectDef.reset();
   _specialSymbols.clear();
   SpinPipeline::DestroyAll();
-  links.destroySymbolController();
-  links.clearWinPresentation();
-  links.clearSpinFeatures();
+  SlotSymbolController::Inst().Destroy();
+  SlotEffect::Inst().ReleaseTheme();
+  SlotStickyFeature::Inst().ClearSymbols();
+  SlotExcludeFeature::Inst().ClearSyms();
+  SlotCoinFeature::Inst().ClearSymbols();
+  Links().clearBingoAndClimb();
   _occupiedCells.clear();
   _coins.clear();
   _disableSymbol = -1;
@@ -407,6 +443,17 @@ void SlotGame::Clear() {
   RespinController::Inst().Reset();
   _spinListener = nullptr;
   _spinBtn.reset();
+}
+
+void SlotGame::ResetReels() {
+  // The second set stacks on the first: it goes with it, or the next theme's
+  // respins would reach this theme's columns.
+  for (auto* set : {&_reels, &_reels2}) {
+    for (auto& reel : *set) {
+      if (reel) reel->Dispose();
+    }
+    set->clear();
+  }
 }
 
 // [SECTION] pause

@@ -74,56 +74,59 @@ class SlotGame : public ILegacySlotGame {
   // ---- lobby interface (ILegacySlotGame, in the design's member order) ----
 
   bool& isWQ() override { return props_.isWQ; }
-  bool& isOnGameOpenPage() { return props_.isOnGameOpenPage; }
-  std::string& _gameId() { return props_._gameId; }
+  bool& isOnGameOpenPage() override { return props_.isOnGameOpenPage; }
+  std::string& _gameId() override { return props_._gameId; }
   const std::string& _gameId() const { return props_._gameId; }
-  bool _isPortrait() const { return props_._isPortrait; }
+  bool _isPortrait() const override { return props_._isPortrait; }
   const std::vector<std::pair<int, uint64_t>>& _betLevels() const override {
     return SlotBet::Inst()._betLevels;
   }
   std::shared_ptr<ui::Object> _sCoinPosition() const override { return props_._sCoinPosition; }
   std::shared_ptr<ui::Object>& _sCoinPosition() { return props_._sCoinPosition; }
-  std::shared_ptr<ui::Object>& _sTicketPosition() { return props_._sTicketPosition; }
+  std::shared_ptr<ui::Object>& _sTicketPosition() override { return props_._sTicketPosition; }
+  std::shared_ptr<ui::Object> _sDiamondPosition() const override { return props_._sDiamondPosition; }
   std::shared_ptr<ui::Object>& _sDiamondPosition() { return props_._sDiamondPosition; }
   std::shared_ptr<ui::Component> _gameView() const override { return props_._gameView; }
   std::shared_ptr<ui::Component>& _gameView() { return props_._gameView; }
   std::vector<std::shared_ptr<ui::Window>>& _RetainWindows() override { return props_._RetainWindows; }
   int& _spinTime() override { return props_._spinTime; }
-  GameStatu& _gs() { return props_._gs; }
+  GameStatu& _gs() override { return props_._gs; }
   void GameToMianClearAction() override;
-  bool& initialized() { return props_.initialized; }
+  bool& initialized() override { return props_.initialized; }
   // Loads the theme; see TryLoadGame.
-  void LoadGame(const std::string& gameId) override;
+  bool LoadGame(const std::string& gameId) override;
   void LoadMain() override;
   void StartLoadGame(ContentListener startListener, ContentListener listener, const std::string& gameId,
                      std::shared_ptr<ui::Component> mainContent, const std::string& enter) override;
   void Pause() override;
   void AfterLogin() override;
   void HandNextSpinEndHandler() override;
-  uint64_t GetBet() const { return SlotBet::Inst().GetBet(); }
+  uint64_t GetBet() const override { return SlotBet::Inst().GetBet(); }
   std::string GetGameId() const override { return props_._gameId; }
   int GetGameType() const override;
-  void OnRefreshHotMaster(const std::vector<std::shared_ptr<SlotHotMaster>>& hotMasters) { (void)hotMasters; }
+  void OnRefreshHotMaster(const std::vector<std::shared_ptr<SlotHotMaster>>& hotMasters) override {
+    (void)hotMasters;
+  }
   // "Pack_EasterCarnival", "pack_christmas" and "pack_bingo" make their
   // activity from j; any other name gives null.
-  std::shared_ptr<SlotHotMaster> CreateHotMaster(const std::string& comp, const json::Node& j);
+  std::shared_ptr<SlotHotMaster> CreateHotMaster(const std::string& comp, const json::Node& j) override;
   uint64_t GetMaxBetPerLine(int lv = -1) const override { return SlotBet::Inst().GetMaxBetPerLine(lv); }
-  void AfterReelDoneReCheck();
-  void StopEffectInGame();
+  void AfterReelDoneReCheck() override;
+  void StopEffectInGame() override;
   void OnPlayerTypeChanged() override;
   void OnPaidUserChanged() override;
   int GetMaxBetLevel() const override { return SlotBet::Inst().GetMaxBetLevel(); }
   MakeArrangementsDataTheme* GetMAData() override;
   MakeArrangementsDataDay* GetMADataDay() override;
-  std::shared_ptr<ui::Component> GetEffectRootObj();
-  void EffectStopShowLineSound();
-  void PopupTigerReelSlot(int count, std::function<void()> onComplete);
+  std::shared_ptr<ui::Component> GetEffectRootObj() override;
+  void EffectStopShowLineSound() override;
+  void PopupTigerReelSlot(int count, std::function<void()> onComplete) override;
   void DestroySlotGameUI() override;
   std::shared_ptr<ui::Object> SlotGameUITicketGO() const override;
-  void SlotGameUIBindShop(std::shared_ptr<ui::Object> btn, bool isMainUI);
-  void SlotGameUIBindGold(std::shared_ptr<ui::Component> root);
+  void SlotGameUIBindShop(std::shared_ptr<ui::Object> btn, bool isMainUI) override;
+  void SlotGameUIBindGold(std::shared_ptr<ui::Component> root) override;
   // The bet last recorded by the hold-and-spin master.
-  uint64_t GetHistoryBet();
+  uint64_t GetHistoryBet() override;
 
   // ---- theme load, leave and pause ----
 
@@ -133,6 +136,8 @@ class SlotGame : public ILegacySlotGame {
   // When the game screen is destroyed: saves, then drops everything of the
   // loaded theme. Nothing when no theme is loaded.
   void Clear();
+  // Disposes the main columns (and a second set stacked on them) and forgets them.
+  void ResetReels();
   // The actions run one at a time when a spin ends, last pushed first.
   void PushSpinEndHandler(std::function<void()> handler);
 
@@ -260,13 +265,6 @@ class SlotGame : public ILegacySlotGame {
   // Flies the newest pending activity item; false when none is pending.
   bool CollectHotItem(std::function<void()> a);
 
-  // The coins spins took as bets and paid as wins since the controller was made.
-  struct CoinLedger {
-    num::BigInt bets;
-    num::BigInt wins;
-  };
-  const CoinLedger& ledger() const { return _ledger; }
-
   // ---- bets: the fields and rules live in SlotBet ----
 
   uint64_t GetVipBet() const { return SlotBet::Inst().GetVipBet(); }
@@ -378,10 +376,9 @@ class SlotGame : public ILegacySlotGame {
   void LinkSpinPipeline();
   // Points the outcome generator at this controller's state and the theme's hooks.
   void LinkTargetController();
-  // Fills the spin's slots of SlotGameLinks (the last column's stop, the
-  // sequence's re-run, a won respin game, the quick stop of a column, the
-  // stop of the win presentation) with the real calls.
-  void LinkSpinFlow();
+  // Fans a bet change out to the hold-and-spin master and the held cells,
+  // and a manual one to the player strategy.
+  void LinkBets();
 
   // What of a spin's end happens once, whatever re-runs the sequence.
   struct SpinEndState {
@@ -402,7 +399,6 @@ class SlotGame : public ILegacySlotGame {
   void FreeSpinStep(bool isSpectial);
 
   Properties props_;
-  CoinLedger _ledger;
   SpinEndState _spinEnd;
   // Last, so the chain's waiting steps go before anything they use.
   task::TaskHost _chainTasks;

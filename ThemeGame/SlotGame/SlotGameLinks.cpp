@@ -1,13 +1,14 @@
 #include "ThemeGame/SlotGame/SlotGameLinks.h"
 
 #include <type_traits>
+#include <utility>
 
 #include "platform/core/Lazy.h"
 
 namespace {
 
 void Note(const char* name) {
-  SlotGameLinks::Inst().calls.emplace_back(name);
+  SlotGameLinks::Inst().calls.Add(name);
 }
 
 // A default that records its name and answers R{}.
@@ -21,6 +22,19 @@ std::function<R(Args...)> Recorder(const char* name) {
 
 }  // namespace
 
+void SlotGameLinks::CallLog::Add(std::string name) {
+  if (entries_.size() >= kKept) {
+    entries_.pop_front();
+    ++dropped_;
+  }
+  entries_.push_back(std::move(name));
+}
+
+void SlotGameLinks::CallLog::clear() {
+  entries_.clear();
+  dropped_ = 0;
+}
+
 SlotGameLinks& SlotGameLinks::Inst() {
   return core::Lazy<SlotGameLinks>::Inst();
 }
@@ -33,22 +47,9 @@ SlotGameLinks::SlotGameLinks() {
   popupToast = Recorder<void, int>("popupToast");
   showRewardAd = Recorder<void, const std::string&, std::function<void(bool)>>("showRewardAd");
 
-  endReel = Recorder<void, SlotReel&, const std::vector<uint16_t>&, Action>("endReel");
-  disposeReel = Recorder<void, SlotReel&>("disposeReel");
-  stopEffect = Recorder<void, bool>("stopEffect");
-  effectRootObj = Recorder<std::shared_ptr<ui::Component>>("effectRootObj");
-  effectStopShowLineSound = Recorder<void>("effectStopShowLineSound");
-  disposeSharedEffect = Recorder<void>("disposeSharedEffect");
-  disposeEffect = Recorder<void, SlotEffect&>("disposeEffect");
-  clearWinPresentation = Recorder<void>("clearWinPresentation");
-  destroySymbolController = Recorder<void>("destroySymbolController");
-  clearSpinFeatures = Recorder<void>("clearSpinFeatures");
+  clearBingoAndClimb = Recorder<void>("clearBingoAndClimb");
   popupTigerReelSlot = Recorder<void, int, Action>("popupTigerReelSlot");
   unregisterAllCollects = Recorder<void>("unregisterAllCollects");
-
-  onReelDone = Recorder<void>("onReelDone");
-  afterReelDoneReCheck = Recorder<void>("afterReelDoneReCheck");
-  onWinRespinGame = Recorder<void>("onWinRespinGame");
 
   saveBossBattle = Recorder<void>("saveBossBattle");
 

@@ -1,9 +1,11 @@
 #pragma once
 // SlotGameLinks: the calls the controller and the theme base make into parts
-// of the game that are not built yet (reels, win presentation, game screen,
-// popup kit, missions and activities).
+// of the game that are not built yet (bingo and climb features, the classic
+// mini slot, game screen, popup kit, missions and activities).
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,8 +17,6 @@
 namespace ui {
 class Component;
 }
-class SlotReel;
-class SlotEffect;
 class SlotHotMaster;
 
 // One slot per call. Each default records its name in `calls` and does
@@ -26,11 +26,29 @@ class SlotHotMaster;
 struct SlotGameLinks {
   using Action = std::function<void()>;
 
+  // The newest names recorded, oldest first; a long run keeps the last
+  // kKept and counts the ones it let go.
+  class CallLog {
+   public:
+    static constexpr size_t kKept = 256;
+
+    void Add(std::string name);
+    // Forgets the names and the count of dropped ones.
+    void clear();
+    std::vector<std::string> names() const { return {entries_.begin(), entries_.end()}; }
+    size_t size() const { return entries_.size(); }
+    uint64_t dropped() const { return dropped_; }
+
+   private:
+    std::deque<std::string> entries_;
+    uint64_t dropped_ = 0;
+  };
+
   SlotGameLinks();
   static SlotGameLinks& Inst();
 
   // Names of the default slots called, in order.
-  std::vector<std::string> calls;
+  CallLog calls;
 
   // ---- UI toolkit ----
   Action clearParticle;  // ParticleHelper::ClearParticle
@@ -46,27 +64,11 @@ struct SlotGameLinks {
   // SlotTools::ShowRewardAd: listener(rewarded).
   std::function<void(const std::string& placement, std::function<void(bool)> listener)> showRewardAd;
 
-  // ---- reels, win presentation, symbol cells, features ----
-  // SlotReel::End: stops the column on these symbols; listener may be empty.
-  std::function<void(SlotReel& reel, const std::vector<uint16_t>& symbols, Action listener)> endReel;
-  std::function<void(SlotReel& reel)> disposeReel;
-  // The shared win presentation.
-  std::function<void(bool resetBackdrop)> stopEffect;
-  std::function<std::shared_ptr<ui::Component>()> effectRootObj;
-  Action effectStopShowLineSound;
-  Action disposeSharedEffect;
-  std::function<void(SlotEffect& effect)> disposeEffect;
-  Action clearWinPresentation;
-  Action destroySymbolController;
-  // Empties the sticky, exclude, coin and bingo tables and resets the climb feature.
-  Action clearSpinFeatures;
+  // ---- spin features not built yet ----
+  // The bingo card's ClearSyms and the climb feature's reset (the game is left).
+  Action clearBingoAndClimb;
   std::function<void(int count, Action onComplete)> popupTigerReelSlot;
   Action unregisterAllCollects;  // SlotCollectManager::UnregisterAll
-
-  // ---- the spin's chains ----
-  Action onReelDone;            // the last column stopped: the reel-done chain
-  Action afterReelDoneReCheck;  // re-enters the after-reel-done sequence
-  Action onWinRespinGame;       // queues the won respin game as a spin-end handler
 
   // ---- boss battle ----
   Action saveBossBattle;

@@ -1,7 +1,9 @@
 #pragma once
-// SlotGameType: the phase-of-play flags; GameStatu: where the player is.
+// SlotGameType: the phase-of-play flags (GameStatu, where the player is, comes with the lobby interface).
 
 #include <cstdint>
+
+#include "SlotCore/LegacyThemeAdapter/ILegacySlotGame.h"
 
 // Flags kept by the outcome generator; symbol exclusions are set per phase
 // (as a bit mask of these values).
@@ -11,11 +13,4 @@ enum class SlotGameType : int32_t {
   FEATURE_GAME = 4,
   Respin_GAME = 8,
   SuperFreeGAME = 16,
-};
-
-// The reel-done chain does nothing unless the player is GAMING.
-enum class GameStatu : int32_t {
-  GAMING = 0,
-  MAIN = 1,
-  LOADING = 2,
 };

@@ -30,7 +30,6 @@
 #include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 #include "ThemeGame/SlotGame/SlotBet.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
-#include "ThemeGame/SlotGame/SlotGameLinks.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "platform/core/Lazy.h"
@@ -174,6 +173,9 @@ void SlotSimulationResult::Merge(const SlotSimulationResult& o) {
   freeGames += o.freeGames;
   freeGameRetriggers += o.freeGameRetriggers;
   respinGames += o.respinGames;
+  respinRounds += o.respinRounds;
+  respinCoins += o.respinCoins;
+  respinPay += o.respinPay;
   jackpots += o.jackpots;
   bonusGames += o.bonusGames;
   winMultipleSum += o.winMultipleSum;
@@ -369,9 +371,8 @@ bool SlotSimulation::Settle(int maxFrames) {
 
 bool SlotSimulation::PlayRound() {
   HeadlessUiBinding& b = *binding_;
-  SlotGame& g = game();
   const uint64_t endedBefore = b.spinsEnded();
-  const num::BigInt winsBefore = g.ledger().wins;
+  const num::BigInt winsBefore = b.ledger().wins;
   if (!b.Tap()) {
     result_.error = "the spin button is still busy";
     return false;
@@ -385,8 +386,6 @@ bool SlotSimulation::PlayRound() {
     world_->Step(kFastRoundDt);
     if (!b.idle() && !Settle(kFastSettleFrames)) result_.error = "a round did not end within 600 frames";
   }
-  // The defaults of slots nobody wired only record their name.
-  SlotGameLinks::Inst().calls.clear();
   if (!result_.error.empty()) return false;
   if (b.spinsEnded() == endedBefore) {
     result_.outOfCoins = b.outOfCoins();
@@ -394,7 +393,7 @@ bool SlotSimulation::PlayRound() {
     return false;
   }
   ++result_.rounds;
-  const num::BigInt won = g.ledger().wins - winsBefore;
+  const num::BigInt won = b.ledger().wins - winsBefore;
   if (won > num::BigInt(0)) {
     ++result_.hits;
     const double multiple = won.ToDouble() / static_cast<double>(result_.bet);
@@ -407,14 +406,18 @@ bool SlotSimulation::PlayRound() {
 SlotSimulationResult SlotSimulation::result() const {
   SlotSimulationResult r = result_;
   if (!world_ || !SlotGame::Inst() || !SlotPlayer::Inst()) return r;
-  const SlotGame& g = *SlotGame::Inst();
-  r.bets = g.ledger().bets;
-  r.wins = g.ledger().wins;
+  if (!binding_) return r;
+  const HeadlessUiBinding::Counters& c = binding_->counters();
+  r.bets = binding_->ledger().bets;
+  r.wins = binding_->ledger().wins;
   r.endCoins = SlotPlayer::Inst()->GetGold();
   r.ledgerExact = r.startCoins - r.bets + r.wins == r.endCoins;
-  r.freeGames = binding_ ? binding_->counters().freeGames : 0;
-  r.freeGameRetriggers = binding_ ? binding_->counters().freeGameRetriggers : 0;
-  r.respinGames = binding_ ? binding_->counters().respinGames : 0;
+  r.freeGames = c.freeGames;
+  r.freeGameRetriggers = c.freeGameRetriggers;
+  r.respinGames = c.respinGames;
+  r.respinRounds = c.respinRounds;
+  r.respinCoins = c.respinCoins;
+  r.respinPay = c.respinPay;
   r.jackpots = impl_->jackpots;
   r.bonusGames = impl_->bonusGames;
   r.freeSpins = impl_->freeSpins;

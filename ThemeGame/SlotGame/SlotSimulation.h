@@ -57,6 +57,9 @@ struct SlotSimulationResult {
   uint64_t freeGames = 0;
   uint64_t freeGameRetriggers = 0;
   uint64_t respinGames = 0;
+  uint64_t respinRounds = 0;  // respins played after the triggering spins
+  uint64_t respinCoins = 0;   // coins the respin games landed
+  num::BigInt respinPay;      // what those coins paid
   uint64_t jackpots = 0;
   uint64_t bonusGames = 0;
   double winMultipleSum = 0;  // round win / bet, summed
@@ -64,9 +67,11 @@ struct SlotSimulationResult {
 
   num::BigInt startCoins;
   num::BigInt endCoins;
+  // Counted from the spins' records (HeadlessUiBinding::Ledger), not from the crediting.
   num::BigInt bets;
   num::BigInt wins;
-  // start - bets + wins = end held on every game of the run.
+  // start - bets + wins = end held on every game of the run: the balance
+  // changed by exactly what the records say was bet and won.
   bool ledgerExact = true;
   bool outOfCoins = false;
   double seconds = 0;  // wall time of the spins

@@ -1,6 +1,10 @@
 #include "ThemeGame/SlotGame/SlotThemeData.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "ThemeGame/SlotGame/SlotCoreLinks.h"
@@ -32,6 +36,11 @@ SlotThemeData SlotThemeData::Parse(const json::Node& doc, const Source& source) 
   d.buffer = doc;
   if (doc.exists() && !doc.IsObject())
     core::Log::Error("data.json is not a JSON object; the theme takes every default");
+  if (!WithinBounds(doc, d.refused)) {
+    core::Log::Errorf("data.json of {} is refused: it {}", source.gameId, d.refused);
+    d._effectDef = std::make_shared<SlotEffectDef>();
+    return d;
+  }
   d.ReadHeader(doc);
   d._payLines = ReadPayLines(doc, d._row, d._col);
   d._payTable = ReadPayTable(doc, d._row, d._col, d._SCATTER);
@@ -47,6 +56,52 @@ SlotThemeData SlotThemeData::Parse(const json::Node& doc, const Source& source) 
 
 SlotThemeData SlotThemeData::ParseText(std::string_view text, const Source& source) {
   return Parse(json::Parse(text), source);  // bad text: the parser logs it and gives a missing node
+}
+
+// ---- bounds ----
+
+namespace {
+
+// "has 20 columns, at most 16" for a count past its bound.
+template <class T, class U>
+bool Within(T value, U most, const char* what, std::string& why) {
+  if (value <= static_cast<T>(most)) return true;
+  why = fmt::format("has {} {}, at most {}", value, what, most);
+  return false;
+}
+
+bool SymbolIdWithin(const json::Node& v, const char* where, std::string& why) {
+  const int64_t id = v.AsInt64(0);
+  if (id >= 0 && id <= SlotThemeData::kMaxSymbolId) return true;
+  why = fmt::format("names symbol {} in {}, outside 0..{}", id, where, SlotThemeData::kMaxSymbolId);
+  return false;
+}
+
+}  // namespace
+
+bool SlotThemeData::WithinBounds(const json::Node& doc, std::string& why) {
+  if (!Within(doc["row"].AsInt64(3), kMaxRows, "rows", why)) return false;
+  if (!Within(doc["col"].AsInt64(5), kMaxColumns, "columns", why)) return false;
+  for (const char* key : {"wild", "scatter", "bonus", "jackpot", "respin"}) {
+    const int64_t id = doc[key].AsInt64(-1);
+    if (id > kMaxSymbolId) {
+      why = fmt::format("names symbol {} as \"{}\", above {}", id, key, kMaxSymbolId);
+      return false;
+    }
+  }
+  const json::Node lines = doc["payline"];
+  if (!Within(lines.size(), kMaxPayLines, "paylines", why)) return false;
+  for (const json::Node& line : lines) {
+    if (!Within(line.size(), kMaxColumns, "rows in a payline", why)) return false;
+  }
+  for (const json::Node& entry : doc["paytable"]) {
+    if (!SymbolIdWithin(entry["sym"], "\"paytable\"", why)) return false;
+    if (!Within(entry["line"].size(), kMaxPays, "pays in a pay list", why)) return false;
+  }
+  for (const json::Node& entry : doc["syms"]) {
+    if (!SymbolIdWithin(entry["sym"], "\"syms\"", why)) return false;
+  }
+  return true;
 }
 
 // ---- sections ----
@@ -69,26 +124,36 @@ void SlotThemeData::ReadHeader(const json::Node& doc) {
 std::vector<std::vector<int32_t>> SlotThemeData::ReadPayLines(const json::Node& doc, int32_t row,
                                                               int32_t col) {
   // Every walker of a line (win evaluation, grid drawing, secondary reels)
-  // reads one row per column of the grid; a line that cannot give one is
-  // left out rather than read past its end or past the grid.
+  // reads at most one row per column and stops at the line's end; a row off
+  // the grid would be read past it, so such a line is left out.
   std::vector<std::vector<int32_t>> lines;
+  std::vector<int> shortLines;
   int index = 0;
   for (const json::Node& entry : doc["payline"]) {
-    std::vector<int32_t> line = IntList(entry);
     const int i = index++;
-    if (static_cast<int32_t>(line.size()) < col) {
-      core::Log::Errorf("data.json: payline {} names {} rows for {} columns; the line is left out", i,
-                        line.size(), col);
+    if (!entry.IsArray()) {
+      core::Log::Errorf("data.json: payline {} is not a list of rows; the line is left out", i);
       continue;
     }
-    line.resize(static_cast<size_t>(col));
+    std::vector<int32_t> line = IntList(entry);
+    if (static_cast<int32_t>(line.size()) > col) line.resize(static_cast<size_t>(col));
     auto bad = std::find_if(line.begin(), line.end(), [row](int32_t r) { return r < 0 || r >= row; });
     if (bad != line.end()) {
       core::Log::Errorf("data.json: payline {} passes row {} of a {}-row grid; the line is left out", i, *bad,
                         row);
       continue;
     }
+    // Dropping a short line would change the bet per line of every other
+    // line; both line walkers stop at its end, so it pays what it covers.
+    if (static_cast<int32_t>(line.size()) < col) shortLines.push_back(i);
     lines.push_back(std::move(line));
+  }
+  if (!shortLines.empty()) {
+    core::Log::Warningf(
+        "data.json: payline{} {} name{} fewer rows than the {} columns; they pay the columns "
+        "they cover",
+        shortLines.size() == 1 ? "" : "s", fmt::join(shortLines, ", "), shortLines.size() == 1 ? "s" : "",
+        col);
   }
   return lines;
 }

@@ -35,8 +35,21 @@ class SlotThemeData {
     std::function<bool(const std::string& path)> fileExists;
   };
 
+  // Bounds of what the engine accepts from a data file (it comes in
+  // downloaded packages); a file beyond any of them is refused whole.
+  static constexpr int32_t kMaxRows = 16;
+  static constexpr int32_t kMaxColumns = 16;
+  static constexpr size_t kMaxPayLines = 4096;
+  // A pay list is indexed by a run or a scatter count: at most every cell.
+  static constexpr size_t kMaxPays = static_cast<size_t>(kMaxRows) * kMaxColumns;
+  // Symbol ids of the pay table and the symbol list; a special id above it is
+  // refused too (a negative one means none).
+  static constexpr int32_t kMaxSymbolId = 1023;
+
   // The whole document; themes read keys of their own from it.
   json::Node buffer;
+  // Why Parse refused the document (beyond the bounds); empty when it was read.
+  std::string refused;
 
   // ---- header keys ----
   bool _isVip = false;          // "vip"
@@ -52,7 +65,8 @@ class SlotThemeData {
   float _respinRate = 0.0f;   // "respin-rate"
   int16_t _betLevelStep = 0;  // "max-betlv"
 
-  // One row per column, row 0 at the bottom; every kept line has exactly _col rows in range.
+  // One row per column, row 0 at the bottom; every kept line has at most
+  // _col rows (a shorter one pays the columns it covers), all in range.
   std::vector<std::vector<int32_t>> _payLines;
   // symbol -> pays of runs of 2, 3, ... (element k pays a run of k + 2), in file order.
   SlotOrderedMap<int32_t, std::vector<int32_t>> _payTable;
@@ -75,18 +89,25 @@ class SlotThemeData {
 
   // ---- reading ----
 
-  // Every section of the document. A missing document (bad JSON) gives the defaults.
+  // Every section of the document. A missing document (bad JSON) gives the
+  // defaults; so does one beyond the bounds, with `refused` set and one error logged.
   static SlotThemeData Parse(const json::Node& doc, const Source& source);
   // The same from text; bad text is logged and gives the defaults.
   static SlotThemeData ParseText(std::string_view text, const Source& source);
+
+  // False, with why set to the first bound the document passes ("has 20
+  // columns, at most 16"), when it is beyond the bounds above: rows,
+  // columns, paylines and their length, pay-list lengths, symbol ids.
+  static bool WithinBounds(const json::Node& doc, std::string& why);
 
   // "vip", "new-strategy", "row", "col", "wild", "scatter", "bonus",
   // "jackpot", "respin", "battle", "respin-rate", "max-betlv". A grid size
   // below 1 is logged and takes the default.
   void ReadHeader(const json::Node& doc);
-  // "payline", checked against the grid read by ReadHeader: a line with fewer
-  // rows than columns, or with a row outside the grid, is logged and left
-  // out; rows past the column count are dropped.
+  // "payline", checked against the grid read by ReadHeader: a line with a
+  // row outside the grid is logged and left out; rows past the column count
+  // are dropped; a line with fewer rows than columns is kept (it pays the
+  // columns it covers and still counts in the bet per line), logged once for all.
   static std::vector<std::vector<int32_t>> ReadPayLines(const json::Node& doc, int32_t row, int32_t col);
   // "paytable"; lists too short for the longest run on the grid are logged
   // and padded with pay 0, the scatter's up to one pay per cell of the grid.

@@ -1,14 +1,9 @@
 #include "ThemeGame/SlotGame/SpinController.h"
 
-SpinController* SpinController::inst = nullptr;
+#include "platform/core/Lazy.h"
 
-SpinController::SpinController() {
-  inst = this;
-}
-
-SpinController::~SpinController() {
-  // An older scene's counter must not take back the place of a newer one.
-  if (inst == this) inst = nullptr;
+SpinController& SpinController::Inst() {
+  return core::Lazy<SpinController>::Inst();
 }
 
 void SpinController::UpdateSpinCount() {

@@ -1,21 +1,17 @@
 #pragma once
-// SpinController: the game scene's spin counter, with the segment of the last counted spin.
+// SpinController: the game's spin counter, with the segment of the last counted spin.
 
 #include <cstdint>
 
 #include "SlotCore/SlotCore/SlotPlayer.h"
 
-// Lives on the game scene: the newest one made is the process-wide `inst`
-// until it is destroyed. Spin start counts every spin through it.
+// Made with the slot game controller; spin start counts every spin through
+// it. Per thread, like every singleton of the game, so side-by-side games
+// (simulate --threads) count their own spins. Fresh after
+// core::ResetAllSingletons.
 class SpinController {
  public:
-  // Null while no game scene holds one.
-  static SpinController* inst;
-
-  SpinController();
-  ~SpinController();
-  SpinController(const SpinController&) = delete;
-  SpinController& operator=(const SpinController&) = delete;
+  static SpinController& Inst();
 
   // One more spin, and the player's current segment (unknown before login).
   void UpdateSpinCount();

@@ -9,6 +9,7 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
+#include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "platform/core/Lazy.h"
 
 namespace {
@@ -175,7 +176,7 @@ bool SpinPipeline::OnReSpinGame() {
   RespinGameLinks& links = respinGameLinks();
   const std::string theme = links.gameId ? links.gameId() : std::string();
   SlotEvent::Trigger("win", std::any(TaskEvent("win", "featuregame", theme, 1)));
-  if (links.stopEffect) links.stopEffect();
+  SlotEffect::Inst().Stop(true);
   if (onRespinGameListener) {
     onRespinGameListener();
     return true;

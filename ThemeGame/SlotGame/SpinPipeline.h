@@ -22,8 +22,6 @@ class SpinPipeline {
   // to the running game where it offers them; the controller fills the rest
   // when a theme loads.
   struct RespinGameLinks {
-    // Stops the win presentation.
-    Action stopEffect;
     // The loaded theme's IsPlayFeatureGame flag and its PlayFeatureGame hook.
     std::function<bool()> isPlayFeatureGame;
     std::function<void(Action next)> playFeatureGame;

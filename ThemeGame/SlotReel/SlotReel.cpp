@@ -17,8 +17,10 @@
 #include "ThemeGame/SlotBingoFeature/SlotCoinFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
+#include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "ThemeGame/SlotReel/SlotSymbolController.h"
 #include "ThemeGame/SlotReel/SymbolNode.h"
+#include "ThemeGame/SlotRespin/SlotRespinMaster.h"
 #include "platform/core/Log.h"
 #include "platform/fx/Particle.h"
 #include "platform/tween/TweenClock.h"
@@ -343,10 +345,28 @@ int SlotReel::RandomSymbol() {
   const SlotPlayer* player = SlotPlayer::Inst();
   const SlotGameType kind =
       player && player->HasFreeSpin() ? SlotGameType::FREE_GAME : SlotGameType::MAIN_GAME;
+  const SlotExcludeFeature& exclude = SlotExcludeFeature::Inst();
   int s = SlotRandom::GetSlotRandom(0, symbolFrameCount);
-  while (SlotExcludeFeature::Inst().IsExclude(s, kind))
+  for (int tries = 1; tries < TargetController::kMaxSymbolDraws && exclude.IsExclude(s, kind); ++tries)
     s = SlotRandom::GetSlotRandom(0, symbolFrameCount);
+  if (!exclude.IsExclude(s, kind)) return s;
+  // The exclusions refuse (nearly) every frame: the first one they allow.
+  for (int v = 0; v <= symbolFrameCount; ++v) {
+    if (!exclude.IsExclude(v, kind)) return v;
+  }
+  core::Log::Errorf("SlotReel {}: every filler symbol 0..{} is excluded; showing {}", reelIdx,
+                    symbolFrameCount, s);
   return s;
+}
+
+void SlotReel::UpdateRespinGold() {
+  const int32_t respin = SlotRespinMaster::Inst()._symbol;
+  if (respin <= 0) return;
+  const size_t n = std::min<size_t>(row, symbols.size());
+  for (size_t i = 0; i < n; ++i) {
+    SymbolNode& node = *symbols[i];
+    if (node.GetFrame() + 1 == respin) node.RefreshDataCount();
+  }
 }
 
 void SlotReel::SetAtnReelSymbols(const std::vector<int32_t>& list) {

@@ -83,6 +83,9 @@ class SlotReel {
   void Dispose();
   // Clears the hold-and-spin mini reel of every node; called before each spin.
   void Reset();
+  // Redraws the coin text of every visible cell showing the respin symbol
+  // (the stored multiple times the current bet); run on every bet change.
+  void UpdateRespinGold();
 
   // ---- fields, in declared order ----
 

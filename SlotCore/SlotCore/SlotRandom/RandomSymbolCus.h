@@ -1,6 +1,8 @@
 #pragma once
 // Base of a theme's symbol filter: vetoes ordinary random symbols while an outcome is drawn.
 
+#include <cstdint>
+
 // The outcome generator offers every ordinary random symbol of a cell to
 // Allow (scatter, jackpot and respin symbols have their own limits) and draws
 // again on false; Reset runs when a new outcome starts, so a filter can count
@@ -10,6 +12,7 @@ class RandomSymbolCus {
   RandomSymbolCus() = default;
   virtual ~RandomSymbolCus() = default;
 
-  virtual bool Allow(char /*sym*/) { return false; }
+  // The whole 16-bit symbol id: ids above 127 stay themselves.
+  virtual bool Allow(uint16_t /*sym*/) { return false; }
   virtual void Reset() {}
 };

@@ -11,8 +11,8 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
+#include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
-#include "ThemeGame/SlotGame/SlotGameLinks.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "platform/core/Log.h"
@@ -51,7 +51,7 @@ void SlotGame::OnWinFreeGame(int count, uint64_t win) {
     std::shared_ptr<SpinPipeline> main = SpinPipeline::Main();
     if (main && main->onFreeGameListener) {
       main->OnFreeGame(count, win);
-      SlotGameLinks::Inst().stopEffect(true);
+      SlotEffect::Inst().Stop(true);
     } else {
       SlotUIMaster::Inst().Trigger(SlotUIMSG::WIN_FREE_GAME, std::any(static_cast<int32_t>(count)));
     }
@@ -125,7 +125,7 @@ void SlotGame::OnWinBonusGame() {
     std::shared_ptr<SpinPipeline> main = SpinPipeline::Main();
     if (main && main->onBonusGameListener) {
       main->OnBonusGame();
-      SlotGameLinks::Inst().stopEffect(true);
+      SlotEffect::Inst().Stop(true);
       return;
     }
     // No theme plays it: the spin ends as if none was won rather than stall.

@@ -48,7 +48,13 @@ bool SlotGame::CollectHotItem(std::function<void()> a) {
   for (int i = 0; i < icons; ++i) {
     std::function<void()> arrived;
     if (i == 0) arrived = std::move(a);
-    links.flyActivityItem(links.randomSlotCell(), record->targetPos, comp, record->it.pkg, 1, 1.0f,
+    std::shared_ptr<ui::Object> from = links.randomSlotCell();
+    if (!from) {
+      // No board to fly from (no screen): the item is collected where it is.
+      if (arrived) arrived();
+      continue;
+    }
+    links.flyActivityItem(std::move(from), record->targetPos, comp, record->it.pkg, 1, 1.0f,
                           std::move(arrived));
   }
   return true;

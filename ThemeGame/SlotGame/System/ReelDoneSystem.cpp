@@ -21,9 +21,9 @@
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
+#include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/SlotController.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
-#include "ThemeGame/SlotGame/SlotGameLinks.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
 #include "ThemeGame/SlotGame/System/WinSystem.h"
@@ -127,7 +127,7 @@ task::Task<> SlotGame::AfterReelDoneRun() {
 
   if (!sw._collected && _collectable) {
     auto collected = [this] {
-      if (_slotWin && _slotWin->_wins.empty()) SlotGameLinks::Inst().stopEffect(true);
+      if (_slotWin && _slotWin->_wins.empty()) SlotEffect::Inst().Stop(true);
       AfterReelDone();
     };
     if (links.effectOnCollect(_resultSymbols, sw, Once(collected))) co_return;
@@ -346,10 +346,7 @@ void SlotGame::OnWinHandler(SlotWinResult r, SlotNextAction nextAction, bool rev
   if (p && p->free) RaiseTask("win", "freegamecoin", props_._gameId, credited);
   SlotController::Inst().OnReward(GetBet(), credited);
   SlotCoinPigMaster::Inst().Update(credited, true);
-  if (SlotPlayer* player = Player()) {
-    player->UpdateGold(num::BigInt(credited), true);
-    _ledger.wins += num::BigInt(credited);
-  }
+  if (SlotPlayer* player = Player()) player->UpdateGold(num::BigInt(credited), true);
 
   // The presentation; the result is shared with it, since it outlives this call.
   auto result = std::make_shared<SlotWinResult>(std::move(r));
@@ -360,7 +357,7 @@ void SlotGame::OnWinHandler(SlotWinResult r, SlotNextAction nextAction, bool rev
   } else if (reverse) {
     present = [result, credited, next] {
       SpinLinks().effectPlay(nullptr, *result, [credited, next] {
-        SlotGameLinks::Inst().stopEffect(true);
+        SlotEffect::Inst().Stop(true);
         SlotUIMaster::Inst().TriggerWin(credited, next, true);
         return true;
       });
@@ -384,14 +381,8 @@ void SlotGame::UpdateReward(uint64_t coins, bool add) {
   if (std::shared_ptr<SpinPipeline> p = SpinPipeline::Current()) p->OnWin(coins, add);
   SlotPlayer* player = Player();
   if (!player) return;
-  if (add) {
-    if (coins == 0) return;
-    player->UpdateGold(num::BigInt(coins), true);
-    _ledger.wins += num::BigInt(coins);
-  } else {
-    player->UpdateGold(num::BigInt(coins), false);
-    _ledger.wins -= num::BigInt(coins);
-  }
+  if (add && coins == 0) return;
+  player->UpdateGold(num::BigInt(coins), add);
 }
 
 void SlotGame::TriggerWinEvent(uint64_t gold) {

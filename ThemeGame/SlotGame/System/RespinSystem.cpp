@@ -73,6 +73,9 @@ void SlotGame::StopRespin() {
   for (auto& reel : _reels) {
     if (reel) SpinLinks().resetReel(*reel);
   }
+  // StartRespin put the generator in the respin phase; left there, the base
+  // game would draw with the respin phase's exclusions.
+  if (_controller) _controller->OnRespinGameEnd();
   if (gameTheme) gameTheme->OnRespinEnd();
 }
 

@@ -1,10 +1,12 @@
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
 
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotReel/SymbolNode.h"
 #include "platform/core/Lazy.h"
+#include "platform/ui/Component.h"
 
 namespace {
 
@@ -63,7 +65,11 @@ SlotSpinLinks::SlotSpinLinks() {
   playQuickFireCollect = [](const std::vector<std::shared_ptr<SymbolNode>>&, int, Action done) {
     if (done) done();
   };
-  randomSlotCell = [] { return std::shared_ptr<ui::Object>(); };
+  randomSlotCell = []() -> std::shared_ptr<ui::Object> {
+    const auto& cells = SlotEffect::Inst().slotCells;
+    if (cells.empty()) return nullptr;
+    return cells[static_cast<size_t>(SlotRandom::GetSlotRandom(static_cast<int>(cells.size())))];
+  };
 
   bingoPrepareSpin = [] {};
   bingoApply = [](std::function<void(int32_t, uint16_t, uint64_t)>) {};

@@ -73,7 +73,8 @@ struct SlotSpinLinks {
   // effect cells, restores them; done when every node has finished.
   std::function<void(const std::vector<std::shared_ptr<SymbolNode>>& nodes, int symbolAnim, Action done)>
       playQuickFireCollect;
-  // A uniformly chosen reel cell of the presentation, where activity items fly from.
+  // A uniformly chosen cell holder of the shared presentation, where
+  // activity items fly from; null while no board is bound.
   std::function<std::shared_ptr<ui::Object>()> randomSlotCell;
 
   // ---- per-spin features ----

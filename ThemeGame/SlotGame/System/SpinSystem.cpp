@@ -27,7 +27,6 @@
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/SlotController.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
-#include "ThemeGame/SlotGame/SlotGameLinks.h"
 #include "ThemeGame/SlotGame/SlotTestUtilityCode.h"
 #include "ThemeGame/SlotGame/SpinController.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
@@ -82,8 +81,9 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
   p->win = 0;
   const uint64_t bet = GetBet();
   SlotPlayer* player = Player();
+  const bool bought = _featureBuy;
 
-  if (_featureBuy) {
+  if (bought) {
     _slotWin->_isFreeSpin = false;
   } else if (p->free && p->spinTime > 0) {
     --p->spinTime;
@@ -100,7 +100,6 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
     p->win = 0;
     _slotWin->_isFreeSpin = false;
     player->UpdateGold(num::BigInt(bet), false);
-    _ledger.bets += num::BigInt(bet);
 
     const bool vipRoom = SlotBet::Inst().IsVip();
     if (!vipRoom) HistroyBet(bet);
@@ -172,6 +171,8 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
   // The record the generator reads the free spin from (made at login, after the generator).
   _controller->_links.slotWin = _slotWin.get();
   _controller->ProduceWinResult(_resultSymbols);
+  // One purchase buys one spin, whichever path decided its outcome.
+  if (bought) _featureBuy = false;
   if (gameTheme) gameTheme->AfterProduceWinResult(_resultSymbols);
 
   if (_hasBingoFeature) {
@@ -209,7 +210,7 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
 
   RollColumns(isLong, isFeatureChangeHeigthReels);
 
-  if (SpinController::inst) SpinController::inst->UpdateSpinCount();
+  SpinController::Inst().UpdateSpinCount();
   p->OnAfterSpin(_resultSymbols);
   CheckWinResult(false);
   PushSpinEndHandler(std::move(completeListener));
@@ -313,23 +314,6 @@ void SlotGame::LinkTargetController() {
   };
 }
 
-void SlotGame::LinkSpinFlow() {
-  SlotGameLinks& links = SlotGameLinks::Inst();
-  links.onReelDone = [] {
-    if (SlotGame* game = SlotGame::Inst()) game->OnReelDone();
-  };
-  links.afterReelDoneReCheck = [] {
-    if (SlotGame* game = SlotGame::Inst()) game->AfterReelDone();
-  };
-  links.onWinRespinGame = [] {
-    if (SlotGame* game = SlotGame::Inst()) game->OnWinRespinGame();
-  };
-  links.endReel = [](SlotReel& reel, const std::vector<uint16_t>& symbols, SlotGameLinks::Action listener) {
-    reel.End(symbols, std::move(listener));
-  };
-  links.stopEffect = [](bool resetBackdrop) { SlotEffect::Inst().Stop(resetBackdrop); };
-}
-
 // [SECTION] small members
 
 void SlotGame::Progressive(uint64_t bet) {
@@ -345,7 +329,7 @@ void SlotGame::TriggerFreeSpin() {
 }
 
 void SlotGame::BeforeStartFeature() {
-  SlotGameLinks::Inst().stopEffect(true);
+  SlotEffect::Inst().Stop(true);
   _spinDisabled = true;
 }
 

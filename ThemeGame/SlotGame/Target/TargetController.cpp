@@ -394,6 +394,9 @@ void TargetController::EconomyPath(std::vector<uint16_t>& results, bool free2) {
 bool TargetController::JackpotStep(std::vector<uint16_t>& results, float w) {
   SlotController& economy = SlotController::Inst();
   if (w < 40.0f || economy._historySpinTime <= 2000 || _links.jackpotList == nullptr) return false;
+  // Without a jackpot symbol (hold-and-spin jackpots are won on coins) a
+  // placed jackpot could neither show nor pay: the big win goes on down the chain.
+  if (_JACKPOT == kNoSymbol) return false;
   bool find = false;
   const int32_t i = SelectTarget(*_links.jackpotList, &find);
   if (!find) return false;

@@ -39,6 +39,10 @@ class SlotExcludeFeature;
 
 class TargetController {
  public:
+  // Draws of one random symbol before the drawing stops and takes the first
+  // symbol its limits accept; far beyond what any reachable rejection rate needs.
+  static constexpr int kMaxSymbolDraws = 10000;
+
   // ---- [SECTION] configuration and strategy trees (TargetController.cpp) ----
 
   // The target sets of the A/B group's list ("controls", or "controls_b" for
@@ -53,8 +57,9 @@ class TargetController {
   void SetSymbols(uint16_t scatter, uint16_t wild, uint16_t jp, uint16_t respin,
                   const SlotOrderedMap<int32_t, std::vector<int32_t>>& paytable);
   void SetPaylines(const std::vector<std::vector<int32_t>>& lines) { _payLines = lines; }
-  // Stores c - 1: random drawing places fewer jackpot symbols than the smallest trigger count.
-  void SetMiniJackpotCount(uint16_t c) { _miniJackpotCount = static_cast<uint16_t>(c - 1); }
+  // Stores c - 1: random drawing places fewer jackpot symbols than the
+  // smallest trigger count. 0 means none may be drawn (not 65535).
+  void SetMiniJackpotCount(uint16_t c) { _miniJackpotCount = c == 0 ? 0 : static_cast<uint16_t>(c - 1); }
 
   // Makes the segment's tree current from its first phase; no tree: nothing changes.
   void SwitchTarget(SlotPlayerType playerType);
@@ -79,10 +84,11 @@ class TargetController {
   uint16_t _row = 3;
   uint16_t _col = 5;
   // -1 (0xFFFF) for a symbol the theme lacks: it never matches a drawn id.
-  uint16_t _SCATTER = 0xFFFF;
-  uint16_t _WILD = 0xFFFF;
-  uint16_t _JACKPOT = 0xFFFF;
-  uint16_t _RESPIN = 0xFFFF;
+  static constexpr uint16_t kNoSymbol = 0xFFFF;
+  uint16_t _SCATTER = kNoSymbol;
+  uint16_t _WILD = kNoSymbol;
+  uint16_t _JACKPOT = kNoSymbol;
+  uint16_t _RESPIN = kNoSymbol;
   uint16_t _miniJackpotCount = 99;
   // Placed special cells of the current spin; win results share these lists.
   std::shared_ptr<SlotCells> _scatters = std::make_shared<SlotCells>();

@@ -16,9 +16,6 @@
 
 namespace {
 
-// Draws before RandomSymbol stops drawing and scans the alphabet in order;
-// far beyond what any reachable rejection rate needs.
-constexpr int kMaxSymbolDraws = 10000;
 // Attempts of a jackpot or scatter placement before it gives up.
 constexpr int kMaxPlacementTries = 10000;
 
@@ -157,7 +154,7 @@ bool TargetController::AcceptSymbol(const DrawContext& ctx, uint16_t s, int32_t 
     ++_respinCount;
     return true;
   }
-  if (rsCus) return rsCus->Allow(static_cast<char>(s));
+  if (rsCus) return rsCus->Allow(s);
   if (s == _WILD && col <= 2) {
     if (_hasWild != -1) return false;
     _hasWild = static_cast<int16_t>(col);

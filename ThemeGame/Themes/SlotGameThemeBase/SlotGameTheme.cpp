@@ -54,7 +54,7 @@ task::Task<bool> SlotGameTheme<void>::AfterReelDoneWinRespinGame() {
   if (SlotRespinMaster::Inst().Done() || !win || win->_hasRespin) co_return false;
   if (!isDragonVsTiger) SlotAudio::Inst().PlaySound("ring");
   co_await CollectAniPlay();
-  SlotGameLinks::Inst().onWinRespinGame();
+  game->OnWinRespinGame();
   win->_hasRespin = true;
   game->AfterReelDoneReCheck();
   co_return true;

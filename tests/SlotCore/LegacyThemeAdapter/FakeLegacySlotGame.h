@@ -3,6 +3,7 @@
 // by name (with its text arguments), results come from public fields.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,13 +31,28 @@ class FakeLegacySlotGame : public ILegacySlotGame {
   std::vector<std::shared_ptr<ui::Window>> retainWindows;
   int spinTime = 0;
   bool wq = false;
+  bool onGameOpenPage = false;
+  std::string gameIdField;
+  bool portrait = true;
+  std::shared_ptr<ui::Object> ticketPosition;
+  std::shared_ptr<ui::Object> diamondPosition;
+  GameStatu gs = GameStatu::GAMING;
+  bool init = false;
+  // What LoadGame answers.
+  bool loads = true;
+  uint64_t bet = 0;
+  uint64_t historyBet = 0;
+  std::shared_ptr<ui::Component> effectRoot;
   // The listeners and content of the last StartLoadGame, for tests to fire.
   ContentListener lastStartListener;
   ContentListener lastListener;
   std::shared_ptr<ui::Component> lastMainContent;
 
   void AfterLogin() override { calls.push_back("AfterLogin"); }
-  void LoadGame(const std::string& id) override { calls.push_back("LoadGame " + id); }
+  bool LoadGame(const std::string& id) override {
+    calls.push_back("LoadGame " + id);
+    return loads;
+  }
   void StartLoadGame(ContentListener startListener, ContentListener listener, const std::string& id,
                      std::shared_ptr<ui::Component> mainContent, const std::string& enter) override {
     calls.push_back("StartLoadGame " + id + " " + enter);
@@ -68,6 +84,33 @@ class FakeLegacySlotGame : public ILegacySlotGame {
   const std::vector<std::pair<int, uint64_t>>& _betLevels() const override { return betLevels; }
   int& _spinTime() override { return spinTime; }
   bool& isWQ() override { return wq; }
+  bool& isOnGameOpenPage() override { return onGameOpenPage; }
+  std::string& _gameId() override { return gameIdField; }
+  bool _isPortrait() const override { return portrait; }
+  std::shared_ptr<ui::Object>& _sTicketPosition() override { return ticketPosition; }
+  std::shared_ptr<ui::Object> _sDiamondPosition() const override { return diamondPosition; }
+  GameStatu& _gs() override { return gs; }
+  bool& initialized() override { return init; }
+  uint64_t GetBet() const override { return bet; }
+  void OnRefreshHotMaster(const std::vector<std::shared_ptr<SlotHotMaster>>&) override {
+    calls.push_back("OnRefreshHotMaster");
+  }
+  std::shared_ptr<SlotHotMaster> CreateHotMaster(const std::string& comp, const json::Node&) override {
+    calls.push_back("CreateHotMaster " + comp);
+    return nullptr;
+  }
+  void AfterReelDoneReCheck() override { calls.push_back("AfterReelDoneReCheck"); }
+  void StopEffectInGame() override { calls.push_back("StopEffectInGame"); }
+  std::shared_ptr<ui::Component> GetEffectRootObj() override { return effectRoot; }
+  void EffectStopShowLineSound() override { calls.push_back("EffectStopShowLineSound"); }
+  void PopupTigerReelSlot(int count, std::function<void()>) override {
+    calls.push_back("PopupTigerReelSlot " + std::to_string(count));
+  }
+  void SlotGameUIBindShop(std::shared_ptr<ui::Object>, bool isMainUI) override {
+    calls.push_back(std::string("SlotGameUIBindShop ") + (isMainUI ? "main" : "game"));
+  }
+  void SlotGameUIBindGold(std::shared_ptr<ui::Component>) override { calls.push_back("SlotGameUIBindGold"); }
+  uint64_t GetHistoryBet() override { return historyBet; }
 
   // The fake installed in LegacySlot::SlotGame, or null.
   static FakeLegacySlotGame* Installed() {

@@ -50,12 +50,13 @@ TEST_F(SpinCommandsTest, PaidSpinsFillThePigsAndBookTheLosses) {
       << r.output;
   EXPECT_NE(r.output.find("(bets 400,000, wins "), std::string::npos) << r.output;
   EXPECT_TRUE(Expect("spin.count == 200"));
-  const SlotGame& game = *SlotGame::Inst();
-  EXPECT_EQ(player->GetGold(), num::BigInt(10000000) - game.ledger().bets + game.ledger().wins);
-  EXPECT_EQ(console.ReadProbe("spin.won"), game.ledger().wins.ToString());
+  const num::BigInt bets(std::stoull(*console.ReadProbe("spin.bets")));
+  const num::BigInt won(std::stoull(*console.ReadProbe("spin.won")));
+  EXPECT_EQ(bets, num::BigInt(400000));
+  EXPECT_EQ(player->GetGold(), num::BigInt(10000000) - bets + won);
 
   // 20% of each bet times 3, and 15% of each win times 3.
-  const uint64_t wins = static_cast<uint64_t>(game.ledger().wins.ToDouble());
+  const uint64_t wins = static_cast<uint64_t>(won.ToDouble());
   const uint64_t pig0 = SlotCoinPigMaster::Inst().coinPigs()[0].pigBank();
   EXPECT_GE(pig0, 7272000u + 200 * 1200 + wins * 45 / 100 - 200);
   EXPECT_LE(pig0, 7272000u + 200 * 1200 + wins * 45 / 100);

@@ -42,4 +42,22 @@ TEST(ThemeCommands, RefusesAnUnknownThemeAndBadArguments) {
   EXPECT_EQ(plain.output, "loaded theme_fixtureplain");
 }
 
+TEST(ThemeCommands, LeaveNeedsALoadedThemeAndTheProbesFollowIt) {
+  testkit::Harness h;
+  SlotAudio::Inst();
+  debug::Console console;
+  RegisterThemeCommands(console);
+  EXPECT_FALSE(console.Execute("theme leave").ok);
+  ASSERT_TRUE(console.Execute("theme load theme_fixturerespin").ok);
+  EXPECT_EQ(console.ReadProbe("theme.id"), "theme_fixturerespin");
+  EXPECT_EQ(console.ReadProbe("exclude.flags(13)"), "1");
+  EXPECT_EQ(console.ReadProbe("respin.symbol"), "13");
+  debug::Result left = console.Execute("theme leave");
+  EXPECT_TRUE(left.ok);
+  EXPECT_EQ(left.output, "left theme_fixturerespin");
+  EXPECT_EQ(console.ReadProbe("theme.loaded"), "false");
+  EXPECT_EQ(console.ReadProbe("exclude.count"), "0");
+  EXPECT_FALSE(console.Execute("theme leave").ok);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SlotEffectDef.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "platform/json/Node.h"
@@ -121,6 +122,38 @@ TEST_F(SlotEffectTest, AViewsOwnBackdropIsUsedAndSurvivesTearDown) {
   fx.Dispose();
   EXPECT_TRUE(own->disposed());
   EXPECT_TRUE(fx.GetEffectNodes().empty());
+}
+
+// Binding again, without a Clear between, starts from the new board alone:
+// the old cells are disposed, and nothing of the old board's marks stays.
+TEST_F(SlotEffectTest, BindingAgainStartsFromTheNewBoardAlone) {
+  const auto oldCells = fx.slotCells;
+  const auto oldBackdrop = fx.GetBlackBG();
+  fx.Play(Win({Line(0, {{1, 0}, {1, 1}, {1, 2}})}), [] { return true; });
+  fx.NoPlayEffect.insert(3);
+  fx.mergedCols[2] = true;
+  auto other = std::make_shared<ui::Component>();
+  fx.Init(other, reels, def, kRows, kCols);
+  EXPECT_EQ(fx.slotCells.size(), static_cast<size_t>(kRows * kCols));
+  EXPECT_EQ(fx.effectNodes.size(), static_cast<size_t>(kCols));
+  EXPECT_EQ(fx.effectNodes2.size(), static_cast<size_t>(kRows * kCols));
+  for (const auto& cell : oldCells)
+    EXPECT_TRUE(cell->disposed());
+  EXPECT_TRUE(oldBackdrop->disposed());
+  EXPECT_TRUE(fx.NoPlayEffect.empty());
+  EXPECT_TRUE(fx.mergedCols.empty());
+  EXPECT_TRUE(fx.showingNodes.empty());
+  EXPECT_FALSE(Pending());  // the old board's steps were cancelled
+}
+
+// Every meter can be served again in the next spin.
+TEST_F(SlotEffectTest, ASpinClearsEveryMetersCollectedFlag) {
+  auto a = std::make_shared<SlotCollectConfig>();
+  auto b = std::make_shared<SlotCollectConfig>();
+  a->_collected = b->_collected = true;
+  fx.SetCollectConfigs({a, b, nullptr});
+  fx.OnSpin(true);
+  EXPECT_FALSE(a->_collected || b->_collected);
 }
 
 TEST_F(SlotEffectTest, PlayShowsEveryWinningLineAtOnce) {

@@ -75,7 +75,7 @@ TEST(ChainFreeGame, WithoutItsDefinitionNothingStartsAndTheSpinEnds) {
   EXPECT_FALSE(g._spinListener);
   EXPECT_TRUE(g.spinCompleteHandlerStack.empty());
   // The scatter pay itself is credited: twice the bet.
-  EXPECT_EQ(g.ledger().wins, num::BigInt(4000));
+  EXPECT_EQ(s.player->GetGold(), num::BigInt(1000000 - 2000 + 4000));
 }
 
 // Three scatters again during a free game: the running context gains the
@@ -118,7 +118,6 @@ TEST(SpinRefused, WithoutAnOutcomeGeneratorBeforeAnyCoinIsTaken) {
   EXPECT_EQ(g.GetJackpot("mini")->Coins(), jackpot);
   EXPECT_TRUE(s.log.empty());
   EXPECT_TRUE(g.spinCompleteHandlerStack.empty());
-  EXPECT_EQ(g.ledger().bets, num::BigInt(0));
   EXPECT_EQ(slotgametest::CountLines(s.h().log(), core::LogLevel::Error, "has no outcome generator"), 1);
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/CollectHotItem.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
 #include "tests/ThemeGame/SlotGame/SpinTestWorld.h"
@@ -40,16 +42,25 @@ TEST(ChainBonusGame, ThemeListenerPlaysItAndWithoutOneTheSpinEnds) {
 }
 
 // Items handed to the game during a spin fly one per run of the sequence,
-// the last one first; the activities' own items go to them.
+// the last one first, each from a cell of the bound board; the activities'
+// own items go to them.
 TEST(ChainHotItems, TheLaterItemFliesFirstAndActivityItemsGoToTheirActivity) {
   SpinWorld s;
   SlotGame& g = s.game();
+  s.BuildReels();
+  auto effect = std::make_shared<ui::Component>();
+  ui::Root::Inst().AddChild(effect);
+  SlotEffect::Inst().Init(effect, g._reels, g._effectDef, spintest::kRows, spintest::kCols);
+  const auto& cells = SlotEffect::Inst().slotCells;
+  ASSERT_EQ(cells.size(), size_t{spintest::kRows * spintest::kCols});
   g.InitCollectHotItem(nullptr);
   Log flown;
-  SlotSpinLinks::Inst().flyActivityItem = [&](std::shared_ptr<ui::Object>, std::shared_ptr<ui::Object>,
+  int fromBoard = 0;
+  SlotSpinLinks::Inst().flyActivityItem = [&](std::shared_ptr<ui::Object> from, std::shared_ptr<ui::Object>,
                                               const std::string& comp, const std::string&, int, float,
                                               SlotSpinLinks::Action arrived) {
     flown.push_back(comp);
+    if (std::find(cells.begin(), cells.end(), from) != cells.end()) ++fromBoard;
     if (arrived) s.pending.push_back(std::move(arrived));
   };
   Log fragments;
@@ -60,7 +71,9 @@ TEST(ChainHotItems, TheLaterItemFliesFirstAndActivityItemsGoToTheirActivity) {
   ASSERT_EQ(g._hotItem_s.size(), 2u);
 
   ASSERT_TRUE(s.SpinAndSettle({spintest::kLosing}));
+  ASSERT_GE(s.StepUntilIdle(600), 0);
   EXPECT_EQ(flown, (Log{"gem", "ticket", "ticket", "ticket"}));
+  EXPECT_EQ(fromBoard, 4);
   EXPECT_TRUE(g._hotItem_s.empty());
   EXPECT_EQ(s.ended, 1);
 
@@ -69,6 +82,26 @@ TEST(ChainHotItems, TheLaterItemFliesFirstAndActivityItemsGoToTheirActivity) {
   EXPECT_TRUE(g.CollectHotItem([] {}));
   EXPECT_EQ(fragments, (Log{"wheel"}));
   EXPECT_FALSE(g.CollectHotItem([] {}));
+}
+
+// Without a bound board there is no cell to fly from: the item is collected
+// where it is and the spin goes on.
+TEST(ChainHotItems, WithoutABoardItemsAreCollectedWithoutAFlight) {
+  SpinWorld s;
+  SlotGame& g = s.game();
+  g.InitCollectHotItem(nullptr);
+  int flights = 0;
+  SlotSpinLinks::Inst().flyActivityItem = [&](std::shared_ptr<ui::Object>, std::shared_ptr<ui::Object>,
+                                              const std::string&, const std::string&, int, float,
+                                              SlotSpinLinks::Action arrived) {
+    ++flights;
+    if (arrived) arrived();
+  };
+  SlotEvent::Trigger("collect-hot-item", std::any(SlotHotItem{"ticket", "common", 2}));
+  ASSERT_TRUE(s.SpinAndSettle({spintest::kLosing}));
+  EXPECT_EQ(flights, 0);
+  EXPECT_TRUE(g._hotItem_s.empty());
+  EXPECT_EQ(s.ended, 1);
 }
 
 TEST(ChainRespinGame, TheChanceNeedsARespinSymbol) {

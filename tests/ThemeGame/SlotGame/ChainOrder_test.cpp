@@ -89,7 +89,6 @@ TEST(ChainOrder, LineJackpotAndFreeGameInOrderThenTheSpinEndsAfterTheFreeGame) {
   EXPECT_EQ(g.GetGameType(), static_cast<int>(SlotGameType::MAIN_GAME));
   const uint64_t credited = 5000 + jackpotWin + 4000 + 5000;
   EXPECT_EQ(s.player->GetGold(), start - num::BigInt(2000) + num::BigInt(credited));
-  EXPECT_EQ(g.ledger().wins, num::BigInt(credited));
 }
 
 TEST(ChainOrder, ALosingPaidSpinRaisesPureLostWithTheBetAndNoWin) {
@@ -113,7 +112,7 @@ TEST(ChainOrder, OutsideTheGameNothingFollowsTheStop) {
   EXPECT_TRUE(s.Only("WIN").empty());
   EXPECT_TRUE(s.Only("OnWin").empty());
   EXPECT_EQ(s.ended, 0);
-  EXPECT_EQ(g.ledger().wins, num::BigInt(0));
+  EXPECT_EQ(s.player->GetGold(), num::BigInt(1000000 - 2000));
 }
 
 }  // namespace

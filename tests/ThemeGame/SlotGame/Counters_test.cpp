@@ -3,34 +3,33 @@
 
 #include <any>
 #include <string>
+#include <thread>
 
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "ThemeGame/SlotGame/FeatureController.h"
 #include "ThemeGame/SlotGame/RespinController.h"
 #include "ThemeGame/SlotGame/SpinController.h"
+#include "platform/core/Lazy.h"
 #include "platform/testing/Harness.h"
 
 namespace {
 
-TEST(SpinController, TheNewestSceneCounterIsTheInstanceUntilItGoes) {
+TEST(SpinController, EachThreadCountsItsOwnSpins) {
   testkit::Harness h;
-  EXPECT_EQ(SpinController::inst, nullptr);
-  {
-    SpinController first;
-    first.UpdateSpinCount();
-    EXPECT_EQ(SpinController::inst, &first);
-    {
-      SpinController second;
-      EXPECT_EQ(SpinController::inst, &second);
-      SpinController* older = &first;
-      older->UpdateSpinCount();
-      EXPECT_EQ(first.spinCount, 2);
-    }
-    // The newer counter went: the older one does not come back.
-    EXPECT_EQ(SpinController::inst, nullptr);
-  }
-  EXPECT_EQ(SpinController::inst, nullptr);
+  SpinController::Inst().UpdateSpinCount();
+  SpinController::Inst().UpdateSpinCount();
+  int otherCount = -1;
+  const SpinController* other = nullptr;
+  std::thread([&] {
+    SpinController::Inst().UpdateSpinCount();
+    otherCount = SpinController::Inst().spinCount;
+    other = &SpinController::Inst();
+    core::ResetAllSingletons();
+  }).join();
+  EXPECT_EQ(otherCount, 1);
+  EXPECT_NE(other, &SpinController::Inst());
+  EXPECT_EQ(SpinController::Inst().spinCount, 2);
 }
 
 TEST(RespinController, CountsRespinsLeft) {

@@ -6,9 +6,12 @@
 
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
+#include "SlotCore/SlotCore/SlotPlayer.h"
 #include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SlotSimulation.h"
+#include "ThemeGame/SlotGame/System/SpinLinks.h"
+#include "ThemeGame/SlotRespin/SlotRespinMaster.h"
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
 
@@ -51,6 +54,54 @@ TEST(SimulateLedger, FeaturesAreCountedAndPaid) {
   EXPECT_GT(r.freeSpins, r.freeGames);
   EXPECT_GT(r.jackpots, 0u);
   EXPECT_TRUE(r.ledgerExact);
+}
+
+// The respin fixture's economy reaches hold-and-spin games; their scripted
+// respins are played and every coin is paid, and the pay is in the ledger.
+TEST(SimulateRespins, TheRespinFixturePlaysItsRespinGamesAndPaysThem) {
+  QuietLog quiet;
+  SlotSimulationSetup setup;
+  setup.themeId = "theme_fixturerespin";
+  setup.seed = 3;
+  SlotSimulation sim(setup);
+  sim.Run(40000);
+  const SlotSimulationResult r = sim.result();
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_GT(r.respinGames, 0u);
+  // Each game ended back in the base game with nothing left on the stack.
+  EXPECT_EQ(sim.game().GetGameType(), static_cast<int>(SlotGameType::MAIN_GAME));
+  EXPECT_TRUE(sim.game().spinCompleteHandlerStack.empty());
+  EXPECT_TRUE(SlotRespinMaster::Inst()._frames.empty());
+  // A script ends with three empty respins unless its coins fill the grid;
+  // it lands at least its six triggering coins, each worth a bet or more.
+  EXPECT_GE(r.respinRounds, r.respinGames);
+  EXPECT_GE(r.respinCoins, 6 * r.respinGames);
+  EXPECT_GE(r.respinPay, num::BigInt(r.bet) * num::BigInt(r.respinCoins));
+  EXPECT_LT(r.respinPay, r.wins);
+  EXPECT_TRUE(r.ledgerExact);
+}
+
+// The ledger's wins come from the spins' records, not from the crediting:
+// a coin credited twice shows as a mismatch.
+TEST(SimulateLedger, ADoubleCreditIsNotExact) {
+  QuietLog quiet;
+  SlotSimulationSetup setup;
+  setup.themeId = "theme_fixtureplain";
+  SlotSimulation sim(setup);
+  ASSERT_TRUE(sim.ok()) << sim.result().error;
+  sim.Run(200);
+  ASSERT_TRUE(sim.result().ledgerExact);
+  // A handler that pays every line win a second time.
+  SlotEvent::RegisterEvent("win", [](const std::any& data) {
+    const auto* e = std::any_cast<TaskEvent>(&data);
+    if (e && e->_type == "gold" && e->_count > 0)
+      SlotPlayer::Inst()->UpdateGold(num::BigInt(e->_count), true);
+  });
+  sim.Run(200);
+  const SlotSimulationResult r = sim.result();
+  ASSERT_GT(r.hits, 0u);
+  EXPECT_FALSE(r.ledgerExact);
+  EXPECT_GT(r.endCoins, r.startCoins - r.bets + r.wins);
 }
 
 // A run split over threads plays every round once, on games of their own.

@@ -47,7 +47,7 @@ class GameWorld {
   }
 
   SlotGame& game() { return *SlotGame::Inst(); }
-  std::vector<std::string>& calls() { return SlotGameLinks::Inst().calls; }
+  SlotGameLinks::CallLog& calls() { return SlotGameLinks::Inst().calls; }
 
   std::string RecordPath(const std::string& themeId) const { return SlotDB::FilePath(themeId); }
   bool RecordExists(const std::string& themeId) const { return core::Files::Exists(RecordPath(themeId)); }

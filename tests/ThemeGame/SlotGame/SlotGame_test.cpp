@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SlotCore/ABTest/ABTestManager.h"
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
@@ -13,13 +14,24 @@
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/SlotBingoFeature/SlotCoinFeature.h"
+#include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
+#include "ThemeGame/SlotBingoFeature/SlotStickyFeature.h"
+#include "ThemeGame/SlotEffect/SlotEffect.h"
+#include "ThemeGame/SlotGame/HeadlessUiBinding.h"
+#include "ThemeGame/SlotGame/SlotController.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "ThemeGame/SlotReel/SlotReel.h"
+#include "ThemeGame/SlotReel/SlotSymbolController.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/PackageRegistry.h"
+#include "platform/ui/Root.h"
 #include "sdk_bridge/SimulatedSdk.h"
+#include "tests/SlotCore/SlotCore/Assets/AssetTestKit.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
 
 namespace {
@@ -260,8 +272,6 @@ TEST_F(SlotGameTest, ClearDropsTheTheme) {
   EXPECT_FALSE(g._spinListener);
   EXPECT_TRUE(SpinPipeline::spinPipeline().empty());
   EXPECT_EQ(SlotRespinMaster::Inst().theme, nullptr);
-  EXPECT_EQ(w.calls(), (std::vector<std::string>{"disposeSharedEffect", "destroySymbolController",
-                                                 "clearWinPresentation", "clearSpinFeatures"}));
 }
 
 TEST_F(SlotGameTest, LeavingRunsTheThemesExitHooks) {
@@ -282,9 +292,10 @@ TEST_F(SlotGameTest, PauseSavesInOrder) {
   SlotDB::Inst("default").SetInt("pause-probe", 1);
   w.calls().clear();
   g.Pause();
-  EXPECT_EQ(w.calls(), (std::vector<std::string>{"saveWorldQuest", "saveDailyTasks", "saveTimedActivities",
-                                                 "saveDailyMissions", "saveWeekMissions", "saveAdGift",
-                                                 "saveBattlePass", "saveRoundWheel"}));
+  EXPECT_EQ(w.calls().names(),
+            (std::vector<std::string>{"saveWorldQuest", "saveDailyTasks", "saveTimedActivities",
+                                      "saveDailyMissions", "saveWeekMissions", "saveAdGift", "saveBattlePass",
+                                      "saveRoundWheel"}));
   EXPECT_TRUE(w.RecordExists("theme_fixturefreejackpot"));
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("default")));
   EXPECT_EQ(RecordingTheme::log.back(), "OnSaveGame");
@@ -364,7 +375,7 @@ TEST_F(SlotGameTest, FreeCoinOfferAfterTheFirstPurchaseSale) {
   w.h.sdk()->SetRewardedAvailable(false);
   w.calls().clear();
   collect();
-  EXPECT_EQ(w.calls(), (std::vector<std::string>{"popupToast"}));
+  EXPECT_EQ(w.calls().names(), (std::vector<std::string>{"popupToast"}));
   EXPECT_FALSE(adDone);
 
   w.h.sdk()->SetRewardedAvailable(true);
@@ -376,6 +387,238 @@ TEST_F(SlotGameTest, FreeCoinOfferAfterTheFirstPurchaseSale) {
   adDone(true);
   EXPECT_EQ(player->GetGold(), start + num::BigInt(coins));
   EXPECT_EQ(flown, coins);
+}
+
+// ---- leaving a theme ----
+
+// Leaves everything a theme can leave behind: a pinned symbol, exclusions, a
+// coin symbol, the cell listeners and the presenter's listener; each
+// listener counts its calls.
+class ThemeStateful : public SlotGameTheme<ThemeStateful> {
+ public:
+  THEME_ID(ThemeStateful, "theme_fixturerespin")
+  static inline int listenerCalls = 0;
+  static constexpr uint16_t kPinned = 13;  // not in the plain theme's pay table
+
+  void OnGameLoad() override {
+    SlotGameTheme::OnGameLoad();
+    SlotStickyFeature::Inst().AddSymbol(kPinned, 1, 2, 1);
+    SlotExcludeFeature::Inst().AddSym(7, SlotGameType::FREE_GAME);
+    SlotCoinFeature::Inst().AddSymbol(kPinned,
+                                      std::make_shared<std::vector<float>>(std::vector<float>{1, 5}));
+    SlotSymbolController& cells = SlotSymbolController::Inst();
+    cells._onStandListener = [](SymbolNode&) {
+      ++listenerCalls;
+      return false;
+    };
+    cells._onClearListener = [](SymbolNode&) { ++listenerCalls; };
+    cells._onHitListener = [](SymbolNode&) { ++listenerCalls; };
+    SlotEffect::Inst().filterationListener = [](std::vector<uint16_t>&) { ++listenerCalls; };
+    SlotEffect::Inst().isUseFeature = true;
+  }
+};
+
+class ThemeAfter : public SlotGameTheme<ThemeAfter> {
+ public:
+  THEME_ID(ThemeAfter, "theme_fixtureplain")
+};
+
+// A logged-in player, the two themes, and the screen of whichever is loaded:
+// its columns become the main reels and the shared presenter is bound to it.
+class ThemeSwitchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ThemeStateful::listenerCalls = 0;
+    SlotGameThemeRegister::UseThemeClasses({SLOT_THEME_CLASS(ThemeStateful), SLOT_THEME_CLASS(ThemeAfter)});
+    ABTestManager::Instance().InitAbTest();
+    SlotPlayer* player = SlotPlayer::Create(slotgametest::kPlayer);
+    player->SetGold(num::BigInt(1000000000));
+    player->UpdateTodadyStartCoin();
+    w.game().AfterLogin();
+  }
+
+  void ShowScreen(const std::string& themeId) {
+    SlotGame& g = w.game();
+    ASSERT_NE(ui::PackageRegistry::Inst().Add(themeId, ui::PackageRegistry::DirectoryLoader(
+                                                           core::Paths::Assets("packages/DefaultPackage"))),
+              nullptr);
+    screen =
+        std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(themeId, themeId));
+    ASSERT_NE(screen, nullptr);
+    ui::Root::Inst().AddChild(screen);
+    auto main = std::dynamic_pointer_cast<ui::Component>(screen->FindChild("main_reel"));
+    ASSERT_NE(main, nullptr);
+    for (int c = 0; c < g._col; ++c) {
+      auto comp = std::dynamic_pointer_cast<ui::Component>(main->FindChild("r" + std::to_string(c + 1)));
+      ASSERT_NE(comp, nullptr);
+      g._reels.push_back(std::make_shared<SlotReel>(comp, c, static_cast<uint16_t>(g._row),
+                                                    static_cast<uint16_t>(g._col), false));
+    }
+    auto effect = std::dynamic_pointer_cast<ui::Component>(screen->FindChild("effect"));
+    ASSERT_NE(effect, nullptr);
+    SlotEffect::Inst().Init(effect, g._reels, g._effectDef, g._row, g._col);
+  }
+
+  // The lobby's way out: the theme's hook, the screen's destroy, the lobby's load.
+  void Leave() {
+    SlotGame& g = w.game();
+    g.GameToMianClearAction();
+    g.Clear();
+    g.LoadMain();
+    if (screen) screen->Dispose();
+    screen.reset();
+  }
+
+  // Spins on the reels until each has stopped and its chain ended; the grids drawn.
+  std::vector<std::vector<uint16_t>> Spin(int spins) {
+    std::vector<std::vector<uint16_t>> grids;
+    HeadlessUiBinding binding(w.game(), &w.h.world());
+    for (int i = 0; i < spins; ++i) {
+      EXPECT_TRUE(binding.Tap());
+      w.h.Step();
+      grids.push_back(w.game()._resultSymbols);
+      EXPECT_TRUE(w.h.RunUntil([&binding] { return binding.idle(); }, 60 * 60));
+    }
+    return grids;
+  }
+
+  GameWorld w;
+  ui::Ptr<ui::Component> screen;
+};
+
+TEST_F(ThemeSwitchTest, TheNextThemeFindsNothingOfTheOneLeft) {
+  SlotGame& g = w.game();
+  ASSERT_TRUE(g.TryLoadGame("theme_fixturerespin"));
+  ShowScreen("theme_fixturerespin");
+  ASSERT_FALSE(SlotEffect::Inst().effectNodes.empty());
+  const auto gridsA = Spin(3);
+  for (const auto& grid : gridsA)
+    EXPECT_EQ(grid[1 * 5 + 2], ThemeStateful::kPinned);
+  EXPECT_GT(ThemeStateful::listenerCalls, 0);
+
+  Leave();
+  // What is left of the theme: nothing.
+  EXPECT_TRUE(SlotStickyFeature::Inst().stickySymbols.empty());
+  EXPECT_TRUE(SlotExcludeFeature::Inst().symbols().empty());
+  EXPECT_EQ(SlotCoinFeature::Inst().sym, -1);
+  EXPECT_TRUE(SlotCoinFeature::Inst().weights->empty());
+  const SlotSymbolController& cells = SlotSymbolController::Inst();
+  EXPECT_FALSE(cells._onStandListener || cells._onHitListener || cells._onClickableListener ||
+               cells._onClickListener || cells._onClearListener);
+  const SlotEffect& effect = SlotEffect::Inst();
+  EXPECT_FALSE(effect.filterationListener);
+  EXPECT_FALSE(effect.isUseFeature);
+  EXPECT_EQ(effect.rootNode, nullptr);
+  EXPECT_EQ(effect.rootObj, nullptr);
+  EXPECT_TRUE(effect.effectNodes.empty() && effect.effectNodes2.empty() && effect.slotCells.empty() &&
+              effect.symbolNodes.empty() && effect.stickSyms.empty());
+  EXPECT_TRUE(g._reels.empty() && g._reels2.empty());
+
+  ASSERT_TRUE(g.TryLoadGame("theme_fixtureplain"));
+  ShowScreen("theme_fixtureplain");
+  // The presenter starts from the new board alone: one cell per cell of the grid.
+  EXPECT_EQ(effect.slotCells.size(), static_cast<size_t>(g._row * g._col));
+  ThemeStateful::listenerCalls = 0;
+  for (const auto& grid : Spin(20)) {
+    for (uint16_t symbol : grid)
+      EXPECT_NE(symbol, ThemeStateful::kPinned);
+  }
+  EXPECT_EQ(ThemeStateful::listenerCalls, 0);
+}
+
+// The data file's special symbols are features' alone: never drawn in the
+// base game, over many draws, while the free game may.
+TEST_F(SlotGameTest, SpecialSymbolsAreNeverDrawnInTheBaseGame) {
+  SlotGame& g = w.game();
+  ASSERT_TRUE(g.TryLoadGame("theme_fixturefreejackpot"));
+  ASSERT_EQ(g._specialSymbols, (std::map<int32_t, bool>{{12, true}}));
+  EXPECT_TRUE(SlotExcludeFeature::Inst().IsExclude(12, SlotGameType::MAIN_GAME));
+  EXPECT_FALSE(SlotExcludeFeature::Inst().IsExclude(12, SlotGameType::FREE_GAME));
+  // The special symbol (here the jackpot symbol) paid in the pay table, as
+  // some themes do: it joins what random drawing picks from.
+  TargetController& c = *g._controller;
+  auto table = g._payTable;
+  table.Set(12, {0, 0, 0, 0});
+  c.SetSymbols(11, 10, 12, 0xFFFF, table);
+  auto drawn = [&c](int grids) {
+    int found = 0;
+    for (int i = 0; i < grids; ++i) {
+      std::vector<uint16_t> grid(15, 0);
+      c.ResetDrawState();
+      c.Lost(grid, SlotSymbolSet());
+      found += static_cast<int>(std::count(grid.begin(), grid.end(), 12));
+    }
+    return found;
+  };
+  EXPECT_EQ(drawn(2000), 0);
+  c.OnFreeGameStart();
+  EXPECT_GT(drawn(2000), 0);
+}
+
+// Through the lobby's interface a load that fails says so.
+TEST_F(SlotGameTest, LoadGameThroughTheLobbyInterfaceReportsTheOutcome) {
+  ILegacySlotGame& lobby = *LegacySlot::SlotGame::Inst();
+  EXPECT_FALSE(lobby.LoadGame("theme_nope"));
+  EXPECT_TRUE(lobby.LoadGame("theme_fixturefreejackpot"));
+  EXPECT_EQ(lobby._gameId(), "theme_fixturefreejackpot");
+}
+
+// A bet change reaches the hold-and-spin master; a manual one also restarts
+// the player strategy's bookkeeping, a level-up raise does not.
+TEST_F(SlotGameTest, BetChangesReachTheRespinMasterAndTheStrategy) {
+  SlotGame& g = w.game();
+  SlotPlayer* player = SlotPlayer::Create(slotgametest::kPlayer);
+  player->SetLevel(30);
+  g.AfterLogin();
+  ASSERT_TRUE(g.TryLoadGame("theme_fixturefreejackpot"));
+  ASSERT_GT(SlotBet::Inst().GetMaxBetLevel(), SlotBet::Inst().GetMinBetLevel());
+  EXPECT_EQ(g.GetHistoryBet(), g.GetBet());  // the load's clamp is a bet change too
+  SlotController& strategy = SlotController::Inst();
+
+  strategy._historyBet = 7.5f;
+  g.UpdateBetLevel(true, false, false, true);  // the plus button, from the lowest level
+  EXPECT_EQ(g.GetHistoryBet(), g.GetBet());
+  EXPECT_EQ(strategy._historyBet, 0.0f);
+
+  const uint64_t before = g.GetBet();
+  strategy._historyBet = 7.5f;
+  g.UpdateBetLevel(true, true, false, false);  // the level-up raise
+  EXPECT_NE(g.GetBet(), before);
+  EXPECT_EQ(g.GetHistoryBet(), g.GetBet());
+  EXPECT_EQ(strategy._historyBet, 7.5f);
+}
+
+// A data file from a package beyond the engine's bounds: the theme is not
+// loaded, with one error, and the game is as it was.
+class ThemeZeus : public SlotGameTheme<ThemeZeus> {
+ public:
+  THEME_ID(ThemeZeus, "theme_zeus")
+};
+
+class OutOfBoundsData : public assettest::AssetFixture {};
+
+TEST_F(OutOfBoundsData, AThemeWhoseDataPassesTheBoundsIsNotLoaded) {
+  auto files = assettest::BaseFiles();
+  for (auto& f : files) {
+    if (f.path == "theme_zeus/data.json")
+      f.bytes = R"({"col": 5888888888888, "paytable": [{"sym": 1, "line": [0, 5, 10]}]})";
+  }
+  files.push_back({"theme_zeus/controller.json", R"({"controller": {}})"});
+  PackBuiltin(files, "1-0-0-0");
+  ASSERT_TRUE(InitAssets());
+  SlotGameThemeRegister::UseThemeClasses({SLOT_THEME_CLASS(ThemeZeus)});
+  RegisterSlotGame::RegisterSlotGameHandler();
+  SlotGame& g = *SlotGame::Inst();
+  const int errors = log().Errors();
+  EXPECT_FALSE(g.TryLoadGame("theme_zeus"));
+  EXPECT_EQ(log().Errors(), errors + 1);
+  EXPECT_EQ(ErrorsContaining("theme_zeus is not loaded: its data.json has 5888888888888 columns, at most 16"),
+            1);
+  EXPECT_FALSE(g.IsThemeLoaded());
+  EXPECT_EQ(g.gameTheme, nullptr);
+  EXPECT_EQ(g.GetGameId(), "");
+  EXPECT_EQ(g._col, 5);
+  EXPECT_TRUE(g._payTable.empty());
 }
 
 }  // namespace

@@ -120,25 +120,80 @@ TEST(SlotThemeData, SectionsOfTheWrongKindReadAsEmpty) {
   EXPECT_EQ(d._mergeConfig, nullptr);
 }
 
-TEST(SlotThemeData, PaylinesThatCannotBeLaidOnTheGridAreLeftOut) {
+// A line off the grid is left out; a short one is kept and pays the columns
+// it covers (the bet per line stays the file's), with one warning for all.
+TEST(SlotThemeData, PaylinesOffTheGridAreLeftOutAndShortOnesKept) {
   struct Case {
     const char* lines;
     Lines kept;
     int errors;
+    int warnings;
   };
   const Case cases[] = {
-      {"[[0,1,2,1,0]]", {{0, 1, 2, 1, 0}}, 0},
-      {"[[0,1,2,1,0,2,2]]", {{0, 1, 2, 1, 0}}, 0},                       // rows past the columns are not read
-      {"[[0,1,2,1],[2,2,2,2,2]]", {{2, 2, 2, 2, 2}}, 1},                 // short
-      {"[[0,1,3,1,0],[0,-1,0,0,0],[1,1,1,1,1]]", {{1, 1, 1, 1, 1}}, 2},  // outside the grid
-      {"[[],\"x\",[1,1,1,1,1]]", {{1, 1, 1, 1, 1}}, 2},
+      {"[[0,1,2,1,0]]", {{0, 1, 2, 1, 0}}, 0, 0},
+      {"[[0,1,2,1,0,2,2]]", {{0, 1, 2, 1, 0}}, 0, 0},  // rows past the columns are not read
+      {"[[0,1,2,1],[2,2,2,2,2],[1,1]]", {{0, 1, 2, 1}, {2, 2, 2, 2, 2}, {1, 1}}, 0, 1},  // short
+      {"[[0,1,3,1,0],[0,-1,0,0,0],[1,1,1,1,1]]", {{1, 1, 1, 1, 1}}, 2, 0},               // outside the grid
+      {"[[],\"x\",[1,1,1,1,1]]", {{}, {1, 1, 1, 1, 1}}, 1, 1},  // not a list: left out
   };
   for (const Case& c : cases) {
     testkit::Harness h;
     SlotThemeData d = Load(std::string(R"({"payline":)") + c.lines + "}");
     EXPECT_EQ(d._payLines, c.kept) << c.lines;
     EXPECT_EQ(h.log().Errors(), c.errors) << c.lines;
+    EXPECT_EQ(h.log().Warnings(), c.warnings) << c.lines;
   }
+}
+
+// A data file comes in downloaded packages: one beyond the engine's bounds
+// is refused whole with one error, and nothing of it is read (nor allocated:
+// the column count below once made the pay table ask for 8 GB).
+TEST(SlotThemeData, AFileBeyondTheBoundsIsRefusedWithOneError) {
+  auto lines = [](int n, const char* line) {
+    std::string out = "[";
+    for (int i = 0; i < n; ++i)
+      out += std::string(i ? "," : "") + line;
+    return out + "]";
+  };
+  auto pays = [](int n) {
+    std::string out = "[";
+    for (int i = 0; i < n; ++i)
+      out += std::string(i ? "," : "") + "1";
+    return out + "]";
+  };
+  struct Case {
+    std::string doc;
+    const char* why;
+  };
+  const Case cases[] = {
+      {R"({"col": 5888888888888, "paytable":[{"sym":1,"line":[0,5]}]})",
+       "has 5888888888888 columns, at most 16"},
+      {R"({"row": 17})", "has 17 rows, at most 16"},
+      {R"({"col": "100"})", "has 100 columns, at most 16"},
+      {R"({"payline":)" + lines(4097, "[0,0,0,0,0]") + "}", "has 4097 paylines, at most 4096"},
+      {R"({"payline":[[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]]})", "has 17 rows in a payline, at most 16"},
+      {R"({"paytable":[{"sym":1,"line":)" + pays(257) + "}]}", "has 257 pays in a pay list, at most 256"},
+      {R"({"paytable":[{"sym":1024,"line":[0,5]}]})", "names symbol 1024 in \"paytable\", outside 0..1023"},
+      {R"({"paytable":[{"sym":-3,"line":[0,5]}]})", "names symbol -3 in \"paytable\", outside 0..1023"},
+      {R"({"syms":[{"sym":70000,"skeleton":"s"}]})", "names symbol 70000 in \"syms\", outside 0..1023"},
+      {R"({"scatter": 5000})", "names symbol 5000 as \"scatter\", above 1023"},
+  };
+  for (const Case& c : cases) {
+    testkit::Harness h;
+    SlotThemeData d = Load(c.doc);
+    EXPECT_EQ(d.refused, c.why) << c.doc.substr(0, 80);
+    EXPECT_EQ(h.log().Errors(), 1) << c.doc.substr(0, 80);
+    EXPECT_TRUE(d._payTable.empty() && d._payLines.empty()) << c.doc.substr(0, 80);
+    EXPECT_EQ(d._col, 5);
+  }
+  // At the bounds everything is read.
+  testkit::Harness h;
+  SlotThemeData d = Load(R"({"row":16,"col":16,"scatter":1023,"paytable":[{"sym":1023,"line":)" + pays(256) +
+                         R"(}],"payline":)" + lines(4096, "[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15]") + "}");
+  EXPECT_EQ(d.refused, "");
+  EXPECT_EQ(h.log().Errors(), 0);
+  EXPECT_EQ(d._payLines.size(), 4096u);
+  EXPECT_EQ(d._payTable.Find(1023)->size(), 256u);
 }
 
 TEST(SlotThemeData, PayListsCoverEveryRunTheGridAllows) {

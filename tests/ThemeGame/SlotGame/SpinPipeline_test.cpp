@@ -12,6 +12,7 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
+#include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/SlotWin_.h"
 #include "platform/testing/Harness.h"
 
@@ -196,25 +197,29 @@ TEST_F(PipelineFixture, AWonRespinGameGoesToTheThemeOrTheRespinWindow) {
       calls.push_back("win " + e._type + " " + std::to_string(e._count));
       themes.push_back(e._theme);
     });
+    // Each route starts on a stopped win presentation.
+    auto stopped = [] { return SlotEffect::Inst().IsStopped() ? "" : " over a running presentation"; };
     SlotUIMaster::Inst().BindUI(SlotUIMSG::WIN_RESPIN_GAME, [&](const std::any& data, SlotNextAction next) {
-      calls.push_back(data.has_value() ? "window with payload" : "window");
+      calls.push_back(std::string(data.has_value() ? "window with payload" : "window") + stopped());
       next();
     });
     auto& links = SpinPipeline::respinGameLinks();
     links.gameId = [] { return std::string("theme_zeus"); };
-    links.stopEffect = [&] { calls.push_back("stop effect"); };
     links.isPlayFeatureGame = [&] { return c.route == kThemeFeature; };
     links.playFeatureGame = [&](SpinPipeline::Action next) {
-      calls.push_back("feature game");
+      calls.push_back(std::string("feature game") + stopped());
       next();
     };
     links.handNextSpinEnd = [&] { calls.push_back("next spin-end handler"); };
 
     auto base = SpinPipeline::Create(0, 0, false);
-    if (c.route == kListener) base->onRespinGameListener = [&] { calls.push_back("listener"); };
+    if (c.route == kListener) {
+      base->onRespinGameListener = [&] { calls.push_back(std::string("listener") + stopped()); };
+    }
+    ASSERT_FALSE(SlotEffect::Inst().IsStopped());
     EXPECT_EQ(base->OnReSpinGame(), c.answer) << c.name;
 
-    std::vector<std::string> want = {"win featuregame 1", "stop effect"};
+    std::vector<std::string> want = {"win featuregame 1"};
     switch (c.route) {
       case kListener:
         want.push_back("listener");

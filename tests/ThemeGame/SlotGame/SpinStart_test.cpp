@@ -7,6 +7,7 @@
 #include "SlotCore/Seams/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
+#include "ThemeGame/SlotGame/SpinController.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
 #include "tests/ThemeGame/SlotGame/SpinTestWorld.h"
 
@@ -173,6 +174,35 @@ TEST(SpinStart, AFullCoinPigOpensTheShopOnce) {
   EXPECT_EQ(s.Only("GOLD_NOT_ENOUGH"), (std::vector<std::string>{"GOLD_NOT_ENOUGH 1"}));
   EXPECT_EQ(s.ended, 2);
   EXPECT_TRUE(SlotCoinPigMaster::Inst().fullPopup());
+}
+
+// A bought spin takes no bet, and the purchase is used by it: the spins
+// after it pay again (the target-set path, which never clears the purchase
+// itself).
+TEST(SpinStart, OneBoughtSpinThenPaidSpins) {
+  SpinWorld s;
+  SlotGame& g = s.game();
+  ASSERT_FALSE(g._isNewStrategy);
+  g.OnFeatureBuy(true);
+  const num::BigInt start = s.player->GetGold();
+  ASSERT_TRUE(s.SpinAndSettle({spintest::kLosing}));
+  EXPECT_EQ(s.player->GetGold(), start);
+  EXPECT_FALSE(g.IsFeatureBuy());
+  for (int i = 1; i <= 3; ++i) {
+    ASSERT_TRUE(s.SpinAndSettle({spintest::kLosing}));
+    EXPECT_EQ(s.player->GetGold(), start - num::BigInt(2000 * i)) << i;
+  }
+}
+
+// Every spin is counted, the free ones too, with the player's segment.
+TEST(SpinStart, EverySpinIsCounted) {
+  SpinWorld s;
+  SpinController& counter = SpinController::Inst();
+  ASSERT_EQ(counter.spinCount, 0);
+  ASSERT_TRUE(s.SpinAndSettle({spintest::kLosing}));
+  ASSERT_TRUE(s.SpinAndSettle({spintest::kScatters}));  // and the 8 free spins it wins
+  EXPECT_EQ(counter.spinCount, 1 + 1 + 8);
+  EXPECT_EQ(counter.playerType, s.player->GetPlayerType());
 }
 
 }  // namespace

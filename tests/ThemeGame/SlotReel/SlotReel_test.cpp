@@ -326,6 +326,24 @@ TEST_F(SlotReelTest, FillersStayInTheClipsRangeAndSkipExcludedSymbols) {
   EXPECT_EQ(seen.size(), 3u);
 }
 
+// The redraw is bounded: when the exclusions leave one frame it is still
+// found, and when they leave none the filler logs and shows a frame anyway.
+TEST_F(SlotReelTest, FillersEndWhenTheExclusionsLeaveOneFrameOrNone) {
+  BuildReels();
+  SlotReel& reel = *reels[0];
+  ASSERT_EQ(reel.symbolFrameCount, 10);
+  for (int s = 0; s <= 10; ++s) {
+    if (s != 4) SlotExcludeFeature::Inst().AddSym(s, SlotGameType::MAIN_GAME);
+  }
+  for (int k = 0; k < 20; ++k)
+    EXPECT_EQ(reel.RandomSymbol(), 4);
+  EXPECT_EQ(h.log().Errors(), 0);
+  SlotExcludeFeature::Inst().AddSym(4, SlotGameType::MAIN_GAME);
+  const int s = reel.RandomSymbol();
+  EXPECT_TRUE(s >= 0 && s <= 10) << s;
+  EXPECT_EQ(h.log().Errors(), 1);
+}
+
 TEST(SlotReelBuild, NodeZeroIsTheLowestChildAndOnlyRowPlusOneAreKept) {
   struct Case {
     const char* what;

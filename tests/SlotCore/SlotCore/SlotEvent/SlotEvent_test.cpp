@@ -16,6 +16,7 @@
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "platform/engine/Scene.h"
 #include "platform/testing/Harness.h"
+#include "tests/SlotCore/LegacyThemeAdapter/FakeLegacySlotGame.h"
 
 namespace {
 
@@ -304,40 +305,9 @@ TEST(SlotEvent, HandlerExceptionStopsAtTheFrameLoop) {
 // [SECTION] Default events
 
 // Only GetGameId matters here; the rest answers neutral values.
-class FakeGame : public ILegacySlotGame {
+class FakeGame : public FakeLegacySlotGame {
  public:
-  explicit FakeGame(std::string id = {}) : id_(std::move(id)) {}
-  void AfterLogin() override {}
-  void LoadGame(const std::string&) override {}
-  void StartLoadGame(ContentListener, ContentListener, const std::string&, std::shared_ptr<ui::Component>,
-                     const std::string&) override {}
-  void LoadMain() override {}
-  void GameToMianClearAction() override {}
-  void DestroySlotGameUI() override {}
-  void Pause() override {}
-  std::string GetGameId() const override { return id_; }
-  int GetGameType() const override { return 1; }
-  void HandNextSpinEndHandler() override {}
-  MakeArrangementsDataTheme* GetMAData() override { return nullptr; }
-  MakeArrangementsDataDay* GetMADataDay() override { return nullptr; }
-  int GetMaxBetLevel() const override { return 0; }
-  uint64_t GetMaxBetPerLine(int) const override { return 0; }
-  void OnPlayerTypeChanged() override {}
-  void OnPaidUserChanged() override {}
-  std::shared_ptr<ui::Object> SlotGameUITicketGO() const override { return nullptr; }
-  std::shared_ptr<ui::Object> _sCoinPosition() const override { return nullptr; }
-  std::vector<std::shared_ptr<ui::Window>>& _RetainWindows() override { return windows_; }
-  std::shared_ptr<ui::Component> _gameView() const override { return nullptr; }
-  const std::vector<std::pair<int, uint64_t>>& _betLevels() const override { return bets_; }
-  int& _spinTime() override { return spinTime_; }
-  bool& isWQ() override { return isWQ_; }
-
- private:
-  std::string id_;
-  std::vector<std::shared_ptr<ui::Window>> windows_;
-  std::vector<std::pair<int, uint64_t>> bets_;
-  int spinTime_ = 0;
-  bool isWQ_ = false;
+  explicit FakeGame(std::string id = {}) { gameId = std::move(id); }
 };
 
 TEST(SlotEvent, DefaultSpinHandlerSetsFirstSpinFlags) {

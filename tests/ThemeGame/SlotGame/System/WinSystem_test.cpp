@@ -172,6 +172,25 @@ TEST_F(WinFixture, LinePaysUseTheBetPerLineWithRemainderDropped) {
   }
 }
 
+// A data file's line shorter than the grid is kept: the evaluation and the
+// generator's line pay both stop at its end, and it still counts in the bet
+// per line.
+TEST_F(WinFixture, AShortLinePaysTheColumnsItCoversAndCountsInTheBetPerLine) {
+  lines = {{1, 1, 1}, {0, 0, 0, 0, 0}};
+  grid = MiddleRow({A, A, A, A, A});
+  EXPECT_FALSE(Eval(1000));
+  ASSERT_NE(Normal(), nullptr);
+  ASSERT_EQ(Normal()->_winLines.size(), 1u);
+  EXPECT_EQ(Normal()->_winLines[0]._symbols->size(), 3u);
+  EXPECT_EQ(Normal()->_totalWin, 500u * 10);  // a 3-run of A at 1000 / 2 per line
+
+  TargetController generator(json::Parse("{}"));
+  generator.SetSize(3, 5);
+  generator.SetSymbols(S, W, J, R, pays);
+  generator.SetPaylines(lines);
+  EXPECT_EQ(generator.Rewards(grid), 10);
+}
+
 TEST_F(WinFixture, ResultsListLinesInOrderAndSumThem) {
   lines = {{0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}};
   grid = {B, B, B, F1, F2, A, A, A, A, A, F1, F2, F1, F2, F1};

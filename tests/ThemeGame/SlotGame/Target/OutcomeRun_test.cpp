@@ -28,9 +28,9 @@ TEST(RunOutcomes, FixtureThemesReportCleanlyOnBothPaths) {
       for (const char* line :
            {"RTP ", "losing-grid violations: 0", "plan-sum checks: ", " 0 failed", "spins per second: "})
         EXPECT_NE(report.find(line), std::string::npos) << theme << ": " << line << "\n" << report;
-      if (!economy) {
-        EXPECT_NE(report.find("weight"), std::string::npos);
-      }
+      // The respin fixture sets "new-strategy": it always takes the economy path.
+      const bool newStrategy = std::string(theme) == "theme_fixturerespin";
+      EXPECT_EQ(report.find("weight") != std::string::npos, !economy && !newStrategy) << theme;
     }
   }
 }

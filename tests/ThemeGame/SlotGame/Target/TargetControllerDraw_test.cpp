@@ -267,6 +267,50 @@ TEST_F(DrawFixture, RandomSymbolThatTheLimitsCannotSatisfyGivesUpAndLogs) {
   EXPECT_EQ(tc._scatterCount, 2);
 }
 
+// A theme's filter sees the whole 16-bit id, also above 127.
+TEST_F(DrawFixture, ASymbolFilterSeesWholeSymbolIds) {
+  struct OnlyHigh : RandomSymbolCus {
+    std::set<uint16_t> offered;
+    bool Allow(uint16_t sym) override {
+      offered.insert(sym);
+      return sym == 300;
+    }
+  };
+  SlotOrderedMap<int32_t, std::vector<int32_t>> pays;
+  pays.Set(200, {0, 5, 10, 20});
+  pays.Set(300, {0, 5, 10, 20});
+  Configure(pays, false);
+  auto filter = std::make_shared<OnlyHigh>();
+  tc.rsCus = filter;
+  for (int seed = 0; seed < 50; ++seed) {
+    NewSpin(static_cast<uint64_t>(seed));
+    EXPECT_EQ(tc.RandomSymbol(1, 3, SlotSymbolSet()), 300);
+  }
+  EXPECT_EQ(filter->offered, (std::set<uint16_t>{200, 300}));
+}
+
+// A theme whose smallest trigger count is 0 draws no jackpot symbol at random
+// (not "up to 65535" of them).
+TEST_F(DrawFixture, AMiniJackpotCountOfZeroDrawsNoJackpotSymbol) {
+  tc.SetMiniJackpotCount(0);
+  EXPECT_EQ(tc._miniJackpotCount, 0);
+  int jackpots = 0;
+  for (int seed = 0; seed < kSeeds; ++seed) {
+    NewSpin(static_cast<uint64_t>(seed));
+    tc.Lost(grid, SlotSymbolSet());
+    jackpots += Count(J);
+  }
+  EXPECT_EQ(jackpots, 0);
+  tc.SetMiniJackpotCount(3);
+  int some = 0;
+  for (int seed = 0; seed < kSeeds; ++seed) {
+    NewSpin(static_cast<uint64_t>(seed));
+    tc.Lost(grid, SlotSymbolSet());
+    some += Count(J);
+  }
+  EXPECT_GT(some, 0);
+}
+
 TEST_F(DrawFixture, RandomSymbolsDrawsALosingGridOfTheRowsAsked) {
   Grid two(10, 0);
   NewSpin(3);

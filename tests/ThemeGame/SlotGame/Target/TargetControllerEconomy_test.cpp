@@ -148,6 +148,24 @@ TEST_F(Economy, JackpotNeedsAWinOf40AndMoreThan2000HistorySpins) {
   }
 }
 
+// A theme without a jackpot symbol (its jackpots are won on respin coins)
+// never places one: the big win goes on to the free-game and respin steps.
+TEST_F(Economy, WithoutAJackpotSymbolTheJackpotStepDeclines) {
+  Load(Data([](json::Document& d) {
+    d.erase("jackpot");
+    d.erase("freegames");
+  }));
+  WithRespinGame();
+  ASSERT_EQ(c()._JACKPOT, TargetController::kNoSymbol);
+  for (int i = 0; i < 50; ++i) {
+    Due(45.0f);
+    eco._historySpinTime = 2100;
+    EXPECT_EQ(Spin(), Kind::RESPIN) << i;
+    EXPECT_EQ(eco._historySpinTime, 2100) << i;
+  }
+  EXPECT_EQ(h.log().Errors(), 0);
+}
+
 TEST_F(Economy, WithoutAJackpotABigWinTriesEntryZeroThenTheRespinGame) {
   WithRespinGame();
   const int n = 2000;

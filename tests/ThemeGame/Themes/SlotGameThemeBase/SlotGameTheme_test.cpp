@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SlotGameLinks.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
@@ -67,7 +68,7 @@ class SlotGameThemeTest : public ::testing::Test {
     SlotRespinMaster::Inst()._frameId = 0;
   }
   bool RingTried() { return h.log().Contains("sound not find ring"); }
-  std::vector<std::string>& calls() { return SlotGameLinks::Inst().calls; }
+  std::vector<std::string> calls() { return SlotGameLinks::Inst().calls.names(); }
 
   testkit::Harness h;
   std::shared_ptr<engine::SceneObject> runner;
@@ -173,9 +174,16 @@ TEST_F(SlotGameThemeTest, WinRespinGameStartsOnlyForAPlannedRespinAndOnlyOnce) {
       {"re-entered after the start", true, true, false, false, false},
       {"dragon vs tiger", true, false, true, true, false},
   };
+  int windows = 0;
+  SlotUIMaster::Inst().BindUI(SlotUIMSG::WIN_RESPIN_GAME, [&windows](const std::any&, SlotNextAction next) {
+    ++windows;
+    if (next) next();
+  });
   for (const auto& c : cases) {
     h.log().Clear();
-    calls().clear();
+    windows = 0;
+    SpinPipeline::DestroyAll();
+    SpinPipeline::Create(0, 0, false);
     SlotRespinMaster::Inst()._frames.clear();
     if (c.planned) PlanRespin();
     SlotWin_& win = *SlotGame::Inst()->_slotWin;
@@ -186,8 +194,11 @@ TEST_F(SlotGameThemeTest, WinRespinGameStartsOnlyForAPlannedRespinAndOnlyOnce) {
     EXPECT_EQ(RingTried(), c.ring) << c.name;
     EXPECT_EQ(t.collectAnims, c.started ? 1 : 0) << c.name;
     EXPECT_TRUE(win._hasRespin == (c.started || c.alreadyRespin)) << c.name;
-    const std::vector<std::string> chain = {"onWinRespinGame", "afterReelDoneReCheck"};
-    EXPECT_EQ(calls(), c.started ? chain : std::vector<std::string>{}) << c.name;
+    // A started game is queued on the spin-end stack and the re-run sequence
+    // reaches it: the respin window is asked for once, and nothing is left over.
+    h.Step(2);
+    EXPECT_EQ(windows, c.started ? 1 : 0) << c.name;
+    EXPECT_TRUE(SlotGame::Inst()->spinCompleteHandlerStack.empty()) << c.name;
   }
 }
 
