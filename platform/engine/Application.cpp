@@ -44,8 +44,9 @@ void Application::SetScreen(ScreenInfo screen) {
   r = cut;
   screen_ = screen;
   auto listeners = screenListeners_;  // a listener may remove itself
-  for (auto& [token, fn] : listeners)
-    CallGuarded("screen listener", "", [&] { fn(screen_); });
+  // clang 14 cannot capture a structured binding
+  for (auto& entry : listeners)
+    CallGuarded("screen listener", "", [&] { entry.second(screen_); });
 }
 
 int Application::AddScreenListener(ScreenListener fn) {
