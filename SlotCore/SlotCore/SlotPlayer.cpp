@@ -381,10 +381,12 @@ void SlotPlayer::Read() {
   SlotDB& store = Store();
   if (hadRecord && (version == 2 || version == 3)) {
     // Older games kept the balance in the 64-bit map. It moves to the big
-    // integer map now: the next pause writes a version 4 record, whose
-    // balance is read from there.
+    // integer map, and the record becomes version 4 at once, store first:
+    // until both are on disk a purchase saved before the next pause would
+    // be lost by a crash, as the next start would read the old 64-bit value.
     _gold = num::BigInt(store.GetLong(kGoldKey, 0));
     SaveGold();
+    if (store.Save() && !Save()) core::Log::Warning("gamepl: the upgraded record could not be written");
   } else {
     _gold = store.GetBigInteger(kGoldKey, num::BigInt());
   }

@@ -428,8 +428,9 @@ TEST_F(SlotPlayerTest, SaveAndReadBackEveryRecordField) {
   EXPECT_EQ(q.GetPlayerType(), T::UNKNOWN_PLAYER) << "the segment is worked out again at login";
 }
 
-// An older game kept the balance in the 64-bit map; the first pause of this
-// one writes a version 4 record, which reads the balance from the big-integer map.
+// An older game kept the balance in the 64-bit map; the first start of this
+// one moves it to the big-integer map and writes a version 4 record at once,
+// so a purchase before the first pause survives a crash.
 TEST_F(SlotPlayerTest, AnOldRecordsBalanceSurvivesThePauseAfterIt) {
   for (int32_t version : {2, 3}) {
     SCOPED_TRACE(version);
@@ -451,12 +452,17 @@ TEST_F(SlotPlayerTest, AnOldRecordsBalanceSurvivesThePauseAfterIt) {
     }));
     Relaunch();
     EXPECT_EQ(SlotPlayer::Create("p1")->GetGold(), 4000000);
+    // A purchase saves the store; the game dies before its first pause.
+    SlotPlayer::Inst()->UpdateGold(num::BigInt(500000));
+    ASSERT_TRUE(Store().Save());
+    Relaunch();
+    EXPECT_EQ(SlotPlayer::Create("p1")->GetGold(), 4500000);
     // The game's pause.
     ASSERT_TRUE(SlotPlayer::Inst()->Save());
     ASSERT_TRUE(SlotDB::SaveAll());
     Relaunch();
     SlotPlayer& p = *SlotPlayer::Create("p1");
-    EXPECT_EQ(p.GetGold(), 4000000);
+    EXPECT_EQ(p.GetGold(), 4500000);
     EXPECT_EQ(p.GetBetLevel(), 4);
   }
 }
