@@ -7,11 +7,13 @@
 #include <iostream>
 #include <memory>
 
+#include "SlotCore/Debug/TraceCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "ThemeGame/Debug/PopupCommands.h"
 #include "ThemeGame/Debug/ThemeCommands.h"
-#include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "ThemeGame/SlotGame/Target/OutcomeRun.h"
+#include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "app/Options.h"
 #include "app/Simulate.h"
 #include "platform/core/Lazy.h"
@@ -85,6 +87,8 @@ bool Boot(const Options& o, Run& run) {
   RegisterBridgeCommands(run);
   RegisterAssetCommands(run.console);
   RegisterThemeCommands(run.console);
+  RegisterTraceCommands(run.console);
+  RegisterPopupCommands(run.console);
   RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());
   if (o.sdk == "sim") {
     sdk::SdkSettings settings;
@@ -155,7 +159,8 @@ int Main(int argc, char** argv) {
 
   auto* theme = cli.add_subcommand("theme", "Slot themes on the built-in data");
   theme->require_subcommand(1);
-  auto* themeLoad = theme->add_subcommand("load", "Load a theme; --dump prints it, saves, reloads and compares");
+  auto* themeLoad =
+      theme->add_subcommand("load", "Load a theme; --dump prints it, saves, reloads and compares");
   themeLoad->add_option("THEME", o.themeId, "Theme id, e.g. theme_fixtureplain")->required();
   themeLoad->add_flag("--dump", o.themeDump, "Print the theme and check its record round trip");
 
@@ -169,7 +174,8 @@ int Main(int argc, char** argv) {
   auto* simulate = app::AddSimulateCommand(cli, sim);
 
   // Global options may also follow the mode ("outcomes THEME --seed 7").
-  for (auto* sub : cli.get_subcommands({})) sub->fallthrough();
+  for (auto* sub : cli.get_subcommands({}))
+    sub->fallthrough();
   theme->fallthrough();
   themeLoad->fallthrough();
 
