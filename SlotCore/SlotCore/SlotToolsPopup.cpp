@@ -287,8 +287,8 @@ void SlotTools::PopupToast(int index) {
   ShowPopupWindow(win, "popup_open", true);
   const ui::Ptr<ui::Component>& content = win->content();
   if (!content) return;
-  if (ui::Controller* pages = content->GetController(0))
-    pages->SetSelectedIndex(index);
+  if (content->numControllers() > 0)
+    content->GetController(0)->SetSelectedIndex(index);
   else
     core::Log::Error("PopupToast: Popup_Tip has no controller");
   std::weak_ptr<ui::Window> weak = win;
@@ -314,8 +314,11 @@ void SlotTools::PopupBox(uint64_t coin1, uint64_t coin2, std::function<void()> l
   ui::Ptr<ui::Window> win = CreatePopupWindow(GameId(), "popup_box");
   ShowPopupWindow(win, "popup_open", true);
   auto content = win->content();
-  auto box1 = content ? content->Child<ui::Button>("box1") : nullptr;
-  auto box2 = content ? content->Child<ui::Button>("box2") : nullptr;
+  auto box = [&](const char* name) {
+    return content ? std::dynamic_pointer_cast<ui::Button>(content->FindChild(name)) : nullptr;
+  };
+  auto box1 = box("box1");
+  auto box2 = box("box2");
   if (!box1 || !box2) {
     // Without its boxes nothing can be picked: pay at once so the reward is
     // not lost, and let the caller's flow go on.
@@ -334,15 +337,17 @@ void SlotTools::PopupBox(uint64_t coin1, uint64_t coin2, std::function<void()> l
     if (!ui::Alive(win) || !win->content()) return;
     *picked = true;
     ui::Component& content = *win->content();
-    auto tapped = content.Child<ui::Button>(first ? "box1" : "box2");
-    auto other = content.Child<ui::Button>(first ? "box2" : "box1");
+    auto tapped = std::dynamic_pointer_cast<ui::Button>(content.FindChild(first ? "box1" : "box2"));
+    auto other = std::dynamic_pointer_cast<ui::Button>(content.FindChild(first ? "box2" : "box1"));
     if (!tapped || !other) return;
     tapped->SetTouchable(false);
     other->SetTouchable(false);
     SlotAudio::Inst().PlaySoundLong("box");
-    auto tappedLoader = tapped->Child<ui::SkeletonLoader>("box1");
+    // A missing loader is logged once, by the safe play that finds none.
+    auto tappedLoader = std::dynamic_pointer_cast<ui::SkeletonLoader>(tapped->FindChild("box1"));
     std::weak_ptr<ui::SkeletonLoader> weakTappedLoader = tappedLoader;
-    std::weak_ptr<ui::SkeletonLoader> weakOtherLoader = other->Child<ui::SkeletonLoader>("box1");
+    std::weak_ptr<ui::SkeletonLoader> weakOtherLoader =
+        std::dynamic_pointer_cast<ui::SkeletonLoader>(other->FindChild("box1"));
     std::weak_ptr<ui::Button> weakTapped = tapped;
     auto opened = [weakWin, weakTapped, weakTappedLoader, weakOtherLoader, first, coin1, coin2, listener] {
       auto win = weakWin.lock();
