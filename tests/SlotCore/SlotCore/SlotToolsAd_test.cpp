@@ -85,7 +85,9 @@ TEST_F(RewardAdTest, OutcomesOfOneVideo) {
     EXPECT_EQ(log, c.log) << c.name;
     EXPECT_EQ(Triggers(), c.triggers) << c.name;
     EXPECT_EQ(ToastShown(), c.toast) << c.name;
-    if (c.toast) EXPECT_TRUE(w.h.log().Contains("show reward ad failed"));
+    if (c.toast) {
+      EXPECT_TRUE(w.h.log().Contains("show reward ad failed"));
+    }
     if (ui::Window* toast = ui::Root::Inst().FindWindow("Popup_Tip")) toast->Hide();
   }
   EXPECT_TRUE(w.h.log().Contains("show reward ad: result - AD_REWARD_USER, tag - default, name - double"));

@@ -53,7 +53,9 @@ TEST(PopupWindow, CloseOrderByTransitionAndRetention) {
       EXPECT_FALSE(win->content()->touchable()) << label << ": untouchable while the transition plays";
       w.h.Advance(0.1);
       const float alpha = win->content()->alpha();
-      if (c.reversed) EXPECT_GT(alpha, 0.5f) << label << ": \"appear\" plays backwards";
+      if (c.reversed) {
+        EXPECT_GT(alpha, 0.5f) << label << ": \"appear\" plays backwards";
+      }
     }
     w.h.Advance(0.6);
     const std::string comp = c.comp;
@@ -64,7 +66,9 @@ TEST(PopupWindow, CloseOrderByTransitionAndRetention) {
     EXPECT_FALSE(upAtWindowClosed) << label;
     EXPECT_EQ(win->disposed(), !c.autoDispose) << label;
     EXPECT_EQ(SlotTools::RetainWindows().size(), c.autoDispose ? 1u : 0u) << label;
-    if (!win->disposed()) EXPECT_TRUE(win->content()->touchable()) << label;
+    if (!win->disposed()) {
+      EXPECT_TRUE(win->content()->touchable()) << label;
+    }
   }
 }
 

@@ -15,6 +15,8 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // One roll's updates and completion, with their virtual times.
 struct Roll {
+  explicit Roll(testkit::Harness& harness) : h(harness) {}
+
   testkit::Harness& h;
   std::vector<num::BigInt> values;
   std::vector<double> at;
@@ -66,7 +68,7 @@ TEST(FlipNumber, FramesStepsAndTheExactEnd) {
   };
   for (const Case& c : cases) {
     testkit::Harness h;
-    Roll r{h};
+    Roll r(h);
     SlotTools::CreateFlipNumberAction(c.minStep, c.maxFrame, c.from, c.to, r.Update(), r.Complete());
     h.Advance(3);
     ASSERT_EQ(r.values.size(), static_cast<size_t>(c.rollingUpdates + 1)) << c.name;
@@ -81,7 +83,7 @@ TEST(FlipNumber, FramesStepsAndTheExactEnd) {
 
 TEST(FlipNumber, FloatFrameCountIsTruncatedAndTheFloatRollEndsOnItsValue) {
   testkit::Harness h;
-  Roll r{h};
+  Roll r(h);
   SlotTools::CreateFlipNumberAction(1, 30.9f, 0, 1000, r.Update(), r.Complete());
   std::vector<float> floats;
   SlotTools::CreateFlipFloatAction(0.5f, 60, 0.0f, 10.0f, [&](float v) { floats.push_back(v); });
@@ -95,7 +97,7 @@ TEST(FlipNumber, FloatFrameCountIsTruncatedAndTheFloatRollEndsOnItsValue) {
 // one appended to a sequence of the caller plays inside it; one killed does not.
 TEST(FlipNumber, UnplayedSequencesStillRoll) {
   testkit::Harness h;
-  Roll alone{h}, appended{h}, killed{h};
+  Roll alone(h), appended(h), killed(h);
   SlotTools::CreateFlipNumberAction(1, 60, 0, 30, alone.Update(), alone.Complete());
   tween::Sequence outer = tween::TweenClock::lib().NewSequence();
   outer.AppendInterval(1.0);
