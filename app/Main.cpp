@@ -7,13 +7,15 @@
 #include <iostream>
 #include <memory>
 
+#include "SlotCore/Debug/TraceCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
 #include "ThemeGame/Debug/SpinCommands.h"
+#include "ThemeGame/Debug/PopupCommands.h"
 #include "ThemeGame/Debug/ThemeCommands.h"
-#include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "ThemeGame/SlotGame/Target/OutcomeRun.h"
+#include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "app/Options.h"
 #include "app/Simulate.h"
 #include "platform/core/Lazy.h"
@@ -91,6 +93,8 @@ bool Boot(const Options& o, Run& run) {
   RegisterThemeCommands(run.console);
   RegisterSpinCommands(run.console);
   RegisterShopCommands(run.console);
+  RegisterTraceCommands(run.console);
+  RegisterPopupCommands(run.console);
   RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());
   if (o.sdk == "sim") {
     sdk::SdkSettings settings;
@@ -161,7 +165,8 @@ int Main(int argc, char** argv) {
 
   auto* theme = cli.add_subcommand("theme", "Slot themes on the built-in data");
   theme->require_subcommand(1);
-  auto* themeLoad = theme->add_subcommand("load", "Load a theme; --dump prints it, saves, reloads and compares");
+  auto* themeLoad =
+      theme->add_subcommand("load", "Load a theme; --dump prints it, saves, reloads and compares");
   themeLoad->add_option("THEME", o.themeId, "Theme id, e.g. theme_fixtureplain")->required();
   themeLoad->add_flag("--dump", o.themeDump, "Print the theme and check its record round trip");
 
@@ -175,7 +180,8 @@ int Main(int argc, char** argv) {
   auto* simulate = app::AddSimulateCommand(cli, sim);
 
   // Global options may also follow the mode ("outcomes THEME --seed 7").
-  for (auto* sub : cli.get_subcommands({})) sub->fallthrough();
+  for (auto* sub : cli.get_subcommands({}))
+    sub->fallthrough();
   theme->fallthrough();
   themeLoad->fallthrough();
 

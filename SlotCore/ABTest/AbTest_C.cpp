@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
-#include "SlotCore/Seams/PopupQueue.h"
 #include "SlotCore/Seams/SlotLoading.h"
 #include "SlotCore/Seams/SlotMainUI.h"
 #include "SlotCore/Seams/ThemeMap.h"
+#include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 
 namespace {
@@ -34,7 +34,7 @@ void AbTest_C::OnServery(std::function<void()> listener) {
 }
 
 void AbTest_C::OnFirstEnterTheme(ui::Ptr<ui::Component> mainContent) {
-  auto& queue = seam::PopupQueue::Inst();
+  PopupQueue& queue = PopupQueue::Inst();
   queue.PushWindow([mainContent] { seam::ThemeMap::Inst().StartTask(mainContent, true); });
   queue.PushWindow([] { seam::SlotMainUI::Inst().PopupNewPrize(false); });
   queue.StartWindowQueue();

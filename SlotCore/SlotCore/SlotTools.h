@@ -1,10 +1,9 @@
 #pragma once
-// SlotTools: the static helpers every screen and feature calls. This header
-// holds the core half; the popup and reward-effect half is declared alongside
-// it as it arrives.
+// SlotTools: the static helpers every screen and feature calls.
 //
 // Index: [clock] · [bet] · [coin texts] · [text] · [random] · [lists] ·
-// [files] · [scheduling] · [positions] · [logging] · [scrambler] · [player]
+// [files] · [scheduling] · [positions] · [logging] · [scrambler] · [player] ·
+// [popups] · [rewarded video] · [reward flights] · [number rolls]
 
 #include <algorithm>
 #include <array>
@@ -12,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,9 +22,17 @@
 #include "platform/core/ByteReader.h"
 #include "platform/core/Bytes.h"
 #include "platform/num/BigInt.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Object.h"
 
 enum class SlotPlayerType : int32_t;
+enum class AdEvents : int32_t;
+namespace ui {
+class Button;
+class TextField;
+class Window;
+struct Package;
+}  // namespace ui
 
 // What ParseGoldUnit made of a coin text: the amount, or why it was refused.
 struct ParseGoldUnitResult {
@@ -42,7 +50,8 @@ struct ParseGoldUnitResult {
 
 // Static helpers shared by every screen: clock and days, the reference bet,
 // coin texts with unit suffixes, weighted picks, small list and text helpers,
-// delayed calls.
+// delayed calls, popup windows, the rewarded-video wrapper, reward flights and
+// number rolls.
 class SlotTools {
  public:
   SlotTools() = delete;
@@ -174,6 +183,198 @@ class SlotTools {
   static std::string GetPlayerLevel();
   // Decimal digits of the player's balance; 1 for zero, less, or no player.
   static int GetDigitCount();
+
+  // ---- [popups] One contract for every dialog: a modal window whose content
+  // is one component of one UI package, both named after the component. Its
+  // "bt_close" plays the close transition, then the close listener runs and
+  // the window closes. ClosePopupWindow raises "close-window" (before the
+  // hide) and "window-closed" (after the hide and dispose), each with the
+  // content's name. Defined in SlotToolsPopup.cpp. ----
+
+  struct PopupWindowsData {
+    // Shown through ShowPopupWindow and not yet closed through
+    // ClosePopupWindow, in first-shown order, once each. A window hidden by
+    // other means stays listed until it is closed.
+    std::vector<std::weak_ptr<ui::Window>> showings;
+    // The listed windows that still exist and are showing.
+    int OpenCount() const;
+  };
+  static PopupWindowsData& popupWindowsData();
+
+  // A modal window of component comp of package pack (lower-cased), not yet
+  // shown. With autoDispose the first retained window of that name comes
+  // back unchanged (its close button keeps the first call's listener and
+  // transition choice); a new one is retained and is closed without dispose.
+  // A component that cannot be made logs one error and gives a window
+  // without content, which ShowPopupWindow refuses to show.
+  static ui::Ptr<ui::Window> CreatePopupWindow(const std::string& pack, const std::string& comp,
+                                               std::function<void()> closeListener = {},
+                                               bool playCloseTransition = true, bool autoDispose = false,
+                                               bool makeFull = false);
+  static void ShowPopupWindow(const ui::Ptr<ui::Window>& win, const std::string& soundName = "popup_open",
+                              bool full = true);
+  static void ClosePopupWindow(const ui::Ptr<ui::Window>& win, bool dispose = true);
+  // The same made asynchronously; a retained window of that name reaches
+  // listener at once, whatever autoDispose says. A component that cannot be
+  // made never reaches listener.
+  static void CreatePopupWindowAsync(const std::string& pack, const std::string& comp,
+                                     std::function<void(ui::Ptr<ui::Window>)> listener,
+                                     bool autoDispose = true, std::function<void()> closeListener = {},
+                                     bool playCloseTransition = true);
+  // Component comp of the running theme's package, shown; "bt_close" closes it at once.
+  static ui::Ptr<ui::Window> PopupGameWindow(const std::string& comp);
+  // "Popup_Tip" on page index of its first controller; it closes itself when
+  // its first transition ends.
+  static void PopupToast(int index = 0);
+  // The running theme's two-box pick: either box pays coin1, the other shows
+  // coin2; the coins fly to the counter, then the popup closes and listener runs.
+  static void PopupBox(uint64_t coin1, uint64_t coin2, std::function<void()> listener);
+  // The registered UI package of that name; one the asset packages have
+  // ready is registered first. Null when it is neither.
+  static const ui::Package* AddPackage(const std::string& package);
+  // Makes the content's button "close" touchable or not.
+  static void CloseableWindow(const ui::Ptr<ui::Window>& w, bool yes);
+  // The running game's retained windows (a list of this class's own until a game exists).
+  static std::vector<ui::Ptr<ui::Window>>& RetainWindows();
+  // Hides, detaches and disposes every retained window, then empties the
+  // list: the game screen's teardown and every switch between lobby and game.
+  static void DisposeRetainWindows();
+
+  // ---- [rewarded video] Defined in SlotToolsAd.cpp. ----
+
+  using AdListener = std::function<void(AdEvents, const std::string&)>;
+  // Shows a rewarded video for the placement name; listener(true) when the
+  // reward was earned, listener(false) when none was ready, the show failed
+  // or the video closed (a reward then a close gives true, then false).
+  static void ShowRewardAd(const std::string& name, std::function<void(bool)> listener);
+  // The one handler on the SDK's rewarded-ad event: forwards to adListener.
+  static void adDone(AdEvents t, const std::string& tag);
+  // The callback of the latest request; each new request replaces it.
+  static AdListener& adListener();
+
+  // ---- [reward flights] Icons fly on top of everything, in the UI root's
+  // coordinates, to the counter that holds the reward; the listener hears
+  // false for a landing and true once the flight is over. Defined in
+  // SlotToolsFly.cpp. ----
+
+  enum class FLYSTATU : int32_t { NORMAL_COIN = 0, SNOW_COIN = 1 };
+  // The shared part of one cubic Bezier path; each icon has its own start.
+  struct BezierConfig {
+    ui::Vec2 endpos;
+    ui::Vec2 c1;
+    ui::Vec2 c2;
+  };
+  using FlyListener = std::function<void(bool)>;
+
+  // Up to 40 icons leave the start one every v seconds and follow one curve
+  // to the end in duration seconds each; listener(false) when the first
+  // lands, listener(true) 0.01 s after the last. A missing start or end, or
+  // no icon to fly, calls listener(true) at once. rotation is not used.
+  static void CreateCollectAction(const ui::Ptr<ui::Object>& startObj, const ui::Ptr<ui::Object>& endObj,
+                                  FlyListener listener, const std::string& comp, int32_t iconCount,
+                                  const std::string& pkg, float scale, float rotation, FLYSTATU type, float v,
+                                  float duration);
+  // Forty coins to end (the running game's coin counter when absent); GOLD
+  // with the coins when the first lands.
+  static void CreateCoinAction(const ui::Ptr<ui::Object>& start, uint64_t coins, FlyListener listener,
+                               const ui::Ptr<ui::Object>& end = nullptr,
+                               FLYSTATU type = FLYSTATU::NORMAL_COIN);
+  static void CreateDiamondAction(const ui::Ptr<ui::Object>& start, const ui::Ptr<ui::Object>& end,
+                                  uint64_t count, FlyListener listener);
+  static void CreateTicketAction(const ui::Ptr<ui::Object>& start, const ui::Ptr<ui::Object>& end,
+                                 int32_t ticketCount, FlyListener listener, float rotation = 0);
+  // To the running game's ticket target.
+  static void CreateTicketAction(const ui::Ptr<ui::Object>& start, int32_t ticketCount, FlyListener listener,
+                                 float rotation = 0);
+  // Up to 10 icons burst out around middlePos (the start when zero), pause,
+  // then dart one after another to the end; input is blocked meanwhile.
+  // listener(false) for each landing but the last, listener(true) for the
+  // last; startListener at once.
+  static void CreateColelctActionBlast(const ui::Ptr<ui::Object>& startObj, const ui::Ptr<ui::Object>& endObj,
+                                       ui::Vec2 middlePos, FlyListener listener,
+                                       std::function<void()> startListener, const std::string& comp,
+                                       int32_t iconCount, const std::string& pkg, float scale);
+  // The burst with GOLD at every landing call.
+  static void CreateCoinBlast(const ui::Ptr<ui::Object>& startObj, const ui::Ptr<ui::Object>& endObj,
+                              uint64_t coins, ui::Vec2 middlePos, FlyListener listener,
+                              std::function<void()> startListener, const std::string& comp, int32_t iconCount,
+                              const std::string& pkg, float scale);
+  static void CreateDiamondBlast(const ui::Ptr<ui::Object>& startObj, const ui::Ptr<ui::Object>& endObj,
+                                 ui::Vec2 middlePos, FlyListener listener,
+                                 std::function<void()> startListener, const std::string& comp,
+                                 int32_t iconCount, const std::string& pkg, float scale);
+  static void CreateTicketBlast(const ui::Ptr<ui::Object>& startObj, const ui::Ptr<ui::Object>& endObj,
+                                ui::Vec2 middlePos, FlyListener listener, std::function<void()> startListener,
+                                const std::string& comp, int32_t iconCount, const std::string& pkg,
+                                float scale);
+  // A burst of `score` icons at half scale, centred on the start; scale and rotation are not used.
+  static void CreateScoreAction(const ui::Ptr<ui::Object>& start, const ui::Ptr<ui::Object>& end,
+                                int32_t score, FlyListener listener, const std::string& comp,
+                                const std::string& pkg, float scale, float rotation);
+  // Does nothing; its callers pass no listener.
+  static void CreateScratchAction(const ui::Ptr<ui::Object>& start, const ui::Ptr<ui::Object>& end,
+                                  int32_t ticketCount, FlyListener listener, float scale, float rotation);
+  // tp 0: the plain flight of that reward; any other value: the burst.
+  static void CollectCoinUI(const ui::Ptr<ui::Object>& startObj, const ui::Ptr<ui::Object>& endObj,
+                            uint64_t coins, ui::Vec2 middlePos, FlyListener listener,
+                            std::function<void()> startListener, const std::string& comp, int32_t iconCount,
+                            const std::string& pkg, float scale, int32_t tp);
+  static void CollectDiamondUI(const ui::Ptr<ui::Object>& startObj, const ui::Ptr<ui::Object>& endObj,
+                               ui::Vec2 middlePos, FlyListener listener, std::function<void()> startListener,
+                               const std::string& comp, int32_t iconCount, const std::string& pkg,
+                               float scale, int32_t tp);
+  static void CollectTicketUI(const ui::Ptr<ui::Object>& startObj, const ui::Ptr<ui::Object>& endObj,
+                              ui::Vec2 middlePos, FlyListener listener, std::function<void()> startListener,
+                              const std::string& comp, int32_t iconCount, const std::string& pkg, float scale,
+                              int32_t tp);
+  // An unstarted linear tween of t from 0 to 1 on the library clock, calling
+  // updateListener with the plain flight's normal-style curve point; the
+  // caller appends it to a sequence (alone it plays from the next update).
+  static tween::Tween GetFlyTween(ui::Vec2 startPos, ui::Vec2 endPos, float duration,
+                                  std::function<void(ui::Vec2)> updateListener);
+  // The cubic Bezier of a, b, c, d at t, in double precision.
+  static float BezierAt(float a, float b, float c, float d, float t);
+  // The path of c from startPos at t, on both axes.
+  static ui::Vec2 BezierAt(ui::Vec2 startPos, const BezierConfig& c, float t);
+  // A point of the ring between sqrt(radiusRate) x radiusMax and radiusMax,
+  // spread evenly over its area (the engine's random numbers).
+  static ui::Vec2 RandomPointInCircle(float radiusRate, float radiusMax);
+  // Makes btn draggable; on release it snaps to the left or right edge and
+  // keeps its place in the "default" store under key + "x" / key + "y".
+  static void FreeMove(const ui::Ptr<ui::Button>& btn, const std::string& key, bool onlyLeft);
+
+  // ---- [number rolls] Each roll frame is 1/60 s; after the roll the
+  // sequence waits 0.5 s, then completes. The sequences are unstarted
+  // library-clock sequences: they play from the next tween update unless
+  // played, appended to another sequence or killed first. Defined in
+  // SlotToolsRoll.cpp. ----
+
+  // |to - from| / minStep frames (none when the gap is below minStep), at
+  // most maxFrame (a negative maxFrame counts as 0); updateListener hears the
+  // values on the way and finally `to` exactly. A gap beyond signed 64 bits
+  // rolls as the largest one.
+  static tween::Sequence CreateFlipNumberAction(int32_t minStep, int32_t maxFrame, const num::BigInt& from,
+                                                const num::BigInt& to,
+                                                std::function<void(const num::BigInt&)> updateListener,
+                                                std::function<void()> completeListener = {});
+  // maxFrame truncated toward zero.
+  static tween::Sequence CreateFlipNumberAction(int32_t minStep, float maxFrame, const num::BigInt& from,
+                                                const num::BigInt& to,
+                                                std::function<void(const num::BigInt&)> updateListener,
+                                                std::function<void()> completeListener = {});
+  // The same in single precision; its last update delivers the end value.
+  static tween::Sequence CreateFlipFloatAction(float minStep, int32_t maxFrame, float from, float to,
+                                               std::function<void(float)> updateListener,
+                                               std::function<void()> completeListener = {});
+  // Rolls the coin text from `from` to `to` in `time` seconds (or faster for
+  // a small gap), started at once.
+  static void FlipGoldText(const ui::Ptr<ui::TextField>& text, float time, uint64_t from, uint64_t to,
+                           std::function<void()> completeListener = {});
+  // Shows count at once (addCount with coinSpecial) and, when addCount was
+  // just added to it, rolls up from count - addCount; a roll already running
+  // on the text stops where it is.
+  static void FilpNum(const ui::Ptr<ui::TextField>& text, const num::BigInt& count,
+                      const num::BigInt& addCount, bool coinSpecial = false);
 
  private:
   // Uniform in 0..n-1 on the shuffle stream.

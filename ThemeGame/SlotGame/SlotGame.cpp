@@ -249,10 +249,10 @@ void SlotGame::OfferFreeCoins() {
     click.Set("video_mode", "popup_freecoin");
     MakeArrangements::TrackEventWithPlayerInfo("ads_video_trigger", click);
     if (!ADSDK::HasRewardedAd()) {
-      SlotGameLinks::Inst().popupToast(0);
+      SlotTools::PopupToast(0);
       return;
     }
-    SlotGameLinks::Inst().showRewardAd("popup_freecoin", [coin](bool rewarded) {
+    SlotTools::ShowRewardAd("popup_freecoin", [coin](bool rewarded) {
       if (!rewarded) return;
       if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(num::BigInt(coin), true);
       SlotGameLinks::Inst().flyFreeCoinsAndClose(coin, {});
@@ -273,7 +273,7 @@ void SlotGame::OnGameLoaded() {
   const std::string howTo = props_._gameId + "_how_to";
   if (db.GetBool(howTo, true) && ui::PackageRegistry::Inst().GetItem(props_._gameId, "detail_howtoplay")) {
     db.SetBool(howTo, false);
-    Links().popupGameWindow("detail_howtoplay");
+    SlotTools::PopupGameWindow("detail_howtoplay");
   }
   db.SetInt("_first_2_enter_", db.GetInt("_first_2_enter_") + 1);
 }

@@ -41,11 +41,8 @@ SlotGameLinks& SlotGameLinks::Inst() {
 
 SlotGameLinks::SlotGameLinks() {
   clearParticle = Recorder<void>("clearParticle");
-  popupGameWindow = Recorder<void, const std::string&>("popupGameWindow");
   showFreeCoinPopup = Recorder<void, const std::string&, Action>("showFreeCoinPopup");
   flyFreeCoinsAndClose = Recorder<void, uint64_t, Action>("flyFreeCoinsAndClose");
-  popupToast = Recorder<void, int>("popupToast");
-  showRewardAd = Recorder<void, const std::string&, std::function<void(bool)>>("showRewardAd");
 
   clearBingoAndClimb = Recorder<void>("clearBingoAndClimb");
   popupTigerReelSlot = Recorder<void, int, Action>("popupTigerReelSlot");

@@ -52,17 +52,12 @@ struct SlotGameLinks {
 
   // ---- UI toolkit ----
   Action clearParticle;  // ParticleHelper::ClearParticle
-  // The running game's package window of that component (no close listener, not retained).
-  std::function<void(const std::string& component)> popupGameWindow;
   // Shows "shop"/"Popup_FreeCoin" with coinText in "n4/n6"; a tap on its
   // "bt_collect" runs onCollect.
   std::function<void(const std::string& coinText, Action onCollect)> showFreeCoinPopup;
   // Flies coin icons from the free-coin popup's "n4/n5" to the coin counter,
   // then closes and disposes the popup.
   std::function<void(uint64_t coins, Action done)> flyFreeCoinsAndClose;
-  std::function<void(int page)> popupToast;
-  // SlotTools::ShowRewardAd: listener(rewarded).
-  std::function<void(const std::string& placement, std::function<void(bool)> listener)> showRewardAd;
 
   // ---- spin features not built yet ----
   // The bingo card's ClearSyms and the climb feature's reset (the game is left).

@@ -51,6 +51,7 @@ struct State {
   std::map<std::string, std::string, std::less<>> events;  // suppressed names
   int depth = 0;
   int32_t tag = 0;
+  SlotEvent::TriggerObserver observer;
 
   int NextHandle() {
     // Wraps past INT32_MAX (signed overflow is undefined behaviour).
@@ -182,11 +183,17 @@ void SlotEvent::Remove(std::string_view tag, std::string_view e) {
 }
 
 void SlotEvent::Trigger(std::string_view e, const UniValue& data) {
+  if (auto observer = S().observer) observer(e, &data, nullptr);
   Dispatch(&State::eventCallbacks, e, data);
 }
 
 void SlotEvent::Trigger(std::string_view e, const std::any& data) {
+  if (auto observer = S().observer) observer(e, nullptr, &data);
   Dispatch(&State::eventCallbacks2, e, data);
+}
+
+void SlotEvent::SetTriggerObserver(TriggerObserver observer) {
+  S().observer = std::move(observer);
 }
 
 int32_t SlotEvent::HandleCounter() {

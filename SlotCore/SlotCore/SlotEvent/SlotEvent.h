@@ -92,6 +92,12 @@ class SlotEvent {
   // the inert "level-up" handler. Called once by the boot sequence.
   static void registerDefaultEvents();
 
+  // Sees every trigger of either form before its handlers run (the debug
+  // trace); exactly one of value and object is set. Empty to stop.
+  using TriggerObserver =
+      std::function<void(std::string_view e, const UniValue* value, const std::any* object)>;
+  static void SetTriggerObserver(TriggerObserver observer);
+
   // Handles come from one signed 32-bit counter that wraps past INT32_MAX.
   // For tests of the wrap: the value the next handle follows.
   static int32_t HandleCounter();

@@ -13,6 +13,10 @@ void SlotUIMaster::BindUI(SlotUIMSG msg, UIHandler uiUpdater) {
 }
 
 void SlotUIMaster::Trigger(SlotUIMSG msg, const std::any& data, SlotNextAction nextActionListener) {
+  if (_observer) {
+    TriggerObserver observer = _observer;
+    nextActionListener = observer(msg, data, _msgMap.count(msg) > 0, std::move(nextActionListener));
+  }
   auto it = _msgMap.find(msg);
   if (it == _msgMap.end()) return;
   std::shared_ptr<const UIHandler> handler = it->second;

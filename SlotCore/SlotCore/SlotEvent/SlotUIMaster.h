@@ -36,8 +36,15 @@ class SlotUIMaster {
   // Unbinds every message (the loading controller, when a game is left or switched).
   void Clear();
 
+  // Sees every trigger (the debug trace) and hands back the continuation to
+  // pass on, which it may wrap; `bound` tells whether a handler will get it.
+  using TriggerObserver =
+      std::function<SlotNextAction(SlotUIMSG msg, const std::any& data, bool bound, SlotNextAction next)>;
+  void SetTriggerObserver(TriggerObserver observer) { _observer = std::move(observer); }
+
  private:
   // Shared so a handler that rebinds its message or clears the bus while it
   // runs is not destroyed under itself.
   std::map<SlotUIMSG, std::shared_ptr<const UIHandler>> _msgMap;
+  TriggerObserver _observer;
 };

@@ -10,8 +10,8 @@
 #include "SlotCore/ABTest/ABTestManager.h"
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SDK/MakeArrangementsDataTheme.h"
-#include "SlotCore/Seams/PopupQueue.h"
 #include "SlotCore/SlotCore/Data/SlotGameData.h"
+#include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
@@ -259,7 +259,7 @@ void SlotGame::OutOfCoins() {
   params.Set("min_bet_required", static_cast<int16_t>(SlotBet::Inst()._maxBetLevel));
   MakeArrangements::TrackEvent("out_of_coins", params);
 
-  seam::PopupQueue& queue = seam::PopupQueue::Inst();
+  PopupQueue& queue = PopupQueue::Inst();
   const std::string gameId = props_._gameId;
   queue.PushWindow([gameId] { SlotEvent::Trigger("lost", UniValue(gameId)); });
   queue.PushWindow([this] {

@@ -12,12 +12,12 @@
 #include "SlotCore/ABTest/AbTest_B.h"
 #include "SlotCore/ABTest/AbTest_C.h"
 #include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/Seams/PopupQueue.h"
 #include "SlotCore/Seams/SlotLoading.h"
 #include "SlotCore/Seams/SlotMainUI.h"
 #include "SlotCore/Seams/SlotWorldQuest.h"
 #include "SlotCore/Seams/ThemeMap.h"
 #include "SlotCore/Seams/WeekTheme.h"
+#include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
@@ -36,9 +36,6 @@ seam::RecordingSlotMainUI& MainUI() {
 }
 seam::RecordingThemeMap& Map() {
   return dynamic_cast<seam::RecordingThemeMap&>(seam::ThemeMap::Inst());
-}
-seam::RecordingPopupQueue& Queue() {
-  return dynamic_cast<seam::RecordingPopupQueue&>(seam::PopupQueue::Inst());
 }
 using Calls = std::vector<std::string>;
 
@@ -358,9 +355,11 @@ TEST_F(AbTestTest, SurveyAndFirstEntry) {
 
   auto view = std::make_shared<ui::Component>();
   AbTest_C().OnFirstEnterTheme(view);
-  EXPECT_EQ(Queue().calls, (Calls{"PushWindow", "PushWindow", "StartWindowQueue"}));
-  EXPECT_TRUE(Map().calls.empty()) << "nothing runs before the queue does";
-  Queue().RunAll();
+  EXPECT_EQ(PopupQueue::Inst().size(), 2u);
+  EXPECT_TRUE(Map().calls.empty()) << "nothing runs before the queue's first step";
+  // Neither step opens a window, so both run in the queue's first step.
+  h.Advance(0.5);
+  EXPECT_TRUE(PopupQueue::Inst().IsQueueEmpty());
   EXPECT_EQ(Map().startedOn, (std::vector<ui::Ptr<ui::Component>>{view}));
   EXPECT_EQ(MainUI().calls.back(), "PopupNewPrize false");
   EXPECT_EQ(MainUI().calls.size(), 3u);

@@ -344,6 +344,8 @@ TEST_F(SlotGameTest, FirstVisitSteps) {
 
 TEST_F(SlotGameTest, FreeCoinOfferAfterTheFirstPurchaseSale) {
   OrvelSdk::Instance().Init();
+  ui::PackageRegistry::Inst().Add("common",
+                                  ui::PackageRegistry::DirectoryLoader("assets/packages/DefaultPackage"));
   SlotGame& g = w.game();
   g.AfterLogin();
   SlotPlayer* player = SlotPlayer::Create("player");
@@ -357,14 +359,9 @@ TEST_F(SlotGameTest, FreeCoinOfferAfterTheFirstPurchaseSale) {
     shownText = text;
     collect = std::move(onCollect);
   };
-  std::string placement;
-  std::function<void(bool)> adDone;
-  links.showRewardAd = [&](const std::string& p, std::function<void(bool)> l) {
-    placement = p;
-    adDone = std::move(l);
-  };
   uint64_t flown = 0;
   links.flyFreeCoinsAndClose = [&](uint64_t coins, std::function<void()>) { flown = coins; };
+  auto videosShown = [&] { return w.h.sdk()->calls().Count("showRewardedAd"); };
 
   SlotEvent::Trigger("window-closed", UniValue(std::string("sale_other")));
   EXPECT_FALSE(collect);
@@ -372,19 +369,24 @@ TEST_F(SlotGameTest, FreeCoinOfferAfterTheFirstPurchaseSale) {
   ASSERT_TRUE(collect);
   EXPECT_EQ(shownText, SlotTools::FormatGoldUnit(num::BigInt(coins)));
 
+  // No video ready: the no-video toast instead of a video.
   w.h.sdk()->SetRewardedAvailable(false);
-  w.calls().clear();
   collect();
-  EXPECT_EQ(w.calls().names(), (std::vector<std::string>{"popupToast"}));
-  EXPECT_FALSE(adDone);
+  w.h.Step();
+  EXPECT_NE(ui::Root::Inst().FindWindow("Popup_Tip"), nullptr);
+  EXPECT_EQ(videosShown(), 0);
 
+  // Closed before the reward: nothing is paid.
   w.h.sdk()->SetRewardedAvailable(true);
+  w.h.sdk()->QueueAd(sdk::AdOutcome::Close);
   collect();
-  ASSERT_TRUE(adDone);
-  EXPECT_EQ(placement, "popup_freecoin");
-  adDone(false);
+  w.h.Step();
+  EXPECT_EQ(videosShown(), 1);
   EXPECT_EQ(player->GetGold(), start);
-  adDone(true);
+  EXPECT_EQ(flown, 0u);
+
+  collect();
+  w.h.Step();
   EXPECT_EQ(player->GetGold(), start + num::BigInt(coins));
   EXPECT_EQ(flown, coins);
 }

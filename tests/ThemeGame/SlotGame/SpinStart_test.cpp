@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "SlotCore/Seams/PopupQueue.h"
+#include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 #include "ThemeGame/SlotGame/SpinController.h"
@@ -63,9 +63,6 @@ TEST(SpinStart, PaymentFreeSpinsExactCoinsAndTooFewCoins) {
 TEST(SpinStart, OutOfCoinsQueuesTheLostEventTheFreeCoinCardAndTheNotice) {
   SpinWorld s(500);
   SlotGame& g = s.game();
-  auto queue = std::make_unique<seam::RecordingPopupQueue>();
-  seam::RecordingPopupQueue* popups = queue.get();
-  seam::PopupQueue::Install(std::move(queue));
   s.log.clear();
   EXPECT_FALSE(g.Spin([] {}));
   const std::string maxLevel = std::to_string(SlotBet::Inst()._maxBetLevel);
@@ -75,9 +72,10 @@ TEST(SpinStart, OutOfCoinsQueuesTheLostEventTheFreeCoinCardAndTheNotice) {
   EXPECT_EQ(slotgametest::CountLines(s.h().log(), core::LogLevel::Info,
                                      "out_of_coins,key : min_bet_required,value : " + maxLevel),
             1);
-  EXPECT_EQ(popups->calls, (Log{"PushWindow", "PushWindow", "PushWindow", "StartWindowQueue"}));
-  EXPECT_TRUE(s.log.empty());
-  popups->RunAll();
+  EXPECT_EQ(PopupQueue::Inst().size(), 3u);
+  EXPECT_TRUE(s.log.empty()) << "the queue's first step waits 0.5 s";
+  s.h().Advance(0.5);
+  EXPECT_TRUE(PopupQueue::Inst().IsQueueEmpty());
   // 500 coins are below the history bet (2000): the free-coin card shows.
   EXPECT_EQ(s.log, (Log{"lost theme_fixturefreejackpot", "SHOW_FREE_COIN_CARD", "GOLD_NOT_ENOUGH"}));
   EXPECT_TRUE(g.spinCompleteHandlerStack.empty());
