@@ -187,6 +187,8 @@ bool Input::Step(Gesture& g) {
     }
     g.begun = true;
     Vec2 at = target->LocalToGlobal(g.from);
+    g.screenFrom = at;
+    g.screenTo = target->LocalToGlobal(g.to);
     Down(at);
     if (g.kind == Kind::Tap || (g.kind == Kind::Press && g.hold <= kEps)) {
       Up(touch_.down ? touch_.last : at);
@@ -206,7 +208,7 @@ bool Input::Step(Gesture& g) {
   // Drag
   ++g.frame;
   float f = static_cast<float>(g.frame) / static_cast<float>(g.frames);
-  Vec2 at = target->LocalToGlobal(g.from + (g.to - g.from) * f);
+  Vec2 at = g.screenFrom + (g.screenTo - g.screenFrom) * f;
   Move(at);
   if (g.frame >= g.frames) {
     Up(at);

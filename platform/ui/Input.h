@@ -33,7 +33,8 @@ class Input {
   static bool Tap(const Ptr<Object>& obj);
   // Held for `secs` of real time, then released.
   static bool Press(const Ptr<Object>& obj, double secs);
-  // From `a` to `b` (in the object's space) over `frames` frames.
+  // From `a` to `b` (in the object's space as the drag begins) over
+  // `frames` frames; the path stays put if the object moves meanwhile.
   static bool Drag(const Ptr<Object>& obj, Vec2 a, Vec2 b, int frames);
 
   // Why a finger at the centre of `obj` would not reach it now ("" when it would).
@@ -52,6 +53,9 @@ class Input {
     Kind kind = Kind::Tap;
     std::weak_ptr<Object> target;
     Vec2 from, to;  // target space
+    // A drag's path on screen, fixed when it begins: a dragged object that
+    // follows the pointer must not move the path under it.
+    Vec2 screenFrom, screenTo;
     double hold = 0;
     int frames = 1;
     // progress

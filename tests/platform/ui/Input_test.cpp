@@ -136,6 +136,24 @@ TEST(Input, GesturesRunOneAfterAnother) {
   EXPECT_TRUE(s.w.stage().input().idle());
 }
 
+// A draggable button follows the pointer; the path must not follow the button.
+TEST(Input, ADraggedObjectThatFollowsThePointerEndsWhereThePathEnds) {
+  Screen s;
+  s.bt->SetPosition(100, 200);
+  ui::Vec2 grab, start;
+  s.bt->onTouchBegin.Add([&](const ui::TouchEvent& e) {
+    grab = s.panel->GlobalToLocal(e.position);
+    start = s.bt->position();
+  });
+  s.bt->onTouchMove.Add([&](const ui::TouchEvent& e) {
+    s.bt->SetPosition(start + (s.panel->GlobalToLocal(e.position) - grab));
+  });
+  ASSERT_TRUE(ui::Input::Drag(s.bt, {50, 25}, {350, 125}, 6));
+  s.w.Step(8);
+  EXPECT_EQ(s.bt->position(), (ui::Vec2{400, 300}));
+  EXPECT_TRUE(s.w.stage().input().idle());
+}
+
 TEST(Input, AHandlerDisposingTheButtonEndsTheGestureSafely) {
   Screen s;
   s.bt->onTouchBegin.Add([&](const ui::TouchEvent&) { s.view->Dispose(); });
