@@ -3,7 +3,8 @@
 //
 // Index: [clock] · [bet] · [coin texts] · [text] · [random] · [lists] ·
 // [files] · [scheduling] · [positions] · [logging] · [scrambler] · [player] ·
-// [popups] · [rewarded video] · [reward flights] · [number rolls]
+// [popups] · [rewarded video] · [reward flights] · [number rolls] ·
+// [reward popups] · [prize wheel]
 
 #include <algorithm>
 #include <array>
@@ -29,6 +30,7 @@ enum class SlotPlayerType : int32_t;
 enum class AdEvents : int32_t;
 namespace ui {
 class Button;
+class List;
 class TextField;
 class Window;
 struct Package;
@@ -375,6 +377,57 @@ class SlotTools {
   // on the text stops where it is.
   static void FilpNum(const ui::Ptr<ui::TextField>& text, const num::BigInt& count,
                       const num::BigInt& addCount, bool coinSpecial = false);
+
+  // ---- [reward popups] Each pays once: the collect makes the whole content
+  // untouchable first, and a listener runs once, after its popup closed.
+  // Defined in SlotToolsReward.cpp. ----
+
+  // The common collect popup: "coin" (times the reference bet with baseCoin,
+  // the clamped one with isLimiteBet; never for the tag "dailybonus-7"),
+  // "diamond" and "ticket" are paid; "missionScore", "missionCup" and
+  // "missionPasses" are only shown. page < 0 takes the layout of the number
+  // of keys. The video button doubles the pay for a watched video named tag.
+  static void PopupCommonCollect(const std::string& tag, const std::map<std::string, uint64_t>& prizes,
+                                 std::function<void()> listener = {}, int page = -1, bool baseCoin = true,
+                                 bool isLimiteBet = false);
+  // The daily mini-game win popup: pays winCoin, or twice that for a video.
+  static void PopupDailyGameWin(uint64_t winCoin, std::function<void()> listener = {});
+  // A treasure chest that pays 20..30 hundredths of the "$0.99" coins through the win popup.
+  static void PopupPrizeBox(std::function<void()> listener = {});
+  // A prize card that pays 30..50 hundredths of the "$0.99" coins through the win popup.
+  static void PopupPrizeCard(std::function<void()> listener = {});
+  // The coin-pig teaser with its three-day countdown; under the main-popup
+  // switch, once per lobby load, the lobby's events page on "PIGGY DAY".
+  static void PigPopup();
+  // The returning-player offer; its button only closes it.
+  static void PopupSaleBack();
+  // t times the reference bet (the largest 64-bit amount past that).
+  static uint64_t RewardCount(uint64_t t);
+  // Paging arrows over a horizontal list, each hidden at its end.
+  static void ListWithButton(const ui::Ptr<ui::List>& list, const ui::Ptr<ui::Button>& left,
+                             const ui::Ptr<ui::Button>& right);
+  // Dims the screen and lifts the guides above it until a tap (with first,
+  // only one inside the first guide) puts them back where they were, in their
+  // former child order; then listener.
+  static void BrightGuide(std::vector<ui::Ptr<ui::Object>> guides, std::function<void()> listener,
+                          bool first = false);
+
+  // ---- [prize wheel] The daily mini-game wheel: one free spin of the
+  // normal wheel, then five super spins for bill 1. Defined in
+  // SlotToolsWheel.cpp. ----
+
+  static void PopupWheel(std::function<void()> listener = {});
+  // What the latest PopupWheel has done, for the console.
+  struct PopupWheelRecord {
+    uint64_t betValue = 0;
+    num::BigInt normalWon;  // handed to the win popup by the normal wheel
+    num::BigInt superWon;   // and by the super spins, over every purchase
+    int normalSpins = 0;
+    int superSpins = 0;
+    int purchases = 0;
+    bool open = false;
+  };
+  static const PopupWheelRecord& popupWheelRecord();
 
  private:
   // Uniform in 0..n-1 on the shuffle stream.
