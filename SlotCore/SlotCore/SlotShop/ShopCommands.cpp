@@ -13,7 +13,6 @@
 #include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
-#include "SlotCore/SlotCore/SlotShop/ShopPopups.h"
 #include "SlotCore/SlotCore/SlotShop/SlotBetPrice.h"
 #include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 #include "SlotCore/SlotCore/SlotShop/SlotPig.h"
@@ -23,6 +22,9 @@
 #include "platform/debug/Console.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Controller.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -35,6 +37,7 @@ constexpr int kPayMaxFrames = 600;
 // What the last "shop pay" heard; its callback may run after the line ends.
 struct ConsoleState {
   std::string last = "none";
+  bool wheelClosed = false;  // the last "popup wheel" ran its close listener
 };
 
 ConsoleState& State() {
@@ -166,6 +169,27 @@ std::string PigProbe(std::string_view arg, F&& read) {
   return read(pigs[index]);
 }
 
+// Opens the daily mini-game wheel for the logged-in player.
+Result PopupWheel() {
+  if (auto fail = CannotRun()) return *fail;
+  ShopConsoleLogin();
+  SlotPlayer* player = SlotPlayer::Inst();
+  if (!player) return Result::Fail("no player could log in");
+  const num::BigInt before = player->GetGold();
+  State().wheelClosed = false;
+  SlotTools::PopupWheel([] { State().wheelClosed = true; });
+  if (!SlotTools::popupWheelRecord().open) return Result::Fail("the wheel popup could not be shown");
+  return Result::Ok(fmt::format("wheel popup: bet value {}, wallet {}",
+                                Gold(SlotTools::popupWheelRecord().betValue), SlotTools::FormatGold(before)));
+}
+
+// The page of the toast on screen, -1 when none shows.
+int ToastPage() {
+  const ui::Window* tip = ui::Root::Inst().FindWindow("Popup_Tip");
+  if (!tip || !tip->showing() || !tip->content() || tip->content()->numControllers() == 0) return -1;
+  return tip->content()->ControllerAt(0)->selectedIndex();
+}
+
 }  // namespace
 
 void ShopConsoleLogin() {
@@ -190,20 +214,16 @@ void RegisterShopCommands(debug::Console& console) {
   console.Register("pig dump", "the coin pigs, the full-pig prompt and the main piggy bank", ArgKind::None,
                    [](const debug::Arg&) { return PigDump(); });
 
+  console.Register("popup wheel", "the daily mini-game wheel popup (one free spin, five more for bill 1)",
+                   ArgKind::None, [](const debug::Arg&) { return PopupWheel(); });
+
   console.RegisterProbe("shop.buys",
                         [] { return std::to_string(SlotDB::Inst("default").GetInt("shop-shop-buy", 0)); });
   console.RegisterProbe("shop.paid",
                         [] { return fmt::format("{}", SlotDB::Inst("default").GetFloat("total-paid", 0)); });
   console.RegisterProbe("shop.pending", [] { return std::to_string(SlotShop::Inst().PendingCount()); });
   console.RegisterProbe("shop.last", [] { return State().last; });
-  console.RegisterProbe("shop.toast", [] {
-    const auto& calls = ShopPopups::Inst().calls;
-    const std::string prefix = "PopupToast ";
-    for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
-      if (it->rfind(prefix, 0) == 0) return it->substr(prefix.size());
-    }
-    return std::string("-1");
-  });
+  console.RegisterProbe("shop.toast", [] { return std::to_string(ToastPage()); });
   console.RegisterArgProbe("shop.coin", CoinProbe);
   console.RegisterProbe("shop.tickets", [] { return std::to_string(SlotShop::Inst().GetTicketCount()); });
   console.RegisterProbe("shop.diamonds", [] { return std::to_string(SlotShop::Inst().getDiamondCount()); });
@@ -215,6 +235,20 @@ void RegisterShopCommands(debug::Console& console) {
   console.RegisterArgProbe("pig.full", [](std::string_view arg) {
     return PigProbe(arg, [](const SlotCoinPig& pig) { return std::string(pig.IsFull() ? "true" : "false"); });
   });
+  console.RegisterProbe("wheel.bet", [] { return std::to_string(SlotTools::popupWheelRecord().betValue); });
+  console.RegisterProbe("wheel.normal", [] { return SlotTools::popupWheelRecord().normalWon.ToString(); });
+  console.RegisterProbe("wheel.super", [] { return SlotTools::popupWheelRecord().superWon.ToString(); });
+  console.RegisterProbe("wheel.won", [] {
+    const auto& r = SlotTools::popupWheelRecord();
+    return (r.normalWon + r.superWon).ToString();
+  });
+  console.RegisterProbe("wheel.spins",
+                        [] { return std::to_string(SlotTools::popupWheelRecord().normalSpins); });
+  console.RegisterProbe("wheel.superspins",
+                        [] { return std::to_string(SlotTools::popupWheelRecord().superSpins); });
+  console.RegisterProbe("wheel.bought",
+                        [] { return std::to_string(SlotTools::popupWheelRecord().purchases); });
+  console.RegisterProbe("wheel.closed", [] { return std::string(State().wheelClosed ? "true" : "false"); });
   console.RegisterProbe("pig.prompted", [] {
     if (!SlotPlayer::Inst()) return std::string("null");
     return std::string(SlotCoinPigMaster::Inst().fullPopup() ? "true" : "false");

@@ -9,11 +9,14 @@ class Console;
 // shop pay BILL [TAG]    buys a bill through the SDK (tag "console" by default)
 //                        and waits up to ten seconds of frames for the answer
 // pig dump               the coin pigs, the full-pig prompt and the main piggy bank
+// popup wheel            the daily mini-game wheel popup, for the logged-in player
 // probes: shop.buys, shop.paid, shop.pending, shop.last (bought, failed,
-// pending or none), shop.toast (the last toast page, -1 for none),
+// pending or none), shop.toast (the page of the toast on screen, -1 for none),
 // shop.coin(I) and shop.coin(I,HISB) (coin pack I's coins), shop.tickets,
 // shop.diamonds, shop.lostbank, shop.todaylost, pig.bank(I), pig.full(I),
-// pig.prompted
+// pig.prompted; wheel.bet, wheel.normal, wheel.super, wheel.won (what the
+// latest wheel handed its win popups), wheel.spins, wheel.superspins,
+// wheel.bought, wheel.closed
 void RegisterShopCommands(debug::Console& console);
 
 // Console runs have no boot sequence: when nobody has logged in, this does

@@ -16,9 +16,9 @@
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotOnce.h"
 #include "SlotCore/SlotCore/SlotShop/ShopConfig.h"
-#include "SlotCore/SlotCore/SlotShop/ShopPopups.h"
 #include "SlotCore/SlotCore/SlotShop/SlotFortuneWheel.h"
 #include "SlotCore/SlotCore/SlotShop/SlotPig.h"
+#include "SlotCore/SlotCore/SlotTools.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
 #include "platform/json/Node.h"
@@ -300,6 +300,13 @@ void SlotShop::Pay(const std::string& tag, const SlotBill& bill, PayCallback cal
   _payToken = event.Subscribe([](const PaymentResult& result, const int32_t& id, const std::string& payload) {
     SlotShop::Inst().PayDone(result, id, payload);
   });
+  // A success that carries a payload uses up the SDK's bill too: it books the
+  // purchase like a plain one (the payload texts are the store's business).
+  auto& withPayload = OrvelSdkListener::OnPaymentWithPayloadEvent();
+  withPayload.Unsubscribe(_payloadToken);
+  _payloadToken =
+      withPayload.Subscribe([](const PaymentResult& result, const int32_t& id, const std::string& payload,
+                               const std::string&) { SlotShop::Inst().PayDone(result, id, payload); });
   sdk.Pay(bill._billId);
 }
 
@@ -330,7 +337,7 @@ size_t SlotShop::PendingCount() const {
 
 void SlotShop::Fail(const PayCallback& callback) {
   if (callback) callback(false);
-  ShopPopups::Inst().Toast(kToastPurchaseFailed);
+  SlotTools::PopupToast(kToastPurchaseFailed);
 }
 
 void SlotShop::Succeed(const PendingPay& pay) {

@@ -62,7 +62,8 @@ class SlotShop {
   // down, answers false at once. A purchase the store never answers stays
   // pending: a late success is still booked.
   void Pay(const std::string& tag, const SlotBill& bill, PayCallback callback);
-  // The SDK listener's payment event. A bill with nothing pending is ignored.
+  // The SDK listener's payment events, with or without a payload. A bill with
+  // nothing pending is ignored.
   void PayDone(PaymentResult result, int32_t id, const std::string& payload);
   // Purchases waiting for the store's answer, over every bill.
   size_t PendingCount() const;
@@ -129,5 +130,6 @@ class SlotShop {
   // Bill id -> its purchases waiting for an answer, oldest first.
   std::map<int32_t, std::deque<PendingPay>> _pendingPays;
   int _payToken = 0;
+  int _payloadToken = 0;
   bool _initialised = false;
 };

@@ -11,6 +11,7 @@
 #include "platform/testing/Harness.h"
 #include "sdk_bridge/SimulatedSdk.h"
 #include "tests/SlotCore/LegacyThemeAdapter/FakeLegacySlotGame.h"
+#include "tests/SlotCore/SlotCore/SlotShop/ShopTestKit.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ class ShopCommandsTest : public ::testing::Test {
     LegacySlot::SlotGame::Install(std::make_unique<FakeLegacySlotGame>());
     RegisterShopCommands(console);
     h.sdk()->RegisterCommands(console);
+    shoptest::RegisterCommon();
   }
   std::string Run(const std::string& line) {
     debug::Result r = console.Execute(line);

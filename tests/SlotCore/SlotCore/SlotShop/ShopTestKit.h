@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/SlotCore/SlotDB.h"
@@ -16,12 +17,23 @@
 #include "platform/core/Paths.h"
 #include "platform/testing/Harness.h"
 #include "platform/testing/TempDir.h"
+#include "platform/ui/Component.h"
+#include "platform/ui/Controller.h"
+#include "platform/ui/PackageRegistry.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Window.h"
 #include "sdk_bridge/SimulatedSdk.h"
 #include "tests/SlotCore/LegacyThemeAdapter/FakeLegacySlotGame.h"
 
 namespace shoptest {
 
 inline const std::string kPlayer = "player";
+
+// The shared UI package, so a failed purchase shows its toast.
+inline void RegisterCommon() {
+  ui::PackageRegistry::Inst().Add("common",
+                                  ui::PackageRegistry::DirectoryLoader("assets/packages/DefaultPackage"));
+}
 
 // A resources folder with Configs/<name>.json for each text given (none: no file).
 class Resources {
@@ -46,6 +58,7 @@ class ShopWorld {
     LegacySlot::SlotGame::Install(std::make_unique<FakeLegacySlotGame>());
     OrvelSdk::Instance().Init();
     player = SlotPlayer::Create(kPlayer);
+    RegisterCommon();
   }
 
   SlotDB& Store() { return SlotDB::Inst("default"); }
@@ -61,5 +74,16 @@ class ShopWorld {
   testkit::Harness h;
   SlotPlayer* player = nullptr;
 };
+
+// The page of each toast on screen, oldest first.
+inline std::vector<int> Toasts() {
+  std::vector<int> pages;
+  for (const auto& child : ui::Root::Inst().children()) {
+    auto win = std::dynamic_pointer_cast<ui::Window>(child);
+    if (!win || win->name != "Popup_Tip" || !win->showing() || !win->content()) continue;
+    pages.push_back(win->content()->numControllers() ? win->content()->ControllerAt(0)->selectedIndex() : -1);
+  }
+  return pages;
+}
 
 }  // namespace shoptest

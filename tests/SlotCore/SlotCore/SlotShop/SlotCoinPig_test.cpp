@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "SlotCore/SlotCore/SlotShop/ShopPopups.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "tests/SlotCore/SlotCore/SlotShop/ShopTestKit.h"
 

@@ -9,7 +9,6 @@
 
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
-#include "SlotCore/SlotCore/SlotShop/ShopPopups.h"
 #include "SlotCore/SlotCore/SlotShop/SlotBetPrice.h"
 #include "SlotCore/SlotCore/SlotShop/SlotFortuneWheel.h"
 #include "SlotCore/SlotCore/SlotShop/SlotPig.h"
@@ -22,9 +21,8 @@ namespace {
 
 using shoptest::ShopWorld;
 
-std::vector<std::string>& Toasts() {
-  return ShopPopups::Inst().calls;
-}
+using shoptest::Toasts;
+using Pages = std::vector<int>;
 
 // ---- price list and items ----
 
@@ -253,9 +251,7 @@ TEST(SlotShopPayTable, OutcomesOnTheSimulatedStore) {
       r.Buy(p.bill, p.tag);
     r.w.h.Step(10);
     EXPECT_EQ(r.answers, c.answers);
-    EXPECT_EQ(static_cast<int>(Toasts().size()), c.toasts);
-    for (const auto& t : Toasts())
-      EXPECT_EQ(t, "PopupToast 3");
+    EXPECT_EQ(Toasts(), Pages(static_cast<size_t>(c.toasts), 3));
     EXPECT_EQ(r.w.Store().GetInt("shop-shop-buy"), c.buys);
     EXPECT_FLOAT_EQ(r.w.Store().GetFloat("total-paid"), c.totalPaid);
     EXPECT_EQ(SlotShop::Inst().PendingCount(), c.pending);
@@ -313,6 +309,25 @@ TEST_F(SlotShopPay, ALateSuccessIsStillBooked) {
   EXPECT_EQ(w.Store().GetInt("shop-shop-buy"), 1);
 }
 
+// The store may confirm with a payload; that uses up the SDK's bill, so the
+// shop must book it or the purchase would stay pending for ever.
+TEST_F(SlotShopPay, ASuccessWithAPayloadIsBooked) {
+  w.sdk().QueuePayment({sdk::PayOutcome::Silent, 0});
+  Buy(3, "shop_coin2");
+  w.h.Step(2);
+  w.sdk().Send("onPaymentSuccessWithPayload", "3|order-7|receipt");
+  w.h.Step(2);
+  EXPECT_EQ(answers, (std::vector<std::string>{"shop_coin2 true"}));
+  EXPECT_EQ(SlotShop::Inst().PendingCount(), 0u);
+  EXPECT_EQ(w.Store().GetInt("shop-shop-buy"), 1);
+  EXPECT_EQ(prices, (std::vector<float>{2.99f}));
+  // The SDK's bill is used up: a repeat is refused before it reaches the shop.
+  w.sdk().Send("onPaymentSuccessWithPayload", "3|order-7|receipt");
+  w.h.Step(2);
+  EXPECT_EQ(w.Store().GetInt("shop-shop-buy"), 1);
+  EXPECT_TRUE(Toasts().empty());
+}
+
 TEST_F(SlotShopPay, AnswersForNothingPendingChangeNothing) {
   SlotShop& shop = SlotShop::Inst();
   shop.PayDone(PaymentResult::Success, 4, "x");
@@ -325,13 +340,13 @@ TEST_F(SlotShopPay, AnswersForNothingPendingChangeNothing) {
   // A cancel never comes from the SDK, but it fails the purchase like any other answer.
   shop.PayDone(PaymentResult::Cancel, 2, "");
   EXPECT_EQ(answers, (std::vector<std::string>{"shop_coin1 false"}));
-  EXPECT_EQ(Toasts(), (std::vector<std::string>{"PopupToast 3"}));
+  EXPECT_EQ(Toasts(), Pages{3});
 }
 
 TEST_F(SlotShopPay, UnknownBillsAndTheFreeBill) {
   Buy(77, "sale_other");
   EXPECT_EQ(answers, (std::vector<std::string>{"sale_other false"}));
-  EXPECT_EQ(Toasts(), (std::vector<std::string>{"PopupToast 3"}));
+  EXPECT_EQ(Toasts(), Pages{3});
   EXPECT_EQ(w.sdk().calls().Count("pay"), 0);
 
   // "FREE" is no number: a success of bill 0 books nothing paid, and says why.
@@ -349,7 +364,7 @@ TEST(SlotShopBridgeDown, PayAnswersFalseAtOnce) {
   PayRun r(o);
   r.Buy(2, "shop_coin1");
   EXPECT_EQ(r.answers, (std::vector<std::string>{"shop_coin1 false"}));
-  EXPECT_EQ(Toasts(), (std::vector<std::string>{"PopupToast 3"}));
+  EXPECT_EQ(Toasts(), Pages{3});
   EXPECT_EQ(SlotShop::Inst().PendingCount(), 0u);
   EXPECT_TRUE(r.w.h.log().ContainsAt(core::LogLevel::Warning, "the SDK bridge is down"));
 }
