@@ -1,7 +1,6 @@
 #include "app/Simulate.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
