@@ -175,6 +175,10 @@ TEST_F(CliTest, MainJobAndSimulateWarnOfNothing) {
     EXPECT_EQ(sim.code, 0) << theme << "\n" << sim.err;
     EXPECT_EQ(sim.err, "") << theme;
     EXPECT_NE(sim.out.find("ledger      exact"), std::string::npos) << sim.out;
+    const clitest::Exit full =
+        clitest::Run({"--data-dir", Data(), "simulate", theme, "--spins", "200", "--full"});
+    EXPECT_EQ(full.code, 0) << theme << "\n" << full.err;
+    EXPECT_EQ(full.err, "") << theme;
   }
 }
 
