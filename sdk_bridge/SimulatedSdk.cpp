@@ -11,13 +11,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <exception>
-#include <random>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Entropy.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -99,23 +98,10 @@ std::string KindsText(const jni::Args& args) {
   return fmt::format("({})", fmt::join(names, ", "));
 }
 
-// At random from the system's entropy, as a real SDK gives every install its
-// own id: two fresh data directories never share one, whatever the seed.
+// At random, as a real SDK gives every install its own id: two fresh data
+// directories never share one, whatever the seed.
 std::string MakeDeviceId() {
-  uint64_t a = 0, b = 0;
-  try {
-    std::random_device device;
-    a = (static_cast<uint64_t>(device()) << 32) ^ device();
-    b = (static_cast<uint64_t>(device()) << 32) ^ device();
-  } catch (const std::exception&) {
-    uint64_t state = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
-                     reinterpret_cast<uintptr_t>(&state);
-    a = core::SplitMix64(state);
-    b = core::SplitMix64(state);
-  }
-  // The layout of a version-4 UUID.
-  return fmt::format("{:08x}-{:04x}-4{:03x}-{:04x}-{:012x}", a >> 32, (a >> 16) & 0xFFFF, a & 0xFFF,
-                     0x8000 | ((b >> 48) & 0x3FFF), b & 0xFFFFFFFFFFFFULL);
+  return core::RandomUuid();
 }
 
 bool ValidDeviceId(std::string_view id) {

@@ -11,14 +11,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <exception>
-#include <random>
 
 #include "SlotCore/SDK/OrvelSdkListener.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/Entropy.h"
 #include "platform/core/Files.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
@@ -255,22 +254,9 @@ bool OrvelSdk::IsDebug() {
 // ---------------------------------------------------------------------------
 namespace {
 
-// A version-4 UUID from the system's entropy: every data directory gets its
-// own id, whatever the world seed.
+// Every data directory gets its own id, whatever the world seed.
 std::string MakeLocalId() {
-  uint64_t a = 0, b = 0;
-  try {
-    std::random_device device;
-    a = (static_cast<uint64_t>(device()) << 32) ^ device();
-    b = (static_cast<uint64_t>(device()) << 32) ^ device();
-  } catch (const std::exception&) {
-    uint64_t state = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
-                     reinterpret_cast<uintptr_t>(&state);
-    a = core::SplitMix64(state);
-    b = core::SplitMix64(state);
-  }
-  return fmt::format("{:08x}-{:04x}-4{:03x}-{:04x}-{:012x}", a >> 32, (a >> 16) & 0xFFFF, a & 0xFFF,
-                     0x8000 | ((b >> 48) & 0x3FFF), b & 0xFFFFFFFFFFFFULL);
+  return core::RandomUuid();
 }
 
 }  // namespace

@@ -5,16 +5,15 @@
 // [SECTION] sources · [SECTION] store operations · [SECTION] M hooks
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
-#include <random>
 #include <system_error>
 #include <utility>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Entropy.h"
 #include "platform/core/Files.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
@@ -25,25 +24,12 @@
 
 namespace {
 
-// A seed from the system's entropy; the clock and an address stand in where
-// the system has none to give.
-uint64_t EntropySeed() {
-  try {
-    std::random_device device;
-    return (static_cast<uint64_t>(device()) << 32) ^ device();
-  } catch (const std::exception&) {
-    uint64_t state = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                     reinterpret_cast<uintptr_t>(&state);
-    return core::SplitMix64(state);
-  }
-}
-
 struct SlotDBState {
   std::string root;
   std::map<std::string, std::unique_ptr<SlotDB>, std::less<>> stores;
   // Why the body being read was marked damaged; the first reason wins.
   std::string damageReason;
-  core::Prng salts{EntropySeed()};
+  core::Prng salts{core::EntropyWord()};
 };
 
 SlotDBState& State() {

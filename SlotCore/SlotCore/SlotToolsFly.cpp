@@ -61,6 +61,16 @@ void Report(const std::string& comp, bool done, const FlyListener& listener) {
   if (listener) listener(done);
 }
 
+// A flight needs both ends alive; without one it logs which and ends at once.
+bool BothEnds(const ui::Ptr<ui::Object>& startObj, const ui::Ptr<ui::Object>& endObj, const std::string& comp,
+              const FlyListener& listener) {
+  const bool start = ui::Alive(startObj);
+  if (start && ui::Alive(endObj)) return true;
+  core::Log::Error(start ? kNoEnd : kNoStart);
+  Report(comp, true, listener);
+  return false;
+}
+
 // True when the icon item exists; its absence is logged once per flight and
 // the flight keeps its timing without icons.
 bool HasIcon(const std::string& pkg, const std::string& comp) {
@@ -120,16 +130,7 @@ void SlotTools::CreateCollectAction(const ui::Ptr<ui::Object>& startObj, const u
                                     FlyListener listener, const std::string& comp, int32_t iconCount,
                                     const std::string& pkg, float scale, float /*rotation*/, FLYSTATU type,
                                     float v, float duration) {
-  if (!ui::Alive(startObj)) {
-    core::Log::Error(kNoStart);
-    Report(comp, true, listener);
-    return;
-  }
-  if (!ui::Alive(endObj)) {
-    core::Log::Error(kNoEnd);
-    Report(comp, true, listener);
-    return;
-  }
+  if (!BothEnds(startObj, endObj, comp, listener)) return;
   const ui::Vec2 S = ScreenAnchor(*startObj);
   const ui::Vec2 O = endObj->LocalToRoot({0, 0});
   const ui::Vec2 E = O + HalfUnlessAnchored(*endObj);
@@ -243,16 +244,7 @@ void SlotTools::CreateColelctActionBlast(const ui::Ptr<ui::Object>& startObj,
                                          FlyListener listener, std::function<void()> startListener,
                                          const std::string& comp, int32_t iconCount, const std::string& pkg,
                                          float scale) {
-  if (!ui::Alive(startObj)) {
-    core::Log::Error(kNoStart);
-    Report(comp, true, listener);
-    return;
-  }
-  if (!ui::Alive(endObj)) {
-    core::Log::Error(kNoEnd);
-    Report(comp, true, listener);
-    return;
-  }
+  if (!BothEnds(startObj, endObj, comp, listener)) return;
   SetRootTouchable(false);
   PlaySound("point_show");
   const ui::Vec2 S = ScreenAnchor(*startObj);
