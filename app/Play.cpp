@@ -20,6 +20,7 @@
 #include "platform/render_sdl/SdlFrontend.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Query.h"
 #include "platform/ui/Root.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/Window.h"
@@ -133,12 +134,21 @@ void RegisterInputCommands(debug::Console& console, engine::World& world, render
   engine::World* w = &world;
   render::SdlFrontend* front = &f;
   const char* kInFrame = "cannot step frames while a frame is being stepped";
-  console.Register("click", "X Y: a mouse click at window pixels X, Y", debug::ArgKind::Text,
-                   [w, front, kInFrame](const debug::Arg& a) {
+  console.Register("click", "X Y | PATH: a mouse click at window pixels X, Y, or where the object is drawn",
+                   debug::ArgKind::Text, [w, front, kInFrame](const debug::Arg& a) {
                      auto words = debug::SplitWords(a.text);
                      double x = 0, y = 0;
-                     if (words.size() != 2 || !ParseNumber(words[0], x) || !ParseNumber(words[1], y))
-                       return debug::Result::Fail("expects X Y");
+                     if (words.size() == 1) {
+                       auto o = ui::Query::TryFind(words[0]);
+                       if (!o) return debug::Result::Fail("no object at " + words[0]);
+                       const ui::Vec2 at = ui::Input::CentreOf(*o);
+                       float wx = 0, wy = 0;
+                       front->ScreenToWindow(at.x, at.y, &wx, &wy);
+                       x = std::floor(wx);
+                       y = std::floor(wy);
+                     } else if (words.size() != 2 || !ParseNumber(words[0], x) || !ParseNumber(words[1], y)) {
+                       return debug::Result::Fail("expects X Y or PATH");
+                     }
                      if (w->stepping()) return debug::Result::Fail(kInFrame);
                      PushMouse(*front, SDL_MOUSEBUTTONDOWN, x, y);
                      front->Frames(1);
