@@ -1,10 +1,13 @@
 #include "platform/render_sdl/SdlPainter.h"
 
 #include <SDL_image.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
+#include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
 #include "platform/ui/PackageRegistry.h"
 #include "platform/ui/Stage.h"
@@ -23,6 +26,17 @@ constexpr int64_t kStaleFrames = 120;
 constexpr size_t kMaxTextTextures = 1024;
 constexpr int kMinFontPixels = 4;
 constexpr int kMaxFontPixels = 400;
+
+// What has been warned of already in this run: each painter (a screenshot
+// makes one) would otherwise say it again.
+struct Warned {
+  std::set<std::string> images;
+  bool font = false;
+};
+
+Warned& WarnedOf() {
+  return core::Lazy<Warned>::Inst();
+}
 
 float Clamp01(float v) {
   return v > 0 ? std::min(v, 1.0f) : 0.0f;
@@ -72,17 +86,18 @@ SDL_Rect ToRect(const Rect& r) {
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, std::string fontPath)
     : renderer_(renderer), fontPath_(std::move(fontPath)) {
+  std::string why;
   if (!TTF_WasInit() && TTF_Init() != 0) {
-    core::Log::Warningf("render: the font library did not start ({}); text is drawn as outlines",
-                        TTF_GetError());
-    fontWarned_ = true;
+    why = fmt::format("the font library did not start ({})", TTF_GetError());
   } else if (TTF_Font* probe = TTF_OpenFont(fontPath_.c_str(), 16)) {
     fontOk_ = true;
     fonts_[16] = probe;
   } else {
-    core::Log::Warningf("render: font {} did not open ({}); text is drawn as outlines", fontPath_,
-                        TTF_GetError());
-    fontWarned_ = true;
+    why = fmt::format("font {} did not open ({})", fontPath_, TTF_GetError());
+  }
+  if (!fontOk_ && !WarnedOf().font) {
+    core::Log::Warningf("render: {}; text is drawn as outlines", why);
+    WarnedOf().font = true;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -124,8 +139,9 @@ const SdlPainter::CachedTexture* SdlPainter::Image(const std::string& url, bool 
   SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   if (loaded) SDL_FreeSurface(loaded);
   if (!surface) {
-    core::Log::Warningf("render: image {} ({}) does not decode: {}; drawn as a placeholder", url, item->file,
-                        IMG_GetError());
+    if (WarnedOf().images.insert(url).second)
+      core::Log::Warningf("render: image {} ({}) does not decode: {}; drawn as a placeholder", url,
+                          item->file, IMG_GetError());
     missingImages_[url] = true;
     return nullptr;
   }

@@ -110,7 +110,6 @@ class SdlPainter : public Painter {
   SDL_Renderer* renderer_;
   std::string fontPath_;
   bool fontOk_ = false;
-  bool fontWarned_ = false;
   std::map<int, TTF_Font*> fonts_;
   std::map<std::string, CachedTexture> images_;  // by URL, "#gray" for the grey copy
   std::map<std::string, bool> missingImages_;    // URLs with no picture; true when one failed to decode
