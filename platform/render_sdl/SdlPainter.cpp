@@ -55,6 +55,11 @@ float ScaleOf(const ui::Affine& m) {
   return std::max(std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d));
 }
 
+// No rotation, no mirroring: rectangles stay rectangles.
+bool Upright(const ui::Affine& m) {
+  return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+}
+
 ui::Color TileColor(int frame) {
   const float hue = std::fmod(static_cast<float>(frame) * 137.508f + 200, 360.0f) / 60.0f;
   const float v = 0.9f, s = frame % 2 ? 0.45f : 0.6f, c = v * s;
@@ -263,11 +268,21 @@ SDL_Color SdlPainter::ToSdl(ui::Color c, const DrawCommand& cmd) const {
 
 void SdlPainter::FillQuad(const ui::Affine& m, ui::Vec2 from, ui::Vec2 to, SDL_Color color) {
   if (color.a == 0) return;
+  if (Upright(m)) {
+    // Unrotated: the renderer's rectangle fill, far cheaper than triangles in software.
+    const ui::Vec2 a = m.Apply(from), b = m.Apply(to);
+    const SDL_FRect r{a.x, a.y, b.x - a.x, b.y - a.y};
+    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &r);
+    return;
+  }
   const ui::Vec2 p[4] = {m.Apply(from), m.Apply({to.x, from.y}), m.Apply(to), m.Apply({from.x, to.y})};
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i)
     v[i] = {{p[i].x, p[i].y}, color, {0, 0}};
   const int order[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, nullptr, v, 4, order, 6);
 }
 
@@ -284,6 +299,16 @@ void SdlPainter::Outline(const ui::Affine& m, ui::Vec2 size, SDL_Color color, fl
 void SdlPainter::TexturedQuad(const ui::Affine& m, ui::Vec2 from, ui::Vec2 to, SDL_Texture* texture,
                               SDL_Color tint) {
   if (tint.a == 0) return;
+  if (Upright(m)) {
+    const ui::Vec2 a = m.Apply(from), b = m.Apply(to);
+    const SDL_FRect r{a.x, a.y, b.x - a.x, b.y - a.y};
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &r);
+    return;
+  }
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
   const ui::Vec2 p[4] = {m.Apply(from), m.Apply({to.x, from.y}), m.Apply(to), m.Apply({from.x, to.y})};
   const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   SDL_Vertex v[4];
@@ -343,10 +368,16 @@ void SdlPainter::BeginFrame(const FrameInfo& frame) {
   if (viewport_.w <= 0 || viewport_.h <= 0) viewport_ = {0, 0, frame.width, frame.height};
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  // The letterbox bars, when the screen does not fill the target.
+  if (viewport_.x > 0 || viewport_.y > 0 || viewport_.w < w || viewport_.h < h) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_RenderSetViewport(renderer_, &viewport_);
   // The screen's own ground, under a UI that may have none.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 24, 26, 32, 255);
   SDL_Rect all{0, 0, viewport_.w, viewport_.h};
   SDL_RenderFillRect(renderer_, &all);
