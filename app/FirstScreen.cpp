@@ -15,6 +15,7 @@
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "platform/render/DrawList.h"
 #include "platform/task/TaskHost.h"
@@ -56,11 +57,27 @@ ui::Ptr<ui::Graph> Panel(const std::string& name, float x, float y, float w, flo
   return g;
 }
 
+// The application's pause and quit reach the game: it saves, as on a phone
+// sent to the background. The boot's own behaviour does this once it lands.
+class SaveOnPause : public engine::Behaviour {
+ public:
+  void OnAppPause(bool paused) override {
+    if (paused) Save();
+  }
+  void OnAppQuit() override { Save(); }
+
+ private:
+  static void Save() {
+    if (SlotGame* game = SlotGame::Inst()) game->Pause();
+  }
+};
+
 class FixtureThemeScreen : public FirstScreen {
  public:
   FixtureThemeScreen(engine::World& world, SlotGame& game) : world_(world), game_(game) {}
   ~FixtureThemeScreen() override {
     world_.RemovePhaseHook(hook_);
+    if (saver_ && !saver_->destroyed()) saver_->Destroy();
     binding_.reset();
     if (ui::Alive(bar_)) bar_->Dispose();
     if (ui::Alive(top_)) top_->Dispose();
@@ -127,6 +144,9 @@ class FixtureThemeScreen : public FirstScreen {
     bar_->AddChild(spin);
     root.AddChild(bar_);
 
+    saver_ = world_.scenes().Create("FirstScreenSaver", /*persistent=*/true);
+    saver_->AddComponent<SaveOnPause>();
+
     // The bar shows the model's numbers as they stand after each frame's work.
     hook_ = world_.AddPhaseHook(engine::Phase::EndOfFrame, [this](const engine::FrameTime&) { Refresh(); });
     Refresh();
@@ -154,6 +174,7 @@ class FixtureThemeScreen : public FirstScreen {
   ui::Ptr<ui::TextField> coin_, bet_, win_;
   num::BigInt lastWins_;
   int hook_ = 0;
+  std::shared_ptr<engine::SceneObject> saver_;
 };
 
 }  // namespace

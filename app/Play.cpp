@@ -265,6 +265,8 @@ int RunPlay(const PlayOptions& options, engine::World& world, debug::Console& co
   } else {
     front->Run();
   }
+  // However the run ended, the game leaves the way closing the window does.
+  if (!world.app().quitRequested()) world.app().Quit();
   for (const char* name : {"click", "press", "key"})
     console.Unregister(name);
   screen.reset();

@@ -52,3 +52,28 @@ TEST_F(PlayTest, AScriptThatCannotBeReadRunsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A spin in the window, then the next run: the balance the spin left is
+// there, since leaving the game saves it.
+TEST_F(PlayTest, TheBalanceASpinLeavesIsThereNextTime) {
+  if (!app::WindowBuilt()) GTEST_SKIP() << "no window front end in this build";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const std::string script = (dir / "spin.txt").string();
+  FILE* f = std::fopen(script.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("click root/downbar/Spin_Button\nwait 4\nexpect popup.gold != 1000000\n", f);
+  std::fclose(f);
+  const std::string data = (dir / "data").string();
+  const clitest::Exit spin = clitest::Run({"--data-dir", data, "play", "--script", script});
+  ASSERT_EQ(spin.code, 0) << spin.out << spin.err;
+  EXPECT_NE(spin.out.find("1 passed, 0 failed"), std::string::npos) << spin.out;
+
+  const clitest::Exit next = clitest::Run({"--data-dir", data, "tui"});
+  ASSERT_EQ(next.code, 0) << next.err;
+  EXPECT_NE(next.out.find("text   Coins "), std::string::npos) << next.out;
+  EXPECT_EQ(next.out.find("Coins 1,000,000"), std::string::npos) << next.out;
+}
+
+}  // namespace
