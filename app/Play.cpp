@@ -28,17 +28,6 @@
 
 namespace app {
 
-namespace {
-
-void PrintOut(std::string_view text) {
-  if (text.empty()) return;
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (text.back() != '\n') std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
-}  // namespace
-
 int RunTerminal(engine::World& world, debug::Console& console) {
   std::string why;
   auto screen = ShowFirstScreen(world, &why);
@@ -73,6 +62,13 @@ int RunPlay(const PlayOptions& options, engine::World& world, debug::Console& co
 #else
 
 namespace {
+
+void PrintOut(std::string_view text) {
+  if (text.empty()) return;
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (text.back() != '\n') std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
 
 // The first shown button of one of these names that a finger reaches now,
 // in the top window when one shows, else anywhere on the screen.

@@ -298,6 +298,8 @@ void SdlFrontend::Run() {
   auto last = Clock::now();
   auto next = last + period;
   double dt = kFrame;
+  const auto start = last;
+  const int paintedBefore = framesPainted_;
   while (!done_) {
     Frame(std::min(dt, engine::World::kMaxDt));
     const auto now = Clock::now();
@@ -309,6 +311,10 @@ void SdlFrontend::Run() {
     dt = std::chrono::duration<double>(woke - last).count();
     last = woke;
   }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (seconds > 0)
+    core::Log::Infof("window: {} frames painted in {:.1f} s ({:.1f} a second)",
+                     framesPainted_ - paintedBefore, seconds, (framesPainted_ - paintedBefore) / seconds);
 }
 
 std::string SdlFrontend::TakeScreenshot() {
