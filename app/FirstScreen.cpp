@@ -147,8 +147,9 @@ class FixtureThemeScreen : public FirstScreen {
     saver_ = world_.scenes().Create("FirstScreenSaver", /*persistent=*/true);
     saver_->AddComponent<SaveOnPause>();
 
-    // The bar shows the model's numbers as they stand after each frame's work.
-    hook_ = world_.AddPhaseHook(engine::Phase::EndOfFrame, [this](const engine::FrameTime&) { Refresh(); });
+    // The bar shows the model's numbers as they stand after the frame's work,
+    // in the last phase before the frame is painted.
+    hook_ = world_.AddPhaseHook(engine::Phase::Audio, [this](const engine::FrameTime&) { Refresh(); });
     Refresh();
     return true;
   }

@@ -38,7 +38,9 @@ namespace {
 
 constexpr const char* kVersion = "0.1.0";
 
-constexpr const char* kFooter = R"(Exit codes:
+constexpr const char* kFooter = R"(With no mode the game plays: in a window when there is a display, else in
+the terminal (which ends with its input).
+Exit codes:
   0  done
   1  a check failed (an expect line, the coin ledger, a record round trip)
   2  bad usage: unknown mode, option or value

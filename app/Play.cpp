@@ -166,6 +166,12 @@ void RegisterInputCommands(debug::Console& console, engine::World& world, render
                      front->Frames(1);
                      return debug::Result::Ok(fmt::format("pressed {:g},{:g} for {:g} s", x, y, secs));
                    });
+  // What the window last painted for an object: "X,Y WxH label" in window pixels.
+  console.RegisterArgProbe("window.drawn", [front](std::string_view path) -> std::string {
+    const render::PaintRecord* r = front->painter().FindRecord(debug::Trim(path));
+    if (!r) return "null";
+    return fmt::format("{},{} {}x{} {}", r->rect.x, r->rect.y, r->rect.w, r->rect.h, r->label);
+  });
   console.Register("key", "NAME: a key pressed and let go (Space, Escape, F12, ...)", debug::ArgKind::Text,
                    [w, front, kInFrame](const debug::Arg& a) {
                      const SDL_Keycode key = SDL_GetKeyFromName(a.text.c_str());
@@ -245,6 +251,8 @@ int RunPlay(const PlayOptions& options, engine::World& world, debug::Console& co
   });
   RegisterInputCommands(console, world, *front);
 
+  // The first screen on the window before anything else happens.
+  front->Frames(1);
   int code = kExitDone;
   if (scripted) {
     debug::ScriptOptions so;
@@ -265,6 +273,7 @@ int RunPlay(const PlayOptions& options, engine::World& world, debug::Console& co
   if (!world.app().quitRequested()) world.app().Quit();
   for (const char* name : {"click", "press", "key"})
     console.Unregister(name);
+  console.RegisterArgProbe("window.drawn", [](std::string_view) { return std::string("null"); });
   screen.reset();
   sound.reset();
   front.reset();

@@ -280,6 +280,8 @@ void SdlFrontend::Frame(double dt) {
   auto& renderer = Renderer::Get();
   renderer.SetPainter(drawingPaused_ ? nullptr : painter_);
   world_.Step(dt);
+  // Frames a console line steps on its own (a script's wait) are not painted.
+  renderer.SetPainter(nullptr);
   if (world_.app().quitRequested()) done_ = true;
   if (drawingPaused_) return;
   PaintOverlay();
