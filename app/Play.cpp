@@ -195,6 +195,16 @@ std::string ClipName(const render::DrawCommand& c) {
   return SymbolShortName(c);
 }
 
+// With no display named and no video driver chosen, SDL would only try its
+// drivers in vain (its off-screen one loads a GL stack to show nothing).
+bool DisplayNamed() {
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool WindowBuilt() {
@@ -208,8 +218,9 @@ void RegisterWindowCommands(debug::Console& console, engine::World& world) {
 int RunPlay(const PlayOptions& options, engine::World& world, debug::Console& console) {
   const bool scripted = !options.script.empty();
   render::FrontendOptions fo;
-  std::string why;
-  auto front = render::SdlFrontend::Open(world, console, fo, &why);
+  std::string why = "no DISPLAY or WAYLAND_DISPLAY";
+  std::unique_ptr<render::SdlFrontend> front;
+  if (DisplayNamed()) front = render::SdlFrontend::Open(world, console, fo, &why);
   if (front && !scripted) {
     // The dummy and off-screen drivers show nothing: a person could not play there.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
