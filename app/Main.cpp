@@ -19,6 +19,7 @@
 #include "ThemeGame/SlotGame/Target/OutcomeRun.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "app/Options.h"
+#include "app/Play.h"
 #include "app/Progress.h"
 #include "app/Simulate.h"
 #include "platform/core/Lazy.h"
@@ -37,7 +38,9 @@ namespace {
 
 constexpr const char* kVersion = "0.1.0";
 
-constexpr const char* kFooter = R"(Exit codes:
+constexpr const char* kFooter = R"(With no mode the game plays: in a window when there is a display, else in
+the terminal (which ends with its input).
+Exit codes:
   0  done
   1  a check failed (an expect line, the coin ledger, a record round trip)
   2  bad usage: unknown mode, option or value
@@ -109,6 +112,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterTraceCommands(run.console);
   RegisterPopupCommands(run.console);
   RegisterStateProbes(run.console);
+  RegisterWindowCommands(run.console, *run.world);
   RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());
   if (o.sdk == "sim") {
     sdk::SdkSettings settings;
@@ -217,7 +221,9 @@ int Main(int argc, char** argv) {
                  "Assets root holding resources/ and streaming/ (default: the program's own)");
   auto* globalSeed =
       AddUnsignedOption(cli, "--seed", o.seed, 0, UINT64_MAX, "World seed for every random stream");
-  cli.add_option("--clock", clock, "system | virtual | virtual:EPOCH")->capture_default_str();
+  auto* clockOption =
+      cli.add_option("--clock", clock, "system | virtual | virtual:EPOCH (play and tui: system)")
+          ->capture_default_str();
   cli.add_option("--tz", tz, "Local time offset, e.g. +08:00 (default: the machine's zone)");
   cli.add_option("--sdk", o.sdk, "sim: the simulated publisher SDK; none: the bridge is down")
       ->check(CLI::IsMember({"sim", "none"}))
@@ -254,9 +260,23 @@ int Main(int argc, char** argv) {
   SimulateOptions sim;
   auto* simulate = AddSimulateCommand(cli, sim);
 
+  PlayOptions play;
+  auto* playMode =
+      cli.add_subcommand("play", WindowBuilt() ? "Play in a window (the terminal when there is no display)"
+                                               : "Play (this build has no window: in the terminal)");
+  playMode->add_option("--script", play.script,
+                       "Console lines plus click X Y, press X Y SECS and key NAME, fed through the "
+                       "window's events on the virtual clock");
+  playMode->add_flag("--strict", play.strict, "With --script: fail on any error-level log line");
+  playMode->add_flag("--lenient", play.lenient, "With --script: only expect lines decide");
+  auto* tuiMode = cli.add_subcommand(
+      "tui",
+      "Play in the terminal: lists the screen's buttons and texts, reads tap N, press N SECS, wait S "
+      "or console lines");
+
   // Modes of the design that this build does not have yet.
   std::vector<CLI::App*> notBuilt;
-  for (const char* name : {"play", "tui", "serve-assets"}) {
+  for (const char* name : {"serve-assets"}) {
     auto* sub = cli.add_subcommand(name, std::string("(not built yet)"));
     sub->allow_extras();
     notBuilt.push_back(sub);
@@ -277,9 +297,12 @@ int Main(int argc, char** argv) {
 
   for (auto* sub : notBuilt)
     if (*sub) return Refuse(kExitUsage, "the " + sub->get_name() + " mode is not built yet");
-  if (cli.get_subcommands().empty())
-    return Refuse(kExitUsage,
-                  "no mode given: script, theme load, outcomes or simulate (see slotgame --help)");
+  // No mode: the game itself, in a window when there is a display.
+  const bool noMode = cli.get_subcommands().empty();
+  if (noMode) play.fallBackQuietly = true;
+  const bool person = noMode || *tuiMode || (*playMode && play.script.empty());
+  // A person plays on the machine's clock unless told otherwise.
+  if (person && clockOption->count() == 0) clock = "system";
 
   if (!ParseClock(clock, o))
     return Refuse(kExitUsage,
@@ -336,7 +359,8 @@ int Main(int argc, char** argv) {
   if (*script) return RunScriptMode(o, run);
   if (*themeLoad) return RunThemeMode(o);
   if (*outcomes) return RunOutcomesMode(o);
-  return kExitUsage;
+  if (*tuiMode) return RunTerminal(*run.world, run.console);
+  return RunPlay(play, *run.world, run.console);
 }
 
 }  // namespace app

@@ -33,9 +33,10 @@ void AudioDevice::Advance(double unscaledDelta) {
   ForEachSource([&](Source& s) { s.Advance(unscaledDelta); });
 }
 
-void AudioDevice::Record(PlayEntry entry) {
+void AudioDevice::Record(PlayEntry entry, const Source& source, const Clip* clip) {
   entry.frame = frame_;
   entry.time = time_;
+  if (listener_) listener_(source, entry, clip);
   log_.Add(std::move(entry));
 }
 

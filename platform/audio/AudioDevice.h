@@ -4,6 +4,7 @@
 // front end that plays sound follows the sources' state.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,11 @@ class AudioDevice {
   const PlayLog& log() const { return log_; }
   PlayLog& log() { return log_; }
 
+  // Told of every change as it is recorded, with the clip concerned (null
+  // when none): a front end that plays sound follows the sources by it.
+  using Listener = std::function<void(const Source&, const PlayEntry&, const Clip*)>;
+  void SetListener(Listener listener) { listener_ = std::move(listener); }
+
   // Stamps the entries recorded from now on.
   void BeginFrame(int64_t frame, double realtime);
   // Moves every source by `unscaledDelta` seconds.
@@ -49,11 +55,12 @@ class AudioDevice {
   friend class Source;
   template <class Fn>
   void ForEachSource(Fn fn);
-  void Record(PlayEntry entry);
+  void Record(PlayEntry entry, const Source& source, const Clip* clip);
 
   std::unique_ptr<Source> music_;
   std::vector<std::unique_ptr<Source>> sources_;
   PlayLog log_{*this};
+  Listener listener_;
   int64_t frame_ = 0;
   double time_ = 0;
 };

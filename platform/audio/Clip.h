@@ -21,6 +21,9 @@ struct Clip {
   std::string name;                // the game renames clips to their sound item names
   double length = 0;               // seconds
   std::shared_ptr<const Pcm> pcm;  // optional
+  // The encoded file (WAV) as the package had it, for a front end that
+  // decodes it; none for a clip with no file, which stays silent.
+  std::shared_ptr<const std::string> file;
 };
 
 using ClipPtr = std::shared_ptr<Clip>;

@@ -23,7 +23,7 @@ void Source::Record(AudioAction action, const Clip* clip, float volume) {
   e.volume = volume;
   e.loop = loop_;
   e.action = action;
-  device_.Record(std::move(e));
+  device_.Record(std::move(e), *this, clip);
 }
 
 // A source with nothing left to play is not paused any more, so a later

@@ -987,6 +987,8 @@ void detail::FinishItems(Package& pkg) {
       item->clip = std::make_shared<audio::Clip>();
       item->clip->name = item->name;
       item->clip->length = item->duration;
+      if (item->bytes && !item->bytes->empty())
+        item->clip->file = std::make_shared<const std::string>(*item->bytes);
     } else if (item->kind == ItemKind::Skeleton) {
       auto data = std::make_shared<anim::SkeletonData>(item->name);
       for (const auto& a : item->animations) {

@@ -77,10 +77,8 @@ TEST_F(CliTest, BadValuesAreOneLineAndAnExitCode) {
       {{"--tz", "+25:00", "script", smoke}, 2, "--tz"},
       {{"--sdk", "real", "script", smoke}, 2, "--sdk"},
       // modes and flags
-      {{}, 2, "no mode given"},
       {{"dance"}, 2, "dance"},
-      {{"play"}, 2, "the play mode is not built yet"},
-      {{"tui"}, 2, "not built yet"},
+      {{"serve-assets"}, 2, "not built yet"},
       {{"--frobnicate", "script", smoke}, 2, "--frobnicate"},
       {{"outcomes", "theme_fixtureplain", "--segment", "whales"}, 2, "--segment"},
       // theme ids that would leave the package, or name no theme

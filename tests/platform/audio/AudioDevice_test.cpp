@@ -8,7 +8,7 @@ namespace audio {
 namespace {
 
 ClipPtr MakeClip(const char* name, double length) {
-  return std::make_shared<Clip>(Clip{name, length, nullptr});
+  return std::make_shared<Clip>(Clip{name, length, nullptr, nullptr});
 }
 
 TEST(AudioDevice, PoolGrowsWithStableSources) {

@@ -17,7 +17,7 @@ TEST(AudioWorld, SourcesRunInRealTimeAndEntriesCarryTheFrame) {
   for (int i = 0; i < 3; ++i)
     world.Step(1.0 / 64);
   Source& s = device.AcquireSource();
-  s.SetClip(std::make_shared<Clip>(Clip{"reel_down", 0.25, nullptr}));
+  s.SetClip(std::make_shared<Clip>(Clip{"reel_down", 0.25, nullptr, nullptr}));
   s.Play();
   for (int i = 0; i < 16; ++i)
     world.Step(1.0 / 64);

@@ -13,7 +13,7 @@ namespace {
 constexpr double kDt = 1.0 / 64;
 
 ClipPtr MakeClip(const char* name, double length) {
-  return std::make_shared<Clip>(Clip{name, length, nullptr});
+  return std::make_shared<Clip>(Clip{name, length, nullptr, nullptr});
 }
 
 void Seconds(AudioDevice& d, double seconds) {

@@ -26,7 +26,7 @@ TEST(Stage, TimelineServicesRunInAFixedOrderWhicheverIsTouchedFirst) {
   auto& anims = anim::AnimSystem::Get();
 
   audio::Source& sfx = device.AcquireSource();
-  sfx.SetClip(std::make_shared<audio::Clip>(audio::Clip{"reel_down", 0.5, nullptr}));
+  sfx.SetClip(std::make_shared<audio::Clip>(audio::Clip{"reel_down", 0.5, nullptr, nullptr}));
   sfx.Play();
   player->clip = std::make_shared<fx::VideoClip>(30, 60.0);  // 0.5 s
   player->Play();

@@ -1,0 +1,36 @@
+#pragma once
+// The screen `play` and `tui` open on.
+//
+// Stand-in until the boot sequence and the game screen land: it logs the
+// player in (a new or broke player gets the starting coins), loads the first
+// fixture theme with its view on screen (its reels roll on a spin) and puts a
+// small bar under it: the balance, the bet and a spin button that spins
+// through the headless binding, the way the game screen's own would.
+// `ShowFirstScreen` is the one place to point at the real boot.
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class World;
+}
+namespace render {
+struct DrawCommand;
+}
+
+namespace app {
+
+// What the first screen holds alive; drop it before the World goes.
+class FirstScreen {
+ public:
+  virtual ~FirstScreen() = default;
+};
+
+// Null, with why, when the screen cannot be built (the assets do not open).
+std::unique_ptr<FirstScreen> ShowFirstScreen(engine::World& world, std::string* why);
+
+// The short name of the symbol a movie-clip cell of the loaded theme shows
+// ("WILD", "SCAT", or its item name, "s03"); empty for other clips.
+std::string SymbolShortName(const render::DrawCommand& clip);
+
+}  // namespace app

@@ -1,0 +1,136 @@
+#include "app/Tui.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program on a pseudo-terminal, as a person at a terminal runs it: what
+// it prints is read back, what the person types is written to it.
+class Terminal {
+ public:
+  explicit Terminal(std::vector<std::string> args) {
+    std::vector<std::string> argv = {SLOTGAME_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid_ = forkpty(&fd_, nullptr, nullptr, nullptr);
+    if (pid_ == 0) {
+      // No display: the terminal mode whatever the machine has.
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      std::vector<char*> raw;
+      for (auto& a : argv)
+        raw.push_back(a.data());
+      raw.push_back(nullptr);
+      execv(raw[0], raw.data());
+      _exit(127);
+    }
+  }
+  ~Terminal() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (fd_ >= 0) close(fd_);
+  }
+  bool started() const { return pid_ > 0; }
+
+  // Reads until the screen so far ends with the prompt after `mark`; false at the deadline.
+  bool ReadUntilPrompt(const std::string& mark = {}) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const size_t from = seen_.size();
+    char buf[4096];
+    for (;;) {
+      const size_t at = seen_.find(mark, from);
+      if (at != std::string::npos && seen_.size() >= 2 && seen_.compare(seen_.size() - 2, 2, "> ") == 0 &&
+          seen_.rfind("> ") > at)
+        return true;
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      const ssize_t n = read(fd_, buf, sizeof buf);
+      if (n <= 0) return false;
+      seen_.append(buf, static_cast<size_t>(n));
+    }
+  }
+  void Type(const std::string& line) {
+    const std::string text = line + "\n";
+    ASSERT_EQ(write(fd_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  // Ends the input (Ctrl-D) and waits for the exit code.
+  int EndInput() {
+    const char eot = 4;
+    if (write(fd_, &eot, 1) != 1) return -1;
+    char buf[4096];
+    while (read(fd_, buf, sizeof buf) > 0) {
+    }
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    reaped_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  const std::string& seen() const { return seen_; }
+
+ private:
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  bool reaped_ = false;
+  std::string seen_;
+};
+
+// The last line of the screen that holds `text`.
+std::string LastLineWith(const std::string& screen, const std::string& text) {
+  const size_t at = screen.rfind(text);
+  if (at == std::string::npos) return {};
+  const size_t start = screen.rfind('\n', at);
+  const size_t end = screen.find_first_of("\r\n", at);
+  return screen.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1));
+}
+
+TEST(Tui, ListsTheScreenSpinsByNumberAndShowsTheNewBalance) {
+  std::string templ = (fs::temp_directory_path() / "slotgame-tui-test-XXXXXX").string();
+  const fs::path data = mkdtemp(templ.data());
+  {
+    Terminal t({"--data-dir", data.string(), "--clock", "virtual", "tui"});
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.ReadUntilPrompt("-- screen")) << t.seen();
+    // "  7 button SPIN  [root/downbar/Spin_Button]"
+    std::smatch m;
+    const std::string spinLine = LastLineWith(t.seen(), "Spin_Button");
+    ASSERT_TRUE(std::regex_search(spinLine, m, std::regex(R"(^\s*(\d+) button\s+SPIN)"))) << t.seen();
+    EXPECT_NE(LastLineWith(t.seen(), "Coins 1,000,000"), "") << t.seen();
+
+    t.Type("tap " + m[1].str());
+    ASSERT_TRUE(t.ReadUntilPrompt("tapped root/downbar/Spin_Button")) << t.seen();
+    t.Type("wait 4");
+    ASSERT_TRUE(t.ReadUntilPrompt("-- screen")) << t.seen();
+    // The bet is gone from the balance, the win (if any) is in it: either way it moved.
+    const std::string coins = LastLineWith(t.seen(), "text   Coins");
+    EXPECT_NE(coins.find("Coins "), std::string::npos) << t.seen();
+    EXPECT_EQ(coins.find("Coins 1,000,000"), std::string::npos) << t.seen();
+
+    // A number past the listing is refused, and the game goes on.
+    t.Type("tap 999");
+    ASSERT_TRUE(t.ReadUntilPrompt("error: no entry 999")) << t.seen();
+    EXPECT_EQ(t.EndInput(), 0) << t.seen();
+  }
+  fs::remove_all(data);
+}
+
+}  // namespace
