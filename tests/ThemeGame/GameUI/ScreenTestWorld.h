@@ -31,6 +31,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Controller.h"
 #include "platform/ui/Diagnostics.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/PackageRegistry.h"
 #include "platform/ui/Root.h"
 #include "platform/ui/TextField.h"
