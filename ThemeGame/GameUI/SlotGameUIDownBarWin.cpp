@@ -554,6 +554,8 @@ void SlotGameUIDownBar::OnDoubleTicket() {
   w.bonusGold = 2 * w.win;
   w.getBonus = true;
   w.targetCoin += w.win;
+  // As with the video: the task event names the doubled amount's tier.
+  w.index = w.nowIndex = Stage(static_cast<int>(game->GetWinType(w.targetCoin)) - 2);
   game->UpdateReward(w.win, true);
   if (ui::Ptr<ui::Transition> d = w.content ? w.content->FindTransition("Double") : nullptr) d->Play();
   UpCoin([this] { CloseWindow(); });

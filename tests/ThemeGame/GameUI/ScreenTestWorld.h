@@ -57,6 +57,8 @@ class ScreenWorld {
  public:
   explicit ScreenWorld(Options o = {}) : opt(std::move(o)), w(opt.harness) {
     OrvelSdk::Instance().Init();
+    // No video unless a test offers one.
+    h().sdk()->SetRewardedAvailable(false);
     spintest::ScriptedTheme::log = &log;
     spintest::ScriptedTheme::grids.clear();
     spintest::ScriptedTheme::scripted = opt.scripted;
