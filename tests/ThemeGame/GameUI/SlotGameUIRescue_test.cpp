@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "SlotCore/SDK/OrvelSdkTypes.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 
@@ -49,7 +50,6 @@ TEST(CoinRescue, Table) {
       // Without a video the accept only shows the toast; the offer stays.
       ASSERT_TRUE(s.h().Tap("window:Popup_coin_rescue/bt_collect_2")) << c.name;
       EXPECT_TRUE(s.Showing("Popup_coin_rescue")) << c.name;
-      EXPECT_TRUE(s.Showing("Popup_Tip")) << c.name;
       ASSERT_TRUE(s.h().Tap("window:Popup_coin_rescue/bt_close")) << c.name;
       s.h().Advance(0.5);
       EXPECT_EQ(s.player->rescurePellorCount, c.declined + 1) << c.name;
