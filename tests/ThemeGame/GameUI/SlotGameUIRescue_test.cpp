@@ -50,6 +50,9 @@ TEST(CoinRescue, Table) {
       // Without a video the accept only shows the toast; the offer stays.
       ASSERT_TRUE(s.h().Tap("window:Popup_coin_rescue/bt_collect_2")) << c.name;
       EXPECT_TRUE(s.Showing("Popup_coin_rescue")) << c.name;
+      // The toast lies above it until it has closed itself.
+      EXPECT_FALSE(s.h().Tap("window:Popup_coin_rescue/bt_close")) << c.name;
+      s.h().Advance(2.1);
       ASSERT_TRUE(s.h().Tap("window:Popup_coin_rescue/bt_close")) << c.name;
       s.h().Advance(0.5);
       EXPECT_EQ(s.player->rescurePellorCount, c.declined + 1) << c.name;
