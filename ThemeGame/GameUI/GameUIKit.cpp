@@ -79,7 +79,8 @@ void OnClick(const ui::Ptr<ui::Button>& btn, std::function<void()> fn) {
   });
 }
 
-void BrightGuide(const std::vector<ui::Ptr<ui::Object>>& objects, std::function<void()> listener, bool first) {
+void BrightGuide(const std::vector<ui::Ptr<ui::Object>>& objects, std::function<void()> listener,
+                 bool first) {
   ui::Root& root = ui::Root::Inst();
   auto dim = std::make_shared<ui::Component>();
   dim->name = "guide_dim";

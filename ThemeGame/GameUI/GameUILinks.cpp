@@ -34,8 +34,8 @@ GameUILinks::GameUILinks() {
   };
   for (const char* name :
        {"ThemeLegendofnezha", "ThemeLumoActivityBase<ThemeLegendOfAthena>", "ThemeRichPiggy", "ThemeVero777",
-        "ThemeDadeDudava", "ThemeLumoActivityBase<ThemeCreepyhalloween>", "ThemeDragonVsTiger", "ThemeSnowWhite",
-        "ThemeZizurevabingo"}) {
+        "ThemeDadeDudava", "ThemeLumoActivityBase<ThemeCreepyhalloween>", "ThemeDragonVsTiger",
+        "ThemeSnowWhite", "ThemeZizurevabingo"}) {
     betReactions.push_back({name, [](Theme&) { return false; }, [](Theme&, uint64_t) {}});
   }
 }

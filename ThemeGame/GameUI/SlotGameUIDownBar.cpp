@@ -28,7 +28,8 @@ void SlotGameUIDownBar::Init(View root, View gameRoot) {
   View bar = gameui::Opt<ui::Component>(root, "downbar");
   if (!bar) bar = gameui::Opt<ui::Component>(root, "DownBar");
   if (!bar) bar = gameui::Opt<ui::Component>(root, "Downbar");
-  if (!bar) core::Log::Errorf("SlotGameUI: {} has no bottom bar", root ? root->Path() : std::string("no view"));
+  if (!bar)
+    core::Log::Errorf("SlotGameUI: {} has no bottom bar", root ? root->Path() : std::string("no view"));
   Unbind();
   ++generation_;
   BindWin(bar);

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
@@ -17,7 +18,6 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotTools.h"
-#include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/GameUI/GameUILinks.h"
 #include "ThemeGame/GameUI/SlotGameUIDownBar.h"

@@ -13,6 +13,7 @@
 #include "SlotCore/ABTest/ABTestManager.h"
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SlotCore/Prize.h"
+#include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
@@ -21,7 +22,6 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
-#include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/GameUI/SlotGameUIDownBar.h"
 #include "ThemeGame/GameUI/SpinBehavior.h"
@@ -85,8 +85,8 @@ void SlotGameUIDownBar::BindSpin(View bar) {
     s.autoLight = gameui::Opt<ui::SkeletonLoader>(s.spinBtn, "auto");
   }
   _sb = std::make_shared<SpinBehavior>();
-  _sb->InitWith(s.spinBtn, gameui::Opt<ui::Object>(bar, "FreeGame_Bg"), gameui::Opt<ui::TextField>(bar, "FreeGame_nu"),
-                gameui::Opt<ui::Object>(bar, "n188"));
+  _sb->InitWith(s.spinBtn, gameui::Opt<ui::Object>(bar, "FreeGame_Bg"),
+                gameui::Opt<ui::TextField>(bar, "FreeGame_nu"), gameui::Opt<ui::Object>(bar, "n188"));
   _sb->SetNormalSpin();
   if (SlotGame* game = SlotGame::Inst()) {
     game->_spinBtn = s.spinBtn;
@@ -388,13 +388,14 @@ void SlotGameUIDownBar::GuideSpin() {
       if (o) o->SetVisible(true);
     std::weak_ptr<ui::Button> btn = spin_->spinBtn;
     std::vector<ui::Ptr<ui::Object>> lifted = {spin_->spinBtn, g, g1};
-    gameui::BrightGuide(lifted,
-                           [btn, g, g1] {
-                             if (auto b = btn.lock(); ui::Alive(b)) b->FireClick(true);
-                             for (auto& o : {g, g1})
-                               if (ui::Alive(o)) o->SetVisible(false);
-                           },
-                           true);
+    gameui::BrightGuide(
+        lifted,
+        [btn, g, g1] {
+          if (auto b = btn.lock(); ui::Alive(b)) b->FireClick(true);
+          for (auto& o : {g, g1})
+            if (ui::Alive(o)) o->SetVisible(false);
+        },
+        true);
   });
 }
 
@@ -421,16 +422,17 @@ void SlotGameUIDownBar::GuideSpinReel() {
     lifted.push_back(reel);
     lifted.push_back(reel1);
     std::weak_ptr<ui::Button> btn = spin_->spinBtn;
-    gameui::BrightGuide(lifted,
-                           [btn, weakView, reel, reel1] {
-                             if (auto b = btn.lock(); ui::Alive(b)) b->FireClick(false);
-                             auto v = weakView.lock();
-                             if (ui::Alive(v)) {
-                               if (auto effect = v->FindChild("effect")) v->SetChildIndex(*effect, 20);
-                             }
-                             for (auto& o : {reel, reel1})
-                               if (ui::Alive(o)) o->SetVisible(false);
-                           },
-                           true);
+    gameui::BrightGuide(
+        lifted,
+        [btn, weakView, reel, reel1] {
+          if (auto b = btn.lock(); ui::Alive(b)) b->FireClick(false);
+          auto v = weakView.lock();
+          if (ui::Alive(v)) {
+            if (auto effect = v->FindChild("effect")) v->SetChildIndex(*effect, 20);
+          }
+          for (auto& o : {reel, reel1})
+            if (ui::Alive(o)) o->SetVisible(false);
+        },
+        true);
   });
 }

@@ -19,6 +19,7 @@
 #include "SlotCore/SDK/ADSDK.h"
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
@@ -28,7 +29,6 @@
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "SlotCore/SlotCore/SlotTools.h"
-#include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/GameUI/SlotGameUIDownBar.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
@@ -112,7 +112,8 @@ void SlotGameUIDownBar::BindWin(View bar) {
   SlotGame* game = SlotGame::Inst();
   const std::string gameId = game ? game->GetGameId() : std::string();
   popupWin = nullptr;
-  if (!gameId.empty() && SlotTools::AddPackage(gameId) && ui::PackageRegistry::Inst().GetItem(gameId, "Win")) {
+  if (!gameId.empty() && SlotTools::AddPackage(gameId) &&
+      ui::PackageRegistry::Inst().GetItem(gameId, "Win")) {
     popupWin = SlotTools::CreatePopupWindow(gameId, "Win", {}, true, true, true);
   }
   w.content = popupWin ? popupWin->content() : nullptr;
@@ -163,8 +164,8 @@ void SlotGameUIDownBar::OnStepWin(const std::any& payload, SlotNextAction next) 
   });
 }
 
-void SlotGameUIDownBar::FlipWinText(uint64_t coins, uint64_t win, const ui::Ptr<ui::TextField>& text, bool flip,
-                                    SlotNextAction next, int frames) {
+void SlotGameUIDownBar::FlipWinText(uint64_t coins, uint64_t win, const ui::Ptr<ui::TextField>& text,
+                                    bool flip, SlotNextAction next, int frames) {
   SlotGame* game = SlotGame::Inst();
   if (!game) return;
   if (flip) {
@@ -215,7 +216,8 @@ void SlotGameUIDownBar::NiceWin(uint64_t win, SlotNextAction next) {
   View bar = w.bar;
   ui::Ptr<ui::Transition> first = bar && bar->numTransitions() > 0 ? bar->GetTransition(0) : nullptr;
   if (first) first->Play({}, 1, 0, 0, 0);
-  gameui::SelectIndex(bar, 0, bar && bar->numControllers() > 0 ? bar->ControllerAt(0)->PageIndex("nicewin") : 0);
+  gameui::SelectIndex(bar, 0,
+                      bar && bar->numControllers() > 0 ? bar->ControllerAt(0)->PageIndex("nicewin") : 0);
   const int gen = generation_;
   std::weak_ptr<ui::Component> weakBar = bar;
   auto finish = [this, gen, weakBar, win, next] {
@@ -349,9 +351,11 @@ void SlotGameUIDownBar::UpCoin(std::function<void()> listener) {
   core::Log::Infof("ssss playnext {}", s);
   const int version = w.winAnimVersion;
   const int gen = generation_;
-  SkeletonLoaderExtend::SafelyPlayOnce(w.winAnim, std::string(kAnimations[static_cast<size_t>(Stage(s - 1))]) + "3",
+  SkeletonLoaderExtend::SafelyPlayOnce(w.winAnim,
+                                       std::string(kAnimations[static_cast<size_t>(Stage(s - 1))]) + "3",
                                        [this, gen, version, s, pre, listener] {
-                                         if (gen != generation_ || !win_ || win_->winAnimVersion != version) return;
+                                         if (gen != generation_ || !win_ || win_->winAnimVersion != version)
+                                           return;
                                          StartStage(s, pre, listener);
                                        });
 }
@@ -369,13 +373,11 @@ void SlotGameUIDownBar::StartStage(int s, uint64_t pre, std::function<void()> li
     if (gen != generation_ || !win_ || win_->winAnimVersion != version) return;
     SkeletonLoaderExtend::SafelyPlayLoop(anim.lock(), name + "2");
   });
-  gameui::Roll(w.coin, 1, 150, num::BigInt(pre), num::BigInt(w.nowUpCoin),
-               [this, gen, version, listener] {
-                 if (gen != generation_ || !win_ || win_->winAnimVersion != version) return;
-                 win_->rolling = false;
-                 UpCoin(listener);
-               })
-      .SetTarget(core::WeakDisposable(w.content));
+  gameui::Roll(w.coin, 1, 150, num::BigInt(pre), num::BigInt(w.nowUpCoin), [this, gen, version, listener] {
+    if (gen != generation_ || !win_ || win_->winAnimVersion != version) return;
+    win_->rolling = false;
+    UpCoin(listener);
+  }).SetTarget(core::WeakDisposable(w.content));
 }
 
 void SlotGameUIDownBar::SkipUp() {
@@ -389,7 +391,8 @@ void SlotGameUIDownBar::SkipUp() {
   w.rolling = false;
   gameui::SetText(w.coin, gameui::CoinText(w.targetCoin));
   w.index = w.nowIndex = Stage(static_cast<int>(game->GetWinType(w.targetCoin)) - 2);
-  SkeletonLoaderExtend::SafelyPlayLoop(w.winAnim, std::string(kAnimations[static_cast<size_t>(w.index)]) + "2");
+  SkeletonLoaderExtend::SafelyPlayLoop(w.winAnim,
+                                       std::string(kAnimations[static_cast<size_t>(w.index)]) + "2");
 }
 
 void SlotGameUIDownBar::ArmAutoClose() {
@@ -572,7 +575,8 @@ void SlotGameUIDownBar::PopupDouble(uint64_t coin, std::function<void()> listene
     *done = nullptr;
     if (run) run();
   };
-  ui::Ptr<ui::Window> win = SlotTools::CreatePopupWindow("gameui", "Popup_win_double", finish, true, false, false);
+  ui::Ptr<ui::Window> win =
+      SlotTools::CreatePopupWindow("gameui", "Popup_win_double", finish, true, false, false);
   ui::Ptr<ui::Component> content = win ? win->content() : nullptr;
   if (!content) {
     // Nothing to offer with: the flow goes on.

@@ -91,7 +91,8 @@ void SlotGameUITopBar::BindLevelUpgrade(View) {
     SlotTools::ShowRewardAd("updateLevel", [weak, answered](bool rewarded) {
       auto st2 = weak.lock();
       // One answer per offer; an answer after the window closed pays nothing.
-      if (*answered || !rewarded || !st2 || st2->paying || !ui::Alive(st2->win) || !st2->win->showing()) return;
+      if (*answered || !rewarded || !st2 || st2->paying || !ui::Alive(st2->win) || !st2->win->showing())
+        return;
       *answered = true;
       SlotEvent::Trigger("watch-reward-video", UniValue(0));
       GetReward(st2, true);
@@ -216,7 +217,8 @@ void SlotGameUITopBar::AfterReward(const std::shared_ptr<LevelUpState>& s) {
   const int level = PlayerLevel();
   SlotGame* game = SlotGame::Inst();
   const std::string gameId = game ? game->GetGameId() : std::string();
-  SlotEvent::Trigger("level-up", std::any(TaskEvent("level-up", "level", gameId, static_cast<uint64_t>(level + 1))));
+  SlotEvent::Trigger("level-up",
+                     std::any(TaskEvent("level-up", "level", gameId, static_cast<uint64_t>(level + 1))));
   AbTest* group = ABTestManager::Instance().abTest.get();
   if (group && group->IsNewBird() && SlotDB::Inst("default").GetBool("guide-bet", true))
     SlotEvent::Trigger("guide-bet", UniValue(0));

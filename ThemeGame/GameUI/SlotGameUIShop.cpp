@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "SlotCore/SDK/OrvelSdk.h"
+#include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
@@ -26,7 +27,6 @@
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "SlotCore/SlotCore/SlotTimer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
-#include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/GameUI/SlotGameUITopBar.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
@@ -106,12 +106,13 @@ void FlyCoins(const ui::Ptr<ui::Object>& from, const ui::Ptr<ui::Object>& to, ui
 
 // [SECTION] prizes
 
-void Collect(const Binding& b, const SlotShopIt& c, const ui::Ptr<ui::Object>& start, bool noCoin, uint64_t m) {
+void Collect(const Binding& b, const SlotShopIt& c, const ui::Ptr<ui::Object>& start, bool noCoin,
+             uint64_t m) {
   uint64_t coins = 0;
   if (noCoin) {
     if (c.diamondCount > 0)
-      SlotTools::CollectDiamondUI(start, b->sDiamondPos, {}, {}, {}, "prop_diamonds", c.diamondCount, "common", 0.5f,
-                                  0);
+      SlotTools::CollectDiamondUI(start, b->sDiamondPos, {}, {}, {}, "prop_diamonds", c.diamondCount,
+                                  "common", 0.5f, 0);
     if (c.doubleCardCount > 0)
       SlotTools::CollectTicketUI(start, b->sTicketPos, {}, {}, {}, "item_double", 10, "common", 0.5f, 0);
   } else {
@@ -148,7 +149,8 @@ void BindCoinItem(const Binding& b, const ui::Ptr<ui::Component>& item, size_t i
   const uint64_t m = i == 0 ? 2 : 1;
   const uint64_t base = c.BaseCount();
   gameui::SetText(gameui::Need<ui::TextField>(item, "coins"), gameui::CoinText(base * m));
-  if (auto old = gameui::Need<ui::TextField>(item, "old_coins")) old->SetVar("count", gameui::CoinText(base / 2)).ApplyVars();
+  if (auto old = gameui::Need<ui::TextField>(item, "old_coins"))
+    old->SetVar("count", gameui::CoinText(base / 2)).ApplyVars();
   gameui::SetText(gameui::Need<ui::TextField>(item, "prop1_num"), fmt::format("+{}", c.diamondCount));
   gameui::SetText(gameui::Need<ui::TextField>(item, "prop2_num"), fmt::format("+{}", c.doubleCardCount));
   if (i != 0) {
@@ -158,7 +160,8 @@ void BindCoinItem(const Binding& b, const ui::Ptr<ui::Component>& item, size_t i
     gameui::SelectPage(item, "prop", "no");
   }
   auto buy = gameui::Need<ui::Button>(item, "bt_buy");
-  gameui::SetText(gameui::Need<ui::TextField>(buy, "pirce"), SlotShop::Inst().GetBillInfo(c._bill._billId)._localPrice);
+  gameui::SetText(gameui::Need<ui::TextField>(buy, "pirce"),
+                  SlotShop::Inst().GetBillInfo(c._bill._billId)._localPrice);
   std::weak_ptr<ShopBinding> weak = b;
   std::weak_ptr<ui::Object> icon = gameui::Opt<ui::Object>(item, "icon");
   gameui::OnClick(buy, [weak, icon, c, i, m] {
@@ -179,9 +182,11 @@ void BindDiamondItem(const Binding& b, const ui::Ptr<ui::Component>& item, size_
   }
   const int32_t n = c.diamondCount != 0 ? c.diamondCount : c.doubleCardCount;
   gameui::SetText(gameui::Need<ui::TextField>(item, "nums"), std::to_string(n));
-  if (auto old = gameui::Need<ui::TextField>(item, "old_nums")) old->SetVar("count", std::to_string(n / 2)).ApplyVars();
+  if (auto old = gameui::Need<ui::TextField>(item, "old_nums"))
+    old->SetVar("count", std::to_string(n / 2)).ApplyVars();
   auto buy = gameui::Need<ui::Button>(item, "bt_buy");
-  gameui::SetText(gameui::Need<ui::TextField>(buy, "pirce"), SlotShop::Inst().GetBillInfo(c._bill._billId)._localPrice);
+  gameui::SetText(gameui::Need<ui::TextField>(buy, "pirce"),
+                  SlotShop::Inst().GetBillInfo(c._bill._billId)._localPrice);
   std::weak_ptr<ShopBinding> weak = b;
   std::weak_ptr<ui::Object> icon = gameui::Opt<ui::Object>(item, "icon");
   gameui::OnClick(buy, [weak, icon, c] {
@@ -254,7 +259,8 @@ void ShowCountdown(const Binding& b, const ui::Ptr<ui::Component>& area) {
   timers.Tick(text, kFreeTimer, [weakText, weak](int32_t left) {
     int32_t d = 0, h = 0, m = 0, s = 0;
     SlotTimer::Parse(left, d, h, m, s);
-    if (auto t = weakText.lock(); ui::Alive(t)) t->SetText(core::CsFormat("{0:00}:{1:00}:{2:00}", {d * 24 + h, m, s}));
+    if (auto t = weakText.lock(); ui::Alive(t))
+      t->SetText(core::CsFormat("{0:00}:{1:00}:{2:00}", {d * 24 + h, m, s}));
     if (left <= 0) {
       if (auto bind = weak.lock()) bind->hasFree = true;
     }

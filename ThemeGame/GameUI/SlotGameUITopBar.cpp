@@ -88,7 +88,8 @@ void SlotGameUITopBar::BindGold(View root) {
   if (game) game->_sDiamondPosition() = gameui::Need<ui::Button>(root, "Shop_Button");
   if (auto diamond = gameui::Opt<ui::Component>(root, "Main_Diamond")) {
     if (game) game->_sDiamondPosition() = gameui::Need<ui::SkeletonLoader>(diamond, "diamond");
-    gameui::SelectIndex(diamond, 0, diamond->numControllers() > 0 ? diamond->ControllerAt(0)->PageIndex("diamond") : 0);
+    gameui::SelectIndex(diamond, 0,
+                        diamond->numControllers() > 0 ? diamond->ControllerAt(0)->PageIndex("diamond") : 0);
     std::weak_ptr<ui::TextField> text = gameui::Need<ui::TextField>(diamond, "num");
     SlotUIMaster::Inst().BindUI(SlotUIMSG::DIAMOND, [text](const std::any& payload, SlotNextAction) {
       auto t = text.lock();
@@ -117,18 +118,20 @@ void SlotGameUITopBar::BindGold(View root) {
   }
   std::weak_ptr<ui::Component> weakCoin = coinComp;
   std::weak_ptr<ui::Component> weakRoot = root;
-  SlotUIMaster::Inst().BindUI(SlotUIMSG::COLLECT_COIN_START, [weakCoin](const std::any& payload, SlotNextAction) {
-    auto c = weakCoin.lock();
-    const auto* to = std::any_cast<ui::Ptr<ui::Component>>(&payload);
-    if (!ui::Alive(c) || !c->onStage() || !to || !ui::Alive(*to)) return;
-    (*to)->AddChild(c);
-  });
-  SlotUIMaster::Inst().BindUI(SlotUIMSG::COLLECT_COIN_END, [weakCoin, weakRoot](const std::any&, SlotNextAction) {
-    auto c = weakCoin.lock();
-    auto r = weakRoot.lock();
-    if (!ui::Alive(c) || !c->onStage() || !ui::Alive(r)) return;
-    r->AddChild(c);
-  });
+  SlotUIMaster::Inst().BindUI(SlotUIMSG::COLLECT_COIN_START,
+                              [weakCoin](const std::any& payload, SlotNextAction) {
+                                auto c = weakCoin.lock();
+                                const auto* to = std::any_cast<ui::Ptr<ui::Component>>(&payload);
+                                if (!ui::Alive(c) || !c->onStage() || !to || !ui::Alive(*to)) return;
+                                (*to)->AddChild(c);
+                              });
+  SlotUIMaster::Inst().BindUI(SlotUIMSG::COLLECT_COIN_END,
+                              [weakCoin, weakRoot](const std::any&, SlotNextAction) {
+                                auto c = weakCoin.lock();
+                                auto r = weakRoot.lock();
+                                if (!ui::Alive(c) || !c->onStage() || !ui::Alive(r)) return;
+                                r->AddChild(c);
+                              });
   std::weak_ptr<ui::TextField> weakText = coinText;
   SlotUIMaster::Inst().BindUI(SlotUIMSG::GOLD, [weakText](const std::any& payload, SlotNextAction) {
     auto t = weakText.lock();
@@ -182,7 +185,8 @@ void SlotGameUITopBar::BindLobby(View topBar) {
   static const Switch kSwitches[] = {
       {"Music", [] { return SlotAudio::Inst()._musicOn; }, [](bool v) { SlotAudio::Inst().SetMusicOn(v); }},
       {"Sound", [] { return SlotAudio::Inst()._soundOn; }, [](bool v) { SlotAudio::Inst().SetSoundOn(v); }},
-      {"Vibrate", [] { return SlotAudio::Inst()._vibrateOn; }, [](bool v) { SlotAudio::Inst().SetVibrateOn(v); }},
+      {"Vibrate", [] { return SlotAudio::Inst()._vibrateOn; },
+       [](bool v) { SlotAudio::Inst().SetVibrateOn(v); }},
   };
   for (const Switch& sw : kSwitches) {
     auto b = gameui::Need<ui::Button>(setMenu, sw.name);
@@ -223,7 +227,8 @@ void SlotGameUITopBar::BindExp(View topBar) {
       if (!ui::Alive(d)) return;
       const SlotPlayer* p = SlotPlayer::Inst();
       const int level = p ? p->GetLevel() : 0;
-      if (auto t = gameui::Need<ui::TextField>(d, "level")) t->SetVar("level", std::to_string(level + 2)).ApplyVars();
+      if (auto t = gameui::Need<ui::TextField>(d, "level"))
+        t->SetVar("level", std::to_string(level + 2)).ApplyVars();
       const SlotGame* game = SlotGame::Inst();
       gameui::SetText(gameui::Need<ui::TextField>(d, "coin"),
                       gameui::CoinText(game ? game->GetUpgradeReward(-1) : 0));
@@ -288,7 +293,8 @@ void SlotGameUITopBar::BindHotEvent(ui::Ptr<ui::Button> btn, bool inTheme) {
     ++k;
   }
   btn->SetVisible(k > 0);
-  if (auto icon = gameui::Opt<ui::Object>(btn, "icon")) icon->SetSize(icon->width(), static_cast<float>(k * 145 + 130));
+  if (auto icon = gameui::Opt<ui::Object>(btn, "icon"))
+    icon->SetSize(icon->width(), static_cast<float>(k * 145 + 130));
   if (list) list->SetSize(list->width(), static_cast<float>(k * 150));
   if (expandBtn) {
     gameui::SelectIndex(expandBtn, 0, 0);

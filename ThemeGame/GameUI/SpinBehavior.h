@@ -19,8 +19,8 @@ class TextField;
 class SpinBehavior {
  public:
   // Binds the views, hides the counter and binds FREE_GAME_CLOSED.
-  void InitWith(ui::Ptr<ui::Button> spinBtn, ui::Ptr<ui::Object> freeSpinBg, ui::Ptr<ui::TextField> freeSpinText,
-                ui::Ptr<ui::Object> freeSpinExtraImage);
+  void InitWith(ui::Ptr<ui::Button> spinBtn, ui::Ptr<ui::Object> freeSpinBg,
+                ui::Ptr<ui::TextField> freeSpinText, ui::Ptr<ui::Object> freeSpinExtraImage);
 
   void SetNormalSpin();
   // The count is not shown.

@@ -42,8 +42,9 @@ View ChildComp(const View& parent, const std::string& name) {
 
 // [SECTION] entry
 
-void SlotGame::StartLoadGame(ContentListener startListener, ContentListener listener, const std::string& gameId,
-                             std::shared_ptr<ui::Component> mainContent, const std::string& enter) {
+void SlotGame::StartLoadGame(ContentListener startListener, ContentListener listener,
+                             const std::string& gameId, std::shared_ptr<ui::Component> mainContent,
+                             const std::string& enter) {
   json::OrderedMap start;
   start.Set("theme_id", gameId);
   start.Set("current_coins", static_cast<int64_t>(SlotTools::GetDigitCount()));
@@ -51,7 +52,8 @@ void SlotGame::StartLoadGame(ContentListener startListener, ContentListener list
   MakeArrangements::TrackEvent("level_start", start);
   MakeArrangementsDataTheme* data = GetMAData();
   data->ResetData();
-  if (engine::World* world = engine::World::Current()) data->SetStartTime(static_cast<float>(world->time().time()));
+  if (engine::World* world = engine::World::Current())
+    data->SetStartTime(static_cast<float>(world->time().time()));
 
   StartGameScreen(gameId, mainContent);
 
@@ -157,14 +159,17 @@ void SlotGame::SetReels(std::shared_ptr<ui::Component> gameView, std::shared_ptr
       if (!config->_target) config->_target = agency->FindChild("progress_" + t);
     }
     if (items) config->_effect = items->FindTransition("effect_" + t);
-    if (bars) config->_progress = std::dynamic_pointer_cast<ui::ProgressBar>(bars->FindChild("progress_" + t));
+    if (bars)
+      config->_progress = std::dynamic_pointer_cast<ui::ProgressBar>(bars->FindChild("progress_" + t));
     if (items) {
       config->_reward = std::dynamic_pointer_cast<ui::TextField>(items->FindChild("reward_" + t));
-      config->_progressText = std::dynamic_pointer_cast<ui::TextField>(items->FindChild("progress_text_" + t));
+      config->_progressText =
+          std::dynamic_pointer_cast<ui::TextField>(items->FindChild("progress_text_" + t));
     }
     config->_collect = m;
     config->_winCount = false;
-    core::Log::Infof("collect.target = {}, collect.progress = {}", config->_target ? config->_target->Path() : "null",
+    core::Log::Infof("collect.target = {}, collect.progress = {}",
+                     config->_target ? config->_target->Path() : "null",
                      config->_progress ? config->_progress->Path() : "null");
     GameUILinks::Inst().registerCollect(config);
     if (gameTheme && gameView) gameTheme->InitSlotCollect(gameView, *config, *m);

@@ -62,7 +62,8 @@ class ScreenWorld {
     spintest::ScriptedTheme::log = &log;
     spintest::ScriptedTheme::grids.clear();
     spintest::ScriptedTheme::scripted = opt.scripted;
-    if (opt.theme == kScripted) SlotGameThemeRegister::UseThemeClasses({SLOT_THEME_CLASS(spintest::ScriptedTheme)});
+    if (opt.theme == kScripted)
+      SlotGameThemeRegister::UseThemeClasses({SLOT_THEME_CLASS(spintest::ScriptedTheme)});
     ABTestManager::Instance().InitAbTest();
     player = SlotPlayer::Create(slotgametest::kPlayer);
     player->SetGold(num::BigInt(opt.coins));
@@ -80,7 +81,8 @@ class ScreenWorld {
   // The view made from the theme's package, through StartLoadGame; the entry
   // transition is played out.
   void Enter() {
-    view = std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(opt.theme, opt.theme));
+    view = std::dynamic_pointer_cast<ui::Component>(
+        ui::PackageRegistry::Inst().CreateObject(opt.theme, opt.theme));
     ASSERT_NE(view, nullptr);
     game().StartLoadGame({}, {}, opt.theme, view, "test");
     h().Advance(0.6);
@@ -105,13 +107,18 @@ class ScreenWorld {
     auto t = Find<ui::TextField>(path);
     return t ? t->displayText() : "<none>";
   }
+  // A window's controllers are its content's.
+  ui::Ptr<ui::Component> Comp(const std::string& path) {
+    if (auto w = Find<ui::Window>(path)) return w->content();
+    return Find<ui::Component>(path);
+  }
   std::string Page(const std::string& path, const std::string& controller) {
-    auto c = Find<ui::Component>(path);
+    auto c = Comp(path);
     auto ctl = c ? c->FindController(controller) : nullptr;
     return ctl ? ctl->selectedPage() : "<none>";
   }
   int PageIndex(const std::string& path, int controller = 0) {
-    auto c = Find<ui::Component>(path);
+    auto c = Comp(path);
     return c && c->numControllers() > controller ? c->ControllerAt(controller)->selectedIndex() : -1;
   }
   bool Showing(const std::string& window) {
@@ -132,10 +139,10 @@ class ScreenWorld {
   // Events of these names, in the log as "name payload".
   void Listen(std::vector<std::string> names) {
     for (const std::string& event : names) {
-      SlotEvent::RegisterEvent(event, [this, event](const UniValue& v) { log.push_back(event + " " + v.ToString()); });
-      SlotEvent::RegisterEvent(event, [this, event](const std::any& d) {
-        log.push_back(event + " " + SlotTrace::Describe(d));
-      });
+      SlotEvent::RegisterEvent(
+          event, [this, event](const UniValue& v) { log.push_back(event + " " + v.ToString()); });
+      SlotEvent::RegisterEvent(
+          event, [this, event](const std::any& d) { log.push_back(event + " " + SlotTrace::Describe(d)); });
     }
   }
   int Count(const std::string& entry) const {

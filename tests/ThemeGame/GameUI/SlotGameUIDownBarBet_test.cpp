@@ -16,7 +16,8 @@ std::vector<std::string> BetSounds(ScreenWorld& s, size_t from) {
   size_t i = 0;
   for (const auto& e : s.audio().Entries()) {
     if (i++ < from) continue;
-    if (e.clip.size() == 4 && e.clip.rfind("bet", 0) == 0 && e.action == audio::AudioAction::Play) out.push_back(e.clip);
+    if (e.clip.size() == 4 && e.clip.rfind("bet", 0) == 0 && e.action == audio::AudioAction::Play)
+      out.push_back(e.clip);
   }
   return out;
 }
@@ -81,8 +82,8 @@ TEST(BetControl, MaxBetLookAndBetText) {
 TEST(BetControl, BetChangedFanOutAndTheThemeTable) {
   ScreenWorld s;
   std::vector<std::string> order;
-  for (SlotUIMSG msg : {SlotUIMSG::CHANGE_JACKPOT_STATE, SlotUIMSG::UPDATE_QUICKFIRE, SlotUIMSG::UPDATE_CLIMB_COIN,
-                        SlotUIMSG::ON_BOSS_UPDATE}) {
+  for (SlotUIMSG msg : {SlotUIMSG::CHANGE_JACKPOT_STATE, SlotUIMSG::UPDATE_QUICKFIRE,
+                        SlotUIMSG::UPDATE_CLIMB_COIN, SlotUIMSG::ON_BOSS_UPDATE}) {
     SlotUIMaster::Inst().BindUI(msg, [&order, msg](const std::any&, SlotNextAction) {
       order.push_back(std::string(SlotUIMSGName(msg)));
     });
@@ -101,8 +102,8 @@ TEST(BetControl, BetChangedFanOutAndTheThemeTable) {
   SlotUIMaster::Inst().Trigger(SlotUIMSG::BET_CHANGED, std::any(int32_t{-1}));
   const std::string bet = std::to_string(s.game().GetBet());
   EXPECT_EQ(order, (std::vector<std::string>{"CHANGE_JACKPOT_STATE", "UPDATE_QUICKFIRE", "UPDATE_CLIMB_COIN",
-                                             "meters " + bet, "boss " + bet, "ON_BOSS_UPDATE", "LegendOfAthena",
-                                             "ThemeDragonVsTiger"}));
+                                             "meters " + bet, "boss " + bet, "ON_BOSS_UPDATE",
+                                             "LegendOfAthena", "ThemeDragonVsTiger"}));
   EXPECT_EQ(s.log, (std::vector<std::string>{"bet_changed -1"}));
   s.log.clear();
   SlotUIMaster::Inst().Trigger(SlotUIMSG::BET_CHANGED);

@@ -22,7 +22,8 @@ struct Shown {
 
 // WIN of `multiple` times the bet, with a continuation counted in `nexts`.
 void Win(ScreenWorld& s, uint64_t multiple, int& nexts) {
-  SlotUIMaster::Inst().TriggerWin(multiple * s.game().GetBet(), [&nexts] { ++nexts; }, true);
+  SlotUIMaster::Inst().TriggerWin(
+      multiple * s.game().GetBet(), [&nexts] { ++nexts; }, true);
 }
 
 // The popup's tier animations as they change, with their start times.
@@ -52,9 +53,9 @@ TEST(BigWin, ALegendaryWinCountsThroughFourStages) {
   std::vector<std::string> names;
   for (const auto& a : shown)
     names.push_back(a.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"big_win1", "big_win2", "big_win3", "huge_win1", "huge_win2", "huge_win3",
-                                             "massive_win1", "massive_win2", "massive_win3", "legendary_win1",
-                                             "legendary_win2"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"big_win1", "big_win2", "big_win3", "huge_win1", "huge_win2",
+                                             "huge_win3", "massive_win1", "massive_win2", "massive_win3",
+                                             "legendary_win1", "legendary_win2"}));
   // Each stage rolls 150 frames and pauses 0.5 s; each outro takes 0.4 s.
   ASSERT_EQ(shown.size(), 11u);
   EXPECT_NEAR(shown[2].at, 3.0, 0.05);
@@ -65,8 +66,10 @@ TEST(BigWin, ALegendaryWinCountsThroughFourStages) {
   EXPECT_FALSE(s.Showing("Win"));
   EXPECT_EQ(nexts, 1);
   s.h().Advance(2.5);
-  EXPECT_EQ(s.Text(s.Down("Win_Coin")), SlotTools::FormatGoldUnit(num::BigInt(40 * s.game().GetBet()), 0, 11));
-  EXPECT_EQ(s.log, (std::vector<std::string>{"pause-autospin 0", "big-win big-win legendary theme_fixturefreejackpot 1",
+  EXPECT_EQ(s.Text(s.Down("Win_Coin")),
+            SlotTools::FormatGoldUnit(num::BigInt(40 * s.game().GetBet()), 0, 11));
+  EXPECT_EQ(s.log, (std::vector<std::string>{"pause-autospin 0",
+                                             "big-win big-win legendary theme_fixturefreejackpot 1",
                                              "close-mega-win 0", "resume-autospin 0"}));
 }
 
@@ -101,7 +104,8 @@ TEST(BigWin, OffersAndTheirButtons) {
     bool video;
     int layout;
   };
-  const Case cases[] = {{"a ticket and a video", 1, true, 2}, {"a video", 0, true, 0}, {"neither", 0, false, 1}};
+  const Case cases[] = {
+      {"a ticket and a video", 1, true, 2}, {"a video", 0, true, 0}, {"neither", 0, false, 1}};
   for (const auto& c : cases) {
     ScreenWorld s;
     SlotShop::Inst().AddTicketCount(c.tickets);
@@ -213,7 +217,8 @@ TEST(WinCounter, NiceWinsAndFreeSpins) {
   s.game().GetSlotWin()->_isFreeSpin = true;
   auto counter = [&golds](const std::any&, SlotNextAction) { ++golds; };
   SlotUIMaster::Inst().BindUI(SlotUIMSG::GOLD, counter);
-  SlotUIMaster::Inst().TriggerWin(3 * s.game().GetBet(), [&nexts] { ++nexts; }, true);
+  SlotUIMaster::Inst().TriggerWin(
+      3 * s.game().GetBet(), [&nexts] { ++nexts; }, true);
   EXPECT_EQ(s.Page(s.Root() + "/gameui/downbar", "c1"), "nicewin");
   s.h().Advance(4);
   EXPECT_EQ(nexts, 1);
@@ -221,15 +226,18 @@ TEST(WinCounter, NiceWinsAndFreeSpins) {
   EXPECT_EQ(s.Page(s.Root() + "/gameui/downbar", "c1"), "normal");
   EXPECT_TRUE(s.audio().Played("nicewin"));
   s.game().GetSlotWin()->_isFreeSpin = false;
-  SlotUIMaster::Inst().TriggerWin(1, [&nexts] { ++nexts; }, true);
+  SlotUIMaster::Inst().TriggerWin(
+      1, [&nexts] { ++nexts; }, true);
   s.h().Advance(0.2);
   EXPECT_EQ(golds, 1);
   // WIN 0 empties the counter and continues at once; off the stage it is dropped.
-  SlotUIMaster::Inst().TriggerWin(0, [&nexts] { ++nexts; }, true);
+  SlotUIMaster::Inst().TriggerWin(
+      0, [&nexts] { ++nexts; }, true);
   EXPECT_EQ(nexts, 3);
   EXPECT_EQ(s.Text(s.Down("Win_Coin")), "");
   s.view->RemoveFromParent();
-  SlotUIMaster::Inst().TriggerWin(5, [&nexts] { ++nexts; }, true);
+  SlotUIMaster::Inst().TriggerWin(
+      5, [&nexts] { ++nexts; }, true);
   s.h().Advance(1);
   EXPECT_EQ(nexts, 3);
 }

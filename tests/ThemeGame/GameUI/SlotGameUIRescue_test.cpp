@@ -37,7 +37,8 @@ TEST(CoinRescue, Table) {
     int done = 0;
     s.screen().PopupRescuePrize([&done] { ++done; });
     ASSERT_TRUE(s.Showing("Popup_coin_rescue")) << c.name;
-    EXPECT_EQ(s.Text("window:Popup_coin_rescue/coin"), SlotTools::FormatGoldUnit(num::BigInt(c.offered), 0, 11))
+    EXPECT_EQ(s.Text("window:Popup_coin_rescue/coin"),
+              SlotTools::FormatGoldUnit(num::BigInt(c.offered), 0, 11))
         << c.name;
     if (c.accept) {
       ASSERT_TRUE(s.h().Tap("window:Popup_coin_rescue/bt_collect_2")) << c.name;

@@ -32,12 +32,13 @@ TEST(SlotGameUIEntry, EveryFixtureThemeBuildsItsScreenWithoutAMiss) {
     ASSERT_TRUE(s.SettleSpin()) << theme;
     s.h().Advance(6);
     EXPECT_EQ(s.game()._reels.size(), 5u) << theme;
-    EXPECT_EQ(s.Text(s.Down("Bet")), SlotTools::FormatGoldUnit(num::BigInt(s.game().GetBet()), 2, -1)) << theme;
+    EXPECT_EQ(s.Text(s.Down("Bet")), SlotTools::FormatGoldUnit(num::BigInt(s.game().GetBet()), 2, -1))
+        << theme;
     EXPECT_EQ(s.Text(s.Top("Main_Coin/num")), SlotTools::FormatGoldUnit(s.player->GetGold(), 0, 11)) << theme;
     EXPECT_EQ(s.Page(s.Down("Spin_Button"), "spin"), "spin") << theme;
     EXPECT_TRUE(ui::Diagnostics::Inst().empty()) << theme << "\n" << ui::Diagnostics::Inst().Report();
-    for (const char* retired : {"startLoadGame", "destroySlotGameUI", "slotGameUIBindShop", "slotGameUIBindGold",
-                                "slotGameUITicketGO"}) {
+    for (const char* retired : {"startLoadGame", "destroySlotGameUI", "slotGameUIBindShop",
+                                "slotGameUIBindGold", "slotGameUITicketGO"}) {
       EXPECT_FALSE(Has(SlotGameLinks::Inst().calls.names(), retired)) << theme << " " << retired;
     }
     s.game().DestroySlotGameUI();
@@ -52,9 +53,11 @@ TEST(SlotGameUIEntry, TheEntryTransitionHoldsTouchesUntilItEnds) {
   o.enter = false;
   ScreenWorld s(o);
   s.Listen({"game-loaded", "game_in", "game-start"});
-  s.view = std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(o.theme, o.theme));
+  s.view =
+      std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(o.theme, o.theme));
   bool started = false;
-  s.game().StartLoadGame([&](std::shared_ptr<ui::Component>) { started = true; }, {}, o.theme, s.view, "test");
+  s.game().StartLoadGame([&](std::shared_ptr<ui::Component>) { started = true; }, {}, o.theme, s.view,
+                         "test");
   EXPECT_TRUE(started);
   EXPECT_EQ(s.Count("game-loaded " + o.theme), 1);
   EXPECT_EQ(s.Count("game-start 0"), 0);
@@ -95,7 +98,8 @@ TEST(SlotGameUIEntry, ReelLayoutsAndRootLookups) {
       holder->AddChild(reelsAt);
     }
     for (const auto& r : c.reels) {
-      auto reel = std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(o.theme, "Reel"));
+      auto reel =
+          std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(o.theme, "Reel"));
       reel->name = r;
       reelsAt->AddChild(reel);
     }
@@ -103,7 +107,8 @@ TEST(SlotGameUIEntry, ReelLayoutsAndRootLookups) {
     effect->name = c.wheel ? "EffectContainer" : "effect";
     (c.wheel ? reelsAt : view)->AddChild(effect);
     // No "gameui" child and a bar named "DownBar": the bars are found in the view.
-    auto down = std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject("gameui", "DownBar"));
+    auto down = std::dynamic_pointer_cast<ui::Component>(
+        ui::PackageRegistry::Inst().CreateObject("gameui", "DownBar"));
     down->name = "DownBar";
     view->AddChild(down);
     s.game().StartLoadGame({}, {}, o.theme, view, "test");
