@@ -46,6 +46,8 @@ class SlotGameUI : public engine::Behaviour {
   std::shared_ptr<SpinBehavior> sb() const;
   ui::Ptr<ui::Object> _ticketGO() const;
   SlotGameUITopBar& topBar() { return *_topBar; }
+  // The headless binding playing the feature windows; null while no screen is built.
+  HeadlessUiBinding* featureWindows() const { return _featureWindows.get(); }
   SlotGameUIDownBar& downBar() { return *_downBar; }
 
   void BindShop(ui::Ptr<ui::Object> btn, bool isMainUI);
