@@ -7,16 +7,19 @@
 #include <iostream>
 #include <memory>
 
+#include "SlotCore/Debug/StateProbes.h"
 #include "SlotCore/Debug/TraceCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
-#include "ThemeGame/Debug/SpinCommands.h"
+#include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/Debug/PopupCommands.h"
+#include "ThemeGame/Debug/SpinCommands.h"
 #include "ThemeGame/Debug/ThemeCommands.h"
 #include "ThemeGame/SlotGame/Target/OutcomeRun.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "app/Options.h"
+#include "app/Progress.h"
 #include "app/Simulate.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
@@ -34,6 +37,13 @@ namespace {
 
 constexpr const char* kVersion = "0.1.0";
 
+constexpr const char* kFooter = R"(Exit codes:
+  0  done
+  1  a check failed (an expect line, the coin ledger, a record round trip)
+  2  bad usage: unknown mode, option or value
+  3  a missing or broken input file or folder (script, assets, data directory, log)
+Global options may also follow the mode, e.g. "outcomes THEME --seed 7".)";
+
 // Everything one run owns, torn down in reverse.
 struct Run {
   std::unique_ptr<engine::World> world;
@@ -46,6 +56,12 @@ struct Run {
     world.reset();
   }
 };
+
+// One line on standard error, the way every refusal of the program reads.
+int Refuse(int code, const std::string& message) {
+  std::fprintf(stderr, "slotgame: %s\n", message.c_str());
+  return code;
+}
 
 // "bridge call METHOD [ARG...]": a static call on the SDK's entry class, as the
 // game makes it; numbers pass as Java ints, anything else as a String.
@@ -70,9 +86,6 @@ void RegisterBridgeCommands(Run& run) {
 }
 
 bool Boot(const Options& o, Run& run) {
-  if (!o.dataDir.empty()) core::Paths::SetDataDir(o.dataDir);
-  if (!o.assetsDir.empty()) core::Paths::SetAssetsRoot(o.assetsDir);
-
   engine::WorldConfig config;
   config.seed = o.seed;
   config.dataDir = core::Paths::DataDir();
@@ -95,6 +108,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterShopCommands(run.console);
   RegisterTraceCommands(run.console);
   RegisterPopupCommands(run.console);
+  RegisterStateProbes(run.console);
   RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());
   if (o.sdk == "sim") {
     sdk::SdkSettings settings;
@@ -104,7 +118,7 @@ bool Boot(const Options& o, Run& run) {
     if (!o.sdkScript.empty()) {
       auto report = run.sdk->LoadScript(o.sdkScript);
       if (!report.loaded) {
-        core::Log::Errorf("cannot read the SDK script {}", o.sdkScript);
+        Refuse(kExitInput, "cannot read the SDK script " + o.sdkScript);
         return false;
       }
     }
@@ -114,24 +128,75 @@ bool Boot(const Options& o, Run& run) {
 
 int RunThemeMode(const Options& o) {
   auto result = RunThemeDump(o.themeId, o.themeDump);
+  if (!result.ok) return Refuse(kExitCheckFailed, result.output);
   std::printf("%s\n", result.output.c_str());
-  return result.ok ? 0 : 1;
+  return kExitDone;
 }
 
 int RunOutcomesMode(const Options& o) {
-  return RunOutcomes(o.themeId, o.outcomeSpins, o.seed, o.segment, o.economy, std::cout);
+  ProgressLine progress("outcomes", static_cast<uint64_t>(o.outcomeSpins));
+  return RunOutcomes(o.themeId, o.outcomeSpins, o.seed, o.segment, o.economy, std::cout,
+                     [&progress](int64_t done) { progress.Update(static_cast<uint64_t>(done)); });
 }
 
 int RunScriptMode(const Options& o, Run& run) {
-  auto report = debug::RunScriptFile(run.console, o.scriptFile);
-  if (!report.loaded) {
-    core::Log::Errorf("cannot read the script {}", o.scriptFile);
-    return 2;
-  }
+  debug::ScriptOptions options;
+  options.lenient = o.lenient;
+  options.print = [](std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (text.back() != '\n') std::fputc('\n', stdout);
+  };
+  // The file's own error line has been logged: nothing ran.
+  auto report = debug::RunScriptFile(run.console, o.scriptFile, options);
+  if (!report.loaded) return kExitInput;
   std::printf("%s\n", report.Summary().c_str());
-  if (report.failed > 0) return 1;
-  if (o.strict && core::Log::Count(core::LogLevel::Error) > 0) return 1;
-  return 0;
+  if (report.failed > 0) return kExitCheckFailed;
+  if (o.strict && core::Log::Count(core::LogLevel::Error) > 0) return kExitCheckFailed;
+  return kExitDone;
+}
+
+// The theme ids the program knows, for the message that refuses another.
+std::string KnownThemes() {
+  std::string out;
+  for (const auto& c : SlotGameThemeRegister::ThemeClasses()) {
+    if (!c.isTheme || !c.mark) continue;
+    if (!out.empty()) out += ", ";
+    out += c.mark().themeId;
+  }
+  return out;
+}
+
+// The lookup logs its own miss; here the refusal below says it once.
+bool QuietPlayerType(const std::string& segment) {
+  core::Log::ResetSinks(false);
+  const bool known = SlotTools::ToPlayerType(segment).has_value();
+  core::Log::ResetSinks(true);
+  return known;
+}
+
+// Checks a mode's theme id before anything is read for it.
+std::optional<int> CheckTheme(const std::string& id) {
+  if (!IsThemeIdShape(id)) return Refuse(kExitUsage, "\"" + id + "\" is not a theme id");
+  if (!SlotGameThemeRegister::GetThemeHandlerType(id))
+    return Refuse(kExitUsage, "unknown theme " + id + " (known: " + KnownThemes() + ")");
+  return std::nullopt;
+}
+
+// --assets, or the assets that came with the program.
+std::optional<int> SetUpAssets(const Options& o) {
+  if (!o.assetsDir.empty()) {
+    if (!core::Paths::IsAssetsRoot(o.assetsDir))
+      return Refuse(kExitInput, "--assets " + o.assetsDir + ": no streaming/ and resources/ folders in it");
+    core::Paths::SetAssetsRoot(o.assetsDir);
+    return std::nullopt;
+  }
+  const std::string& own = core::Paths::ExecutableAssetsRoot();
+  if (own.empty())
+    return Refuse(kExitInput,
+                  "cannot find the built-in assets beside the program (../share/slotgame or ../assets); "
+                  "pass --assets DIR");
+  core::Paths::SetAssetsRoot(own);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -140,12 +205,18 @@ int Main(int argc, char** argv) {
   Options o;
   CLI::App cli{"slotgame: a social-casino slot-machine game, headless on a deterministic frame loop"};
   cli.set_version_flag("--version", kVersion);
-  cli.require_subcommand(1);
+  cli.require_subcommand(0, 1);
+  cli.footer(kFooter);
+  cli.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return "slotgame: " + std::string(e.what()) + " (see slotgame --help)\n";
+  });
 
   std::string clock = "virtual", tz;
   cli.add_option("--data-dir", o.dataDir, "Save and cache directory (default $XDG_DATA_HOME/slotgame)");
-  cli.add_option("--assets", o.assetsDir, "Assets root holding resources/ and streaming/");
-  cli.add_option("--seed", o.seed, "World seed for every random stream")->capture_default_str();
+  cli.add_option("--assets", o.assetsDir,
+                 "Assets root holding resources/ and streaming/ (default: the program's own)");
+  auto* globalSeed =
+      AddUnsignedOption(cli, "--seed", o.seed, 0, UINT64_MAX, "World seed for every random stream");
   cli.add_option("--clock", clock, "system | virtual | virtual:EPOCH")->capture_default_str();
   cli.add_option("--tz", tz, "Local time offset, e.g. +08:00 (default: the machine's zone)");
   cli.add_option("--sdk", o.sdk, "sim: the simulated publisher SDK; none: the bridge is down")
@@ -157,11 +228,15 @@ int Main(int argc, char** argv) {
   cli.add_option("--cdn-debug", o.cdnDebug, "Asset test-server root (debug layout)");
   cli.add_flag("--offline", o.offline, "Start with the network unreachable");
   cli.add_option("--log", o.logFile, "Also write the log to this file");
-  cli.add_flag("-v,--verbose", o.verbose, "Log info lines too (default: warnings and errors)");
+  cli.add_flag("-v,--verbose", o.verbose,
+               "Log info lines too (default: warnings and errors); -vv: debug lines");
 
   auto* script = cli.add_subcommand("script", "Run console lines headless on the virtual clock");
-  script->add_option("FILE", o.scriptFile, "Script file")->required();
+  script->add_option("FILE", o.scriptFile, "Script file (text, at most 1 MiB, lines of at most 4096 bytes)")
+      ->required();
   script->add_flag("--strict", o.strict, "Fail on any error-level log line");
+  script->add_flag("--lenient", o.lenient,
+                   "Only expect lines decide: an unknown or failing line is logged and fails nothing");
 
   auto* theme = cli.add_subcommand("theme", "Slot themes on the built-in data");
   theme->require_subcommand(1);
@@ -172,12 +247,20 @@ int Main(int argc, char** argv) {
 
   auto* outcomes = cli.add_subcommand("outcomes", "Decide and draw N outcomes of a theme and check them");
   outcomes->add_option("THEME", o.themeId, "Theme id")->required();
-  outcomes->add_option("--n", o.outcomeSpins, "Paid spins")->capture_default_str();
+  AddWholeOption(*outcomes, "--n", o.outcomeSpins, 1, kMaxSpins, "Paid spins");
   outcomes->add_option("--segment", o.segment, "Player segment text name (default normal_user)");
   outcomes->add_flag("--economy", o.economy, "Send every spin down the economy path");
 
-  app::SimulateOptions sim;
-  auto* simulate = app::AddSimulateCommand(cli, sim);
+  SimulateOptions sim;
+  auto* simulate = AddSimulateCommand(cli, sim);
+
+  // Modes of the design that this build does not have yet.
+  std::vector<CLI::App*> notBuilt;
+  for (const char* name : {"play", "tui", "serve-assets"}) {
+    auto* sub = cli.add_subcommand(name, std::string("(not built yet)"));
+    sub->allow_extras();
+    notBuilt.push_back(sub);
+  }
 
   // Global options may also follow the mode ("outcomes THEME --seed 7").
   for (auto* sub : cli.get_subcommands({}))
@@ -188,39 +271,72 @@ int Main(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    const int code = cli.exit(e);
+    return code == 0 ? kExitDone : kExitUsage;
   }
 
-  if (!ParseClock(clock, o)) {
-    std::fprintf(stderr, "--clock: expected system, virtual or virtual:EPOCH, got %s\n", clock.c_str());
-    return 2;
-  }
+  for (auto* sub : notBuilt)
+    if (*sub) return Refuse(kExitUsage, "the " + sub->get_name() + " mode is not built yet");
+  if (cli.get_subcommands().empty())
+    return Refuse(kExitUsage,
+                  "no mode given: script, theme load, outcomes or simulate (see slotgame --help)");
+
+  if (!ParseClock(clock, o))
+    return Refuse(kExitUsage,
+                  "--clock: expected system, virtual or virtual:EPOCH (EPOCH >= 0), got " + clock);
   if (!tz.empty()) {
     o.utcOffset = ParseUtcOffset(tz);
-    if (!o.utcOffset) {
-      std::fprintf(stderr, "--tz: expected ±HH:MM, got %s\n", tz.c_str());
-      return 2;
-    }
+    if (!o.utcOffset) return Refuse(kExitUsage, "--tz: expected ±HH:MM, got " + tz);
   }
-  core::Log::SetMinLevel(o.verbose ? core::LogLevel::Info : core::LogLevel::Warning);
+  if (*themeLoad || *outcomes) {
+    if (auto code = CheckTheme(o.themeId)) return *code;
+  }
+  if (*outcomes && !o.segment.empty() && !QuietPlayerType(o.segment))
+    return Refuse(kExitUsage,
+                  "--segment: unknown segment " + o.segment +
+                      " (new_user, normal_user, game_user, retention_user, pay1_user .. pay4_user, "
+                      "lost_user)");
+  if (*simulate) {
+    if (auto code = CheckTheme(sim.theme)) return *code;
+  }
+
+  core::Log::SetMinLevel(o.verbose >= 2   ? core::LogLevel::Debug
+                         : o.verbose == 1 ? core::LogLevel::Info
+                                          : core::LogLevel::Warning);
   if (!o.logFile.empty()) {
     auto sink = std::make_shared<core::FileSink>(o.logFile);
-    if (!sink->ok()) {
-      std::fprintf(stderr, "--log: cannot open %s\n", o.logFile.c_str());
-      return 2;
-    }
+    if (!sink->ok()) return Refuse(kExitInput, "--log: cannot open " + o.logFile);
     core::Log::AddSink(sink);
   }
+  if (auto code = SetUpAssets(o)) return *code;
 
-  // Simulation runs its games on worker threads, each with its own World.
-  if (*simulate) return app::RunSimulate(sim);
+  // Simulation runs its games on worker threads, each with its own World
+  // and its own folder inside the data directory.
+  if (*simulate) {
+    if (!globalSeed->empty() && !sim.seedGiven) sim.seed = o.seed;
+    sim.dataDir = o.dataDir;
+    sim.assetsRoot = core::Paths::AssetsRoot();
+    sim.virtualClock = o.virtualClock;
+    sim.epoch = o.epoch;
+    sim.utcOffset = o.utcOffset;
+    sim.simulatedSdk = o.sdk == "sim";
+    sim.deviceId = o.deviceId;
+    sim.offline = o.offline;
+    sim.logFile = o.logFile;
+    return RunSimulate(sim);
+  }
+
+  if (!o.dataDir.empty()) core::Paths::SetDataDir(o.dataDir);
+  std::string why;
+  if (!PrepareFolder(core::Paths::DataDir(), &why))
+    return Refuse(kExitInput, "data directory " + core::Paths::DataDir() + ": " + why);
 
   Run run;
-  if (!Boot(o, run)) return 2;
+  if (!Boot(o, run)) return kExitInput;
   if (*script) return RunScriptMode(o, run);
   if (*themeLoad) return RunThemeMode(o);
   if (*outcomes) return RunOutcomesMode(o);
-  return 2;
+  return kExitUsage;
 }
 
 }  // namespace app

@@ -1,16 +1,23 @@
 #include "app/Simulate.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 #include <CLI/CLI.hpp>
 
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "ThemeGame/SlotGame/SlotSimulation.h"
+#include "app/Options.h"
+#include "app/Progress.h"
+#include "app/RunFolder.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/World.h"
 #include "platform/json/Write.h"
 #include "platform/num/BigInt.h"
+#include "sdk_bridge/SimulatedSdk.h"
 
 namespace app {
 namespace {
@@ -26,48 +33,18 @@ std::string Rate(uint64_t count, uint64_t rounds) {
   return fmt::format("{} (1 in {:.1f} spins, {:.3f}%)", count, 1.0 / share, share * 100.0);
 }
 
-// Redraws one line on stderr; only on a terminal, and only once a run has
-// lasted a second.
-class ProgressBar {
- public:
-  explicit ProgressBar(uint64_t total) : total_(total), tty_(::isatty(2) == 1) {}
-  ~ProgressBar() {
-    if (drawn_) std::fprintf(stderr, "\r\033[K");
-  }
-  void Update(uint64_t done) {
-    if (!tty_) return;
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    if (elapsed < 1.0) return;
-    constexpr int kWidth = 30;
-    const double share = Ratio(static_cast<double>(done), static_cast<double>(total_));
-    const int filled = static_cast<int>(share * kWidth);
-    std::fprintf(stderr, "\rsimulate [%s%s] %5.1f%%  %llu/%llu  %.0f spins/s\033[K",
-                 std::string(static_cast<size_t>(filled), '#').c_str(),
-                 std::string(static_cast<size_t>(kWidth - filled), '-').c_str(), share * 100.0,
-                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(total_),
-                 Ratio(static_cast<double>(done), elapsed));
-    std::fflush(stderr);
-    drawn_ = true;
-  }
-
- private:
-  uint64_t total_;
-  bool tty_;
-  bool drawn_ = false;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
-
 }  // namespace
 
 CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& o) {
   auto* sub = cli.add_subcommand("simulate", "Play a theme headless for many spins and report what it pays");
   sub->add_option("THEME", o.theme, "Theme id, e.g. theme_fixtureplain")->required();
-  sub->add_option("--spins", o.spins, "Paid spins to play")->capture_default_str();
-  sub->add_option("--threads", o.threads, "Games run side by side, one per thread (0: one per core)")
-      ->capture_default_str();
-  sub->add_option("--seed", o.seed, "Seed of the first game; the others derive theirs from it")
-      ->capture_default_str();
-  sub->add_option("--bet-level", o.betLevel, "Bet level (-1: the lowest selectable)")->capture_default_str();
+  AddUnsignedOption(*sub, "--spins", o.spins, 1, kMaxSpins, "Paid spins to play");
+  AddWholeOption(*sub, "--threads", o.threads, 0, kMaxThreads,
+                 "Games run side by side, one per thread (0: one per core)");
+  AddUnsignedOption(*sub, "--seed", o.seed, 0, UINT64_MAX,
+                    "Seed of the first game; the others derive theirs from it (default: the global --seed)")
+      ->each([&o](const std::string&) { o.seedGiven = true; });
+  AddWholeOption(*sub, "--bet-level", o.betLevel, -1, kMaxBetLevel, "Bet level (-1: the lowest selectable)");
   sub->add_option("--player-type", o.playerType,
                   "Player segment: new, normal, game, loyal, pay1..pay4, lost");
   sub->add_option("--start-coins", o.startCoins, "Coins the player starts with")->capture_default_str();
@@ -172,11 +149,33 @@ int RunSimulate(const SimulateOptions& o) {
                  o.playerType.c_str());
     return 2;
   }
-  if (o.threads < 0) {
-    std::fprintf(stderr, "--threads: expected 0 or more, got %d\n", o.threads);
-    return 2;
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string parent = !o.dataDir.empty() ? o.dataDir : std::string(tmp && *tmp ? tmp : "/tmp");
+  std::string why;
+  if (!PrepareFolder(parent, &why)) {
+    std::fprintf(stderr, "simulate: data directory %s: %s\n", parent.c_str(), why.c_str());
+    return 3;
+  }
+  const std::unique_ptr<RunFolder> folder = RunFolder::Create(parent, "slotgame-simulate", &why);
+  if (!folder) {
+    std::fprintf(stderr, "simulate: %s\n", why.c_str());
+    return 3;
   }
   SlotSimulationSetup setup;
+  setup.dataRoot = folder->path();
+  setup.assetsRoot = o.assetsRoot;
+  setup.virtualClock = o.virtualClock;
+  setup.epoch = o.epoch;
+  setup.utcOffset = o.utcOffset;
+  setup.onWorld = [&o](engine::World& world) -> std::shared_ptr<void> {
+    // Worker logs are per thread: each game writes its own lines to the file.
+    if (!o.logFile.empty()) core::Log::AddSink(std::make_shared<core::FileSink>(o.logFile));
+    if (o.offline) world.app().SetReachable(false);
+    if (!o.simulatedSdk) return nullptr;
+    sdk::SdkSettings settings;
+    settings.deviceId = o.deviceId;
+    return sdk::SimulatedSdk::Create(world, settings);
+  };
   setup.themeId = o.theme;
   setup.seed = o.seed;
   setup.betLevel = o.betLevel;
@@ -186,8 +185,9 @@ int RunSimulate(const SimulateOptions& o) {
 
   SlotSimulationResult result;
   {
-    ProgressBar bar(o.spins);
-    result = RunSlotSimulation(setup, o.spins, o.threads, [&bar](uint64_t done) { bar.Update(done); });
+    ProgressLine progress("simulate", o.spins);
+    result =
+        RunSlotSimulation(setup, o.spins, o.threads, [&progress](uint64_t done) { progress.Update(done); });
   }
   if (result.hiddenLogLines > 0) {
     std::fprintf(stderr, "simulate: %llu repeated log lines not shown\n",

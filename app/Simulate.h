@@ -4,6 +4,7 @@
 // how fast it ran and whether the coins balance exactly.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace CLI {
@@ -28,6 +29,19 @@ struct SimulateOptions {
   bool json = false;
   // The whole headless game (reels, chain, presentation) on the virtual clock.
   bool full = false;
+  bool seedGiven = false;  // --seed on the mode itself; else the global one holds
+
+  // From the global options. The run makes its own folder in dataDir
+  // (empty: $TMPDIR) and removes it at the end, also on SIGINT and SIGTERM.
+  std::string dataDir;
+  std::string assetsRoot;
+  bool virtualClock = true;
+  std::optional<int64_t> epoch;
+  std::optional<int32_t> utcOffset;
+  bool simulatedSdk = false;
+  std::string deviceId;
+  bool offline = false;
+  std::string logFile;
 };
 
 // Adds the subcommand "simulate THEME --spins N [--threads T] [--seed S]
@@ -38,7 +52,7 @@ CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& options);
 // Runs the simulation and prints its report on stdout, with a progress bar on
 // stderr when that is a terminal and the run takes longer than a second.
 // 0: done and the ledger exact; 1: a game failed or the ledger did not hold;
-// 2: bad options.
+// 2: bad options; 3: the data directory cannot be used.
 int RunSimulate(const SimulateOptions& options);
 
 // The report printed by RunSimulate.

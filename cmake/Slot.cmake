@@ -3,10 +3,17 @@
 add_library(slot_base INTERFACE)
 target_include_directories(slot_base INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(slot_base INTERFACE -Wall -Wextra)
+if(SLOT_SANITIZE AND SLOT_TSAN)
+  message(FATAL_ERROR "SLOT_SANITIZE and SLOT_TSAN cannot be combined: build them in two folders")
+endif()
 if(SLOT_SANITIZE)
   target_compile_options(slot_base INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)
   target_link_options(slot_base INTERFACE -fsanitize=address,undefined)
+endif()
+if(SLOT_TSAN)
+  target_compile_options(slot_base INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(slot_base INTERFACE -fsanitize=thread)
 endif()
 
 # Adds every direct sub-folder of DIR (and DIR itself) that has a CMakeLists.txt.
@@ -35,11 +42,42 @@ function(slot_library name)
   target_link_libraries(${name} PUBLIC slot_base ${ARG_DEPS})
 endfunction()
 
+# The test binaries share one precompiled header (GoogleTest, gmock, fmt,
+# nlohmann-json and the standard containers): every test file used to parse
+# them anew. The compile flags are the same for all of them, so one copy serves.
+function(slot_test_pch_host)
+  if(NOT SLOT_PCH OR TARGET slot_test_pch)
+    return()
+  endif()
+  add_library(slot_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/TestPch.cpp)
+  target_link_libraries(slot_test_pch PRIVATE slot_base fmt::fmt nlohmann_json::nlohmann_json GTest::gtest
+                                              GTest::gmock)
+  slot_test_options(slot_test_pch)
+  target_precompile_headers(slot_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/TestPch.h)
+endfunction()
+
+# Test code is compiled at -O1 in optimised builds: the code under test keeps
+# the build's level, and the test files, most of the build, compile in half
+# the time. With the precompiled header GCC 12 no longer sees libstdc++'s
+# inlined string copies as system code and flags them (-Warray-bounds false
+# positives), so that warning is off for test code.
+function(slot_test_options target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+  if(SLOT_PCH)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds)
+  endif()
+endfunction()
+
 # slot_test(NAME SOURCES ... DEPS ...): one GoogleTest binary, discovered by CTest.
 function(slot_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE slot_base ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  slot_test_options(${name})
+  if(SLOT_PCH)
+    slot_test_pch_host()
+    target_precompile_headers(${name} REUSE_FROM slot_test_pch)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()

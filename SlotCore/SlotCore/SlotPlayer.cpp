@@ -348,7 +348,8 @@ int SlotPlayer::GetDailyCollectDayCount() const {
 bool SlotPlayer::IsLostMore() const {
   const float limit = todayStartCoin.ToFloatSingle() * 0.3f;
   if (!(_gold.ToFloatSingle() < limit)) return false;
-  core::Log::Error(fmt::format("now gold_{}_startCoin_{}", _gold.ToString(), limit));
+  // Losing a lot is part of play, not a fault.
+  core::Log::Debug(fmt::format("now gold_{}_startCoin_{}", _gold.ToString(), limit));
   return true;
 }
 

@@ -1,8 +1,10 @@
 #include "ThemeGame/Debug/ThemeCommands.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,18 @@ std::string Join(const std::vector<int32_t>& v) {
 
 std::string Special(int32_t id) {
   return id < 0 ? std::string("-") : std::to_string(id);
+}
+
+struct FileId {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> IdOf(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino};
 }
 
 // The record's body with a fixed salt, so two saves of the same state compare equal.
@@ -143,14 +157,21 @@ debug::Result RunThemeDump(const std::string& themeId, bool dump) {
   if (SlotDB::RootDir().empty()) SlotDB::InitWithUUID(kDumpUuid);
   if (SlotBet::Inst()._betLevels.empty()) SlotBet::Inst().ReadConfig();
 
+  AssetManager::AddPackageToUi(themeId);  // its sounds, as the game's loading page registers them
   if (!game->TryLoadGame(themeId)) return debug::Result::Fail(themeId + ": no theme of that id");
   if (!dump) return debug::Result::Ok("loaded " + themeId);
 
   std::string out = Dump(*game);
   const core::Bytes before = RecordBytes(*game);
   const std::string beforeText = DescribeRecord(*game);
-  // Leaving saves the record; loading again reads it back.
+  // Leaving saves the record; loading again reads it back. A save replaces
+  // the file by a rename, so a file that is still the same one was not saved.
+  const std::optional<FileId> oldFile = IdOf(SlotDB::FilePath(themeId));
   game->Clear();
+  const std::optional<FileId> newFile = IdOf(SlotDB::FilePath(themeId));
+  if (!newFile || newFile == oldFile)
+    return debug::Result::Fail(
+        fmt::format("{}: the record could not be saved under {}", themeId, SlotDB::RootDir()));
   if (!game->TryLoadGame(themeId)) return debug::Result::Fail(themeId + ": the reload failed");
   const core::Bytes after = RecordBytes(*game);
   out += fmt::format("record \"{}\" saved ({} bytes of body):\n{}", themeId, before.size(), beforeText);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -151,6 +152,7 @@ void SlotSimulationResult::Merge(const SlotSimulationResult& o) {
 
 struct SlotSimulation::Impl {
   std::string dataDir;
+  std::shared_ptr<void> worldExtras;
   std::unique_ptr<ScreenBot> bot;
   std::vector<int> handlers;
   uint64_t jackpots = 0;
@@ -173,6 +175,7 @@ SlotSimulation::SlotSimulation(SlotSimulationSetup setup)
 
 SlotSimulation::~SlotSimulation() {
   // The game's singletons may hold the World's services: they go first.
+  if (impl_) impl_->worldExtras.reset();
   if (impl_) impl_->bot.reset();
   active_ = nullptr;
   binding_.reset();
@@ -193,7 +196,9 @@ bool SlotSimulation::Boot() {
   }
   core::ResetAllSingletons();
   const char* base = std::getenv("TMPDIR");
-  std::string templ = std::string(base && *base ? base : "/tmp") + "/slotgame-simulate-XXXXXX";
+  std::string templ =
+      (!setup_.dataRoot.empty() ? setup_.dataRoot : std::string(base && *base ? base : "/tmp")) +
+      "/slotgame-simulate-XXXXXX";
   if (!::mkdtemp(templ.data())) {
     result_.error = "cannot make a data directory under " + templ;
     return false;
@@ -202,16 +207,19 @@ bool SlotSimulation::Boot() {
   core::Paths::SetDataDir(impl_->dataDir);
   if (!setup_.resourcesDir.empty()) core::Paths::SetResourcesDir(setup_.resourcesDir);
   if (!setup_.streamingDir.empty()) core::Paths::SetStreamingDir(setup_.streamingDir);
+  if (!setup_.assetsRoot.empty()) core::Paths::SetAssetsRoot(setup_.assetsRoot);
 
   engine::WorldConfig config;
   config.seed = setup_.seed;
   config.dataDir = impl_->dataDir;
   config.resourcesDir = core::Paths::ResourcesDir();
   config.streamingDir = core::Paths::StreamingDir();
-  config.virtualClock = true;
-  config.epoch = kEpoch;
+  config.virtualClock = setup_.virtualClock;
+  config.epoch = setup_.epoch.value_or(kEpoch);
   config.hasUtcOffset = true;
+  config.utcOffset = setup_.utcOffset.value_or(0);
   world_ = std::make_unique<engine::World>(config);
+  if (setup_.onWorld) impl_->worldExtras = setup_.onWorld(*world_);
   loop_ = std::make_unique<engine::FrameLoop>(*world_);
 
   SlotAudio::Inst();
@@ -233,6 +241,9 @@ bool SlotSimulation::Boot() {
   }
   player->CheckType();
   game->AfterLogin();
+  // The game visit's shared sounds and the theme's own, as the loading page registers them.
+  for (const std::string& pkg : {std::string("gameui"), setup_.themeId})
+    AssetManager::AddPackageToUi(pkg);
   if (!game->TryLoadGame(setup_.themeId)) {
     result_.error = "no theme " + setup_.themeId;
     return false;
@@ -438,6 +449,7 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   SlotSimulationSetup shared = setup;
   if (shared.resourcesDir.empty()) shared.resourcesDir = core::Paths::ResourcesDir();
   if (shared.streamingDir.empty()) shared.streamingDir = core::Paths::StreamingDir();
+  if (shared.assetsRoot.empty()) shared.assetsRoot = core::Paths::AssetsRoot();
   const core::LogLevel level = core::Log::MinLevel();
 
   std::vector<SlotSimulationResult> results(n);
@@ -463,8 +475,17 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   // Every game on a worker: the calling thread may run a World of its own.
   std::vector<std::thread> pool;
   pool.reserve(n);
-  for (uint64_t i = 0; i < n; ++i)
-    pool.emplace_back(work, i);
+  std::string startError;
+  for (uint64_t i = 0; i < n; ++i) {
+    try {
+      pool.emplace_back(work, i);
+    } catch (const std::system_error& e) {
+      // The games already started finish their share; the others never run.
+      startError = fmt::format("cannot start game {} of {}: {}", i + 1, n, e.what());
+      running.fetch_sub(n - i);
+      break;
+    }
+  }
   while (running.load() > 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(progress ? 100 : 5));
     if (progress) progress(done.load());
@@ -477,5 +498,6 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
     total.Merge(results[i]);
   total.threads = threads;
   total.seed = setup.seed;
+  if (!startError.empty()) total.error = startError;
   return total;
 }

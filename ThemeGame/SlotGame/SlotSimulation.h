@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "SlotCore/SlotCore/SlotPlayer.h"
@@ -38,6 +39,16 @@ struct SlotSimulationSetup {
   // thread's defaults (core::Paths).
   std::string resourcesDir;
   std::string streamingDir;
+  std::string assetsRoot;
+  // Each game makes its own data folder in here; empty: $TMPDIR.
+  std::string dataRoot;
+  // The game's clock; no epoch: a fixed one, no offset: UTC.
+  bool virtualClock = true;
+  std::optional<int64_t> epoch;
+  std::optional<int32_t> utcOffset;
+  // Called on the game's thread once its World exists (the app adds the
+  // simulated SDK there); what it returns lives until just before the World goes.
+  std::function<std::shared_ptr<void>(engine::World&)> onWorld;
 };
 
 // What a run measured. Coins are exact; a round is one paid spin with all

@@ -1,8 +1,11 @@
 #include "platform/assets/PackageManager.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/engine/World.h"
 
 namespace assets {
@@ -27,6 +30,14 @@ PackageManager& PackageManager::Get() {
 }
 
 std::string PackageManager::DefaultBuiltinRoot() {
+  // The copy packed beside the assets in use, else the program's own, else
+  // the build tree's (test binaries).
+  std::error_code ec;
+  for (const std::string& root : {core::Paths::AssetsRoot(), core::Paths::ExecutableAssetsRoot()}) {
+    if (root.empty()) continue;
+    const std::string dir = core::Paths::Join(root, "builtin");
+    if (std::filesystem::is_directory(dir, ec)) return dir;
+  }
 #ifdef SLOT_BUILTIN_DIR
   return SLOT_BUILTIN_DIR;
 #else

@@ -11,7 +11,7 @@ struct LogState {
   std::vector<std::pair<int, std::shared_ptr<LogSink>>> sinks;
   int nextToken = 1;
   LogLevel minLevel = LogLevel::Info;
-  int counts[3] = {0, 0, 0};
+  int counts[4] = {0, 0, 0, 0};  // by level, Debug first
   bool writing = false;
   LogState() { sinks.emplace_back(nextToken++, std::make_shared<StderrSink>()); }
 };
@@ -27,6 +27,8 @@ thread_local AssertHandler g_assertHandler;
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug:
+      return "debug";
     case LogLevel::Info:
       return "info";
     case LogLevel::Warning:
@@ -40,7 +42,7 @@ const char* LogLevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view text) {
   auto& s = State();
   if (level < s.minLevel) return;
-  s.counts[static_cast<int>(level)]++;
+  s.counts[static_cast<int>(level) + 1]++;
   if (s.writing) return;  // a sink that logs would recurse for ever
   // Cleared on every exit, so a sink that throws does not silence the log for good.
   struct Guard {
@@ -50,7 +52,8 @@ void Log::Write(LogLevel level, std::string_view text) {
   s.writing = true;
   Guard guard{s.writing};
   auto sinks = s.sinks;  // a sink may detach itself while writing
-  for (auto& [token, sink] : sinks) sink->Write(level, text);
+  for (auto& [token, sink] : sinks)
+    sink->Write(level, text);
 }
 
 int Log::AddSink(std::shared_ptr<LogSink> sink) {
@@ -71,11 +74,18 @@ void Log::ResetSinks(bool keepStderr) {
   if (keepStderr) s.sinks.emplace_back(s.nextToken++, std::make_shared<StderrSink>());
 }
 
-void Log::SetMinLevel(LogLevel level) { State().minLevel = level; }
-LogLevel Log::MinLevel() { return State().minLevel; }
-int Log::Count(LogLevel level) { return State().counts[static_cast<int>(level)]; }
+void Log::SetMinLevel(LogLevel level) {
+  State().minLevel = level;
+}
+LogLevel Log::MinLevel() {
+  return State().minLevel;
+}
+int Log::Count(LogLevel level) {
+  return State().counts[static_cast<int>(level) + 1];
+}
 void Log::ResetCounts() {
-  for (int& c : State().counts) c = 0;
+  for (int& c : State().counts)
+    c = 0;
 }
 
 void StderrSink::Write(LogLevel level, std::string_view text) {
@@ -106,14 +116,19 @@ bool CaptureSink::ContainsAt(LogLevel level, std::string_view text) const {
 
 int CaptureSink::CountAt(LogLevel level) const {
   int n = 0;
-  for (auto& l : lines_) n += l.level == level;
+  for (auto& l : lines_)
+    n += l.level == level;
   return n;
 }
 
 LogCapture::LogCapture() : sink_(std::make_shared<CaptureSink>()), token_(Log::AddSink(sink_)) {}
-LogCapture::~LogCapture() { Log::RemoveSink(token_); }
+LogCapture::~LogCapture() {
+  Log::RemoveSink(token_);
+}
 
-void SetAssertHandler(AssertHandler handler) { g_assertHandler = std::move(handler); }
+void SetAssertHandler(AssertHandler handler) {
+  g_assertHandler = std::move(handler);
+}
 
 void AssertFailed(const char* expr, const char* file, int line) {
   if (g_assertHandler) g_assertHandler(expr, file, line);

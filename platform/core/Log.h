@@ -13,7 +13,9 @@
 
 namespace core {
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+// Debug lines are for a developer chasing something: dropped unless the
+// minimum level is lowered to them.
+enum class LogLevel { Debug = -1, Info = 0, Warning = 1, Error = 2 };
 
 const char* LogLevelName(LogLevel level);
 
@@ -32,11 +34,16 @@ class LogSink {
 // independent worlds on worker threads do not interleave or race.
 class Log {
  public:
+  static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
   static void Info(std::string_view text) { Write(LogLevel::Info, text); }
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
   static void Write(LogLevel level, std::string_view text);
 
+  template <class... Args>
+  static void Debugf(fmt::format_string<Args...> f, Args&&... args) {
+    Debug(fmt::format(f, std::forward<Args>(args)...));
+  }
   template <class... Args>
   static void Infof(fmt::format_string<Args...> f, Args&&... args) {
     Info(fmt::format(f, std::forward<Args>(args)...));

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "platform/core/Lazy.h"
@@ -52,7 +54,31 @@ std::string Paths::DataDir() {
 
 std::string Paths::AssetsRoot() {
   const auto& s = S();
-  return s.assets ? *s.assets : std::string(SLOT_DEFAULT_ASSETS_DIR);
+  if (s.assets) return *s.assets;
+  const std::string& own = ExecutableAssetsRoot();
+  return own.empty() ? std::string(SLOT_DEFAULT_ASSETS_DIR) : own;
+}
+
+bool Paths::IsAssetsRoot(const std::string& dir) {
+  std::error_code ec;
+  return std::filesystem::is_directory(Join(dir, "streaming"), ec) &&
+         std::filesystem::is_directory(Join(dir, "resources"), ec);
+}
+
+const std::string& Paths::ExecutableAssetsRoot() {
+  // The program does not move while it runs: one look, shared by every thread.
+  static const std::string root = [] {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::string();
+    const std::filesystem::path dir = exe.parent_path();
+    for (const auto& candidate : {dir / ".." / "share" / "slotgame", dir / ".." / "assets"}) {
+      const std::string path = candidate.lexically_normal().string();
+      if (IsAssetsRoot(path) && std::filesystem::is_directory(Join(path, "builtin"), ec)) return path;
+    }
+    return std::string();
+  }();
+  return root;
 }
 
 std::string Paths::StreamingDir() {

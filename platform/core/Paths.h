@@ -9,9 +9,11 @@ namespace core {
 // Per-thread directories (ResetAllSingletons returns them to the defaults).
 //   data:      SetDataDir (the app's --data-dir), else $XDG_DATA_HOME/slotgame,
 //              else ~/.local/share/slotgame.
-//   assets:    SetAssetsRoot (the app's --assets), else the source tree's assets/;
+//   assets:    SetAssetsRoot (the app's --assets), else ExecutableAssetsRoot(),
+//              else the source tree's assets/ (for the test binaries);
 //              streaming = <assets>/streaming, resources = <assets>/resources
-//              unless set on their own.
+//              unless set on their own; the packed built-in copy is
+//              <assets>/builtin.
 class Paths {
  public:
   static std::string DataDir();
@@ -37,6 +39,13 @@ class Paths {
 
   // The data directory the environment asks for, ignoring SetDataDir.
   static std::string DefaultDataDir();
+
+  // The assets that came with the running program: <exe dir>/../share/slotgame
+  // once installed, <exe dir>/../assets in the build tree; the first that
+  // holds streaming/ and builtin/. Empty when neither does.
+  static const std::string& ExecutableAssetsRoot();
+  // Whether `dir` looks like an assets root (streaming/ and resources/).
+  static bool IsAssetsRoot(const std::string& dir);
 };
 
 }  // namespace core

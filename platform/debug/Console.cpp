@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "platform/core/Log.h"
 
@@ -52,6 +52,35 @@ const char* KindWord(ArgKind kind) {
   return "";
 }
 
+// Whole numbers of any length compare exactly: coins pass 2^53, where a
+// double stops telling neighbours apart, long before they pass 2^64.
+std::optional<int> CompareWhole(std::string_view a, std::string_view b) {
+  struct Whole {
+    bool negative = false;
+    std::string_view digits;
+  };
+  auto parse = [](std::string_view t) -> std::optional<Whole> {
+    Whole w;
+    if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
+      w.negative = t.front() == '-';
+      t.remove_prefix(1);
+    }
+    if (t.empty() || t.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    while (t.size() > 1 && t.front() == '0')
+      t.remove_prefix(1);
+    if (t == "0") w.negative = false;
+    w.digits = t;
+    return w;
+  };
+  auto x = parse(a), y = parse(b);
+  if (!x || !y) return std::nullopt;
+  if (x->negative != y->negative) return x->negative ? -1 : 1;
+  int magnitude = x->digits.size() != y->digits.size() ? (x->digits.size() < y->digits.size() ? -1 : 1)
+                                                       : x->digits.compare(y->digits);
+  magnitude = magnitude < 0 ? -1 : (magnitude > 0 ? 1 : 0);
+  return x->negative ? -magnitude : magnitude;
+}
+
 bool NearlyEqual(double a, double b) {
   return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
 }
@@ -85,6 +114,7 @@ Console::Console() {
            [this](const Arg&) { return Result::Ok(HelpText()); });
   Register("expect", "expect <probe> ==|!=|<|<=|>|>=|contains <value>: checks a probe", ArgKind::Text,
            [this](const Arg& arg) { return Expect(arg.text); });
+  RegisterProbe("out", [this] { return lastOutput_; });
 }
 
 void Console::Register(std::string name, std::string help, ArgKind kind, Handler fn) {
@@ -140,16 +170,20 @@ Result Console::Execute(std::string_view rawLine) {
     }
   }
   if (!command) {
+    ++unknownLines_;
     core::Log::Errorf("console: unknown command \"{}\"", line);
-    return Result::Fail(fmt::format("unknown command \"{}\"", line));
+    lastOutput_ = fmt::format("unknown command \"{}\"", line);
+    return Result::Fail(lastOutput_);
   }
 
   Arg arg;
   arg.kind = command->kind;
   arg.text = std::string(Trim(line.substr(argStart)));
+  const bool isExpect = name == "expect";
   auto bad = [&](const char* what) {
     std::string msg = fmt::format("{} expects {}, got \"{}\"", name, what, arg.text);
     core::Log::Errorf("console: {}", msg);
+    if (!isExpect) lastOutput_ = msg;
     return Result::Fail(msg);
   };
   switch (command->kind) {
@@ -188,6 +222,7 @@ Result Console::Execute(std::string_view rawLine) {
     result = Result::Fail("failed");
   }
   if (!result.ok) core::Log::Errorf("{}: {}", name, result.output);
+  if (!isExpect) lastOutput_ = result.output;
   return result;
 }
 
@@ -247,9 +282,18 @@ Result Console::Expect(std::string_view text) {
 
   bool pass = false;
   double a = 0, b = 0;
+  const std::optional<int> whole = CompareWhole(actual, expected);
   bool numeric = ParseNumber(actual, a) && ParseNumber(expected, b);
   if (op == "contains") {
     pass = actual.find(expected) != std::string::npos;
+  } else if (whole) {
+    const int c = *whole;
+    pass = op == "=="   ? c == 0
+           : op == "!=" ? c != 0
+           : op == "<"  ? c < 0
+           : op == "<=" ? c <= 0
+           : op == ">"  ? c > 0
+                        : c >= 0;
   } else if (numeric) {
     bool eq = NearlyEqual(a, b);
     if (op == "==")
@@ -292,9 +336,10 @@ std::string ScriptReport::Summary() const {
   return fmt::format("{} passed, {} failed", passed, failed);
 }
 
-ScriptReport RunScript(Console& console, std::string_view text) {
+ScriptReport RunScript(Console& console, std::string_view text, const ScriptOptions& options) {
   ScriptReport report;
   const auto before = console.expects();
+  const int unknownBefore = console.unknownLines();
   console.ClearQuit();
   size_t pos = 0;
   while (pos <= text.size()) {
@@ -304,7 +349,12 @@ ScriptReport RunScript(Console& console, std::string_view text) {
     pos = end + 1;
     if (line.empty() || line.front() == '#') continue;
     ++report.lines;
-    if (!console.Execute(line).ok) ++report.errors;
+    Result result = console.Execute(line);
+    if (!result.ok) {
+      ++report.errors;
+    } else if (options.print && !result.output.empty() && SplitWords(line).front() != "expect") {
+      options.print(result.output);
+    }
     if (console.quitRequested()) {
       report.quit = true;
       break;
@@ -312,21 +362,46 @@ ScriptReport RunScript(Console& console, std::string_view text) {
   }
   report.passed = console.expects().passed - before.passed;
   report.failed = console.expects().failed - before.failed;
+  report.unknown = console.unknownLines() - unknownBefore;
+  if (!options.lenient) report.failed = report.errors;  // failed expects are among the errors
   return report;
 }
 
-ScriptReport RunScriptFile(Console& console, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    core::Log::Errorf("console: cannot read script {}", path);
+ScriptReport RunScriptFile(Console& console, const std::string& path, const ScriptOptions& options) {
+  auto refuse = [&](std::string why) {
+    core::Log::Errorf("console: cannot run script {}: {}", path, why);
     ScriptReport report;
     report.loaded = false;
     report.errors = 1;
+    report.error = std::move(why);
     return report;
+  };
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return refuse("it is a directory");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return refuse("it cannot be opened");
+  // One byte past the limit tells a file that is too large from one that fits.
+  std::string text(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return refuse("it cannot be read");
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxScriptBytes)
+    return refuse(fmt::format("it is larger than {} bytes", kMaxScriptBytes));
+
+  size_t lineStart = 0;
+  int lineNumber = 1;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == '\n') {
+      if (i - lineStart > kMaxScriptLineBytes)
+        return refuse(fmt::format("line {} is longer than {} bytes", lineNumber, kMaxScriptLineBytes));
+      lineStart = i + 1;
+      ++lineNumber;
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 && c != '\t' && c != '\r') return refuse("it is not a text file");
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return RunScript(console, buffer.str());
+  return RunScript(console, text, options);
 }
 
 }  // namespace debug

@@ -2,6 +2,9 @@
 // The debug console: named commands with one typed argument, probes that
 // expose state by name, and `expect` checks over them for scripts. Shared by
 // the terminal, the window overlay and script runs.
+//
+// Every console has the probe "out": the output of the last line that was not
+// an `expect`, so a script can check what a command printed.
 
 #include <cstdint>
 #include <functional>
@@ -68,6 +71,8 @@ class Console {
   // Counts of `expect` lines since construction or ResetExpects.
   const ExpectStats& expects() const { return expects_; }
   void ResetExpects() { expects_ = {}; }
+  // Lines that named no command, since construction.
+  int unknownLines() const { return unknownLines_; }
 
   // Set by a quit command; a script run stops after the line that set it.
   void RequestQuit() { quitRequested_ = true; }
@@ -93,25 +98,46 @@ class Console {
   std::map<std::string, ProbeEntry, std::less<>> probes_;
   size_t maxWords_ = 1;
   ExpectStats expects_;
+  int unknownLines_ = 0;
+  std::string lastOutput_;
   bool quitRequested_ = false;
+};
+
+// Limits on a script file: a script is a short text, and anything else
+// (a device, a binary, a runaway file) is refused before a line runs.
+constexpr size_t kMaxScriptBytes = 1 << 20;
+constexpr size_t kMaxScriptLineBytes = 4096;
+
+struct ScriptOptions {
+  // A line that fails (an unknown command, a bad argument, a command that
+  // fails) is logged and counts as a failure of the run; lenient runs only
+  // log it, and only `expect` lines decide.
+  bool lenient = false;
+  // Gets the output of every line that succeeded, `expect` lines aside.
+  std::function<void(std::string_view output)> print;
 };
 
 // What a script run did.
 struct ScriptReport {
-  int lines = 0;   // lines executed (comments and blanks not counted)
-  int errors = 0;  // lines that failed, failed expects included
+  int lines = 0;    // lines executed (comments and blanks not counted)
+  int errors = 0;   // lines that failed, failed expects included
+  int unknown = 0;  // lines that named no command
   int passed = 0;
-  int failed = 0;
+  int failed = 0;      // failed expects, and every other failing line unless lenient
   bool quit = false;   // stopped by a quit command
-  bool loaded = true;  // false when the file could not be read
+  bool loaded = true;  // false when the file was refused or could not be read
+  std::string error;   // why it was not loaded
 
   std::string Summary() const;  // "N passed, N failed"
 };
 
 // Runs console lines one by one, skipping blank lines and '#' comments. A
 // failing line is logged by the console and the run goes on.
-ScriptReport RunScript(Console& console, std::string_view text);
-ScriptReport RunScriptFile(Console& console, const std::string& path);
+ScriptReport RunScript(Console& console, std::string_view text, const ScriptOptions& options = {});
+// As RunScript on the file's text; a file that cannot be read, is not a
+// regular text file, is larger than kMaxScriptBytes or has a line longer than
+// kMaxScriptLineBytes runs nothing and logs one error.
+ScriptReport RunScriptFile(Console& console, const std::string& path, const ScriptOptions& options = {});
 
 // Splits on blanks; shared by command parsers above the console.
 std::vector<std::string> SplitWords(std::string_view text);

@@ -17,6 +17,10 @@ namespace debug {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+// A script steps at most this much per line; longer spans move the clock
+// ("clock +S") instead of stepping every frame.
+constexpr int64_t kMaxFrames = 1000000;
+constexpr double kMaxWaitSeconds = 3600;
 // Below this a remaining wait counts as done, so float error cannot add a frame.
 constexpr double kEpsilon = 1e-9;
 
@@ -61,17 +65,19 @@ void PlatformCommands::Register(Console& console, engine::World& world) {
   auto inFrame = [w] { return w->stepping(); };
   const char* kInFrame = "cannot step frames while a frame is being stepped";
 
-  console.Register("frames", "N: steps N frames of 1/60 s", ArgKind::Int,
+  console.Register("frames", "N: steps N frames of 1/60 s (N up to 1000000)", ArgKind::Int,
                    [w, inFrame, kInFrame](const Arg& a) {
-                     if (a.integer < 0) return Result::Fail("expects N >= 0");
+                     if (a.integer < 0 || a.integer > kMaxFrames)
+                       return Result::Fail("expects 0 <= N <= 1000000");
                      if (inFrame()) return Result::Fail(kInFrame);
                      engine::FrameLoop(*w).Step(static_cast<int>(a.integer));
                      return Result::Ok();
                    });
 
-  console.Register("wait", "S: steps frames until S seconds of scaled time have passed", ArgKind::Float,
-                   [w, inFrame, kInFrame](const Arg& a) {
-                     if (a.number < 0) return Result::Fail("expects S >= 0");
+  console.Register("wait", "S: steps frames until S seconds of scaled time have passed (S up to 3600)",
+                   ArgKind::Float, [w, inFrame, kInFrame](const Arg& a) {
+                     if (a.number < 0 || a.number > kMaxWaitSeconds)
+                       return Result::Fail("expects 0 <= S <= 3600");
                      if (inFrame()) return Result::Fail(kInFrame);
                      auto& time = w->time();
                      const double target = time.time() + a.number;
@@ -84,9 +90,10 @@ void PlatformCommands::Register(Console& console, engine::World& world) {
                      return Result::Ok();
                    });
 
-  console.Register("realwait", "S: steps frames until S seconds of unscaled time have passed", ArgKind::Float,
-                   [w, inFrame, kInFrame](const Arg& a) {
-                     if (a.number < 0) return Result::Fail("expects S >= 0");
+  console.Register("realwait", "S: steps frames until S seconds of unscaled time have passed (S up to 3600)",
+                   ArgKind::Float, [w, inFrame, kInFrame](const Arg& a) {
+                     if (a.number < 0 || a.number > kMaxWaitSeconds)
+                       return Result::Fail("expects 0 <= S <= 3600");
                      if (inFrame()) return Result::Fail(kInFrame);
                      engine::FrameLoop(*w).Advance(a.number);
                      return Result::Ok();

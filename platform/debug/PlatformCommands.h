@@ -10,7 +10,8 @@ namespace debug {
 
 class Console;
 
-// Commands: frames N, wait S, realwait S, timescale X, clock EPOCH|+S|-S,
+// Commands: frames N (at most 1000000), wait S and realwait S (at most 3600),
+// timescale X, clock EPOCH|+S|-S,
 // tz ±HH:MM, pause, resume, quit, net offline|online.
 // Probes: frame, time, realtime, clock, timescale.
 // The World must outlive the console's use of them.

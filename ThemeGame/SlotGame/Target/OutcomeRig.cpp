@@ -34,6 +34,12 @@ std::unique_ptr<OutcomeRig> OutcomeRig::FromFolder(const std::string& themeId, c
 }
 
 std::unique_ptr<OutcomeRig> OutcomeRig::FromPackage(const std::string& themeId, std::string* error) {
+  // The id becomes a path: it must name a folder inside the package.
+  if (themeId.empty() || themeId.find_first_of("/\\") != std::string::npos ||
+      themeId.find("..") != std::string::npos) {
+    if (error) *error = "not a theme id: " + themeId;
+    return nullptr;
+  }
   return FromFolder(themeId, core::Paths::Assets("packages/DefaultPackage/" + themeId), error);
 }
 

@@ -179,7 +179,7 @@ void PlayFreeGame(OutcomeRig& rig, Stats& st, std::ostream& out) {
 }  // namespace
 
 int RunOutcomes(const std::string& themeId, int64_t n, uint64_t seed, const std::string& segment,
-                bool economy, std::ostream& out) {
+                bool economy, std::ostream& out, const std::function<void(int64_t done)>& progress) {
   const std::string segmentText = segment.empty() ? "normal_user" : segment;
   const std::optional<SlotPlayerType> type = SlotTools::ToPlayerType(segmentText);
   if (!type) {
@@ -210,6 +210,7 @@ int RunOutcomes(const std::string& themeId, int64_t n, uint64_t seed, const std:
 
   Stats st;
   for (int64_t i = 0; i < n; ++i) {
+    if (progress && i % 4096 == 0) progress(i);
     OneSpin(*rig, st, false, out);
     if (rig->Has(WIN_RESULT_TYPE::FREEGAME)) PlayFreeGame(*rig, st, out);
   }

@@ -367,8 +367,10 @@ TEST_F(SlotPlayerTest, LostMoreBelowThirtyPercentOfTodaysStart) {
   p.SetGold(300000);
   EXPECT_FALSE(p.IsLostMore());
   p.SetGold(299999);
+  core::Log::SetMinLevel(core::LogLevel::Debug);
   EXPECT_TRUE(p.IsLostMore());
-  EXPECT_TRUE(h.log().ContainsAt(core::LogLevel::Error, "now gold_299999_startCoin_300000"));
+  core::Log::SetMinLevel(core::LogLevel::Info);
+  EXPECT_TRUE(h.log().ContainsAt(core::LogLevel::Debug, "now gold_299999_startCoin_300000"));
 }
 
 TEST_F(SlotPlayerTest, FreeSpinsAreCountedButNeverReported) {

@@ -64,6 +64,20 @@ TEST_F(LogTest, MinLevelDropsLinesAndCountsTrackWrites) {
   EXPECT_EQ(Log::Count(LogLevel::Error), 0);
 }
 
+TEST_F(LogTest, DebugLinesShowOnlyWhenAskedFor) {
+  LogCapture capture;
+  Log::Debugf("now gold_{}", 5);
+  EXPECT_TRUE(capture.lines().empty());  // the default level is Info
+  EXPECT_EQ(Log::Count(LogLevel::Debug), 0);
+  Log::SetMinLevel(LogLevel::Debug);
+  Log::Debug("shown");
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_EQ(capture.lines()[0].level, LogLevel::Debug);
+  EXPECT_STREQ(LogLevelName(LogLevel::Debug), "debug");
+  EXPECT_EQ(Log::Count(LogLevel::Debug), 1);
+  EXPECT_EQ(Log::Count(LogLevel::Info), 0);
+}
+
 struct ThrowingSink : LogSink {
   void Write(LogLevel, std::string_view) override { throw std::runtime_error("sink failed"); }
 };

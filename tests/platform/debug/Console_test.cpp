@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -171,6 +173,33 @@ TEST(Console, ExpectComparesProbesAndCounts) {
   EXPECT_EQ(console.expects().failed, failed);
 }
 
+TEST(Console, WholeNumbersCompareExactlyAtAnyLength) {
+  Console console;
+  std::string value;
+  console.RegisterProbe("v", [&] { return value; });
+  struct Case {
+    const char* value;
+    const char* check;
+    bool pass;
+  };
+  const Case cases[] = {
+      {"123456789012345", "v > 123456789012344", true},  // one apart near 2^47
+      {"123456789012345", "v == 123456789012344", false},
+      {"18446744073709551617", "v > 18446744073709551616", true},  // past 64 bits
+      {"-5", "v < 3", true},
+      {"-5", "v < -6", false},
+      {"007", "v == 7", true},
+      {"-0", "v == 0", true},
+      {"0.5", "v == 0.5", true},  // fractions still compare as numbers
+      {"2", "v == 2.0", true},
+  };
+  for (const auto& c : cases) {
+    value = c.value;
+    core::LogCapture log;
+    EXPECT_EQ(console.Execute(std::string("expect ") + c.check).ok, c.pass) << c.value << ": " << c.check;
+  }
+}
+
 TEST(Console, ScriptSkipsCommentsCountsExpectsAndStopsAtQuit) {
   Console console;
   int counter = 0;
@@ -200,10 +229,11 @@ TEST(Console, ScriptSkipsCommentsCountsExpectsAndStopsAtQuit) {
   EXPECT_EQ(counter, 5);
   EXPECT_EQ(report.lines, 6);
   EXPECT_EQ(report.errors, 2);  // the unknown line and the failed expect
+  EXPECT_EQ(report.unknown, 1);
   EXPECT_EQ(report.passed, 1);
-  EXPECT_EQ(report.failed, 1);
+  EXPECT_EQ(report.failed, 2);  // the unknown line fails the run too
   EXPECT_TRUE(report.quit);
-  EXPECT_EQ(report.Summary(), "1 passed, 1 failed");
+  EXPECT_EQ(report.Summary(), "1 passed, 2 failed");
   EXPECT_EQ(log.Errors(), 2);
 
   // A second run counts its own expects and is not stopped by the old quit.
@@ -226,6 +256,87 @@ TEST(Console, ScriptFileThatCannotBeReadIsOneError) {
   std::filesystem::remove(path);
   EXPECT_TRUE(ok.loaded);
   EXPECT_EQ(ok.Summary(), "0 passed, 1 failed");
+}
+
+TEST(Console, FailingLinesFailTheRunUnlessLenient) {
+  Console console;
+  console.Register("boom", "", ArgKind::None, [](const Arg&) { return Result::Fail("no"); });
+  console.Register("n", "", ArgKind::Int, [](const Arg&) { return Result::Ok(); });
+  const char* text = "bogus\nboom\nn x\nexpect out == \"\"\nexpect frame == 1\n";
+  core::LogCapture log;
+  auto strict = debug::RunScript(console, text);
+  EXPECT_EQ(strict.unknown, 1);
+  EXPECT_EQ(strict.errors, 5);  // every line; "out" holds the last failure's text
+  EXPECT_EQ(strict.Summary(), "0 passed, 5 failed");
+
+  debug::ScriptOptions lenient;
+  lenient.lenient = true;
+  auto old = debug::RunScript(console, text, lenient);
+  EXPECT_EQ(old.unknown, 1);
+  EXPECT_EQ(old.Summary(), "0 passed, 2 failed");  // the expects alone
+}
+
+TEST(Console, OutIsTheLastCommandsOutputAndPrintGetsIt) {
+  Console console;
+  console.Register("say", "", ArgKind::Text, [](const Arg& a) { return Result::Ok("said " + a.text); });
+  console.Register("boom", "", ArgKind::None, [](const Arg&) { return Result::Fail("it broke"); });
+  std::vector<std::string> printed;
+  debug::ScriptOptions options;
+  options.print = [&](std::string_view text) { printed.emplace_back(text); };
+  core::LogCapture log;
+  auto report = debug::RunScript(console,
+                                 "expect out == \"\"\n"
+                                 "say hello world\n"
+                                 "expect out contains hello\n"
+                                 "expect out == said hello world\n"  // an expect does not replace it
+                                 "# a comment does not either\n"
+                                 "expect out contains world\n"
+                                 "boom\n"
+                                 "expect out == it broke\n",
+                                 options);
+  EXPECT_EQ(report.passed, 5);
+  EXPECT_EQ(report.failed, 1);  // boom
+  EXPECT_EQ(printed, std::vector<std::string>{"said hello world"});
+}
+
+TEST(Console, ScriptFilesThatAreNotShortTextsRunNothing) {
+  auto dir = std::filesystem::temp_directory_path() / "console_test_files";
+  std::filesystem::create_directories(dir);
+  auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    return (dir / name).string();
+  };
+  struct Case {
+    std::string path;
+    const char* why;
+  };
+  const Case cases[] = {
+      {dir.string(), "is a directory"},
+      {write("nul.txt", std::string("frames 1\n\0\1\2", 13)), "not a text file"},
+      {write("big.txt", std::string(debug::kMaxScriptBytes + 1, '#')), "larger than"},
+      {write("long.txt", "help\n# " + std::string(debug::kMaxScriptLineBytes, 'x') + "\n"),
+       "line 2 is longer"},
+      {"/dev/zero", "larger than"},
+  };
+  for (const auto& c : cases) {
+    Console console;
+    int ran = 0;
+    console.Register("frames", "", ArgKind::Int, [&](const Arg&) {
+      ++ran;
+      return Result::Ok();
+    });
+    core::LogCapture log;
+    auto report = debug::RunScriptFile(console, c.path);
+    EXPECT_FALSE(report.loaded) << c.path;
+    EXPECT_NE(report.error.find(c.why), std::string::npos) << c.path << ": " << report.error;
+    EXPECT_EQ(log.Errors(), 1) << c.path;
+    EXPECT_EQ(ran, 0) << c.path;
+  }
+  // At the limits a file still runs; tabs and CRLF are text.
+  Console console;
+  auto fits = write("fits.txt", "help\t\r\n#" + std::string(debug::kMaxScriptLineBytes - 1, 'x'));
+  EXPECT_TRUE(debug::RunScriptFile(console, fits).loaded);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
