@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SlotCore/Debug/SlotTrace.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
@@ -184,6 +185,56 @@ TEST(SlotGameUIOthers, SpinStartLocksTheButtonsAndStopFreesThem) {
   ASSERT_TRUE(s.SettleSpin());
   EXPECT_FALSE(add->grayed());
   EXPECT_TRUE(add->touchable());
+}
+
+// Taps on the screen's buttons and its messages show in the trace.
+TEST(SlotGameUITrace, TapsAndMessagesAreTraced) {
+  ScreenWorld s;
+  SlotTrace::Start();
+  ASSERT_TRUE(s.h().Tap(s.Down("bt_add")));
+  EXPECT_EQ(SlotTrace::Count("tap:bt_add"), 1);
+  EXPECT_EQ(SlotTrace::Count("BET_CHANGED"), 1);
+  ASSERT_TRUE(s.TapSpin());
+  EXPECT_EQ(SlotTrace::Count("tap:Spin_Button"), 1);
+  EXPECT_EQ(SlotTrace::Count("SPIN_STARTED"), 1);
+  SlotTrace::Stop();
+}
+
+// Payloads of another type read as none.
+TEST(SlotGameUIInput, WrongTypePayloadsReadAsNone) {
+  ScreenWorld s;
+  SlotUIMaster& ui = SlotUIMaster::Inst();
+  const std::any text = std::string("garbled");
+  ui.Trigger(SlotUIMSG::GOLD, text);
+  EXPECT_EQ(s.Text(s.Top("Main_Coin/num")), SlotTools::FormatGoldUnit(s.player->GetGold(), 0, 11));
+  ui.Trigger(SlotUIMSG::DIAMOND, text);
+  int nexts = 0;
+  ui.Trigger(SlotUIMSG::STEP_WIN, text, [&nexts] { ++nexts; });
+  ui.Trigger(SlotUIMSG::WIN, text, [&nexts] { ++nexts; });
+  s.h().Advance(1);
+  EXPECT_EQ(nexts, 2);
+  ui.Trigger(SlotUIMSG::GOLD_NOT_ENOUGH, text);
+  EXPECT_EQ(s.PageIndex("window:shop"), 0);
+}
+
+// A bottom bar without its spin button: one logged error, the rest still works.
+TEST(SlotGameUIInput, ABarWithoutASpinButtonStillBuilds) {
+  Options o;
+  o.enter = false;
+  ScreenWorld s(o);
+  s.view =
+      std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(o.theme, o.theme));
+  auto bar = std::dynamic_pointer_cast<ui::Component>(s.view->FindChild("gameui"));
+  bar = std::dynamic_pointer_cast<ui::Component>(bar->FindChild("downbar"));
+  bar->FindChild("Spin_Button")->Dispose();
+  s.game().StartLoadGame({}, {}, o.theme, s.view, "test");
+  s.h().Advance(0.6);
+  EXPECT_EQ(slotgametest::CountLines(s.h().log(), core::LogLevel::Error, "has no \"Spin_Button\""), 1);
+  const uint64_t bet = s.game().GetBet();
+  ASSERT_TRUE(s.h().Tap(s.Down("bt_add")));
+  EXPECT_NE(s.game().GetBet(), bet);
+  SlotUIMaster::Inst().Trigger(SlotUIMSG::SPIN);
+  EXPECT_FALSE(s.bar().spinning);
 }
 
 }  // namespace
