@@ -48,6 +48,11 @@ SlotGameUI::SlotGameUI()
 
 SlotGameUI::~SlotGameUI() = default;
 
+void SlotGameUI::OnDestroy() {
+  _featureWindows.reset();
+  _downBar->Unbind();
+}
+
 SlotGameUI& SlotGameUI::Inst() {
   auto& slot = core::Lazy<InstanceHolder>::Inst().instance;
   if (auto live = slot.lock(); engine::Alive(live)) return *live;

@@ -26,6 +26,8 @@ class SlotGameUI : public engine::Behaviour {
 
   SlotGameUI();
   ~SlotGameUI() override;
+  // The bars' handlers stop with the component.
+  void OnDestroy() override;
 
   // The component in the scene, else a new persistent object "SlotGameUI" with one.
   static SlotGameUI& Inst();

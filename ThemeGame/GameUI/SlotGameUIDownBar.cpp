@@ -42,6 +42,11 @@ void SlotGameUIDownBar::Unbind() {
   ++generation_;
   events_.Clear();
   NewSlotEvent::RemoveAll(SlotEventCmd::OnRespinEnd);
+  // Their handlers hold the bar: none may run once it is unbound.
+  SlotUIMaster& ui = SlotUIMaster::Inst();
+  for (SlotUIMSG msg : {SlotUIMSG::SPIN, SlotUIMSG::START_FREE_GAME, SlotUIMSG::BONUS_GAME_WHEEL,
+                        SlotUIMSG::BET_CHANGED, SlotUIMSG::STEP_WIN, SlotUIMSG::WIN})
+    ui.BindUI(msg, {});
   if (win_) {
     win_->autoClose.Kill();
     win_->next = nullptr;
