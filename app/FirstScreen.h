@@ -1,12 +1,10 @@
 #pragma once
 // The screen `play` and `tui` open on.
 //
-// Stand-in until the boot sequence and the game screen land: it logs the
-// player in (a new or broke player gets the starting coins), loads the first
-// fixture theme with its view on screen (its reels roll on a spin) and puts a
-// small bar under it: the balance, the bet and a spin button that spins
-// through the headless binding, the way the game screen's own would.
-// `ShowFirstScreen` is the one place to point at the real boot.
+// Until the boot sequence lands: it logs the player in (a new or broke
+// player gets the starting coins), loads the first fixture theme and enters
+// its game screen as the lobby would. `ShowFirstScreen` is the one place to
+// point at the real boot.
 
 #include <memory>
 #include <string>

@@ -16,6 +16,7 @@
 #include "ThemeGame/Debug/PopupCommands.h"
 #include "ThemeGame/Debug/SpinCommands.h"
 #include "ThemeGame/Debug/ThemeCommands.h"
+#include "ThemeGame/GameUI/ScreenCommands.h"
 #include "ThemeGame/SlotGame/Target/OutcomeRun.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "app/Options.h"
@@ -111,6 +112,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterShopCommands(run.console);
   RegisterTraceCommands(run.console);
   RegisterPopupCommands(run.console);
+  RegisterScreenCommands(run.console);
   RegisterStateProbes(run.console);
   RegisterWindowCommands(run.console, *run.world);
   RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());

@@ -50,7 +50,8 @@ CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& o) {
   sub->add_option("--start-coins", o.startCoins, "Coins the player starts with")->capture_default_str();
   sub->add_flag("--json", o.json, "Print the report as one JSON object");
   sub->add_flag("--full", o.full,
-                "Run the whole headless game (reels, chain, presentation) on the virtual clock");
+                "Run the whole game on the virtual clock: a bot taps the game screen's spin button and "
+                "closes every window without taking an offer");
   return sub;
 }
 
@@ -75,6 +76,7 @@ std::string FormatSimulateReport(const SlotSimulationResult& r, bool json) {
     m["rtp"] = rtp;
     m.Set("bets", r.bets.ToString());
     m.Set("wins", r.wins.ToString());
+    m.Set("rewards", r.rewards.ToString());
     m.Set("end_coins", r.endCoins.ToString());
     m["hit_rate"] = hitRate;
     m.Set("free_games", static_cast<int64_t>(r.freeGames));
@@ -125,8 +127,10 @@ std::string FormatSimulateReport(const SlotSimulationResult& r, bool json) {
   out += fmt::format("win         mean {:.4f}x, max {:.2f}x the bet\n", meanMultiple, r.maxWinMultiple);
   out += fmt::format("speed       {:.0f} spins/s ({:.2f} s)\n", speed, r.seconds);
   // Bets and wins as the spins' records give them; the end is the balance.
-  out += fmt::format("ledger      {} (start {} - bets {} + wins {} {} end {}; from the spins' records)\n",
-                     ledger, r.startCoins.ToString(), r.bets.ToString(), r.wins.ToString(),
+  const std::string rewards =
+      r.rewards == num::BigInt(0) ? "" : " + level-up rewards " + r.rewards.ToString();
+  out += fmt::format("ledger      {} (start {} - bets {} + wins {}{} {} end {}; from the spins' records)\n",
+                     ledger, r.startCoins.ToString(), r.bets.ToString(), r.wins.ToString(), rewards,
                      r.ledgerExact ? "=" : "!=", r.endCoins.ToString());
   if (!r.ok()) out += fmt::format("error       {}\n", r.error);
   return out;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -16,25 +17,38 @@
 
 namespace {
 
-// The messages whose presentation has nothing to wait for without a screen.
+// The messages whose presentation has nothing to wait for without a screen;
+// a game screen binds the first ones itself.
 constexpr SlotUIMSG kAnsweredAtOnce[] = {
     SlotUIMSG::WIN,
+    SlotUIMSG::GOLD_NOT_ENOUGH,
     SlotUIMSG::WIN_JACKPOT,
     SlotUIMSG::FREE_GAME_ANIMATION,
     SlotUIMSG::BONUS_GAME_ANIMATION,
     SlotUIMSG::ON_BOSS_HURT,
     SlotUIMSG::ON_BOSS_SPIN_END,
     SlotUIMSG::WIN_QUICKFIRE,
-    SlotUIMSG::GOLD_NOT_ENOUGH,
 };
+constexpr size_t kScreenBound = 2;
+
+std::span<const SlotUIMSG> AnsweredAtOnce(HeadlessUiBinding::Mode mode) {
+  std::span<const SlotUIMSG> all(kAnsweredAtOnce);
+  return mode == HeadlessUiBinding::Mode::Full ? all : all.subspan(kScreenBound);
+}
 
 }  // namespace
 
-HeadlessUiBinding::HeadlessUiBinding(SlotGame& game, engine::World* world) : game_(game), world_(world) {
-  button_ = std::make_shared<ui::Button>();
-  button_->RemoveSound();
-  button_->clickAction = [this](const ui::TouchEvent&) { Defer([this] { StartSpin(); }); };
-  game_._spinBtn = button_;
+HeadlessUiBinding::HeadlessUiBinding(SlotGame& game, engine::World* world, Mode mode)
+    : game_(game), world_(world), mode_(mode) {
+  if (mode_ == Mode::Full) {
+    button_ = std::make_shared<ui::Button>();
+    button_->RemoveSound();
+    button_->clickAction = [this](const ui::TouchEvent&) { Defer([this] { StartSpin(); }); };
+    game_._spinBtn = button_;
+  } else {
+    // The screen's spin button starts the spins: each one is booked here.
+    spinHandle_ = SlotEvent::RegisterEvent("spin", [this](const UniValue&) { RecordSpin(false); });
+  }
   Bind();
   if (world_) {
     hook_ = world_->AddPhaseHook(engine::Phase::Behaviours, [this](const engine::FrameTime&) { Pump(); });
@@ -44,14 +58,15 @@ HeadlessUiBinding::HeadlessUiBinding(SlotGame& game, engine::World* world) : gam
 HeadlessUiBinding::~HeadlessUiBinding() {
   if (world_ && hook_) world_->RemovePhaseHook(hook_);
   SlotUIMaster& ui = SlotUIMaster::Inst();
-  for (SlotUIMSG msg : kAnsweredAtOnce)
+  for (SlotUIMSG msg : AnsweredAtOnce(mode_))
     ui.BindUI(msg, {});
-  for (SlotUIMSG msg :
-       {SlotUIMSG::LEVEL_UPGRADE, SlotUIMSG::WIN_FREE_GAME, SlotUIMSG::FREE_GAME_COMPLETED,
-        SlotUIMSG::WIN_RESPIN_GAME, SlotUIMSG::ON_RESPIN_FRAME_DONE, SlotUIMSG::ON_RESPIN_COMPLETE}) {
+  if (mode_ == Mode::Full) ui.BindUI(SlotUIMSG::LEVEL_UPGRADE, {});
+  for (SlotUIMSG msg : {SlotUIMSG::WIN_FREE_GAME, SlotUIMSG::FREE_GAME_COMPLETED, SlotUIMSG::WIN_RESPIN_GAME,
+                        SlotUIMSG::ON_RESPIN_FRAME_DONE, SlotUIMSG::ON_RESPIN_COMPLETE}) {
     ui.BindUI(msg, {});
   }
-  if (game_._spinBtn == button_) game_._spinBtn.reset();
+  if (spinHandle_ >= 0) SlotEvent::RemoveEvent("spin", spinHandle_);
+  if (button_ && game_._spinBtn == button_) game_._spinBtn.reset();
 }
 
 void HeadlessUiBinding::Bind() {
@@ -59,12 +74,14 @@ void HeadlessUiBinding::Bind() {
   auto answer = [](const std::any&, SlotNextAction next) {
     if (next) next();
   };
-  for (SlotUIMSG msg : kAnsweredAtOnce)
+  for (SlotUIMSG msg : AnsweredAtOnce(mode_))
     ui.BindUI(msg, answer);
-  ui.BindUI(SlotUIMSG::LEVEL_UPGRADE, [this](const std::any&, SlotNextAction next) {
-    ++counters_.levelUps;
-    if (next) next();
-  });
+  if (mode_ == Mode::Full) {
+    ui.BindUI(SlotUIMSG::LEVEL_UPGRADE, [this](const std::any&, SlotNextAction next) {
+      ++counters_.levelUps;
+      if (next) next();
+    });
+  }
   // The window's start: the free spins begin on the player's next tap.
   ui.BindUI(SlotUIMSG::WIN_FREE_GAME, [this](const std::any&, SlotNextAction) {
     std::shared_ptr<SpinPipeline> current = SpinPipeline::Current();

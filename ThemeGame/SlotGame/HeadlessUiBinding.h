@@ -51,8 +51,17 @@ class HeadlessUiBinding {
     num::BigInt wins;
   };
 
+  enum class Mode {
+    // Everything above, with its own spin button.
+    Full,
+    // Only the feature windows (free game, respin, jackpot, bonus, boss and
+    // quick-fire messages), beside a game screen that binds the rest and
+    // spins on its own button; every spin started is still booked.
+    FeatureWindows,
+  };
+
   // With a World, every frame's update pumps the taps; without, the caller pumps.
-  explicit HeadlessUiBinding(SlotGame& game, engine::World* world = nullptr);
+  explicit HeadlessUiBinding(SlotGame& game, engine::World* world = nullptr, Mode mode = Mode::Full);
   ~HeadlessUiBinding();
   HeadlessUiBinding(const HeadlessUiBinding&) = delete;
   HeadlessUiBinding& operator=(const HeadlessUiBinding&) = delete;
@@ -92,6 +101,9 @@ class HeadlessUiBinding {
 
   SlotGame& game_;
   engine::World* world_ = nullptr;
+  Mode mode_ = Mode::Full;
+  // FeatureWindows: the "spin" handler that books the screen's spins.
+  int spinHandle_ = -1;
   int hook_ = 0;
   std::shared_ptr<ui::Button> button_;
   std::deque<std::function<void()>> taps_;

@@ -27,6 +27,7 @@
 #include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 #include "SlotCore/SlotCore/SlotTimer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotBingoFeature/SlotCoinFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotStickyFeature.h"
@@ -109,12 +110,6 @@ void SlotGame::LoadMain() {
   if (IsThemeLoaded() && gameTheme) gameTheme->OnGameExit();
 }
 
-void SlotGame::StartLoadGame(ContentListener startListener, ContentListener listener,
-                             const std::string& gameId, std::shared_ptr<ui::Component> mainContent,
-                             const std::string& enter) {
-  Links().startLoadGame(std::move(startListener), std::move(listener), gameId, std::move(mainContent), enter);
-}
-
 void SlotGame::HandNextSpinEndHandler() {
   if (spinCompleteHandlerStack.empty()) return;
   auto handler = std::move(spinCompleteHandlerStack.back());
@@ -186,19 +181,19 @@ void SlotGame::PopupTigerReelSlot(int count, std::function<void()> onComplete) {
 }
 
 void SlotGame::DestroySlotGameUI() {
-  Links().destroySlotGameUI();
+  SlotGameUI::Inst().Destroy();
 }
 
 std::shared_ptr<ui::Object> SlotGame::SlotGameUITicketGO() const {
-  return Links().slotGameUITicketGO();
+  return SlotGameUI::Inst()._ticketGO();
 }
 
 void SlotGame::SlotGameUIBindShop(std::shared_ptr<ui::Object> btn, bool isMainUI) {
-  Links().slotGameUIBindShop(std::move(btn), isMainUI);
+  SlotGameUI::Inst().BindShop(std::move(btn), isMainUI);
 }
 
 void SlotGame::SlotGameUIBindGold(std::shared_ptr<ui::Component> root) {
-  Links().slotGameUIBindGold(std::move(root));
+  SlotGameUI::Inst().BindGold(std::move(root));
 }
 
 uint64_t SlotGame::GetHistoryBet() {

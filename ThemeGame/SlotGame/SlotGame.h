@@ -138,6 +138,26 @@ class SlotGame : public ILegacySlotGame {
   void Clear();
   // Disposes the main columns (and a second set stacked on them) and forgets them.
   void ResetReels();
+
+  // ---- game screen entry (System/ReelSystem.cpp) ----
+
+  // The screen part of StartLoadGame: the reels of either layout ("MainWheel"
+  // with "Wheel_Bg", or "main_reel"/the view with "r1", "r2", ...), SetReels,
+  // then the game screen around the view.
+  void StartGameScreen(const std::string& gameId, std::shared_ptr<ui::Component> mainContent);
+  // Columns from the reel components (reels2 may be empty), the win
+  // presentation and the collect meters bound to the view; a tap on
+  // effectRoot sends SPIN. Themes call it to rebuild their reels.
+  void SetReels(std::shared_ptr<ui::Component> gameView, std::shared_ptr<ui::Component> effectRoot,
+                const std::vector<std::shared_ptr<ui::Component>>& reels,
+                const std::vector<std::shared_ptr<ui::Component>>& reels2);
+  void SetReels(std::vector<std::shared_ptr<SlotReel>> list);
+  void SetReels2(std::vector<std::shared_ptr<SlotReel>> list);
+  const std::vector<std::shared_ptr<SlotReel>>& GetReels() const { return _reels; }
+  // The theme's OnUIStageLoadComplete hook.
+  void OnUIStageLoadComplete();
+  // The theme's OnLoadDone hook.
+  void LoadComplete();
   // The actions run one at a time when a spin ends, last pushed first.
   void PushSpinEndHandler(std::function<void()> handler);
 

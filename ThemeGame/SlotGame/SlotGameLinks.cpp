@@ -50,13 +50,6 @@ SlotGameLinks::SlotGameLinks() {
 
   saveBossBattle = Recorder<void>("saveBossBattle");
 
-  startLoadGame = Recorder<void, std::function<void(std::shared_ptr<ui::Component>)>,
-                           std::function<void(std::shared_ptr<ui::Component>)>, const std::string&,
-                           std::shared_ptr<ui::Component>, const std::string&>("startLoadGame");
-  destroySlotGameUI = Recorder<void>("destroySlotGameUI");
-  slotGameUITicketGO = Recorder<std::shared_ptr<ui::Object>>("slotGameUITicketGO");
-  slotGameUIBindShop = Recorder<void, std::shared_ptr<ui::Object>, bool>("slotGameUIBindShop");
-  slotGameUIBindGold = Recorder<void, std::shared_ptr<ui::Component>>("slotGameUIBindGold");
   bindFreeGame = Recorder<void, std::shared_ptr<ui::Component>>("bindFreeGame");
   bindJackpot = Recorder<void, std::shared_ptr<ui::Component>, int>("bindJackpot");
 

@@ -68,15 +68,7 @@ struct SlotGameLinks {
   // ---- boss battle ----
   Action saveBossBattle;
 
-  // ---- game screen ----
-  std::function<void(std::function<void(std::shared_ptr<ui::Component>)> startListener,
-                     std::function<void(std::shared_ptr<ui::Component>)> listener, const std::string& gameId,
-                     std::shared_ptr<ui::Component> mainContent, const std::string& enter)>
-      startLoadGame;
-  Action destroySlotGameUI;
-  std::function<std::shared_ptr<ui::Object>()> slotGameUITicketGO;
-  std::function<void(std::shared_ptr<ui::Object> btn, bool isMainUI)> slotGameUIBindShop;
-  std::function<void(std::shared_ptr<ui::Component> root)> slotGameUIBindGold;
+  // ---- game screen: the feature windows not built yet ----
   std::function<void(std::shared_ptr<ui::Component> view)> bindFreeGame;
   std::function<void(std::shared_ptr<ui::Component> view, int index)> bindJackpot;
 

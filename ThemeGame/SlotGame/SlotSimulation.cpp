@@ -27,11 +27,11 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
-#include "ThemeGame/SlotEffect/SlotEffect.h"
+#include "ThemeGame/GameUI/ScreenBot.h"
+#include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 #include "ThemeGame/SlotGame/SlotBet.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
-#include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
@@ -39,7 +39,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Component.h"
-#include "platform/ui/MovieClip.h"
+#include "platform/ui/PackageRegistry.h"
 #include "platform/ui/Root.h"
 
 namespace {
@@ -98,50 +98,6 @@ class RepeatLimitSink : public core::LogSink {
   uint64_t hidden_ = 0;
 };
 
-// A board of plain cells standing in for the theme's screen: one column per
-// reel with rows + 1 cells ("n1" lowest), each with a symbol clip of as many
-// frames as the theme has symbols, and an effect layer over it.
-struct HeadlessBoard {
-  ui::Ptr<ui::Component> root;
-  ui::Ptr<ui::Component> effect;
-  std::vector<std::shared_ptr<SlotReel>> reels;
-
-  HeadlessBoard(int rows, int cols, int symbols) {
-    constexpr float kCell = 180;
-    root = std::make_shared<ui::Component>();
-    root->name = "main_reel";
-    root->SetSize(kCell * static_cast<float>(cols), kCell * static_cast<float>(rows));
-    for (int c = 0; c < cols; ++c) {
-      auto reel = std::make_shared<ui::Component>();
-      reel->name = "r" + std::to_string(c + 1);
-      reel->SetPosition(kCell * static_cast<float>(c), 0);
-      reel->SetSize(kCell, kCell * static_cast<float>(rows));
-      for (int i = 0; i <= rows; ++i) {
-        auto cell = std::make_shared<ui::Component>();
-        cell->name = "n" + std::to_string(i + 1);
-        cell->SetSize(kCell, kCell);
-        cell->SetPosition(0, kCell * static_cast<float>(rows - 1 - i));
-        auto clip = std::make_shared<ui::MovieClip>();
-        clip->name = "sym";
-        clip->SetFrameCount(std::max(1, symbols));
-        cell->AddChild(clip);
-        reel->AddChild(cell);
-      }
-      root->AddChild(reel);
-    }
-    effect = std::make_shared<ui::Component>();
-    effect->name = "effect";
-    effect->SetSize(root->width(), root->height());
-    ui::Root::Inst().AddChild(root);
-    ui::Root::Inst().AddChild(effect);
-    for (int c = 0; c < cols; ++c) {
-      auto comp = std::dynamic_pointer_cast<ui::Component>(root->FindChild("r" + std::to_string(c + 1)));
-      reels.push_back(std::make_shared<SlotReel>(comp, c, static_cast<uint16_t>(rows),
-                                                 static_cast<uint16_t>(cols), false));
-    }
-  }
-};
-
 }  // namespace
 
 // [SECTION] results
@@ -185,6 +141,7 @@ void SlotSimulationResult::Merge(const SlotSimulationResult& o) {
   endCoins += o.endCoins;
   bets += o.bets;
   wins += o.wins;
+  rewards += o.rewards;
   ledgerExact = ledgerExact && o.ledgerExact;
   outOfCoins = outOfCoins || o.outOfCoins;
   hiddenLogLines += o.hiddenLogLines;
@@ -196,7 +153,7 @@ void SlotSimulationResult::Merge(const SlotSimulationResult& o) {
 struct SlotSimulation::Impl {
   std::string dataDir;
   std::shared_ptr<void> worldExtras;
-  std::unique_ptr<HeadlessBoard> board;
+  std::unique_ptr<ScreenBot> bot;
   std::vector<int> handlers;
   uint64_t jackpots = 0;
   uint64_t bonusGames = 0;
@@ -219,8 +176,9 @@ SlotSimulation::SlotSimulation(SlotSimulationSetup setup)
 SlotSimulation::~SlotSimulation() {
   // The game's singletons may hold the World's services: they go first.
   if (impl_) impl_->worldExtras.reset();
+  if (impl_) impl_->bot.reset();
+  active_ = nullptr;
   binding_.reset();
-  if (impl_) impl_->board.reset();
   core::ResetAllSingletons();
   loop_.reset();
   world_.reset();
@@ -323,12 +281,29 @@ bool SlotSimulation::Boot() {
   player->UpdateTodadyStartCoin();
 
   if (setup_.full) {
-    impl_->board =
-        std::make_unique<HeadlessBoard>(game->_row, game->_col, static_cast<int>(game->_payTable.size()) + 4);
-    game->_reels = impl_->board->reels;
-    SlotEffect::Inst().Init(impl_->board->effect, game->_reels, game->_effectDef, game->_row, game->_col);
+    // The theme's own view, entered as the lobby would.
+    for (const std::string& pkg :
+         {std::string("common"), std::string("gameui"), std::string("shop"), setup_.themeId})
+      AssetManager::AddPackageToUi(pkg);
+    auto view = std::dynamic_pointer_cast<ui::Component>(
+        ui::PackageRegistry::Inst().CreateObject(setup_.themeId, setup_.themeId));
+    if (!view) {
+      result_.error = setup_.themeId + " has no game view";
+      return false;
+    }
+    game->StartLoadGame({}, {}, setup_.themeId, view, "simulate");
+    active_ = SlotGameUI::Inst().featureWindows();
+    impl_->bot = std::make_unique<ScreenBot>(*game);
+    // Until the entry transition has played and the screen takes taps.
+    auto started = [this, view] { return impl_->bot->idle() && view->touchable(); };
+    if (!active_ || !loop_->RunUntil(started, 600)) {
+      result_.error = setup_.themeId + ": the game screen did not start";
+      return false;
+    }
+  } else {
+    binding_ = std::make_unique<HeadlessUiBinding>(*game, nullptr);
+    active_ = binding_.get();
   }
-  binding_ = std::make_unique<HeadlessUiBinding>(*game, setup_.full ? world_.get() : nullptr);
 
   Impl* impl = impl_.get();
   SlotEvent::RegisterEvent("win", [impl](const std::any& data) {
@@ -372,37 +347,66 @@ void SlotSimulation::Run(uint64_t rounds, std::atomic<uint64_t>* progress) {
 }
 
 bool SlotSimulation::Settle(int maxFrames) {
-  for (int i = 0; i < maxFrames; ++i) {
-    if (binding_->idle()) return true;
-    world_->Step(kFrame);
-    if (!setup_.full) binding_->Pump();
+  if (setup_.full) {
+    ScreenBot& bot = *impl_->bot;
+    for (int i = 0; i < maxFrames; ++i) {
+      if (bot.idle()) return true;
+      world_->Step(kFrame);
+      bot.Tick();
+    }
+    return bot.idle();
   }
-  return binding_->idle();
+  for (int i = 0; i < maxFrames; ++i) {
+    if (active_->idle()) return true;
+    world_->Step(kFrame);
+    active_->Pump();
+  }
+  return active_->idle();
 }
 
 bool SlotSimulation::PlayRound() {
-  HeadlessUiBinding& b = *binding_;
-  const uint64_t endedBefore = b.spinsEnded();
+  HeadlessUiBinding& b = *active_;
   const num::BigInt winsBefore = b.ledger().wins;
+  if (setup_.full) {
+    ScreenBot& bot = *impl_->bot;
+    const uint64_t endedBefore = bot.spinsEnded();
+    if (!bot.Spin()) {
+      result_.error = "the spin button is still busy";
+      return false;
+    }
+    loop_->Step();
+    if (!Settle(kFullRoundFrames)) {
+      result_.error = "a round did not end within an hour of game time";
+      return false;
+    }
+    if (bot.spinsEnded() == endedBefore) {
+      const SlotPlayer* player = SlotPlayer::Inst();
+      result_.outOfCoins = player && player->GetGold() < num::BigInt(game().GetBet());
+      if (!result_.outOfCoins) result_.error = "the spin did not start";
+      return false;
+    }
+    return CountRound(winsBefore);
+  }
+  const uint64_t endedBefore = b.spinsEnded();
   if (!b.Tap()) {
     result_.error = "the spin button is still busy";
     return false;
   }
-  if (setup_.full) {
-    loop_->Step();
-    if (!Settle(kFullRoundFrames)) result_.error = "a round did not end within an hour of game time";
-  } else {
-    b.Pump();
-    // Time moves on by a frame a round, so delayed calls and timed waits come due.
-    world_->Step(kFastRoundDt);
-    if (!b.idle() && !Settle(kFastSettleFrames)) result_.error = "a round did not end within 600 frames";
-  }
+  b.Pump();
+  // Time moves on by a frame a round, so delayed calls and timed waits come due.
+  world_->Step(kFastRoundDt);
+  if (!b.idle() && !Settle(kFastSettleFrames)) result_.error = "a round did not end within 600 frames";
   if (!result_.error.empty()) return false;
   if (b.spinsEnded() == endedBefore) {
     result_.outOfCoins = b.outOfCoins();
     if (!result_.outOfCoins) result_.error = "the spin did not start";
     return false;
   }
+  return CountRound(winsBefore);
+}
+
+bool SlotSimulation::CountRound(const num::BigInt& winsBefore) {
+  HeadlessUiBinding& b = *active_;
   ++result_.rounds;
   const num::BigInt won = b.ledger().wins - winsBefore;
   if (won > num::BigInt(0)) {
@@ -417,12 +421,13 @@ bool SlotSimulation::PlayRound() {
 SlotSimulationResult SlotSimulation::result() const {
   SlotSimulationResult r = result_;
   if (!world_ || !SlotGame::Inst() || !SlotPlayer::Inst()) return r;
-  if (!binding_) return r;
-  const HeadlessUiBinding::Counters& c = binding_->counters();
-  r.bets = binding_->ledger().bets;
-  r.wins = binding_->ledger().wins;
+  if (!active_) return r;
+  const HeadlessUiBinding::Counters& c = active_->counters();
+  r.bets = active_->ledger().bets;
+  r.wins = active_->ledger().wins;
+  if (impl_->bot) r.rewards = impl_->bot->levelUpCoins();
   r.endCoins = SlotPlayer::Inst()->GetGold();
-  r.ledgerExact = r.startCoins - r.bets + r.wins == r.endCoins;
+  r.ledgerExact = r.startCoins - r.bets + r.wins + r.rewards == r.endCoins;
   r.freeGames = c.freeGames;
   r.freeGameRetriggers = c.freeGameRetriggers;
   r.respinGames = c.respinGames;

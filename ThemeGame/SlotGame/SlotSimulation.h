@@ -31,8 +31,9 @@ struct SlotSimulationSetup {
   // empty: the segment the new player record starts with.
   std::string playerType;
   num::BigInt startCoins = num::BigInt(1000000000000LL);
-  // The whole game on the virtual clock (reels, chain, presentation) instead
-  // of the controller, generator and evaluation alone.
+  // The whole game on the virtual clock: the theme's game screen, whose spin
+  // button a bot taps, closing every window without taking an offer; the
+  // controller, generator and evaluation alone otherwise.
   bool full = false;
   // Where the built-in resources and the streaming assets are; empty: this
   // thread's defaults (core::Paths).
@@ -81,8 +82,10 @@ struct SlotSimulationResult {
   // Counted from the spins' records (HeadlessUiBinding::Ledger), not from the crediting.
   num::BigInt bets;
   num::BigInt wins;
-  // start - bets + wins = end held on every game of the run: the balance
-  // changed by exactly what the records say was bet and won.
+  // The level-up rewards the full game's bot collected.
+  num::BigInt rewards;
+  // start - bets + wins + rewards = end held on every game of the run: the
+  // balance changed by exactly what the records say was bet and won.
   bool ledgerExact = true;
   bool outOfCoins = false;
   double seconds = 0;  // wall time of the spins
@@ -113,13 +116,16 @@ class SlotSimulation {
   SlotSimulationResult result() const;
 
   SlotGame& game();
-  HeadlessUiBinding& binding() { return *binding_; }
+  // Fast: its own; full: the game screen's feature windows.
+  HeadlessUiBinding& binding() { return *active_; }
   engine::World& world() { return *world_; }
 
  private:
   struct Impl;
   bool Boot();
   bool PlayRound();
+  // Books a round that ended: its win since winsBefore.
+  bool CountRound(const num::BigInt& winsBefore);
   // Steps frames (pumping taps) until no spin runs; false past the bound.
   bool Settle(int maxFrames);
 
@@ -128,6 +134,7 @@ class SlotSimulation {
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::FrameLoop> loop_;
   std::unique_ptr<HeadlessUiBinding> binding_;
+  HeadlessUiBinding* active_ = nullptr;
   SlotSimulationResult result_;
 };
 

@@ -77,6 +77,14 @@ void List::RemoveChildrenToPool() {
   bound_.clear();
 }
 
+void List::OnChildAdded(Object&) {
+  if (!virtual_) LayoutChildren();
+}
+
+void List::OnChildRemoved(Object&) {
+  if (!virtual_) LayoutChildren();
+}
+
 Ptr<Object> List::AddItemFromPool(const std::string& url) {
   Ptr<Object> o = TakeFromPool(url.empty() ? defaultItem : url);
   AddChild(o);

@@ -64,6 +64,10 @@ class List : public Component {
 
  protected:
   void OnDispose() override;
+  // A list that is not virtual lays out whatever joins or leaves it, the
+  // children its package gives included.
+  void OnChildAdded(Object& child) override;
+  void OnChildRemoved(Object& child) override;
 
  private:
   friend class ScrollPane;

@@ -37,7 +37,7 @@ TEST_F(PlayTest, NoModeWithoutADisplayPlaysInTheTerminalAndEndsWithItsInput) {
     EXPECT_EQ(e.code, 0) << e.err;
     EXPECT_NE(e.out.find("-- screen"), std::string::npos) << e.out;
     EXPECT_NE(e.out.find("button SPIN"), std::string::npos) << e.out;
-    EXPECT_NE(e.out.find("Coins 1,000,000"), std::string::npos) << e.out;
+    EXPECT_NE(e.out.find("  1 text   1,000,000"), std::string::npos) << e.out;
   }
 }
 
@@ -63,7 +63,8 @@ TEST_F(PlayTest, TheBalanceASpinLeavesIsThereNextTime) {
   const std::string script = (dir / "spin.txt").string();
   FILE* f = std::fopen(script.c_str(), "w");
   ASSERT_NE(f, nullptr);
-  std::fputs("click root/downbar/Spin_Button\nwait 4\nexpect popup.gold != 1000000\n", f);
+  std::fputs(
+      "click root/theme_fixtureplain/gameui/downbar/Spin_Button\nwait 4\nexpect popup.gold != 1000000\n", f);
   std::fclose(f);
   const std::string data = (dir / "data").string();
   const clitest::Exit spin = clitest::Run({"--data-dir", data, "play", "--script", script});
@@ -72,8 +73,8 @@ TEST_F(PlayTest, TheBalanceASpinLeavesIsThereNextTime) {
 
   const clitest::Exit next = clitest::Run({"--data-dir", data, "tui"});
   ASSERT_EQ(next.code, 0) << next.err;
-  EXPECT_NE(next.out.find("text   Coins "), std::string::npos) << next.out;
-  EXPECT_EQ(next.out.find("Coins 1,000,000"), std::string::npos) << next.out;
+  EXPECT_NE(next.out.find("  1 text   "), std::string::npos) << next.out;
+  EXPECT_EQ(next.out.find("  1 text   1,000,000"), std::string::npos) << next.out;
 }
 
 }  // namespace

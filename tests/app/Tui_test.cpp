@@ -110,20 +110,21 @@ TEST(Tui, ListsTheScreenSpinsByNumberAndShowsTheNewBalance) {
     Terminal t({"--data-dir", data.string(), "--clock", "virtual", "tui"});
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.ReadUntilPrompt("-- screen")) << t.seen();
-    // "  7 button SPIN  [root/downbar/Spin_Button]"
+    // " 11 button SPIN  [root/theme_fixtureplain/gameui/downbar/Spin_Button]"
     std::smatch m;
     const std::string spinLine = LastLineWith(t.seen(), "Spin_Button");
     ASSERT_TRUE(std::regex_search(spinLine, m, std::regex(R"(^\s*(\d+) button\s+SPIN)"))) << t.seen();
-    EXPECT_NE(LastLineWith(t.seen(), "Coins 1,000,000"), "") << t.seen();
+    // The top bar's balance comes first.
+    EXPECT_NE(LastLineWith(t.seen(), "  1 text   1,000,000"), "") << t.seen();
 
     t.Type("tap " + m[1].str());
-    ASSERT_TRUE(t.ReadUntilPrompt("tapped root/downbar/Spin_Button")) << t.seen();
+    ASSERT_TRUE(t.ReadUntilPrompt("tapped root/theme_fixtureplain/gameui/downbar/Spin_Button")) << t.seen();
     t.Type("wait 4");
     ASSERT_TRUE(t.ReadUntilPrompt("-- screen")) << t.seen();
     // The bet is gone from the balance, the win (if any) is in it: either way it moved.
-    const std::string coins = LastLineWith(t.seen(), "text   Coins");
-    EXPECT_NE(coins.find("Coins "), std::string::npos) << t.seen();
-    EXPECT_EQ(coins.find("Coins 1,000,000"), std::string::npos) << t.seen();
+    const std::string coins = LastLineWith(t.seen(), "  1 text   ");
+    EXPECT_NE(coins, "") << t.seen();
+    EXPECT_EQ(coins.find("1,000,000"), std::string::npos) << t.seen();
 
     // A number past the listing is refused, and the game goes on.
     t.Type("tap 999");

@@ -109,6 +109,7 @@ void SlotAudio::BuildBaseCatalog() {
   _baseCatalog["pack_worldtrip"] = {"finish", "task_finish", "box_open"};
   _baseCatalog["pack_adgift"] = {"ad_lightshow", "ad_zhongjiang", "progress_unlock", "wheel_scroll"};
   _baseCatalog["gift_coinpig"] = {"MainPig", "Pig"};
+  _baseCatalog["shop"] = {"MainPig", "Pig"};
   _baseCatalog["pack_cardmain"] = {"ad_lightshow", "ad_zhongjiang", "card_bg",      "card_fly",
                                    "card_open",    "open_album",    "open_bg",      "open_card",
                                    "open_pack",    "open_popup",    "wheel_scroll", "scroll"};

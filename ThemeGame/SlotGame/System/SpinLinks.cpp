@@ -1,7 +1,10 @@
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
 
+#include <utility>
+
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
+#include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotReel/SymbolNode.h"
@@ -83,15 +86,8 @@ SlotSpinLinks::SlotSpinLinks() {
   bossOnSpin = [] {};
   bossOnHurt = [](uint64_t, uint64_t) {};
 
-  // Without the screen the offer is declined at once, as its close button
-  // does: today's start is reset, so the next spin does not offer it again.
-  popupRescuePrize = [](Action listener) {
-    if (SlotPlayer* player = SlotPlayer::Inst()) {
-      ++player->rescurePellorCount;
-      player->UpdateTodadyStartCoin();
-    }
-    if (listener) listener();
-  };
+  // The game screen's offer; without a screen it is declined at once.
+  popupRescuePrize = [](Action listener) { SlotGameUI::Inst().PopupRescuePrize(std::move(listener)); };
 
   flyActivityItem = [](std::shared_ptr<ui::Object>, std::shared_ptr<ui::Object>, const std::string&,
                        const std::string&, int, float, Action arrived) {

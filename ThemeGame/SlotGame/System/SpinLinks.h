@@ -1,8 +1,8 @@
 #pragma once
 // SlotSpinLinks: what the spin, the reel-done chain and the feature starts
 // reach in parts of the game that are not built yet (reel columns, the win
-// presentation, the per-spin features, the boss battle, the game screen's
-// rescue window, activity item flights).
+// presentation, the per-spin features, the boss battle, activity item
+// flights), and the game screen's rescue window.
 
 #include <cstdint>
 #include <functional>
@@ -95,7 +95,7 @@ struct SlotSpinLinks {
   std::function<void(uint64_t gold, uint64_t bet)> bossOnHurt;
 
   // ---- game screen ----
-  // SlotGameUI::PopupRescuePrize: listener runs once when the offer closes.
+  // SlotGameUI::PopupRescuePrize (its default): listener runs once when the offer closes.
   std::function<void(Action listener)> popupRescuePrize;
 
   // ---- activity items ----

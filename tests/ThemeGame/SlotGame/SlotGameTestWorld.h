@@ -36,7 +36,7 @@ inline int CountLines(const core::LogCapture& log, core::LogLevel level, std::st
 // Each test gets its own: fresh singletons, data directory and clock.
 class GameWorld {
  public:
-  GameWorld() {
+  explicit GameWorld(testkit::HarnessOptions options = {}) : h(options) {
     SlotAudio::Inst();
     SlotDB::InitWithUUID(kPlayer);
     RegisterSlotGame::RegisterSlotGameHandler();

@@ -444,6 +444,9 @@ class ThemeSwitchTest : public ::testing::Test {
     ASSERT_NE(ui::PackageRegistry::Inst().Add(themeId, ui::PackageRegistry::DirectoryLoader(
                                                            core::Paths::Assets("packages/DefaultPackage"))),
               nullptr);
+    // The theme's view holds the game screen's bars.
+    ui::PackageRegistry::Inst().Add(
+        "gameui", ui::PackageRegistry::DirectoryLoader(core::Paths::Assets("packages/DefaultPackage")));
     screen =
         std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(themeId, themeId));
     ASSERT_NE(screen, nullptr);

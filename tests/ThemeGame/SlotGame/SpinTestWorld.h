@@ -222,6 +222,9 @@ class SpinWorld {
                   screenPackage,
                   ui::PackageRegistry::DirectoryLoader(core::Paths::Assets("packages/DefaultPackage"))),
               nullptr);
+    // The theme's view holds the game screen's bars.
+    ui::PackageRegistry::Inst().Add(
+        "gameui", ui::PackageRegistry::DirectoryLoader(core::Paths::Assets("packages/DefaultPackage")));
     screen = std::dynamic_pointer_cast<ui::Component>(
         ui::PackageRegistry::Inst().CreateObject(screenPackage, screenPackage));
     ASSERT_NE(screen, nullptr);

@@ -81,6 +81,9 @@ class Board : public ::testing::Test {
     ASSERT_NE(ui::PackageRegistry::Inst().Add(
                   kTheme, ui::PackageRegistry::DirectoryLoader("assets/packages/DefaultPackage")),
               nullptr);
+    // The theme's view holds the game screen's bars.
+    ui::PackageRegistry::Inst().Add("gameui",
+                                    ui::PackageRegistry::DirectoryLoader("assets/packages/DefaultPackage"));
     const auto sounds = AddGameSounds();
     SlotAudio::Inst();
     h.Step();  // the sound player's start step

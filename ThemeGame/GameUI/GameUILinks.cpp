@@ -1,0 +1,41 @@
+#include "ThemeGame/GameUI/GameUILinks.h"
+
+#include <utility>
+
+#include "platform/core/Lazy.h"
+
+namespace {
+
+void Note(const char* name) {
+  GameUILinks::Inst().calls.Add(name);
+}
+
+}  // namespace
+
+GameUILinks& GameUILinks::Inst() {
+  return core::Lazy<GameUILinks>::Inst();
+}
+
+GameUILinks::GameUILinks() {
+  registerCollect = [](std::shared_ptr<SlotCollectConfig>) { Note("registerCollect"); };
+  collectsOnBetChanged = [](uint64_t) { Note("collectsOnBetChanged"); };
+  bossOnBetChanged = [](uint64_t) { Note("bossOnBetChanged"); };
+  bindBossBattle = [](View, View) { Note("bindBossBattle"); };
+  bindRespinGame = [](View) { Note("bindRespinGame"); };
+  dressHotIcons = [](const std::vector<ui::Ptr<ui::Button>>&, bool) {
+    Note("dressHotIcons");
+    return 0;
+  };
+  endlessTreasureIcon = [](ui::Ptr<ui::Button>, bool) { Note("endlessTreasureIcon"); };
+  newbieForceComplete = [] { Note("newbieForceComplete"); };
+  levelActivityAtTarget = [] {
+    Note("levelActivityAtTarget");
+    return false;
+  };
+  for (const char* name :
+       {"ThemeLegendofnezha", "ThemeLumoActivityBase<ThemeLegendOfAthena>", "ThemeRichPiggy", "ThemeVero777",
+        "ThemeDadeDudava", "ThemeLumoActivityBase<ThemeCreepyhalloween>", "ThemeDragonVsTiger",
+        "ThemeSnowWhite", "ThemeZizurevabingo"}) {
+    betReactions.push_back({name, [](Theme&) { return false; }, [](Theme&, uint64_t) {}});
+  }
+}

@@ -1,0 +1,80 @@
+#include "ThemeGame/GameUI/ScreenBot.h"
+
+#include <utility>
+
+#include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
+#include "ThemeGame/GameUI/SlotGameUI.h"
+#include "ThemeGame/GameUI/SlotGameUIDownBar.h"
+#include "ThemeGame/SlotGame/SlotGame.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Query.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Stage.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+bool InputIdle() {
+  ui::Stage* stage = ui::Stage::Current();
+  return !stage || stage->input().idle();
+}
+
+bool WindowShows(const char* name) {
+  ui::Window* w = ui::Root::Inst().FindWindow(name);
+  return w && w->showing();
+}
+
+}  // namespace
+
+ScreenBot::ScreenBot(SlotGame& game) : game_(game) {
+  stopHandle_ = SlotEvent::RegisterEvent("spin-stop", [this](const UniValue&) { ++spinsEnded_; });
+}
+
+ScreenBot::~ScreenBot() {
+  if (stopHandle_ >= 0) SlotEvent::RemoveEvent("spin-stop", stopHandle_);
+}
+
+bool ScreenBot::TapPath(const std::string& path) {
+  ui::Ptr<ui::Object> target = ui::Query::TryFind(path);
+  return target && ui::Input::Blocker(*target).empty() && ui::Input::Tap(target);
+}
+
+bool ScreenBot::Spin() {
+  if (!idle()) return false;
+  SlotGameUIDownBar& bar = SlotGameUI::Inst().downBar();
+  const auto& state = bar.spinState();
+  if (!state || !state->spinBtn) return false;
+  return ui::Input::Blocker(*state->spinBtn).empty() && ui::Input::Tap(state->spinBtn);
+}
+
+void ScreenBot::Tick() {
+  if (!InputIdle()) return;
+  ui::Root& root = ui::Root::Inst();
+  if (root.openWindowCount() == 0) return;
+  if (WindowShows("Level_UP")) {
+    const uint64_t reward = game_.GetUpgradeReward(-1);
+    if (TapPath("window:Level_UP/bt_collect")) {
+      levelUpCoins_ += num::BigInt(reward);
+      ++levelUps_;
+    }
+    return;
+  }
+  // The big win: the plain collect, or with a video offered its collect; the
+  // ticket offer has neither, and closes by itself.
+  if (WindowShows("Win")) {
+    if (!TapPath("window:Win/bt_collect_normal")) TapPath("window:Win/bt_collect");
+    return;
+  }
+  for (const char* name : {"Popup_coin_rescue", "Popup_win_double", "shop", "Popup_Rating"}) {
+    if (WindowShows(name)) {
+      TapPath(std::string("window:") + name + "/bt_close");
+      return;
+    }
+  }
+}
+
+bool ScreenBot::idle() const {
+  const SlotGameUIDownBar& bar = SlotGameUI::Inst().downBar();
+  return !bar.spinning && ui::Root::Inst().openWindowCount() == 0 && InputIdle();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// ScreenBot: a player who spins on the game screen by tapping its spin button
+// and closes every window the spins bring without taking an offer: the big
+// win's plain collect, the level-up's plain collect, the rescue's, the
+// shop's and the win-double's close buttons.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/num/BigInt.h"
+
+class SlotGame;
+
+// Taps go through the hit test, one at a time; Tick is called once a frame.
+// Main thread only.
+class ScreenBot {
+ public:
+  explicit ScreenBot(SlotGame& game);
+  ~ScreenBot();
+  ScreenBot(const ScreenBot&) = delete;
+  ScreenBot& operator=(const ScreenBot&) = delete;
+
+  // Taps the spin button; false while a spin runs, a window shows or a tap is under way.
+  bool Spin();
+  // Closes what shows, one tap a frame.
+  void Tick();
+  // No spin runs, no window shows and no tap is under way.
+  bool idle() const;
+
+  // Spins ended on the button (SPIN_STOPPED).
+  uint64_t spinsEnded() const { return spinsEnded_; }
+  // What the level-up windows it collected paid.
+  const num::BigInt& levelUpCoins() const { return levelUpCoins_; }
+  uint64_t levelUps() const { return levelUps_; }
+
+ private:
+  bool TapPath(const std::string& path);
+
+  SlotGame& game_;
+  int stopHandle_ = -1;
+  uint64_t spinsEnded_ = 0;
+  num::BigInt levelUpCoins_;
+  uint64_t levelUps_ = 0;
+};

@@ -1,0 +1,160 @@
+#include "ThemeGame/GameUI/SlotGameUI.h"
+
+// Index: [SECTION] instance · [SECTION] building · [SECTION] tearing down ·
+// [SECTION] spin start and stop · [SECTION] forwards
+
+#include <any>
+#include <utility>
+#include <vector>
+
+#include "SlotCore/RateUs/SlotRateUs.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
+#include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/GameUI/GameUILinks.h"
+#include "ThemeGame/GameUI/SlotGameUIDownBar.h"
+#include "ThemeGame/GameUI/SlotGameUITopBar.h"
+#include "ThemeGame/GameUI/SpinBehavior.h"
+#include "ThemeGame/SlotGame/HeadlessUiBinding.h"
+#include "ThemeGame/SlotGame/SlotGame.h"
+#include "platform/core/Lazy.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+struct InstanceHolder {
+  std::weak_ptr<SlotGameUI> instance;
+};
+
+// The buttons a spin locks, skipping any whose view is gone.
+void LockButtons(bool locked) {
+  SlotGame* game = SlotGame::Inst();
+  if (!game) return;
+  for (const auto& b : game->_disableButtons) {
+    if (!ui::Alive(b)) continue;
+    b->SetGrayed(locked);
+    b->SetTouchable(!locked);
+  }
+}
+
+}  // namespace
+
+// [SECTION] instance
+
+SlotGameUI::SlotGameUI()
+    : _topBar(std::make_unique<SlotGameUITopBar>()), _downBar(std::make_unique<SlotGameUIDownBar>()) {}
+
+SlotGameUI::~SlotGameUI() = default;
+
+void SlotGameUI::OnDestroy() {
+  _featureWindows.reset();
+  _downBar->Unbind();
+}
+
+SlotGameUI& SlotGameUI::Inst() {
+  auto& slot = core::Lazy<InstanceHolder>::Inst().instance;
+  if (auto live = slot.lock(); engine::Alive(live)) return *live;
+  auto& scenes = engine::World::Get().scenes();
+  auto found = scenes.FindFirst<SlotGameUI>();
+  if (!found) {
+    auto object = scenes.Create("SlotGameUI", /*persistent=*/true);
+    found = object->AddComponent<SlotGameUI>();
+  }
+  slot = found;
+  return *found;
+}
+
+ui::Root& SlotGameUI::UIRoot() {
+  return ui::Root::Inst();
+}
+
+// [SECTION] building
+
+void SlotGameUI::Init(const std::string&, View gameView) {
+  SlotGame* game = SlotGame::Inst();
+  _gameRoot = gameView;
+  View root = gameView ? std::dynamic_pointer_cast<ui::Component>(gameView->FindChild("gameui")) : nullptr;
+  if (!root) root = gameView;
+  _topBar->Init(root);
+  _downBar->Init(root, _gameRoot);
+  BindOthers(root);
+  if (game && game->gameTheme) game->gameTheme->BindFreeGame(gameView);
+  GameUILinks::Inst().bindRespinGame(gameView);
+  if (game) {
+    _featureWindows.reset();
+    _featureWindows = std::make_unique<HeadlessUiBinding>(*game, engine::World::Current(),
+                                                          HeadlessUiBinding::Mode::FeatureWindows);
+  }
+  SlotRateUs::BindRateUs();
+  GameUILinks::Inst().bindBossBattle(gameView, root);
+  if (game && game->gameTheme) {
+    View v = gameView;
+    if (gameView && gameView->FindChild("MainWheel") && !gameView->FindChild("jackpot"))
+      v = std::dynamic_pointer_cast<ui::Component>(gameView->FindChild("MainWheel"));
+    game->gameTheme->BindJackpot(v ? v : gameView);
+  }
+}
+
+// [SECTION] tearing down
+
+void SlotGameUI::Destroy() {
+  if (_gameRoot) {
+    SlotTools::DisposeRetainWindows();
+    _featureWindows.reset();
+    _downBar->Unbind();
+    if (SlotGame* game = SlotGame::Inst()) {
+      game->Clear();
+      game->_disableButtons.clear();
+    }
+    View view = std::move(_gameRoot);
+    _gameRoot.reset();
+    if (ui::Alive(view)) view->Dispose();
+  }
+  for (const char* tag : {"world-quest", "mainui", "game"})
+    SlotEvent::Remove(tag);
+}
+
+// [SECTION] spin start and stop
+
+void SlotGameUI::BindOthers(View) {
+  SlotUIMaster& ui = SlotUIMaster::Inst();
+  ui.BindUI(SlotUIMSG::SPIN_STARTED, [](const std::any&, SlotNextAction) {
+    LockButtons(true);
+    SlotEvent::Trigger("spin-start", UniValue(0));
+    SlotEvent::Trigger("spin-start", std::any(int32_t{0}));
+  });
+  ui.BindUI(SlotUIMSG::SPIN_STOPPED, [](const std::any&, SlotNextAction) {
+    LockButtons(false);
+    SlotEvent::Trigger("spin-stop", UniValue(0));
+    SlotEvent::Trigger("spin-stop", std::any(int32_t{0}));
+    SlotUIMaster::Inst().Trigger(SlotUIMSG::BET_CHANGED, std::any(int32_t{-1}));
+  });
+}
+
+// [SECTION] forwards
+
+int SlotGameUI::GetAutoSpinTime() const {
+  return _downBar->autoSpinTime;
+}
+
+bool SlotGameUI::IsAutoSpinning() const {
+  return _downBar->autoSpinning;
+}
+
+std::shared_ptr<SpinBehavior> SlotGameUI::sb() const {
+  return _downBar->_sb;
+}
+
+ui::Ptr<ui::Object> SlotGameUI::_ticketGO() const {
+  return _topBar->_ticketGO;
+}
+
+void SlotGameUI::BindShop(ui::Ptr<ui::Object> btn, bool isMainUI) {
+  SlotGameUITopBar::BindShop(std::move(btn), isMainUI);
+}
+
+void SlotGameUI::BindGold(View root) {
+  SlotGameUITopBar::BindGold(std::move(root));
+}

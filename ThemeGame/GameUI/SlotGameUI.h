@@ -1,0 +1,74 @@
+#pragma once
+// SlotGameUI: the root of the game screen around the reels. One per process;
+// each entry into a theme dresses the theme's view with the top and bottom
+// bars, the spin start and stop messages and the feature windows, and
+// leaving the theme tears it down again.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Scene.h"
+#include "platform/ui/Object.h"
+
+namespace ui {
+class Component;
+class Root;
+}  // namespace ui
+class HeadlessUiBinding;
+class SlotGameUIDownBar;
+class SlotGameUITopBar;
+class SpinBehavior;
+
+class SlotGameUI : public engine::Behaviour {
+ public:
+  using View = ui::Ptr<ui::Component>;
+
+  SlotGameUI();
+  ~SlotGameUI() override;
+  // The bars' handlers stop with the component.
+  void OnDestroy() override;
+
+  // The component in the scene, else a new persistent object "SlotGameUI" with one.
+  static SlotGameUI& Inst();
+  // The UI toolkit's root.
+  static ui::Root& UIRoot();
+
+  // Builds the screen over a theme view (gameId is not used).
+  void Init(const std::string& gameId, View gameView);
+  // Tears the screen down; harmless when repeated or when nothing was built.
+  void Destroy();
+  // SPIN_STARTED and SPIN_STOPPED: the spin locks the controller's
+  // _disableButtons and raises "spin-start" / "spin-stop".
+  void BindOthers(View root);
+
+  const View& GetGameRoot() const { return _gameRoot; }
+  int GetAutoSpinTime() const;
+  bool IsAutoSpinning() const;
+  std::shared_ptr<SpinBehavior> sb() const;
+  ui::Ptr<ui::Object> _ticketGO() const;
+  SlotGameUITopBar& topBar() { return *_topBar; }
+  // The headless binding playing the feature windows; null while no screen is built.
+  HeadlessUiBinding* featureWindows() const { return _featureWindows.get(); }
+  SlotGameUIDownBar& downBar() { return *_downBar; }
+
+  void BindShop(ui::Ptr<ui::Object> btn, bool isMainUI);
+  void BindGold(View root);
+  // The coin-rescue offer; listener runs once when it is closed, accepted or
+  // declined. Without a game screen on the stage it is declined at once.
+  void PopupRescuePrize(std::function<void()> listener);
+
+  // Pauses the time-driven jackpot counters.
+  bool stopJackpot = false;
+  int _betChangedId = -1;
+  int _beforeBetChangedId = -1;
+  int _spinAddJackpotId = -1;
+
+ private:
+  View _gameRoot;
+  std::unique_ptr<SlotGameUITopBar> _topBar;
+  std::unique_ptr<SlotGameUIDownBar> _downBar;
+  // The free-game, respin and jackpot windows are not built yet: the
+  // headless binding plays them while a screen is up.
+  std::unique_ptr<HeadlessUiBinding> _featureWindows;
+};
