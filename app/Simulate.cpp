@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "ThemeGame/SlotGame/SlotSimulation.h"
 #include "app/Options.h"
@@ -33,6 +35,44 @@ std::string Rate(uint64_t count, uint64_t rounds) {
   return fmt::format("{} (1 in {:.1f} spins, {:.3f}%)", count, 1.0 / share, share * 100.0);
 }
 
+// "2:15,3:4": a histogram's buckets in order with their counts.
+std::string HistogramText(const std::map<int64_t, uint64_t>& h) {
+  std::string out;
+  for (const auto& [bucket, n] : h)
+    out += fmt::format("{}{}:{}", out.empty() ? "" : ",", bucket, n);
+  return out;
+}
+
+// Flat keys, "feature.<feature>.<name>", so the report stays one object of scalars.
+void AddFeaturesJson(json::OrderedMap& m, const FeatureStats::Data& features) {
+  for (const auto& [feature, f] : features) {
+    const std::string prefix = "feature." + feature + ".";
+    for (const auto& [name, n] : f.counts)
+      m.Set(prefix + name, static_cast<int64_t>(n));
+    for (const auto& [name, coins] : f.coins)
+      m.Set(prefix + name, coins.ToString());
+    for (const auto& [name, h] : f.histograms)
+      m.Set(prefix + name, HistogramText(h));
+  }
+}
+
+// One block a feature: its counts (with how often per paid spin), its coins
+// (with their share of the bets) and its histograms.
+std::string FeaturesText(const SlotSimulationResult& r) {
+  if (r.features.empty()) return {};
+  std::string out = "features\n";
+  for (const auto& [feature, f] : r.features) {
+    out += fmt::format("  {}\n", feature);
+    for (const auto& [name, n] : f.counts)
+      out += fmt::format("    {:<22} {}\n", name, Rate(n, r.rounds));
+    for (const auto& [name, coins] : f.coins)
+      out += fmt::format("    {:<22} {} ({:.4f}% of the bets)\n", name, coins.ToString(),
+                         Ratio(coins.ToDouble(), r.bets.ToDouble()) * 100.0);
+    for (const auto& [name, h] : f.histograms)
+      out += fmt::format("    {:<22} {}\n", name, HistogramText(h));
+  }
+  return out;
+}
 }  // namespace
 
 CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& o) {
@@ -97,6 +137,7 @@ std::string FormatSimulateReport(const SlotSimulationResult& r, bool json) {
     m["spins_per_second"] = speed;
     m.Set("ledger", ledger);
     m["out_of_coins"] = r.outOfCoins;
+    AddFeaturesJson(m, r.features);
     if (!r.ok()) m.Set("error", r.error);
     return json::Write(m) + "\n";
   }
@@ -124,6 +165,7 @@ std::string FormatSimulateReport(const SlotSimulationResult& r, bool json) {
   }
   out += fmt::format("jackpots    {}\n", Rate(r.jackpots, r.rounds));
   if (r.bonusGames > 0) out += fmt::format("bonus games {}\n", Rate(r.bonusGames, r.rounds));
+  out += FeaturesText(r);
   out += fmt::format("win         mean {:.4f}x, max {:.2f}x the bet\n", meanMultiple, r.maxWinMultiple);
   out += fmt::format("speed       {:.0f} spins/s ({:.2f} s)\n", speed, r.seconds);
   // Bets and wins as the spins' records give them; the end is the balance.

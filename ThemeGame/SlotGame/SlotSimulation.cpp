@@ -29,6 +29,7 @@
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "ThemeGame/GameUI/ScreenBot.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
+#include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 #include "ThemeGame/SlotGame/SlotBet.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
@@ -145,6 +146,7 @@ void SlotSimulationResult::Merge(const SlotSimulationResult& o) {
   ledgerExact = ledgerExact && o.ledgerExact;
   outOfCoins = outOfCoins || o.outOfCoins;
   hiddenLogLines += o.hiddenLogLines;
+  FeatureStats::Merge(features, o.features);
   seconds = std::max(seconds, o.seconds);
 }
 
@@ -326,6 +328,8 @@ bool SlotSimulation::Boot() {
     result_.error = setup_.themeId + ": the bet is 0 (no bet table)";
     return false;
   }
+  // Only the rounds count, not what entering the game published.
+  FeatureStats::Inst().Clear();
   return true;
 }
 
@@ -437,6 +441,7 @@ SlotSimulationResult SlotSimulation::result() const {
   r.jackpots = impl_->jackpots;
   r.bonusGames = impl_->bonusGames;
   r.freeSpins = impl_->freeSpins;
+  r.features = FeatureStats::Inst().data();
   return r;
 }
 

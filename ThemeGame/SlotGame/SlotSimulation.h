@@ -11,6 +11,7 @@
 #include <string>
 
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "ThemeGame/SlotGame/FeatureStats.h"
 #include "platform/num/BigInt.h"
 
 class SlotGame;
@@ -91,6 +92,8 @@ struct SlotSimulationResult {
   double seconds = 0;  // wall time of the spins
   // Log lines the games repeated too often to show (RunSlotSimulation).
   uint64_t hiddenLogLines = 0;
+  // What the features published while the rounds played (FeatureStats).
+  FeatureStats::Data features;
   std::string error;
 
   bool ok() const { return error.empty(); }

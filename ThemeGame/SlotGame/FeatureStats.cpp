@@ -1,0 +1,49 @@
+#include "ThemeGame/SlotGame/FeatureStats.h"
+
+#include "platform/core/Lazy.h"
+
+namespace {
+
+template <class Map>
+typename Map::mapped_type& Slot(Map& map, std::string_view name) {
+  auto it = map.find(name);
+  if (it == map.end()) it = map.emplace(std::string(name), typename Map::mapped_type{}).first;
+  return it->second;
+}
+
+}  // namespace
+
+FeatureStats& FeatureStats::Inst() {
+  return core::Lazy<FeatureStats>::Inst();
+}
+
+FeatureStats::Feature& FeatureStats::At(std::string_view feature) {
+  return Slot(data_, feature);
+}
+
+void FeatureStats::Count(std::string_view feature, std::string_view name, uint64_t n) {
+  Slot(At(feature).counts, name) += n;
+}
+
+void FeatureStats::AddCoins(std::string_view feature, std::string_view name, const num::BigInt& amount) {
+  Slot(At(feature).coins, name) += amount;
+}
+
+void FeatureStats::Histogram(std::string_view feature, std::string_view name, int64_t bucket, uint64_t n) {
+  Slot(At(feature).histograms, name)[bucket] += n;
+}
+
+void FeatureStats::Merge(Data& into, const Data& from) {
+  for (const auto& [featureName, feature] : from) {
+    Feature& f = Slot(into, featureName);
+    for (const auto& [name, n] : feature.counts)
+      Slot(f.counts, name) += n;
+    for (const auto& [name, amount] : feature.coins)
+      Slot(f.coins, name) += amount;
+    for (const auto& [name, histogram] : feature.histograms) {
+      auto& h = Slot(f.histograms, name);
+      for (const auto& [bucket, n] : histogram)
+        h[bucket] += n;
+    }
+  }
+}

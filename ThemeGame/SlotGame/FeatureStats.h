@@ -1,0 +1,43 @@
+#pragma once
+// FeatureStats: the named figures a game's features publish while they play
+// (meters filled, cards completed, bosses beaten, coins each paid), per
+// thread, so a simulation reads what the features decided without knowing
+// them. Each figure belongs to a feature ("meter 1", "bingo", "boss") and has
+// a name within it; a figure is a count, a coin sum or a histogram of
+// whole-number buckets. Names are looked up without allocating once made.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/num/BigInt.h"
+
+class FeatureStats {
+ public:
+  struct Feature {
+    std::map<std::string, uint64_t, std::less<>> counts;
+    std::map<std::string, num::BigInt, std::less<>> coins;
+    std::map<std::string, std::map<int64_t, uint64_t>, std::less<>> histograms;
+  };
+  using Data = std::map<std::string, Feature, std::less<>>;
+
+  // This thread's figures.
+  static FeatureStats& Inst();
+
+  void Count(std::string_view feature, std::string_view name, uint64_t n = 1);
+  void AddCoins(std::string_view feature, std::string_view name, const num::BigInt& amount);
+  void Histogram(std::string_view feature, std::string_view name, int64_t bucket, uint64_t n = 1);
+
+  const Data& data() const { return data_; }
+  bool empty() const { return data_.empty(); }
+  void Clear() { data_.clear(); }
+
+  // Adds another game's figures to these (a run split over threads).
+  static void Merge(Data& into, const Data& from);
+
+ private:
+  Feature& At(std::string_view feature);
+
+  Data data_;
+};
