@@ -80,7 +80,7 @@ void BM_BusyFrame(benchmark::State& state) {
       o->name = fmt::format("o{}", i);
       panel->AddChild(o);
     }
-    ui::Transition* t = panel->AddTransition("win");
+    ui::Ptr<ui::Transition> t = panel->AddTransition("win");
     ui::Transition::Key a, b;
     a.time = 0;
     a.alpha = 0;
