@@ -25,6 +25,7 @@ class SlotNotification {
   static constexpr int kScheduledTexts = 13;
 
   static SlotNotification& Inst();
+  SlotNotification();
 
   // Device id, switch, texts, language, last id. A missing, invalid or short
   // config is logged; the texts it has are kept and boot goes on.
