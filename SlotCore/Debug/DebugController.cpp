@@ -7,6 +7,7 @@
 #include <string>
 
 #include "SlotCore/Debug/DebugTools.h"
+#include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
@@ -101,6 +102,11 @@ std::shared_ptr<engine::SceneObject> DebugController::Instantiate(engine::SceneM
   }
   if (!controller) core::Log::Errorf("debug panel: {} carries no DebugController; no commands", kResource);
   return object;
+}
+
+std::shared_ptr<engine::SceneObject> DebugController::ShowIfDebug(engine::SceneManager& scenes) {
+  if (!OrvelSdk::Instance().IsDebug()) return nullptr;
+  return Instantiate(scenes);
 }
 
 void DebugController::Update() {

@@ -28,6 +28,9 @@ class DebugController : public engine::Behaviour {
   // controller; the later calls give the same object. A missing or bad
   // resource is logged and gives null.
   static std::shared_ptr<engine::SceneObject> Instantiate(engine::SceneManager& scenes);
+  // The loading controller's creation step: the panel only when the SDK
+  // reports a debug build; null otherwise.
+  static std::shared_ptr<engine::SceneObject> ShowIfDebug(engine::SceneManager& scenes);
 
   // The panel's 13 commands, in order, then the debug tools' "level" and "gold".
   static void RegisterCommands(debug::Console& console);

@@ -338,8 +338,11 @@ void RegisterNotificationCommands(debug::Console& console) {
                                                TrueFalse(n.open), n.languageId,
                                                Store().GetInt(SlotNotification::kQuitTimeKey, 0),
                                                TrueFalse(n.getPrize1), TrueFalse(n.getPrize2)));
-        if (what == "init")
+        if (what == "init") {
+          // As the boot does it, the SDK is open before the manager reads from it.
+          OrvelSdk::Instance().Init();
           n.Init();
+        }
         else if (what == "enter")
           n.CheckEnter();
         else if (what == "prize")
