@@ -48,16 +48,26 @@ Result Logged(std::string line) {
 
 const char* PlayerTypeName(SlotPlayerType t) {
   switch (t) {
-    case SlotPlayerType::UNKNOWN_PLAYER: return "UNKNOWN_PLAYER";
-    case SlotPlayerType::NEW_PLAYER: return "NEW_PLAYER";
-    case SlotPlayerType::NORMAL_PLAYER: return "NORMAL_PLAYER";
-    case SlotPlayerType::GAME_PLAYER: return "GAME_PLAYER";
-    case SlotPlayerType::LOYAL_PLAYER: return "LOYAL_PLAYER";
-    case SlotPlayerType::PAY1_PLAYER: return "PAY1_PLAYER";
-    case SlotPlayerType::PAY2_PLAYER: return "PAY2_PLAYER";
-    case SlotPlayerType::PAY3_PLAYER: return "PAY3_PLAYER";
-    case SlotPlayerType::PAY4_PLAYER: return "PAY4_PLAYER";
-    case SlotPlayerType::LOST_PLAYER: return "LOST_PLAYER";
+    case SlotPlayerType::UNKNOWN_PLAYER:
+      return "UNKNOWN_PLAYER";
+    case SlotPlayerType::NEW_PLAYER:
+      return "NEW_PLAYER";
+    case SlotPlayerType::NORMAL_PLAYER:
+      return "NORMAL_PLAYER";
+    case SlotPlayerType::GAME_PLAYER:
+      return "GAME_PLAYER";
+    case SlotPlayerType::LOYAL_PLAYER:
+      return "LOYAL_PLAYER";
+    case SlotPlayerType::PAY1_PLAYER:
+      return "PAY1_PLAYER";
+    case SlotPlayerType::PAY2_PLAYER:
+      return "PAY2_PLAYER";
+    case SlotPlayerType::PAY3_PLAYER:
+      return "PAY3_PLAYER";
+    case SlotPlayerType::PAY4_PLAYER:
+      return "PAY4_PLAYER";
+    case SlotPlayerType::LOST_PLAYER:
+      return "LOST_PLAYER";
   }
   return "UNKNOWN_PLAYER";
 }
@@ -165,7 +175,8 @@ void DebugController::RegisterCommands(debug::Console& console) {
     engine::World* world = engine::World::Current();
     if (!world) return Result::Fail("TimeSpeed: no world");
     // A negative scale would run scaled time backwards.
-    if (a.integer < 0) return Result::Fail(fmt::format("TimeSpeed {} refused: the speed cannot be below 0", a.integer));
+    if (a.integer < 0)
+      return Result::Fail(fmt::format("TimeSpeed {} refused: the speed cannot be below 0", a.integer));
     world->time().SetTimeScale(static_cast<double>(a.integer));
     return Result::Ok();
   });
@@ -182,7 +193,8 @@ Result DebugController::Run(std::string_view line) {
   RegisterCommands(panel);
   const auto words = debug::SplitWords(line);
   if (words.empty() || !panel.Has(words[0]))
-    return Result::Fail(fmt::format("debug: \"{}\" is not a debug panel command", words.empty() ? "" : words[0]));
+    return Result::Fail(
+        fmt::format("debug: \"{}\" is not a debug panel command", words.empty() ? "" : words[0]));
   return panel.Execute(line);
 }
 

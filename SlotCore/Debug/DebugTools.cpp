@@ -66,20 +66,26 @@ void Disc(ChartMesh& m, float cx, float cy, float r, ChartColor color) {
   const int n = CoinLineChart::kDiscSegments;
   for (int i = 0; i <= n; ++i) {
     const double t = 2 * std::numbers::pi * i / n;
-    m.vertices.push_back({cx + r * static_cast<float>(std::cos(t)), cy + r * static_cast<float>(std::sin(t)), color});
+    m.vertices.push_back(
+        {cx + r * static_cast<float>(std::cos(t)), cy + r * static_cast<float>(std::sin(t)), color});
   }
   for (int i = 0; i < n; ++i)
-    m.indices.insert(m.indices.end(), {centre, centre + 1 + static_cast<uint32_t>(i), centre + 2 + static_cast<uint32_t>(i)});
+    m.indices.insert(m.indices.end(),
+                     {centre, centre + 1 + static_cast<uint32_t>(i), centre + 2 + static_cast<uint32_t>(i)});
 }
 
 }  // namespace
 
 ChartColor CoinLineChart::Style::Of(CoinColor c) const {
   switch (c) {
-    case CoinColor::A: return colorA;
-    case CoinColor::B: return colorB;
-    case CoinColor::C: return colorC;
-    case CoinColor::D: return colorD;
+    case CoinColor::A:
+      return colorA;
+    case CoinColor::B:
+      return colorB;
+    case CoinColor::C:
+      return colorC;
+    case CoinColor::D:
+      return colorD;
   }
   return ChartColor{};  // any other value is white
 }
@@ -89,11 +95,14 @@ ChartMesh CoinLineChart::BuildMesh(float w, float h, const std::vector<Point>& p
   const size_t n = points.size();
   if (n < 2) return m;
   float largest = points[0].value;
-  for (const Point& p : points) largest = std::max(largest, p.value);
+  for (const Point& p : points)
+    largest = std::max(largest, p.value);
   float top = 1.15f * largest;
   if (std::fabs(top) < 1e-6f) top = 1;
   const float y0 = -h / 2 + 50;
-  auto x = [&](size_t i) { return -w / 2 + 60 + (w - 100) * static_cast<float>(i) / static_cast<float>(n - 1); };
+  auto x = [&](size_t i) {
+    return -w / 2 + 60 + (w - 100) * static_cast<float>(i) / static_cast<float>(n - 1);
+  };
   auto y = [&](size_t i) { return y0 + (h - 90) * points[i].value / top; };
 
   for (size_t i = 0; i + 1 < n; ++i) {
@@ -190,7 +199,8 @@ std::string TestShader::Report() const {
   const bool playing = p.isPlaying();
   // The headless particle objects keep no live particles, materials or shaders.
   return fmt::format(
-      "particle {}: active {} enabled {} playing {} stopped {} emission {} particles {} material {} shader {}",
+      "particle {}: active {} enabled {} playing {} stopped {} emission {} particles {} material {} shader "
+      "{}",
       p.name(), p.active ? "True" : "False", p.active ? "True" : "False", playing ? "True" : "False",
       playing ? "False" : "True", playing ? "True" : "False", 0, "none", "none");
 }
@@ -205,11 +215,23 @@ void GameTypeInspector::Update() {
   const ILegacySlotGame* game = LegacySlot::SlotGame::Inst();
   if (!game || game->GetGameId().empty()) return;
   switch (game->GetGameType()) {
-    case 1: gameType = "MAIN_GAME"; break;
-    case 2: gameType = "FREE_GAME"; break;
-    case 4: gameType = "FEATURE_GAME"; break;
-    case 8: gameType = "Respin_GAME"; break;
-    case 16: gameType = "SuperFreeGAME"; break;
-    default: gameType = std::to_string(game->GetGameType()); break;
+    case 1:
+      gameType = "MAIN_GAME";
+      break;
+    case 2:
+      gameType = "FREE_GAME";
+      break;
+    case 4:
+      gameType = "FEATURE_GAME";
+      break;
+    case 8:
+      gameType = "Respin_GAME";
+      break;
+    case 16:
+      gameType = "SuperFreeGAME";
+      break;
+    default:
+      gameType = std::to_string(game->GetGameType());
+      break;
   }
 }

@@ -40,11 +40,13 @@ struct Placeholder {
 
 // The only placeholders the texts use; any other marker text stays.
 constexpr Placeholder kPlaceholders[] = {
-    {"sssU0001F60B", 0x1F60B}, {"sssU0001F48B", 0x1F48B}, {"sssU0001F6C1", 0x1F6C1}, {"zzzu270C", 0x270C},
-    {"zzzu2757", 0x2757},      {"sssU0001F4B0", 0x1F4B0}, {"sssU0001F381", 0x1F381}, {"zzzu2728", 0x2728},
-    {"zzzu26A0", 0x26A0},      {"sssU0001F3C3", 0x1F3C3}, {"sssU0001F91D", 0x1F91D}, {"sssU0001F4AA", 0x1F4AA},
-    {"sssU0001F449", 0x1F449}, {"sssU0001F340", 0x1F340}, {"sssU0001F448", 0x1F448}, {"sssU0001F4A1", 0x1F4A1},
-    {"zzzu270A", 0x270A},      {"sssU0001F4AF", 0x1F4AF}, {"sssU0001F51D", 0x1F51D}, {"sssU0001F3AE", 0x1F3AE},
+    {"sssU0001F60B", 0x1F60B}, {"sssU0001F48B", 0x1F48B}, {"sssU0001F6C1", 0x1F6C1},
+    {"zzzu270C", 0x270C},      {"zzzu2757", 0x2757},      {"sssU0001F4B0", 0x1F4B0},
+    {"sssU0001F381", 0x1F381}, {"zzzu2728", 0x2728},      {"zzzu26A0", 0x26A0},
+    {"sssU0001F3C3", 0x1F3C3}, {"sssU0001F91D", 0x1F91D}, {"sssU0001F4AA", 0x1F4AA},
+    {"sssU0001F449", 0x1F449}, {"sssU0001F340", 0x1F340}, {"sssU0001F448", 0x1F448},
+    {"sssU0001F4A1", 0x1F4A1}, {"zzzu270A", 0x270A},      {"sssU0001F4AF", 0x1F4AF},
+    {"sssU0001F51D", 0x1F51D}, {"sssU0001F3AE", 0x1F3AE},
 };
 
 std::string Utf8(char32_t c) {
@@ -153,8 +155,10 @@ void SlotNotification::Init() {
   open = sdk.GetRemoteConfigBoolean("local_notification");
   core::Log::Info(std::string("notifi switch ") + TrueFalse(open));
 
-  for (auto& l : titles) l.clear();
-  for (auto& l : contents) l.clear();
+  for (auto& l : titles)
+    l.clear();
+  for (auto& l : contents)
+    l.clear();
   pics.clear();
   const std::optional<std::string> text = engine::Resources::LoadText(kConfigName);
   std::string err;
@@ -174,7 +178,8 @@ void SlotNotification::Init() {
           contents[lang].push_back(Handle(e["l"].AsString()));
       }
     }
-    for (const json::Node& e : root[kLanguages]["config"]) pics.push_back(e["pic"].AsString());
+    for (const json::Node& e : root[kLanguages]["config"])
+      pics.push_back(e["pic"].AsString());
     for (int lang = 0; lang < kLanguages; ++lang) {
       const size_t have = std::min(titles[lang].size(), contents[lang].size());
       if (have < kScheduledTexts)
@@ -206,7 +211,8 @@ void SlotNotification::RegisterQuitNotifi() {
     for (size_t r = 0; r < std::size(kRows); ++r) {
       const Row& row = kRows[r];
       const int index = id % row.mod + row.base;
-      const size_t lang = static_cast<size_t>(languageId) < titles.size() ? static_cast<size_t>(languageId) : 0;
+      const size_t lang =
+          static_cast<size_t>(languageId) < titles.size() ? static_cast<size_t>(languageId) : 0;
       const std::string& title = Entry(titles[lang], index, "title");
       const std::string& subtitle = Entry(contents[lang], index, "body");
       const std::string& pic = Entry(pics, index, "picture entry");
@@ -229,7 +235,8 @@ void SlotNotification::ResetQuitNotifi() {
   core::Log::Info("notifi request");
   try {
     OrvelSdk& sdk = OrvelSdk::Instance();
-    for (const Row& row : kRows) sdk.CancelNotification(row.tag);
+    for (const Row& row : kRows)
+      sdk.CancelNotification(row.tag);
   } catch (const std::exception& e) {
     core::Log::Errorf("notifi cancel failed: {}", e.what());
   }
@@ -284,8 +291,7 @@ void ShowGift(const num::BigInt& amount) {
   SlotTools::ShowPopupWindow(win, "popup_open");
   ui::Ptr<ui::Component> content = win ? win->content() : nullptr;
   ui::Ptr<ui::Component> n4 = content ? content->Child<ui::Component>("n4") : nullptr;
-  if (auto n6 = n4 ? n4->Child<ui::TextField>("n6") : nullptr)
-    n6->SetText(SlotTools::FormatGoldUnit(amount));
+  if (auto n6 = n4 ? n4->Child<ui::TextField>("n6") : nullptr) n6->SetText(SlotTools::FormatGoldUnit(amount));
   auto collect = content ? content->Child<ui::Button>("bt_collect") : nullptr;
   if (!collect) {
     // The gift is taken once shown; without its button the popup cannot pay it.
@@ -334,16 +340,15 @@ void RegisterNotificationCommands(debug::Console& console) {
         SlotNotification& n = SlotNotification::Inst();
         const std::string what(debug::Trim(a.text));
         if (what.empty() || what == "state")
-          return debug::Result::Ok(fmt::format("id {} open {} language {} quit-time {} gift1 {} gift2 {}", n.id,
-                                               TrueFalse(n.open), n.languageId,
+          return debug::Result::Ok(fmt::format("id {} open {} language {} quit-time {} gift1 {} gift2 {}",
+                                               n.id, TrueFalse(n.open), n.languageId,
                                                Store().GetInt(SlotNotification::kQuitTimeKey, 0),
                                                TrueFalse(n.getPrize1), TrueFalse(n.getPrize2)));
         if (what == "init") {
           // As the boot does it, the SDK is open before the manager reads from it.
           OrvelSdk::Instance().Init();
           n.Init();
-        }
-        else if (what == "enter")
+        } else if (what == "enter")
           n.CheckEnter();
         else if (what == "prize")
           n.CheckPrize(false);

@@ -152,7 +152,8 @@ void PlatformCommands::Register(Console& console, engine::World& world) {
       return Result::Fail("expects offline|online");
     return Result::Ok();
   });
-  console.Register("language", "NAME: the device's system language (English, Spanish, ChineseSimplified, ...)",
+  console.Register("language",
+                   "NAME: the device's system language (English, Spanish, ChineseSimplified, ...)",
                    ArgKind::Text, [w](const Arg& a) {
                      std::string name(Trim(a.text));
                      if (name.empty()) return Result::Fail("expects a language name");

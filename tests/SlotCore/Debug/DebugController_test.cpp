@@ -15,8 +15,8 @@
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
-#include "platform/debug/Console.h"
 #include "platform/core/Files.h"
+#include "platform/debug/Console.h"
 #include "platform/testing/Harness.h"
 #include "platform/testing/TempDir.h"
 #include "sdk_bridge/SimulatedSdk.h"
@@ -48,14 +48,18 @@ class DebugPanel : public ::testing::Test {
 };
 
 constexpr const char* kCommands[] = {
-    "loseProbability", "hide",       "addMoney",  "upgrade1", "upgrade2", "bigWin", "freegame", "freegame2",
-    DebugController::kSameSymbolCommand, "playertype", "TimeSpeed", "ABDebug", "respin", "level", "gold",
+    "loseProbability", "hide",      "addMoney",
+    "upgrade1",        "upgrade2",  "bigWin",
+    "freegame",        "freegame2", DebugController::kSameSymbolCommand,
+    "playertype",      "TimeSpeed", "ABDebug",
+    "respin",          "level",     "gold",
 };
 
 TEST_F(DebugPanel, NoPanelAndNoCommandsWithoutADebugBuild) {
   Show(false);
   EXPECT_EQ(panel, nullptr);
-  for (const char* c : kCommands) EXPECT_FALSE(console.Has(c)) << c;
+  for (const char* c : kCommands)
+    EXPECT_FALSE(console.Has(c)) << c;
   EXPECT_FALSE(Run("bigWin").ok);
   EXPECT_FALSE(store().HasBool("Test_Ani"));
 }
@@ -67,7 +71,8 @@ TEST_F(DebugPanel, ADebugBuildRegistersEveryCommandOnItsFirstFrameOnce) {
   EXPECT_TRUE(panel->persistent());
   EXPECT_FALSE(console.Has("bigWin"));  // not before its first frame
   h.Step();
-  for (const char* c : kCommands) EXPECT_TRUE(console.Has(c)) << c;
+  for (const char* c : kCommands)
+    EXPECT_TRUE(console.Has(c)) << c;
   // Shown again: the same object, and the panel outlives a scene load.
   EXPECT_EQ(DebugController::Instantiate(h.world().scenes()), panel);
   h.world().scenes().Load("SampleScene");
@@ -96,14 +101,18 @@ TEST_F(DebugPanel, CommandsSetTheirFlagsTimeScaleAndCoins) {
       {"freegame", [&] { return store().GetBool("Test_Ani_free"); }},
       {"freegame2", [&] { return store().GetBool("Test_Ani_free2"); }},
       {"upgrade2", [&] { return store().GetBool("upgrade_quickly222"); }},
-      {std::string(DebugController::kSameSymbolCommand) + " 7", [&] { return store().GetInt("Wolk_Tarn_Bedrix") == 7; }},
+      {std::string(DebugController::kSameSymbolCommand) + " 7",
+       [&] { return store().GetInt("Wolk_Tarn_Bedrix") == 7; }},
       {"respin", [&] { return store().GetBool("plumbox_gravid_fern_47"); }},
       {"TimeSpeed 3", [&] { return h.world().time().timeScale() == 3; }},
       {"TimeSpeed 0", [&] { return h.world().time().timeScale() == 0; }},
       {"ABDebug", [&] { return true; }},
       {"level 41", [&] { return player->GetLevel() == 41 && store().GetInt(SlotPlayer::kLevelKey) == 41; }},
       {"addMoney",
-       [&] { return player->GetGold() == num::BigInt(60000001000LL) && gold == std::vector<std::string>{"60000000000"}; }},
+       [&] {
+         return player->GetGold() == num::BigInt(60000001000LL) &&
+                gold == std::vector<std::string>{"60000000000"};
+       }},
       // Whatever the balance, it adds.
       {"addMoney", [&] { return player->GetGold() == num::BigInt(120000001000LL) && gold.size() == 2; }},
   };
@@ -151,7 +160,8 @@ TEST_F(DebugPanel, GoldAddsOrTakesTheAbsoluteValue) {
       // The smallest int64 has no int64 absolute value.
       {std::to_string(std::numeric_limits<int64_t>::min()),
        start - num::BigInt(std::numeric_limits<int64_t>::max()) - num::BigInt(1)},
-      {std::to_string(std::numeric_limits<int64_t>::max()), start + num::BigInt(std::numeric_limits<int64_t>::max())},
+      {std::to_string(std::numeric_limits<int64_t>::max()),
+       start + num::BigInt(std::numeric_limits<int64_t>::max())},
   };
   for (const Case& c : cases) {
     player->SetGold(start);

@@ -32,7 +32,8 @@ TEST(CoinLineChart, GeometryOfThreePoints) {
   const size_t disc = 1 + CoinLineChart::kDiscSegments + 1;
   ASSERT_EQ(m.vertices.size(), 2 * 4 + 2 * 4 + 3 * 2 * disc);
   ASSERT_EQ(m.indices.size(), 4 * 6 + 3 * 2 * CoinLineChart::kDiscSegments * 3);
-  for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+  for (uint32_t i : m.indices)
+    ASSERT_LT(i, m.vertices.size());
 
   const float top = 1.15f * 100;
   const float y0 = -150 + 50;
@@ -76,7 +77,8 @@ TEST(CoinLineChart, DotsOnlyUnderEightyPointsAndAZeroTopIsOne) {
   EXPECT_EQ(CoinLineChart::BuildMesh(400, 300, Flat(80), style).vertices.size(), 79 * 8u);
   // All zero: the top is 1, so every point sits on the baseline.
   const ChartMesh zero = CoinLineChart::BuildMesh(400, 300, Flat(3, 0), style);
-  for (size_t i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(zero.vertices[i].y, -100) << i;
+  for (size_t i = 0; i < 8; ++i)
+    EXPECT_FLOAT_EQ(zero.vertices[i].y, -100) << i;
 }
 
 TEST(CoinTracker, DrawsItsHistoryFromTwoPointsAndClears) {
@@ -121,8 +123,9 @@ TEST(TestShader, LogsOneReportAsAnErrorWhenItStarts) {
   some->AddComponent<TestShader>(particles);
   h.Step();
   EXPECT_TRUE(h.log().ContainsAt(core::LogLevel::Error, "renderer is null"));
-  EXPECT_TRUE(h.log().ContainsAt(core::LogLevel::Error,
-                                 "particle FX_Notify: active True enabled True playing True stopped False emission True"));
+  EXPECT_TRUE(h.log().ContainsAt(
+      core::LogLevel::Error,
+      "particle FX_Notify: active True enabled True playing True stopped False emission True"));
   EXPECT_EQ(h.log().Errors(), 2);
   h.Step(5);
   EXPECT_EQ(h.log().Errors(), 2);
@@ -138,8 +141,8 @@ TEST(GameTypeInspector, NamesTheRunningGamesType) {
   h.Step();
   EXPECT_EQ(inspector->gameType, "");  // no theme loaded
   game->gameId = "theme_fixtureplain";
-  const std::pair<int, const char*> cases[] = {
-      {1, "MAIN_GAME"}, {2, "FREE_GAME"}, {4, "FEATURE_GAME"}, {8, "Respin_GAME"}, {16, "SuperFreeGAME"}, {3, "3"}};
+  const std::pair<int, const char*> cases[] = {{1, "MAIN_GAME"},   {2, "FREE_GAME"},      {4, "FEATURE_GAME"},
+                                               {8, "Respin_GAME"}, {16, "SuperFreeGAME"}, {3, "3"}};
   for (const auto& [type, name] : cases) {
     game->gameType = type;
     h.Step();

@@ -56,7 +56,8 @@ TEST_F(Notifications, HandleReplacesOnlyKnownWholePlaceholders) {
       {"zzzu", "zzzu"},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(n().Handle(c.in), c.out) << c.in;
+  for (const Case& c : cases)
+    EXPECT_EQ(n().Handle(c.in), c.out) << c.in;
 }
 
 TEST_F(Notifications, ShippedTextsHaveEveryLanguageAndPicture) {
@@ -81,7 +82,7 @@ TEST_F(Notifications, ShippedTextsHaveEveryLanguageAndPicture) {
 
 TEST_F(Notifications, LanguageFromTheSystemLanguage) {
   const std::vector<std::pair<std::string, int>> cases = {
-      {"English", 0}, {"Spanish", 1},  {"Portuguese", 2}, {"ChineseSimplified", 3}, {"ChineseTraditional", 4},
+      {"English", 0}, {"Spanish", 1}, {"Portuguese", 2}, {"ChineseSimplified", 3}, {"ChineseTraditional", 4},
       {"German", 0},  {"Chinese", 0},
   };
   for (const auto& [language, index] : cases) {
@@ -142,11 +143,8 @@ TEST_F(Notifications, NextMorningIsEightOClockTomorrowLocalTime) {
     int64_t delay;
   };
   const Case cases[] = {
-      {0, 23 * 3600, 9 * 3600},
-      {0, 7 * 3600, 25 * 3600},
-      {8 * 3600, 23 * 3600, 9 * 3600},
-      {-5 * 3600, 7 * 3600, 25 * 3600},
-      {0, 8 * 3600, 24 * 3600},
+      {0, 23 * 3600, 9 * 3600},         {0, 7 * 3600, 25 * 3600}, {8 * 3600, 23 * 3600, 9 * 3600},
+      {-5 * 3600, 7 * 3600, 25 * 3600}, {0, 8 * 3600, 24 * 3600},
   };
   constexpr int64_t kDay = 1784505600;  // 2026-07-20 00:00 UTC
   for (const Case& c : cases) {
@@ -301,7 +299,8 @@ TEST(NotificationConfig, BadConfigIsLoggedAndTheSchedulingStopsWhereTextsEnd) {
     EXPECT_EQ(h.sdk()->notifications().size(), c.scheduled);
     EXPECT_TRUE(h.log().Contains("notifi register failed: no "));
     // The quit time is stored all the same, so the return check still runs.
-    EXPECT_EQ(SlotDB::Inst("default").GetInt(SlotNotification::kQuitTimeKey, 0), core::Clock::Get().NowUnix());
+    EXPECT_EQ(SlotDB::Inst("default").GetInt(SlotNotification::kQuitTimeKey, 0),
+              core::Clock::Get().NowUnix());
     if (c.scheduled) {
       EXPECT_EQ(h.sdk()->notifications().at("quit-min-5").title, "a \u2757");
     }
