@@ -155,46 +155,56 @@ void SlotNotification::Init() {
   open = sdk.GetRemoteConfigBoolean("local_notification");
   core::Log::Info(std::string("notifi switch ") + TrueFalse(open));
 
-  for (auto& l : titles)
-    l.clear();
-  for (auto& l : contents)
-    l.clear();
-  pics.clear();
-  const std::optional<std::string> text = engine::Resources::LoadText(kConfigName);
-  std::string err;
-  const json::Node root = text ? json::Parse(*text, &err) : json::Node();
-  if (!text) {
-    core::Log::Errorf("notifi: {} is missing; no notification has a text", kConfigName);
-  } else if (!err.empty() || !root.IsArray()) {
-    core::Log::Errorf("notifi: {} is not a JSON array ({}); no notification has a text", kConfigName,
-                      err.empty() ? "another kind of value" : err);
+  if (const std::optional<std::string> text = engine::Resources::LoadText(kConfigName)) {
+    ReadConfig(*text);
   } else {
-    for (int lang = 0; lang < kLanguages; ++lang) {
-      const json::Node block = root[lang];
-      for (int k = 1; k <= 4; ++k) {
-        for (const json::Node& e : block["title" + std::to_string(k)])
-          titles[lang].push_back(Handle(e["l"].AsString()));
-        for (const json::Node& e : block["content" + std::to_string(k)])
-          contents[lang].push_back(Handle(e["l"].AsString()));
-      }
-    }
-    for (const json::Node& e : root[kLanguages]["config"])
-      pics.push_back(e["pic"].AsString());
-    for (int lang = 0; lang < kLanguages; ++lang) {
-      const size_t have = std::min(titles[lang].size(), contents[lang].size());
-      if (have < kScheduledTexts)
-        core::Log::Errorf("notifi: {} language {} has {} titles and {} bodies, {} are scheduled", kConfigName,
-                          lang, titles[lang].size(), contents[lang].size(), kScheduledTexts);
-    }
-    if (pics.size() < kScheduledTexts)
-      core::Log::Errorf("notifi: {} has {} picture entries, {} are scheduled", kConfigName, pics.size(),
-                        kScheduledTexts);
+    for (auto& l : titles)
+      l.clear();
+    for (auto& l : contents)
+      l.clear();
+    pics.clear();
+    core::Log::Errorf("notifi: {} is missing; no notification has a text", kConfigName);
   }
 
   engine::World* world = engine::World::Current();
   languageId = world ? LanguageIndex(world->app().systemLanguage()) : 0;
   core::Log::Info("notifi language is " + std::to_string(languageId));
   id = Store().GetInt(kIdKey, -1);
+}
+
+void SlotNotification::ReadConfig(std::string_view text) {
+  for (auto& l : titles)
+    l.clear();
+  for (auto& l : contents)
+    l.clear();
+  pics.clear();
+  std::string err;
+  const json::Node root = json::Parse(text, &err);
+  if (!err.empty() || !root.IsArray()) {
+    core::Log::Errorf("notifi: {} is not a JSON array ({}); no notification has a text", kConfigName,
+                      err.empty() ? "another kind of value" : err);
+    return;
+  }
+  for (int lang = 0; lang < kLanguages; ++lang) {
+    const json::Node block = root[lang];
+    for (int k = 1; k <= 4; ++k) {
+      for (const json::Node& e : block["title" + std::to_string(k)])
+        titles[lang].push_back(Handle(e["l"].AsString()));
+      for (const json::Node& e : block["content" + std::to_string(k)])
+        contents[lang].push_back(Handle(e["l"].AsString()));
+    }
+  }
+  for (const json::Node& e : root[kLanguages]["config"])
+    pics.push_back(e["pic"].AsString());
+  for (int lang = 0; lang < kLanguages; ++lang) {
+    const size_t have = std::min(titles[lang].size(), contents[lang].size());
+    if (have < kScheduledTexts)
+      core::Log::Errorf("notifi: {} language {} has {} titles and {} bodies, {} are scheduled", kConfigName,
+                        lang, titles[lang].size(), contents[lang].size(), kScheduledTexts);
+  }
+  if (pics.size() < kScheduledTexts)
+    core::Log::Errorf("notifi: {} has {} picture entries, {} are scheduled", kConfigName, pics.size(),
+                      kScheduledTexts);
 }
 
 // [SECTION] schedule

@@ -30,6 +30,9 @@ class SlotNotification {
   // Device id, switch, texts, language, last id. A missing, invalid or short
   // config is logged; the texts it has are kept and boot goes on.
   void Init();
+  // Fills titles, contents and pics from the text of "Configs/notification";
+  // what is bad or short is logged and the texts read so far are kept.
+  void ReadConfig(std::string_view text);
   // s with the known emoji placeholders replaced.
   std::string Handle(std::string s) const;
   // Schedules the four quit notifications (nothing while the switch is off).
