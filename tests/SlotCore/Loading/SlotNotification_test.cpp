@@ -132,7 +132,7 @@ TEST_F(Notifications, PassesChooseTextsByIdAndSchedulePerRow) {
       EXPECT_FALSE(got.repeat);
     }
   }
-  // The first pass's pictures: texts 0, 4, 7 and 10 have "1", "3", "4" and "5".
+  // Five passes of four notifications each.
   EXPECT_EQ(w.sdk().calls().Count("pushNotificationTask"), 20);
 }
 
