@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "SlotCore/Debug/StateProbes.h"
+#include "SlotCore/Loading/LoadingCommands.h"
 #include "SlotCore/Debug/TraceCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
@@ -114,6 +115,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterPopupCommands(run.console);
   RegisterScreenCommands(run.console);
   RegisterStateProbes(run.console);
+  RegisterLoadingCommands(run.console);
   RegisterWindowCommands(run.console, *run.world);
   RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());
   if (o.sdk == "sim") {
