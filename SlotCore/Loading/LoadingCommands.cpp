@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -116,7 +116,8 @@ Result Back() {
   if (!loading->isInGame) return Result::Fail("not in a game");
   const size_t opened = CountSteps("lobby open");
   group->EnterMain();
-  const bool back = engine::FrameLoop(*world).RunUntil([&] { return CountSteps("lobby open") > opened; }, kMaxFrames);
+  const bool back =
+      engine::FrameLoop(*world).RunUntil([&] { return CountSteps("lobby open") > opened; }, kMaxFrames);
   if (!back) return Result::Fail("the lobby did not open:\n" + Steps(Commands().printed));
   return Result::Ok(Steps(Commands().printed));
 }
@@ -174,8 +175,10 @@ void RegisterLoadingCommands(debug::Console& console) {
                    ArgKind::Text, [c](const Arg& a) { return RunIf(*c, a, true); });
   console.Register("boot later-run", "LINE: runs the line only on a returning boot", ArgKind::Text,
                    [c](const Arg& a) { return RunIf(*c, a, false); });
-  console.Register("game enter", "THEME: enters the theme as a feature screen does", ArgKind::Text, EnterGame);
-  console.Register("game back", "leaves the game for the lobby", ArgKind::None, [](const Arg&) { return Back(); });
+  console.Register("game enter", "THEME: enters the theme as a feature screen does", ArgKind::Text,
+                   EnterGame);
+  console.Register("game back", "leaves the game for the lobby", ArgKind::None,
+                   [](const Arg&) { return Back(); });
   console.Register("data files", "the data directory's files and their sizes", ArgKind::None,
                    [](const Arg&) { return DataFiles(); });
 
@@ -190,7 +193,8 @@ void RegisterLoadingCommands(debug::Console& console) {
   console.RegisterProbe("loading.page", [] {
     auto l = SlotLoading::Live();
     if (!l) return std::string(kNull);
-    return ui::Alive(l->_loadContent) && l->_loadContent->onStage() ? l->_loadContent->name : std::string("none");
+    return ui::Alive(l->_loadContent) && l->_loadContent->onStage() ? l->_loadContent->name
+                                                                    : std::string("none");
   });
   console.RegisterProbe("loading.bar", [] {
     auto l = SlotLoading::Live();

@@ -233,7 +233,8 @@ void SlotLoading::LoadLanguage() {
   const std::optional<std::string> xml = engine::Resources::LoadText("Language/en");
   auto table = std::make_shared<ui::StringTable>();
   if (!xml || !table->LoadXml(*xml, "Language/en")) {
-    core::Log::Error("SlotLoading: the string table \"Language/en\" is missing or broken; texts show their keys");
+    core::Log::Error(
+        "SlotLoading: the string table \"Language/en\" is missing or broken; texts show their keys");
   }
   ui::Root::Inst().SetStringSource(std::move(table));
 }
@@ -262,7 +263,8 @@ void SlotLoading::PageLogin() {
   }
   page->MakeFullScreen();
   ui::Root::Inst().AddChild(page);
-  if (page->numControllers() > 0) page->GetController(0)->SetSelectedIndex(SlotTools::HasPassedDate(2026, 7, 20) ? 0 : 1);
+  if (page->numControllers() > 0)
+    page->GetController(0)->SetSelectedIndex(SlotTools::HasPassedDate(2026, 7, 20) ? 0 : 1);
   _bar = page->Child<ui::ProgressBar>("bar");
   SetBar(0);
 }
@@ -302,12 +304,11 @@ void SlotLoading::DisposeLoadContent() {
 // [SECTION] lobby load
 
 std::vector<std::string> SlotLoading::MainPackages(LoadState ls) {
-  std::vector<std::string> list = {"dailybonus",         "dailytask",         "dailygame",
-                                   "mainui",             "dailyevents",       "pack_worldtrip",
-                                   "theme_logo",         "pack_guide",        "theme_logo_online",
-                                   "pack_cardmain",      "pack_weekend",      "pack_bingo",
-                                   "sale_firstpurchase", "sale_luckybonus",   "theme_logo_events",
-                                   "pack_endlesstreasure"};
+  std::vector<std::string> list = {
+      "dailybonus",         "dailytask",       "dailygame",         "mainui",
+      "dailyevents",        "pack_worldtrip",  "theme_logo",        "pack_guide",
+      "theme_logo_online",  "pack_cardmain",   "pack_weekend",      "pack_bingo",
+      "sale_firstpurchase", "sale_luckybonus", "theme_logo_events", "pack_endlesstreasure"};
   if (ls == LoadState::FIRST_ENTER || ls == LoadState::RESTART) {
     for (const char* p : {"common", "shop", "gift_coinpig"})
       list.emplace_back(p);
@@ -341,7 +342,8 @@ void SlotLoading::LoadMain(const std::string& gameId, LoadState ls, Action liste
   if (AbTest* group = Group()) group->OnLoadPackage(list);
   _progressRecord = 0;
   _progressShow = 0;
-  if (sceneObject()) sceneObject()->host().Start(LoadPackageMain(std::move(list), gameId, std::move(listener)));
+  if (sceneObject())
+    sceneObject()->host().Start(LoadPackageMain(std::move(list), gameId, std::move(listener)));
 }
 
 task::Task<> SlotLoading::LoadPackageMain(std::vector<std::string> packages, std::string gameId,
@@ -359,8 +361,10 @@ task::Task<> SlotLoading::LoadPackageMain(std::vector<std::string> packages, std
   }
   Note("lobby packages");
   TweenBar(80, 0.05);
-  _mainView = std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject("mainui", "mainui"));
-  if (!_mainView) core::Log::Error("SlotLoading: the lobby view \"mainui\" cannot be made; the lobby is empty");
+  _mainView =
+      std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject("mainui", "mainui"));
+  if (!_mainView)
+    core::Log::Error("SlotLoading: the lobby view \"mainui\" cannot be made; the lobby is empty");
   co_await task::NextFrame();
   _progressRecord = 100;
   _progressShow = 100;
@@ -386,8 +390,8 @@ task::Task<> SlotLoading::LoadPackageMain(std::vector<std::string> packages, std
   if (Flag("privacy-accepted", false)) {
     OpenLobby(gameId, std::move(listener));
   } else {
-    PopupPrivacy([] {
-      if (auto self = Live()) self->FirstGuide();
+    PopupPrivacy([gameId, listener] {
+      if (auto self = Live()) self->FirstGuide(gameId, listener);
     });
   }
   isLoadDown = true;
@@ -420,9 +424,9 @@ void SlotLoading::PopupPrivacy(Action listener) {
   }
 }
 
-void SlotLoading::FirstGuide() {
+void SlotLoading::FirstGuide(const std::string& gameId, Action listener) {
   if (!Flag("slot-first-guide", true)) {
-    OpenLobby("", nullptr);
+    OpenLobby(gameId, std::move(listener));
     return;
   }
   Note("first guide");
@@ -435,14 +439,14 @@ void SlotLoading::FirstGuide() {
     }
   }
   if (ui::Alive(_mainView)) _mainView->SetTouchable(false);
-  SlotTools::DelayCall(0.8f, [] {
+  SlotTools::DelayCall(0.8f, [gameId, listener] {
     auto self = Live();
     if (!self) return;
     if (ui::Alive(self->_mainView)) self->_mainView->SetTouchable(true);
     Default().SetBool("slot-first-guide", false);
     self->Note("survey");
-    Action open = [] {
-      if (auto s = Live()) s->OpenLobby("", nullptr);
+    Action open = [gameId, listener] {
+      if (auto s = Live()) s->OpenLobby(gameId, listener);
     };
     if (AbTest* group = Group()) {
       group->OnServery(std::move(open));
@@ -472,7 +476,8 @@ void SlotLoading::OpenLobby(const std::string& gameId, Action listener) {
   SlotAudio::Inst().PlayMusic("Main2", true, true, false);
   QueueGreetings(std::move(listener));
   PopupQueue::Inst().StartWindowQueue();
-  if (!Flag("head-icon-guide-done", false) && sceneObject()) sceneObject()->host().Start(WaitAllWindowsClosed());
+  if (!Flag("head-icon-guide-done", false) && sceneObject())
+    sceneObject()->host().Start(WaitAllWindowsClosed());
 }
 
 void SlotLoading::FirstRunEntry() {
@@ -512,7 +517,8 @@ void SlotLoading::QueueGreetings(Action listener) {
   PopupQueue& queue = PopupQueue::Inst();
   if (Flag("slot-guide-prize", true)) queue.PushWindow([] { seam::SlotMainUI::Inst().PopupNewPrize(false); });
   engine::World* world = engine::World::Current();
-  if (world && !world->app().reachable()) queue.PushWindow([] { seam::SlotMainUI::Inst().PopupNetWorkError(); });
+  if (world && !world->app().reachable())
+    queue.PushWindow([] { seam::SlotMainUI::Inst().PopupNetWorkError(); });
   queue.PushWindow([] {
     seam::SlotNotification::Inst().CheckEnter();
     seam::SlotNotification::Inst().CheckPrize(false);

@@ -135,7 +135,7 @@ class SlotLoading : public engine::Behaviour {
  private:
   void Note(std::string name);
   // The consent's continuation: the first guide and the survey.
-  void FirstGuide();
+  void FirstGuide(const std::string& gameId, Action listener);
   void OpenLobby(const std::string& gameId, Action listener);
   void FirstRunEntry();
   void QueueGreetings(Action listener);

@@ -66,8 +66,8 @@ void Collect(bool wait) {
 
 // [SECTION] lobby to game
 
-void SlotLoading::MainToGame(const std::string& gameId, ContentListener listener, ContentListener startListener,
-                             const std::string& enter) {
+void SlotLoading::MainToGame(const std::string& gameId, ContentListener listener,
+                             ContentListener startListener, const std::string& enter) {
   if (isInGame) {
     ILegacySlotGame* game = Game();
     const std::string running = game ? game->GetGameId() : std::string();
@@ -164,7 +164,8 @@ void SlotLoading::PageGame(const std::string& gameId, Action listener) {
   const std::string id = Lower(gameId);
   AssetManager::AddPackageToUi(id);
   DisposeLoadContent();
-  auto page = std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(id, id + "_loading"));
+  auto page =
+      std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(id, id + "_loading"));
   if (page) {
     _loadContent = page;
     page->MakeFullScreen();
@@ -204,7 +205,8 @@ void SlotLoading::LoadGame(const std::string& gameId, ContentListener listener, 
     ui::PackageRegistry::Inst().CreateObjectAsync(
         id, id, [gameId, listener, startListener, enter](ui::Ptr<ui::Object> obj) {
           if (ILegacySlotGame* g = Game())
-            g->StartLoadGame(startListener, listener, gameId, std::dynamic_pointer_cast<ui::Component>(obj), enter);
+            g->StartLoadGame(startListener, listener, gameId, std::dynamic_pointer_cast<ui::Component>(obj),
+                             enter);
         });
   };
   if (sceneObject()) sceneObject()->host().Start(LoadPackage(std::move(list), std::move(made)));

@@ -24,8 +24,7 @@ SlotDB& Default() {
 }
 
 // A "common" window whose named buttons each run their action, then close it.
-void ShowChoice(const std::string& comp,
-                std::vector<std::pair<std::string, std::function<void()>>> buttons) {
+void ShowChoice(const std::string& comp, std::vector<std::pair<std::string, std::function<void()>>> buttons) {
   ui::Ptr<ui::Window> win = SlotTools::CreatePopupWindow("common", comp);
   ui::Ptr<ui::Component> content = win ? win->content() : nullptr;
   if (!content) {
@@ -83,7 +82,8 @@ void RecordingSlotMainUI::PopupSurvery(std::function<void()> listener) {
     if (newPlayer) Default().SetBool("new-bird-guide", true);
     if (listener) listener();
   };
-  ShowChoice("Popup_Survey", {{"bt_new", [choose] { choose(true); }}, {"bt_old", [choose] { choose(false); }}});
+  ShowChoice("Popup_Survey",
+             {{"bt_new", [choose] { choose(true); }}, {"bt_old", [choose] { choose(false); }}});
 }
 
 void RecordingSlotMainUI::PopupNewPrize(bool old) {

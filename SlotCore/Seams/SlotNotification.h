@@ -40,7 +40,9 @@ class RecordingSlotNotification : public SlotNotification {
 
   void Init() override { calls.push_back("Init"); }
   void CheckEnter() override { calls.push_back("CheckEnter"); }
-  void CheckPrize(bool foreHead) override { calls.push_back(foreHead ? "CheckPrize true" : "CheckPrize false"); }
+  void CheckPrize(bool foreHead) override {
+    calls.push_back(foreHead ? "CheckPrize true" : "CheckPrize false");
+  }
   void ResetQuitNotifi() override {
     calls.push_back("ResetQuitNotifi");
     scheduled = false;
