@@ -343,3 +343,56 @@ TEST(SlotLoadingLobby, WeekendPopupOnceADay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Entering from a feature screen: at once when the package is on the device;
+// else one download shared by every caller, which enters nothing itself.
+TEST(SlotToolsEnterGame, DownloadsFirstWhenTheCallerWatches) {
+  BootWorld w;
+  w.FirstRun("bt_old");
+  ASSERT_TRUE(w.RunToStep("lobby open"));
+  w.h.Advance(3);
+  // A configured theme whose package is listed but not on the device.
+  auto st = std::make_shared<SlotTheme>();
+  st->_name = "pack_map";
+  SlotConfig::Inst()._games.push_back(st);
+  std::vector<float> heard;
+  auto listener = [&heard](float p) {
+    heard.push_back(p);
+    return true;
+  };
+  SlotTools::EnterGame("pack_map", {}, listener);
+  ASSERT_TRUE(st->task);
+  const auto first = st->task;
+  SlotTools::EnterGame("pack_map", {}, listener);
+  EXPECT_EQ(st->task, first) << "one download";
+  EXPECT_FALSE(w.Noted("main to game pack_map"));
+  // Offline: the download fails, the task goes, nothing is entered.
+  ASSERT_TRUE(w.h.RunUntil([&] { return !heard.empty() && heard.back() == -1; }, 3000));
+  EXPECT_FALSE(st->task);
+  EXPECT_FALSE(w.L().isToGame);
+  SlotTools::EnterGame("pack_map", {}, listener);
+  ASSERT_TRUE(st->task);
+  EXPECT_NE(st->task, first) << "a new download after a failed one";
+
+  // On the device: entered at once, whatever the listener.
+  SlotTools::EnterGame("theme_dragonfury", {}, listener);
+  EXPECT_TRUE(w.L().isToGame);
+  EXPECT_TRUE(w.Noted("main to game theme_dragonfury"));
+}
+
+// Without the SDK bridge: neutral values, the local device id, nothing asked.
+TEST(SlotLoadingBoot, WithoutTheSdk) {
+  testkit::HarnessOptions o;
+  o.simulatedSdk = false;
+  BootWorld w(o);
+  EXPECT_EQ(w.TopWindow(), "Popup_Privacy");
+  EXPECT_TRUE(SlotPlayer::Inst());
+  EXPECT_FALSE(SlotDB::RootDir().empty());
+  w.FirstRun("bt_old");
+  ASSERT_TRUE(w.RunToStep("lobby open"));
+  EXPECT_EQ(w.Default().GetInt("notifyState", -1), 0) << "the neutral permission state";
+}
+
+}  // namespace
