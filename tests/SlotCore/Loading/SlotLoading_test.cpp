@@ -166,9 +166,9 @@ TEST(SlotLoadingFirstRun, RemoteDefaultTheme) {
     const char* remote;
     const char* entered;
   };
-  for (const Case& c :
-       {Case{"", "theme_dragonfury"}, Case{"GameVegasNight", "theme_dragonfury"},
-        Case{"theme_nosuch", "theme_dragonfury"}, Case{"theme_fixtureplain", "theme_fixtureplain"}}) {
+  for (const Case& c : {Case{"", "theme_dragonfury"}, Case{"GameVegasNight", "theme_dragonfury"},
+                        Case{"theme_nosuch", "theme_dragonfury"}, Case{"theme_zeus", "theme_dragonfury"},
+                        Case{"theme_fixtureplain", "theme_fixtureplain"}}) {
     BootWorld w({}, false);
     w.h.sdk()->SetRemoteString("default_theme", c.remote);
     ASSERT_TRUE(w.Start());
@@ -213,9 +213,14 @@ TEST(SlotLoadingLobby, GreetingsInOrderThenTheUpdateCheck) {
 // Entering, leaving: the packages each way, the analytics of the visit.
 TEST(SlotLoadingSwitch, GameAndBack) {
   BootWorld w;
+  int hotGreetings = 0;
+  SlotEvent::RegisterEvent("test", "popupHotActivity", [&hotGreetings](const UniValue&) { ++hotGreetings; });
   w.FirstRun("bt_old");
   ASSERT_TRUE(w.RunToStep("lobby open"));
   w.h.Advance(3);
+  ASSERT_TRUE(w.h.Tap("window:pig_start/bt_close"));
+  w.h.Advance(1);
+  EXPECT_EQ(hotGreetings, 1);
   SlotPlayer::Inst()->SetGold(num::BigInt(5000));
 
   SlotTools::EnterGame("theme_dragonfury");
@@ -250,6 +255,8 @@ TEST(SlotLoadingSwitch, GameAndBack) {
   EXPECT_EQ(end[0]["theme_id"], "theme_dragonfury");
   ASSERT_EQ(w.Events("first_trigger").size(), 1u);
   EXPECT_EQ(w.Events("first_trigger")[0]["action_type"], "back_to_homepage");
+  w.h.Advance(3);
+  EXPECT_EQ(hotGreetings, 1) << "the timed-activity greeting only at the run's first lobby";
 
   // Second visit: "first_trigger" is not sent again.
   SlotTools::EnterGame("theme_dragonfury");
@@ -264,6 +271,22 @@ TEST(SlotLoadingSwitch, GameAndBack) {
   ABTestManager::Instance().abTest->EnterMain();
   ASSERT_TRUE(w.RunToStep("lobby open", 3));
   EXPECT_EQ(w.Events("first_trigger").size(), 1u);
+}
+
+// The settings' restart: everything off the root, the cover page, the lobby
+// again with the first load's packages.
+TEST(SlotLoadingSwitch, RestartReloadsTheLobby) {
+  BootWorld w;
+  w.FirstRun("bt_old");
+  ASSERT_TRUE(w.RunToStep("lobby open"));
+  w.h.Advance(3);
+  auto before = w.L().lobbyView();
+  w.L().Restart();
+  EXPECT_TRUE(ui::Alive(w.L()._loadContent)) << "the cover page";
+  EXPECT_FALSE(ui::Alive(before)) << "the old lobby is gone";
+  ASSERT_TRUE(w.RunToStep("lobby open", 2));
+  EXPECT_EQ(w.L().registeredPackages().size(), 19u);
+  EXPECT_TRUE(w.L().lobbyView()->onStage());
 }
 
 // A theme that does not load gets no view: back to the lobby.
