@@ -14,7 +14,10 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "platform/anim/SkeletonData.h"
+#include "platform/anim/SkeletonState.h"
 #include "platform/core/Prefs.h"
+#include "platform/task/TaskHost.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Controller.h"
 #include "platform/ui/Loader.h"
@@ -416,6 +419,41 @@ TEST(SlotLoadingBoot, WithoutTheSdk) {
   w.FirstRun("bt_old");
   ASSERT_TRUE(w.RunToStep("lobby open"));
   EXPECT_EQ(w.Default().GetInt("notifyState", -1), 0) << "the neutral permission state";
+}
+
+}  // namespace
+
+namespace {
+
+// The holiday cover's logo loop: logo1 then logo2 over and over; a skin
+// without them costs a frame per pass, never a frame that does not end.
+TEST(SlotLoadingCover, LogoLoop) {
+  testkit::Harness h;
+  auto played = std::make_shared<std::vector<std::string>>();
+  for (bool animated : {true, false}) {
+    auto logo = std::make_shared<ui::SkeletonLoader>();
+    if (animated) {
+      auto skel = std::make_shared<anim::SkeletonData>();
+      skel->AddAnimation({"logo1", 0.5, {}});
+      skel->AddAnimation({"logo2", 0.5, {}});
+      logo->SetSkeleton(skel, 100, 100);
+    }
+    SlotLoading& loading = SlotLoading::Inst();
+    logo->host().Start(loading.PlayLogoLoopAsync(logo));
+    played->clear();
+    for (int i = 0; i < 140; ++i) {
+      h.Step();
+      if (auto* st = logo->statePtr(); st && st->Current(0) &&
+                                       (played->empty() || played->back() != st->Current(0)->name()))
+        played->push_back(st->Current(0)->name());
+    }
+    if (animated) {
+      EXPECT_EQ(*played, (std::vector<std::string>{"logo1", "logo2", "logo1", "logo2", "logo1"}));
+    } else {
+      EXPECT_TRUE(logo->host().running() == 1) << "still waiting, a frame at a time";
+    }
+    logo->Dispose();
+  }
 }
 
 }  // namespace
