@@ -16,9 +16,10 @@
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "platform/anim/SkeletonData.h"
 #include "platform/anim/SkeletonState.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Prefs.h"
-#include "platform/task/TaskHost.h"
 #include "platform/engine/World.h"
+#include "platform/task/TaskHost.h"
 #include "platform/ui/Controller.h"
 #include "platform/ui/Loader.h"
 #include "platform/ui/PackageRegistry.h"
@@ -191,8 +192,9 @@ TEST(SlotLoadingLobby, GreetingsInOrderThenTheUpdateCheck) {
   BootWorld w({}, false);
   w.h.world().app().SetReachable(false);
   ASSERT_TRUE(w.Start());
-  // Last seen eight days ago.
-  w.Default().SetInt("login-time", SlotTools::GetNowTime() - 8 * 86400);
+  // The daily bonus last collected eight days ago.
+  SlotPlayer::Inst()->CollectTodayBonus(num::BigInt(0));
+  core::Clock::Get().Shift(8 * 86400);
   w.FirstRun("bt_old");
   ASSERT_TRUE(w.RunToStep("lobby open"));
   w.h.Advance(1);
@@ -209,7 +211,7 @@ TEST(SlotLoadingLobby, GreetingsInOrderThenTheUpdateCheck) {
   for (const auto& c : calls)
     if (c.rfind("Popup", 0) == 0) popups.push_back(c);
   EXPECT_EQ(popups, (std::vector<std::string>{"PopupSurvery", "PopupNewPrize false", "PopupNetWorkError",
-                                              "PopupDailyBonus"}));
+                                              "PopupDailyBonus", "PopupBackPrize"}));
   EXPECT_FALSE(ui::Alive(w.L()._loadContent));
 }
 
@@ -443,8 +445,8 @@ TEST(SlotLoadingCover, LogoLoop) {
     played->clear();
     for (int i = 0; i < 140; ++i) {
       h.Step();
-      if (auto* st = logo->statePtr(); st && st->Current(0) &&
-                                       (played->empty() || played->back() != st->Current(0)->name()))
+      if (auto* st = logo->statePtr();
+          st && st->Current(0) && (played->empty() || played->back() != st->Current(0)->name()))
         played->push_back(st->Current(0)->name());
     }
     if (animated) {
