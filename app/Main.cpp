@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "SlotCore/Debug/StateProbes.h"
-#include "SlotCore/Loading/LoadingCommands.h"
 #include "SlotCore/Debug/TraceCommands.h"
+#include "SlotCore/Loading/LoadingCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"

@@ -10,9 +10,9 @@
 
 #include "SlotCore/ABTest/ABController.h"
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
+#include "SlotCore/Loading/SlotLoading.h"
 #include "SlotCore/SDK/ADSDK.h"
 #include "SlotCore/SDK/MakeArrangements.h"
-#include "SlotCore/Loading/SlotLoading.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
