@@ -10,6 +10,7 @@
 #include "SlotCore/Debug/DebugController.h"
 #include "SlotCore/Debug/StateProbes.h"
 #include "SlotCore/Debug/TraceCommands.h"
+#include "SlotCore/Loading/LoadingCommands.h"
 #include "SlotCore/Loading/SlotNotification.h"
 #include "SlotCore/SlotCore/Assets/AssetCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
@@ -120,6 +121,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterPopupCommands(run.console);
   RegisterScreenCommands(run.console);
   RegisterStateProbes(run.console);
+  RegisterLoadingCommands(run.console);
   RegisterWindowCommands(run.console, *run.world);
   RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());
   if (o.sdk == "sim") {

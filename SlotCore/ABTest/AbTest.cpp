@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
-#include "SlotCore/Seams/SlotLoading.h"
+#include "SlotCore/Loading/SlotLoading.h"
 #include "SlotCore/Seams/SlotMainUI.h"
 #include "SlotCore/Seams/SlotWorldQuest.h"
 #include "SlotCore/Seams/ThemeMap.h"
@@ -40,7 +40,7 @@ void AbTest::OnFirstEnterTheme(ui::Ptr<ui::Component>) {
 }
 
 void AbTest::EnterGame(const std::string& name, const std::string& enter) {
-  seam::SlotLoading::Inst().MainToGame(name, nullptr, nullptr, enter);
+  SlotLoading::Inst().MainToGame(name, nullptr, nullptr, enter);
 }
 
 void AbTest::EnterMain() {
@@ -48,15 +48,15 @@ void AbTest::EnterMain() {
   const std::string gameId = game ? game->GetGameId() : std::string();
   if (game && game->isWQ()) {
     game->isWQ() = false;
-    seam::SlotLoading::Inst().GameToMain(gameId, [] { seam::SlotWorldQuest::Instance().Popup(); });
+    SlotLoading::Inst().GameToMain(gameId, [] { seam::SlotWorldQuest::Instance().Popup(); });
     return;
   }
-  seam::SlotLoading::Inst().GameToMain(gameId, nullptr);
+  SlotLoading::Inst().GameToMain(gameId, nullptr);
 }
 
 void AbTest::GameEnterGame(const std::string&, const std::string& nextGame, ContentListener listener,
                            ContentListener startListener, const std::string& enter) {
-  seam::SlotLoading::Inst().GameToGame("", nextGame, std::move(listener), std::move(startListener), enter);
+  SlotLoading::Inst().GameToGame("", nextGame, std::move(listener), std::move(startListener), enter);
 }
 
 void AbTest::OnExitGame() {}

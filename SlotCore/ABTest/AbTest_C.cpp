@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
-#include "SlotCore/Seams/SlotLoading.h"
+#include "SlotCore/Loading/SlotLoading.h"
 #include "SlotCore/Seams/SlotMainUI.h"
 #include "SlotCore/Seams/ThemeMap.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
@@ -45,12 +45,12 @@ void AbTest_C::EnterGame(const std::string& name, const std::string& enter) {
     auto& map = seam::ThemeMap::Inst();
     if (map.IsCurrentTheme(name)) map.StartTask(std::move(content), false);
   };
-  seam::SlotLoading::Inst().MainToGame(name, listener, nullptr, enter);
+  SlotLoading::Inst().MainToGame(name, listener, nullptr, enter);
 }
 
 void AbTest_C::EnterMain() {
   const ILegacySlotGame* game = LegacySlot::SlotGame::Inst();
-  seam::SlotLoading::Inst().GameToMain(game ? game->GetGameId() : std::string(), nullptr);
+  SlotLoading::Inst().GameToMain(game ? game->GetGameId() : std::string(), nullptr);
 }
 
 void AbTest_C::GameEnterGame(const std::string&, const std::string& nextGame, ContentListener,
@@ -58,7 +58,7 @@ void AbTest_C::GameEnterGame(const std::string&, const std::string& nextGame, Co
   auto listener = [](ui::Ptr<ui::Component> content) {
     seam::ThemeMap::Inst().StartTask(std::move(content), false);
   };
-  seam::SlotLoading::Inst().GameToGame("", nextGame, listener, nullptr, enter);
+  SlotLoading::Inst().GameToGame("", nextGame, listener, nullptr, enter);
 }
 
 void AbTest_C::OnExitGame() {

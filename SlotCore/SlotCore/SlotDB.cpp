@@ -313,6 +313,12 @@ SlotDB& SlotDB::Inst(std::string_view name) {
   return *store;
 }
 
+std::unique_ptr<SlotDB> SlotDB::ReadSaved(std::string_view name) {
+  auto store = std::make_unique<SlotDB>(std::string(name));
+  store->Load();
+  return store;
+}
+
 bool SlotDB::SaveAll() {
   bool all = true;
   for (auto& [name, store] : State().stores)

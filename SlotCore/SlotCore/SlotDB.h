@@ -214,6 +214,9 @@ class SlotDB {
   static SlotDB& Inst(std::string_view name);
   // Saves every store; true when all of them were written.
   static bool SaveAll();
+  // The store as its file holds it now, read apart from the registry (what a
+  // later run would find); empty when there is no file.
+  static std::unique_ptr<SlotDB> ReadSaved(std::string_view name);
 
   explicit SlotDB(std::string name);
   SlotDB(const SlotDB&) = delete;

@@ -30,6 +30,7 @@ enum class SlotPlayerType : int32_t;
 enum class AdEvents : int32_t;
 namespace ui {
 class Button;
+class Component;
 class List;
 class TextField;
 class Window;
@@ -428,6 +429,21 @@ class SlotTools {
     bool open = false;
   };
   static const PopupWheelRecord& popupWheelRecord();
+
+  // ---- [entering a theme] Defined in SlotToolsEnter.cpp. ----
+  // Enters gameId through the loading controller's lobby-to-game switch; with
+  // a download listener and the theme's package not on the device, downloads
+  // it first instead (one download per theme, shared by later calls) and
+  // reports its progress, then 1 or -1; the caller then calls again without
+  // a listener to enter.
+  static void EnterGame(const std::string& gameId,
+                        std::function<void(std::shared_ptr<ui::Component>)> loadedListener = {},
+                        std::function<bool(float)> downloadListener = {},
+                        std::function<void(std::shared_ptr<ui::Component>)> startListener = {},
+                        const std::string& enter = "House");
+  // Does nothing; one lobby panel still calls it.
+  static void GotoGame(const std::string& gameId, std::function<void()> listener = {},
+                       std::function<void()> loadedListener = {});
 
  private:
   // Uniform in 0..n-1 on the shuffle stream.

@@ -10,9 +10,9 @@
 
 #include "SlotCore/ABTest/ABController.h"
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
+#include "SlotCore/Loading/SlotLoading.h"
 #include "SlotCore/SDK/ADSDK.h"
 #include "SlotCore/SDK/MakeArrangements.h"
-#include "SlotCore/Seams/LoadingFlags.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
@@ -381,7 +381,7 @@ void SlotTools::PopupPrizeCard(std::function<void()> listener) {
 
 void SlotTools::PigPopup() {
   if (ABController::Instance().PopupMain == 1) {
-    bool& shown = seam::LoadingFlags::Inst().isPopupMain;
+    bool& shown = SlotLoading::Inst().isPopupMain;
     if (shown) return;
     shown = true;
     PopupQueue::Inst().PushWindow([] { NewSlotEvent::Trigger(SlotEventCmd::OnShowEvent, "PIGGY DAY"); });

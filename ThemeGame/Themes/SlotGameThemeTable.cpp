@@ -9,5 +9,6 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeFixturePlain),
       SLOT_THEME_CLASS(ThemeFixtureFreeJackpot),
       SLOT_THEME_CLASS(ThemeFixtureRespin),
+      SLOT_THEME_CLASS(ThemeFixtureDragonFury),
   };
 }

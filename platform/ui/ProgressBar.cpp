@@ -7,6 +7,11 @@
 namespace ui {
 
 void ProgressBar::SetValue(double v) {
+  // A value set at once wins over a tween still on its way.
+  if (tweening_) {
+    tween::TweenClock::ui().KillById("ui.progress." + id());
+    tweening_ = false;
+  }
   value_ = v;
 }
 
@@ -20,8 +25,9 @@ void ProgressBar::TweenValue(double v, double seconds) {
   auto& clock = tween::TweenClock::ui();
   const std::string id = "ui.progress." + this->id();
   clock.KillById(id);
+  tweening_ = false;
   if (seconds <= 0) {
-    SetValue(v);
+    value_ = v;
     return;
   }
   // A weak self keeps the setter safe when the bar goes before the tween.
@@ -29,10 +35,14 @@ void ProgressBar::TweenValue(double v, double seconds) {
   clock
       .To<double>(value_, v, seconds,
                   [self](double x) {
-                    if (auto o = self.lock()) static_cast<ProgressBar*>(o.get())->SetValue(x);
+                    if (auto o = self.lock()) static_cast<ProgressBar*>(o.get())->value_ = x;
                   })
+      .OnComplete([self] {
+        if (auto o = self.lock()) static_cast<ProgressBar*>(o.get())->tweening_ = false;
+      })
       .SetId(id)
       .SetTarget(self);
+  tweening_ = true;
 }
 
 }  // namespace ui

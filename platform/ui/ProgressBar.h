@@ -10,6 +10,7 @@ class ProgressBar : public Component {
   const char* typeName() const override { return "progress"; }
 
   double value() const { return value_; }
+  // Stops a value tween still running.
   void SetValue(double v);
   double min() const { return min_; }
   void SetMin(double v) { min_ = v; }
@@ -28,6 +29,7 @@ class ProgressBar : public Component {
   double value_ = 50;
   double min_ = 0;
   double max_ = 100;
+  bool tweening_ = false;
 };
 
 }  // namespace ui

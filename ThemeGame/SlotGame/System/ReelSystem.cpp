@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "SlotCore/Loading/SlotLoading.h"
+#include "SlotCore/Loading/SlotNotification.h"
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SDK/MakeArrangementsDataTheme.h"
 #include "SlotCore/SlotCore/SafeAreaHelper.h"
@@ -45,6 +47,13 @@ View ChildComp(const View& parent, const std::string& name) {
 void SlotGame::StartLoadGame(ContentListener startListener, ContentListener listener,
                              const std::string& gameId, std::shared_ptr<ui::Component> mainContent,
                              const std::string& enter) {
+  // Without a view there is no screen to build: back to the lobby rather
+  // than a loading page left up for good.
+  if (!mainContent) {
+    core::Log::Errorf("SlotGame: {} has no game view; back to the lobby", gameId);
+    if (auto loading = SlotLoading::Live()) loading->GameToMain(gameId, nullptr);
+    return;
+  }
   json::OrderedMap start;
   start.Set("theme_id", gameId);
   start.Set("current_coins", static_cast<int64_t>(SlotTools::GetDigitCount()));
@@ -57,13 +66,12 @@ void SlotGame::StartLoadGame(ContentListener startListener, ContentListener list
 
   StartGameScreen(gameId, mainContent);
 
-  if (mainContent) {
-    mainContent->MakeFullScreen();
-    ui::Root::Inst().AddChild(mainContent);
-  }
+  mainContent->MakeFullScreen();
+  ui::Root::Inst().AddChild(mainContent);
+  if (auto loading = SlotLoading::Live()) loading->DisposeLoadContent();
   _spinDisabled = false;
   if (startListener) startListener(mainContent);
-  if (mainContent && mainContent->onStage()) {
+  if (mainContent->onStage()) {
     SlotEvent::Trigger("game-loaded", UniValue(gameId));
     SlotEvent::Trigger("game_in", UniValue(gameId));
     ui::Ptr<ui::Transition> entry = mainContent->FindTransition("show");
@@ -71,7 +79,12 @@ void SlotGame::StartLoadGame(ContentListener startListener, ContentListener list
     std::weak_ptr<ui::Component> weak = mainContent;
     auto complete = [weak, listener] {
       SlotEvent::Trigger("game-start", UniValue(0));
-      if (listener) listener(weak.lock());
+      if (listener) {
+        listener(weak.lock());
+      } else {
+        SlotNotification::Inst().CheckEnter();
+        SlotNotification::Inst().CheckPrize(false);
+      }
       if (SlotGame* game = SlotGame::Inst()) game->LoadComplete();
     };
     if (entry) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -11,8 +12,8 @@
 #include "SlotCore/ABTest/ABController.h"
 #include "SlotCore/ABTest/AbTest_B.h"
 #include "SlotCore/ABTest/AbTest_C.h"
+#include "SlotCore/Loading/SlotLoading.h"
 #include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/Seams/SlotLoading.h"
 #include "SlotCore/Seams/SlotMainUI.h"
 #include "SlotCore/Seams/SlotWorldQuest.h"
 #include "SlotCore/Seams/ThemeMap.h"
@@ -28,9 +29,6 @@
 namespace {
 
 // The recording stand-ins the groups talk to.
-seam::RecordingSlotLoading& Loading() {
-  return dynamic_cast<seam::RecordingSlotLoading&>(seam::SlotLoading::Inst());
-}
 seam::RecordingSlotMainUI& MainUI() {
   return dynamic_cast<seam::RecordingSlotMainUI&>(seam::SlotMainUI::Inst());
 }
@@ -38,6 +36,10 @@ seam::RecordingThemeMap& Map() {
   return dynamic_cast<seam::RecordingThemeMap&>(seam::ThemeMap::Inst());
 }
 using Calls = std::vector<std::string>;
+
+bool Has(const Calls& calls, const std::string& call) {
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
 
 class AbTestTest : public ::testing::Test {
  protected:
@@ -220,19 +222,23 @@ TEST_F(AbTestTest, ThemeUnlockByLevelOrAFinishedMapPass) {
 
 TEST_F(AbTestTest, EnteringFromTheLobby) {
   AbTest().EnterGame("theme_zeus", "House");
-  EXPECT_EQ(Loading().calls, (Calls{"MainToGame theme_zeus House"}));
-  EXPECT_FALSE(Loading().listener);
-  EXPECT_FALSE(Loading().startListener);
+  h.Advance(0.5);
+  EXPECT_TRUE(Has(game->calls, "StartLoadGame theme_zeus House"));
+  EXPECT_FALSE(game->lastListener);
+  EXPECT_FALSE(game->lastStartListener);
+  EXPECT_TRUE(SlotLoading::Inst().isInGame);
 
   Map().currentTheme = "theme_map";
   auto view = std::make_shared<ui::Component>();
   for (const char* theme : {"theme_other", "theme_map"}) {
+    SlotLoading::Inst().isInGame = false;
     AbTest_C().EnterGame(theme, "Event");
-    ASSERT_TRUE(Loading().listener);
-    EXPECT_FALSE(Loading().startListener);
-    Loading().listener(view);
+    h.Advance(0.5);
+    ASSERT_TRUE(game->lastListener);
+    EXPECT_FALSE(game->lastStartListener);
+    game->lastListener(view);
   }
-  EXPECT_EQ(Loading().calls.back(), "MainToGame theme_map Event");
+  EXPECT_EQ(game->calls.back(), "StartLoadGame theme_map Event");
   EXPECT_EQ(Map().startedOn, (std::vector<ui::Ptr<ui::Component>>{view})) << "only the map's current theme";
 }
 
@@ -240,38 +246,43 @@ TEST_F(AbTestTest, SwitchingGames) {
   int given = 0;
   auto listener = [&](ui::Ptr<ui::Component>) { ++given; };
   AbTest().GameEnterGame("theme_zeus", "theme_vampire", listener, listener, "House");
-  EXPECT_EQ(Loading().calls, (Calls{"GameToGame theme_vampire House"}));
-  Loading().listener(nullptr);
-  Loading().startListener(nullptr);
+  h.Advance(0.5);
+  EXPECT_TRUE(Has(game->calls, "StartLoadGame theme_vampire House"));
+  game->lastListener(nullptr);
+  game->lastStartListener(nullptr);
   EXPECT_EQ(given, 2);
 
   AbTest_C().GameEnterGame("theme_zeus", "theme_machine", listener, listener, "Event");
-  EXPECT_EQ(Loading().calls.back(), "GameToGame theme_machine Event");
-  EXPECT_FALSE(Loading().startListener);
-  Loading().listener(nullptr);
+  h.Advance(0.5);
+  EXPECT_EQ(game->calls.back(), "StartLoadGame theme_machine Event");
+  EXPECT_FALSE(game->lastStartListener);
+  game->lastListener(nullptr);
   EXPECT_EQ(given, 2) << "group C uses its own listener";
   EXPECT_EQ(Map().calls, (Calls{"StartTask"})) << "on any theme";
 }
 
 TEST_F(AbTestTest, BackToTheLobbyReopensTheWorldQuest) {
+  SlotDB::InitWithUUID("p1");
+  SlotDB::Inst("default").SetBool("privacy-accepted", true);
+  SlotDB::Inst("default").SetBool("slot-guide-prize", false);
   auto& quest = dynamic_cast<seam::RecordingSlotWorldQuest&>(seam::SlotWorldQuest::Instance());
   AbTest().EnterMain();
-  EXPECT_EQ(Loading().calls, (Calls{"GameToMain theme_zeus"}));
-  EXPECT_FALSE(Loading().mainListener);
+  h.Advance(5);
+  EXPECT_TRUE(Has(game->calls, "GameToMianClearAction"));
+  EXPECT_TRUE(quest.calls.empty());
 
   game->wq = true;
   AbTest().EnterMain();
   EXPECT_FALSE(game->wq);
-  ASSERT_TRUE(Loading().mainListener);
   EXPECT_TRUE(quest.calls.empty()) << "not before the lobby is back";
-  Loading().mainListener();
+  h.Advance(5);
   EXPECT_EQ(quest.calls, (Calls{"Popup"}));
 
   game->wq = true;
   AbTest_C().EnterMain();
   EXPECT_TRUE(game->wq) << "group C leaves the mark alone";
-  EXPECT_FALSE(Loading().mainListener);
-  EXPECT_EQ(Loading().calls.size(), 3u);
+  h.Advance(5);
+  EXPECT_EQ(quest.calls, (Calls{"Popup"}));
 }
 
 // ---- spin hooks ----

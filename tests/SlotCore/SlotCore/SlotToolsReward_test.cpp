@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SlotCore/ABTest/ABController.h"
-#include "SlotCore/Seams/LoadingFlags.h"
+#include "SlotCore/Loading/SlotLoading.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
@@ -233,7 +233,7 @@ TEST(RewardPopups, EdgeCases) {
                                 [&](const std::any& a) { shown.push_back(std::any_cast<std::string>(a)); });
          SlotTools::PigPopup();
          SlotTools::PigPopup();
-         EXPECT_TRUE(seam::LoadingFlags::Inst().isPopupMain);
+         EXPECT_TRUE(SlotLoading::Inst().isPopupMain);
          EXPECT_EQ(PopupQueue::Inst().size(), 1u);
          EXPECT_FALSE(r.w.Shown("pig_start"));
          PopupQueue::Inst().StartWindowQueue();

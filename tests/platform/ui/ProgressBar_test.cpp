@@ -23,6 +23,19 @@ TEST(ProgressBar, TweenValueMovesOnTheUiClockAndReplacesARunningTween) {
   EXPECT_DOUBLE_EQ(bar->value(), 10);
 }
 
+// The boot tweens the bar to 80 and sets it to 100 a frame later: the value
+// set at once stays.
+TEST(ProgressBar, SetValueStopsARunningTween) {
+  uitest::UiWorld w;
+  auto bar = std::make_shared<ui::ProgressBar>();
+  bar->SetValue(0);
+  bar->TweenValue(80, 0.05);
+  w.Advance(1.0 / 60);
+  bar->SetValue(100);
+  w.Advance(0.5);
+  EXPECT_DOUBLE_EQ(bar->value(), 100);
+}
+
 TEST(ProgressBar, PercentClampsAndReverses) {
   ui::ProgressBar bar;
   bar.SetMin(10);
