@@ -185,9 +185,12 @@ bool SlotEffect::OnCollect(const std::vector<uint16_t>& grids, const SlotWin_& r
       auto complete = [meter, done = std::move(done)]() mutable {
         const std::string stat = StatName(*meter->_collect);
         if (!meter->OnCollected(done)) {
-          // Full but nothing to run: the spin goes on and the meter stays full.
-          core::Log::Warningf("SlotEffect: meter {} is full but its theme has no completion; it stays full",
-                              meter->_collect->_type);
+          // Full but nothing to run (a theme may leave its meter so): the spin
+          // goes on and the meter stays full.
+          if (!meter->fullWithoutCompletion)
+            core::Log::Infof("SlotEffect: meter {} is full but its theme has no completion; it stays full",
+                                meter->_collect->_type);
+          meter->fullWithoutCompletion = true;
           if (done) done();
           return;
         }

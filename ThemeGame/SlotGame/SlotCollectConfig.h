@@ -71,4 +71,6 @@ class SlotCollectConfig {
   // A reversed progress bar fills from the other end.
   bool useUniformDirection = true;
   Action _onBetChangedUI;
+  // The meter was found full with nothing to complete it (logged once).
+  bool fullWithoutCompletion = false;
 };

@@ -352,6 +352,9 @@ bool SlotGame::TryLoadGame(const std::string& gameId) {
   _freeGameList.clear();
   SlotThemeData::ReadFreeGames(doc, SlotCoreLinks::Inst().freeName(doc), _freeGames, _freeGameList);
 
+  // A new game's meters start unbound and at no bet (a theme loaded over another too).
+  SlotCollectManager::Inst().UnregisterAll();
+  _collectConfigs.clear();
   _collects.clear();
   SlotThemeData::ReadPlay(doc, _mergeConfig, _collects);
 

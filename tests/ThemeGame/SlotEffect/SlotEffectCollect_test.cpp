@@ -201,7 +201,7 @@ TEST_F(CollectFlight, AFullMeterWithoutCompletionLetsTheSpinGoOn) {
   EXPECT_TRUE(done);
   EXPECT_EQ(meter->_collect->_collectCount, 2);
   EXPECT_EQ(meter->_collect->_completeCount, 0);
-  EXPECT_EQ(slotgametest::CountLines(h.log(), core::LogLevel::Warning, "no completion"), 1);
+  EXPECT_EQ(slotgametest::CountLines(h.log(), core::LogLevel::Info, "no completion"), 1);
 }
 
 TEST_F(CollectFlight, OneEffectCellFliesForADistanceTimeWithinItsBounds) {
