@@ -14,6 +14,7 @@
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/Debug/PopupCommands.h"
+#include "ThemeGame/Debug/FeatureCommands.h"
 #include "ThemeGame/Debug/SpinCommands.h"
 #include "ThemeGame/Debug/ThemeCommands.h"
 #include "ThemeGame/GameUI/ScreenCommands.h"
@@ -109,6 +110,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterAssetCommands(run.console);
   RegisterThemeCommands(run.console);
   RegisterSpinCommands(run.console);
+  RegisterFeatureCommands(run.console);
   RegisterShopCommands(run.console);
   RegisterTraceCommands(run.console);
   RegisterPopupCommands(run.console);

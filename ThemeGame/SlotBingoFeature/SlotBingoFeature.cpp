@@ -107,7 +107,9 @@ bool SlotBingoFeature::Start(const std::string& id) {
   centre_ = (rows / 2) * cols + cols / 2;
   gameId = id;
   _currentBet = CurrentBet();
-  const bool read = ReadFile(gameId + "sbgf");
+  // The theme's card is the card of the bet played when the game was left;
+  // the bet in play now has its own file when it was played before.
+  const bool read = LoadWithBet(_currentBet) || ReadFile(gameId + "sbgf");
   if (lineCells.empty()) BuildLines();
   if (!read) {
     firstTime = true;
@@ -128,6 +130,7 @@ void SlotBingoFeature::RmSym(uint16_t) {
 
 void SlotBingoFeature::ClearSyms() {
   Save();
+  if (_currentBet != 0) SaveWithBet(_currentBet);
   sym = 0;
   gameId.clear();
   if (weights) weights->clear();
