@@ -237,7 +237,10 @@ void SlotEffect::OnTriggerBingo(const std::vector<uint16_t>& grids, std::functio
           l->Dispose();
         }
       };
-      auto fly = [weakLoader, end, flyTime, rotate, land](bool remove) {
+      // The flight outlives its loader (a short coin animation disposes it
+      // first); the board's leaving ends it.
+      std::weak_ptr<ui::Component> weakBoard = boardRoot;
+      auto fly = [weakLoader, weakBoard, end, flyTime, rotate, land](bool remove) {
         auto l = weakLoader.lock();
         if (!ui::Alive(l)) {
           land(remove);
@@ -256,7 +259,7 @@ void SlotEffect::OnTriggerBingo(const std::vector<uint16_t>& grids, std::functio
                                    })
                         .SetEase(tween::Ease::Linear))
             .AppendCallback([land, remove] { land(remove); })
-            .SetTarget(l);
+            .SetTarget(weakBoard.lock());
       };
       if (before) {
         if (!flySoundPlayed) SlotAudio::Inst().PlaySoundLong("bingo_fly");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <array>
 #include <memory>
@@ -9,10 +10,14 @@
 #include <vector>
 
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "ThemeGame/SlotBingoFeature/SlotBingoFeature.h"
+#include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/Target/SlotJackpot.h"
+#include "ThemeGame/SlotReel/SlotReel.h"
+#include "platform/audio/PlayLog.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/Controller.h"
 #include "platform/ui/PackageRegistry.h"
@@ -143,6 +148,60 @@ TEST_F(BingoBoard, LeavingInTheMiddleOfAPayoutPaysOnce) {
   // Back in the game, the saved card is a new one: nothing pays again.
   ASSERT_TRUE(w.game().TryLoadGame("theme_fixturebingo"));
   EXPECT_FALSE(card().IsComplete());
+}
+
+// Bingo coins fly from the reels to the card: each landing marks its cell;
+// the listener follows the fly-before time, or, when the spin completed the
+// card, the board's whole completion 2.2 s later.
+TEST_F(BingoBoard, BingoCoinsFlyToTheCardAndACompletedCardPaysBeforeTheListener) {
+  auto main = std::dynamic_pointer_cast<ui::Component>(view->FindChild("main_reel"));
+  std::vector<std::shared_ptr<SlotReel>> reels;
+  for (int c = 0; c < 5; ++c)
+    reels.push_back(std::make_shared<SlotReel>(
+        std::dynamic_pointer_cast<ui::Component>(main->FindChild("r" + std::to_string(c + 1))), c, 5, 5,
+        false));
+  SlotEffect& fx = SlotEffect::Inst();
+  fx.Init(std::dynamic_pointer_cast<ui::Component>(view->FindChild("effect")), reels, w.game()._effectDef, 5,
+          5);
+  for (const char* name : {"bingo_fly", "bingo_down", "coin_hit", "coin_refresh", "bingo", "clear"})
+    SlotAudio::Inst().AppendSound("theme_fixturebingo", name);
+  auto plays = [this](const std::string& clip) {
+    const auto& e = w.h.audio().Entries();
+    return std::count_if(e.begin(), e.end(), [&](const audio::PlayEntry& p) {
+      return p.clip == clip && p.action == audio::AudioAction::Play;
+    });
+  };
+  std::vector<uint16_t> grid(25, 1);
+  for (int cell : {0, 6, 18})
+    grid[static_cast<size_t>(cell)] = 13;
+
+  card().Reset();
+  card().OnSpin();
+  w.h.audio().Clear();
+  int done = 0;
+  fx.OnTriggerBingo(grid, [&done] { ++done; });
+  EXPECT_FALSE(card().HasBingo());
+  w.h.Advance(1.1);
+  EXPECT_EQ(done, 0);
+  w.h.Advance(0.2);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(plays("bingo_fly"), 3);
+  EXPECT_EQ(plays("bingo_down"), 1);
+  EXPECT_EQ(plays("coin_hit"), 1);
+
+  CompleteRow(4, 300);
+  const num::BigInt before = player->GetGold();
+  card().OnSpin();
+  done = 0;
+  fx.OnTriggerBingo(grid, [&done] { ++done; });
+  auto hit = view->FindChild("bingo_hit");
+  w.h.Advance(2.1);
+  EXPECT_FALSE(hit->visible());
+  w.h.Advance(0.2);
+  EXPECT_TRUE(hit->visible());  // the completion has begun
+  ASSERT_TRUE(w.h.RunUntil([&done] { return done > 0; }, 60 * 30));
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(player->GetGold() - before, num::BigInt(5 * 300));
 }
 
 // Without a screen the completed card is settled at once.
