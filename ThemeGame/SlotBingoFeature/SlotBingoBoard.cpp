@@ -128,6 +128,8 @@ void SlotBingoBoard::Init(const View& view) {
     line(fmt::format("col_effect{}", j));
   line("slash_effect1");
   line("slash_effect2");
+  if (!_hasLineEffects)
+    core::Log::Infof("SlotBingoBoard: {} lacks line effects; full lines burst cell by cell", GameId());
   for (int k = 1; k <= rows; ++k) {
     std::vector<View> row;
     for (int j = 0; j < cols; ++j) {

@@ -33,7 +33,8 @@ class SlotBingoBoard {
   void Unbind();
   bool bound() const;
   View GetCell(int r, int c) const;
-  // Redraws one cell from the card and raises STICK_BOARD_CELL (r, c, 0).
+  // Redraws one cell from the card and raises STICK_BOARD_CELL (r, c, 0);
+  // its payload is a std::array<float, 3>, the third 1 for a cell a line lacks.
   void Refresh(int row, int column);
   void RefreshAll();
   // A cell was marked: refresh it and light the lines it is on.
