@@ -256,6 +256,29 @@ TEST_F(BingoCard, ABetsCardComesBackAndADamagedOneIsReplaced) {
   EXPECT_FALSE(card().LoadWithBet(9001));  // no file: no error
 }
 
+// Leaving saves the card in play under its bet too, and a start takes the
+// bet's own card first: a game entered again at another bet than it was left
+// at neither plays nor saves the other bet's card as its own.
+TEST_F(BingoCard, AGameEnteredAtAnotherBetTakesThatBetsCard) {
+  SlotGame& g = w.game();
+  const uint64_t low = g.GetBet();
+  const std::vector<uint16_t> lowLines = card().selectedLines;
+  g.UpdateBetLevel(true, false, false, true);
+  const uint64_t high = g.GetBet();
+  ASSERT_NE(high, low);
+  EXPECT_EQ(card()._currentBet, high);
+  const SlotBingoFeature::Card highCard = card().card();
+  g.Clear();
+  player->SetBetLevel(0);
+  ASSERT_TRUE(g.TryLoadGame("theme_fixturebingo"));
+  ASSERT_EQ(g.GetBet(), low);
+  EXPECT_EQ(card()._currentBet, low);
+  EXPECT_EQ(card().selectedLines, lowLines);
+  g.UpdateBetLevel(true, false, false, true);
+  EXPECT_EQ(card().activedCells, highCard.activedCells);
+  EXPECT_EQ(card().selectedLines, highCard.selectedLines);
+}
+
 TEST(BingoCardStart, ACardNeedsAFiveByFiveBoard) {
   slotgametest::GameWorld w;
   ASSERT_TRUE(w.game().TryLoadGame("theme_fixtureplain"));
