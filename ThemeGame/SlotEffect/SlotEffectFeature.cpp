@@ -27,6 +27,7 @@
 #include "platform/core/Log.h"
 #include "platform/tween/TweenClock.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/Controller.h"
 #include "platform/ui/PackageRegistry.h"
 #include "platform/ui/SkeletonLoader.h"
 
@@ -271,7 +272,12 @@ void SlotEffect::OnTriggerBingo(const std::vector<uint16_t>& grids, std::functio
         auto holder = node ? std::dynamic_pointer_cast<ui::Component>(node->GetRoot()) : nullptr;
         auto reelLoader =
             holder ? std::dynamic_pointer_cast<ui::SkeletonLoader>(holder->FindChild("bingo")) : nullptr;
-        SkeletonLoaderExtend::SafelyPlayOnce(reelLoader, coinAnim, [weakLoader, fly] {
+        // The reel's own cell plays the coin on its second page first.
+        ui::Ptr<ui::Controller> page = holder ? holder->GetController(0) : nullptr;
+        if (page) page->SetSelectedIndex(1);
+        std::weak_ptr<ui::Controller> weakPage = page;
+        SkeletonLoaderExtend::SafelyPlayOnce(reelLoader, coinAnim, [weakLoader, weakPage, fly] {
+          if (auto p = weakPage.lock()) p->SetSelectedIndex(0);
           if (auto l = weakLoader.lock(); ui::Alive(l)) l->SetVisible(true);
           fly(true);
         });
