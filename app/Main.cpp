@@ -16,6 +16,7 @@
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/Debug/FeatureCommands.h"
 #include "ThemeGame/Debug/PopupCommands.h"
 #include "ThemeGame/Debug/SpinCommands.h"
 #include "ThemeGame/Debug/ThemeCommands.h"
@@ -112,6 +113,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterAssetCommands(run.console);
   RegisterThemeCommands(run.console);
   RegisterSpinCommands(run.console);
+  RegisterFeatureCommands(run.console);
   RegisterShopCommands(run.console);
   RegisterTraceCommands(run.console);
   RegisterDebugCommands(run.console);

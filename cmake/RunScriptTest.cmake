@@ -1,8 +1,7 @@
 # Runs one console script the way CI does: `slotgame --data-dir DIR script FILE`
 # (with -DMODE=play: `play --script FILE`) on a data directory made fresh for
-# the run and removed after it. With -DRUNS=N the script runs N times on that
-# directory, each run finding what the ones before it saved.
-# cmake -DSLOTGAME=... -DSCRIPT=... -DDATA_DIR=... [-DMODE=play] [-DRUNS=N] -P RunScriptTest.cmake
+# the script and removed after it.
+# cmake -DSLOTGAME=... -DSCRIPT=... -DDATA_DIR=... [-DMODE=play] -P RunScriptTest.cmake
 foreach(var SLOTGAME SCRIPT DATA_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "RunScriptTest: ${var} is not set")
@@ -15,14 +14,19 @@ if(MODE STREQUAL "play")
 else()
   set(mode_args script ${SCRIPT})
 endif()
-if(NOT DEFINED RUNS)
-  set(RUNS 1)
+# A "# runs: N" line runs the script N times on the same data directory,
+# each run told its number in SLOTGAME_SCRIPT_RUN (1, 2, ...).
+set(runs 1)
+file(STRINGS ${SCRIPT} runs_line REGEX "^# runs: [0-9]+$" LIMIT_COUNT 1)
+if(runs_line)
+  string(REGEX REPLACE "^# runs: ([0-9]+)$" "\\1" runs "${runs_line}")
 endif()
-foreach(run RANGE 1 ${RUNS})
-  execute_process(COMMAND ${SLOTGAME} --data-dir ${DATA_DIR} ${mode_args} RESULT_VARIABLE result)
+foreach(run RANGE 1 ${runs})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env SLOTGAME_SCRIPT_RUN=${run} ${SLOTGAME} --data-dir ${DATA_DIR}
+                          ${mode_args} RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     file(REMOVE_RECURSE ${DATA_DIR})
-    message(FATAL_ERROR "slotgame ${mode_args} exited with ${result} (run ${run} of ${RUNS})")
+    message(FATAL_ERROR "slotgame ${mode_args} (run ${run} of ${runs}) exited with ${result}")
   endif()
 endforeach()
 file(REMOVE_RECURSE ${DATA_DIR})

@@ -42,10 +42,6 @@ struct GameUILinks {
 
   SlotGameLinks::CallLog calls;
 
-  // ---- collect meters (SlotCollectManager) ----
-  std::function<void(std::shared_ptr<SlotCollectConfig> config)> registerCollect;
-  std::function<void(uint64_t bet)> collectsOnBetChanged;
-
   // ---- boss battle ----
   std::function<void(uint64_t bet)> bossOnBetChanged;
   std::function<void(View gameView, View root)> bindBossBattle;

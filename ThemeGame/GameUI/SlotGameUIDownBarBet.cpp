@@ -21,6 +21,7 @@
 #include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/GameUI/GameUILinks.h"
 #include "ThemeGame/GameUI/SlotGameUIDownBar.h"
+#include "ThemeGame/SlotGame/SlotCollectManager.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/Button.h"
@@ -146,7 +147,7 @@ void SlotGameUIDownBar::OnBetChanged(const std::any& payload) {
   const uint64_t bet = game->GetBet();
   gameui::SetText(bet_->betText, SlotTools::FormatGoldUnit(num::BigInt(bet), 2, -1));
   GameUILinks& links = GameUILinks::Inst();
-  links.collectsOnBetChanged(bet);
+  SlotCollectManager::Inst().OnBetChanged(bet);
   links.bossOnBetChanged(bet);
   ui.Trigger(SlotUIMSG::ON_BOSS_UPDATE, std::any(std::string("bet_changed_refresh")));
   if (game->gameTheme) {

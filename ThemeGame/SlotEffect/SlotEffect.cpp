@@ -194,8 +194,12 @@ void SlotEffect::SetEffects(const ui::Ptr<ui::Transition>& transition,
 }
 
 void SlotEffect::SetCollectConfigs(std::vector<std::shared_ptr<SlotCollectConfig>> configs) {
-  // The meters draw their own reward and progress when their binding lands.
   collectConfigs = std::move(configs);
+  for (const auto& config : collectConfigs) {
+    if (!config) continue;
+    config->RefreshReward();
+    config->RefreshProgress();
+  }
 }
 
 void SlotEffect::SetWayPoints(const std::vector<std::vector<int32_t>>& paylines, int rows, int columns) {
@@ -329,10 +333,14 @@ void SlotEffect::StopEffect() {
   if (auto t = winTransition.lock()) t->Stop();
 }
 
-void SlotEffect::OnSpin(bool isResetBlackBg) {
+void SlotEffect::ClearCollected() {
   for (auto& config : collectConfigs) {
     if (config) config->_collected = false;
   }
+}
+
+void SlotEffect::OnSpin(bool isResetBlackBg) {
+  ClearCollected();
   mergedNodes.clear();
   Stop(isResetBlackBg);
 }

@@ -89,9 +89,52 @@ class SlotEffect {
   void StopEffect();
   // Per-spin reset; then Stop.
   void OnSpin(bool isResetBlackBg);
+  // Every meter may be served again (the start of a spin).
+  void ClearCollected();
   bool IsStopped() const { return stopped; }
   void StopShowLineSound() { showLineSound = false; }
   void ResetShowLineSound() { showLineSound = true; }
+
+  // ---- collect flight ----
+
+  // Serves the next meter not yet served this spin that has something to
+  // collect: flies its symbols (grid mode: every cell of the meter's symbol
+  // in grids; win mode: the cells of the winning lines) and settles it after
+  // the longest flight plus its _time; true then, and completeListener runs
+  // once (through the meter's completion when it is full). False: nothing
+  // left to collect, completeListener is not called.
+  bool OnCollect(const std::vector<uint16_t>& grids, const SlotWin_& results,
+                 std::function<void()> completeListener);
+  // Flies effect cell [column][row] of grid to the global point target;
+  // duration <= 0: distance / 1000, clamped to 0.3 .. 1.2 s.
+  void FlyEffectNode(const Grid& grid, int row, int column, int symbol, ui::Vec2 target,
+                     std::function<void()> callback, float duration);
+  // The same by row-major cell index.
+  void FlyEffectNodeById(const Grid& grid, int index, int symbol, ui::Vec2 target,
+                         std::function<void()> callback, float duration);
+
+  // ---- feature effects ----
+
+  // Full columns of the merge symbol play the merge animation; nextAction
+  // runs once (at once when no column is full).
+  void OnMerge(const std::vector<uint16_t>& grids, std::function<void()> nextAction);
+  // Bingo symbols of the grid fly to the bingo board; listener runs once.
+  void OnTriggerBingo(const std::vector<uint16_t>& grids, std::function<void()> listener);
+  // The first winning line of a special symbol attacks; callBack runs once:
+  // false when none, true at the attack's "byattack" event (or its end).
+  void OnSpecialAttack(const SlotWin_& results, std::function<void(bool)> callBack);
+  // A sticky overlay on the cell; false when one is there already.
+  bool StickSymbol(uint16_t index, std::function<void(ui::Ptr<ui::Object>)> action);
+  void StickSymbols(const std::vector<uint16_t>& indices, uint16_t symbol);
+  void ClearStickSymbols();
+  // Taps on the board pick the overlay under them.
+  void StartPick();
+  void PausePick(bool yes);
+  void StopPick();
+  // A tap on the board spins again.
+  void ResetRootObjListener();
+  // The overlay cell a tap at this point of rootObj picks; -1 off the board.
+  int PickIndex(ui::Vec2 local) const;
 
   // ---- cell animations ----
 

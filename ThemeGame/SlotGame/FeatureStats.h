@@ -5,6 +5,8 @@
 // them. Each figure belongs to a feature ("meter 1", "bingo", "boss") and has
 // a name within it; a figure is a count, a coin sum or a histogram of
 // whole-number buckets. Names are looked up without allocating once made.
+// A feature that credits coins itself books them under the coin figure
+// "paid": the simulation's ledger counts them with the spins' own records.
 
 #include <cstdint>
 #include <map>

@@ -2,6 +2,7 @@
 // SlotCollectConfig: one collect meter's binding to its screen items and to
 // the theme's callbacks, as the collect flight and the win presentation read it.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -19,6 +20,24 @@ class SlotCollect;
 class SlotCollectConfig {
  public:
   using Action = std::function<void()>;
+
+  // Bar to max, value now (max - now on a reversed bar), text "now/max"
+  // (now alone with IsDontNowMax), then _progressFn.
+  void SetProgress(int now, int max);
+  // SetProgress with the meter's count and target.
+  void RefreshProgress();
+  // The reward text: the meter's cycle reward with unit suffixes.
+  void RefreshReward();
+  // The meter takes the new bet's state, then the display follows.
+  void OnBetChanged(uint64_t newBet);
+  // The hit transition, then the theme's extra effect.
+  void PlayEffect();
+  // The meter is full: the theme's listener takes next. False when the theme
+  // has none (the meter then never completes here). Unless the theme
+  // completes late, the meter starts its next cycle.
+  bool OnCollected(Action next);
+  // Completes and empties the meter (themes that complete late).
+  void ClearProgress();
 
   // Where collected symbols fly: "effect_" + type, else "progress_" + type.
   ui::Ptr<ui::Object> _target;
@@ -52,4 +71,6 @@ class SlotCollectConfig {
   // A reversed progress bar fills from the other end.
   bool useUniformDirection = true;
   Action _onBetChangedUI;
+  // The meter was found full with nothing to complete it (logged once).
+  bool fullWithoutCompletion = false;
 };

@@ -28,11 +28,14 @@
 #include "SlotCore/SlotCore/SlotTimer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
+#include "ThemeGame/SlotBingoFeature/SlotBingoBoard.h"
+#include "ThemeGame/SlotBingoFeature/SlotBingoFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotCoinFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotStickyFeature.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/RespinController.h"
+#include "ThemeGame/SlotGame/SlotCollectManager.h"
 #include "ThemeGame/SlotGame/SlotController.h"
 #include "ThemeGame/SlotGame/SlotCoreLinks.h"
 #include "ThemeGame/SlotGame/SlotGameLinks.h"
@@ -349,6 +352,9 @@ bool SlotGame::TryLoadGame(const std::string& gameId) {
   _freeGameList.clear();
   SlotThemeData::ReadFreeGames(doc, SlotCoreLinks::Inst().freeName(doc), _freeGames, _freeGameList);
 
+  // A new game's meters start unbound and at no bet (a theme loaded over another too).
+  SlotCollectManager::Inst().UnregisterAll();
+  _collectConfigs.clear();
   _collects.clear();
   SlotThemeData::ReadPlay(doc, _mergeConfig, _collects);
 
@@ -370,6 +376,7 @@ bool SlotGame::TryLoadGame(const std::string& gameId) {
   LinkSpinPipeline();
 
   gameTheme->OnGameLoad();
+  BindCollects(nullptr);
   return true;
 }
 
@@ -382,6 +389,21 @@ void SlotGame::LinkBets() {
     SlotRespinMaster::Inst()._bet = game->GetBet();
     for (auto& reel : game->_reels) {
       if (reel) reel->UpdateRespinGold();
+    }
+    // The meters follow the bet here too, so a game without a bet control
+    // keeps them per bet; the bet control's call then finds the bet held.
+    SlotCollectManager& meters = SlotCollectManager::Inst();
+    if (!meters.configs().empty()) meters.OnBetChanged(game->GetBet());
+    SlotBingoFeature& card = SlotBingoFeature::Inst();
+    if (game->_hasBingoFeature && card.attached()) {
+      card.OnBetChanged();
+      card.OnBetChanged(game->GetBet());
+      // A new bet's new card is seeded at once; the board shows the card in play.
+      SlotBingoBoard& board = SlotBingoBoard::Inst();
+      board.RefreshAll();
+      card.OnCreated([&board](int symbol, int cell) {
+        if (symbol >= 0) board.CellBorn(cell);
+      });
     }
   };
   bets.onManualBetChange = [] { SlotController::Inst().Reset(); };
@@ -427,6 +449,8 @@ void SlotGame::Clear() {
   SlotStickyFeature::Inst().ClearSymbols();
   SlotExcludeFeature::Inst().ClearSyms();
   SlotCoinFeature::Inst().ClearSymbols();
+  SlotBingoFeature::Inst().ClearSyms();
+  SlotBingoBoard::Inst().Unbind();
   Links().clearBingoAndClimb();
   _occupiedCells.clear();
   _coins.clear();

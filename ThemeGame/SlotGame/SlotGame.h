@@ -151,6 +151,11 @@ class SlotGame : public ILegacySlotGame {
   void SetReels(std::shared_ptr<ui::Component> gameView, std::shared_ptr<ui::Component> effectRoot,
                 const std::vector<std::shared_ptr<ui::Component>>& reels,
                 const std::vector<std::shared_ptr<ui::Component>>& reels2);
+  // One binding per meter, registered with the meter manager and handed to
+  // the theme's InitSlotCollect, then given to the shared presenter. The
+  // items are looked up in gameView; with none (the headless game, bound at
+  // load) the bindings have no items and the meters still count and complete.
+  void BindCollects(std::shared_ptr<ui::Component> gameView);
   void SetReels(std::vector<std::shared_ptr<SlotReel>> list);
   void SetReels2(std::vector<std::shared_ptr<SlotReel>> list);
   const std::vector<std::shared_ptr<SlotReel>>& GetReels() const { return _reels; }

@@ -46,7 +46,6 @@ SlotGameLinks::SlotGameLinks() {
 
   clearBingoAndClimb = Recorder<void>("clearBingoAndClimb");
   popupTigerReelSlot = Recorder<void, int, Action>("popupTigerReelSlot");
-  unregisterAllCollects = Recorder<void>("unregisterAllCollects");
 
   saveBossBattle = Recorder<void>("saveBossBattle");
 

@@ -63,7 +63,6 @@ struct SlotGameLinks {
   // The bingo card's ClearSyms and the climb feature's reset (the game is left).
   Action clearBingoAndClimb;
   std::function<void(int count, Action onComplete)> popupTigerReelSlot;
-  Action unregisterAllCollects;  // SlotCollectManager::UnregisterAll
 
   // ---- boss battle ----
   Action saveBossBattle;

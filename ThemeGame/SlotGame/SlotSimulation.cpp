@@ -99,6 +99,16 @@ class RepeatLimitSink : public core::LogSink {
   uint64_t hidden_ = 0;
 };
 
+// What the features credited themselves (their "paid" figures): the
+// records of the spins do not hold it, the features' own books do.
+num::BigInt FeaturePaid() {
+  num::BigInt paid;
+  for (const auto& [name, feature] : FeatureStats::Inst().data()) {
+    if (auto it = feature.coins.find("paid"); it != feature.coins.end()) paid += it->second;
+  }
+  return paid;
+}
+
 }  // namespace
 
 // [SECTION] results
@@ -370,7 +380,7 @@ bool SlotSimulation::Settle(int maxFrames) {
 
 bool SlotSimulation::PlayRound() {
   HeadlessUiBinding& b = *active_;
-  const num::BigInt winsBefore = b.ledger().wins;
+  const num::BigInt winsBefore = b.ledger().wins + FeaturePaid();
   if (setup_.full) {
     ScreenBot& bot = *impl_->bot;
     const uint64_t endedBefore = bot.spinsEnded();
@@ -412,7 +422,7 @@ bool SlotSimulation::PlayRound() {
 bool SlotSimulation::CountRound(const num::BigInt& winsBefore) {
   HeadlessUiBinding& b = *active_;
   ++result_.rounds;
-  const num::BigInt won = b.ledger().wins - winsBefore;
+  const num::BigInt won = b.ledger().wins + FeaturePaid() - winsBefore;
   if (won > num::BigInt(0)) {
     ++result_.hits;
     const double multiple = won.ToDouble() / static_cast<double>(result_.bet);
@@ -428,7 +438,7 @@ SlotSimulationResult SlotSimulation::result() const {
   if (!active_) return r;
   const HeadlessUiBinding::Counters& c = active_->counters();
   r.bets = active_->ledger().bets;
-  r.wins = active_->ledger().wins;
+  r.wins = active_->ledger().wins + FeaturePaid();
   if (impl_->bot) r.rewards = impl_->bot->levelUpCoins();
   r.endCoins = SlotPlayer::Inst()->GetGold();
   r.ledgerExact = r.startCoins - r.bets + r.wins + r.rewards == r.endCoins;

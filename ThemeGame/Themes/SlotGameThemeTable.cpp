@@ -1,14 +1,19 @@
 // The theme module's class table: every theme class, one line each. The
 // registry scans it once, on its first lookup.
 
+#include "ThemeGame/Themes/Fixtures/FixtureFeatureThemes.h"
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 
 std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClasses() {
+  // clang-format off
   return {
       SLOT_THEME_CLASS(ThemeFixturePlain),
       SLOT_THEME_CLASS(ThemeFixtureFreeJackpot),
       SLOT_THEME_CLASS(ThemeFixtureRespin),
       SLOT_THEME_CLASS(ThemeFixtureDragonFury),
+      SLOT_THEME_CLASS(ThemeFixtureMeter),
+      SLOT_THEME_CLASS(ThemeFixtureBingo),
   };
+  // clang-format on
 }

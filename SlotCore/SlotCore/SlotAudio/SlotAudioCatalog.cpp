@@ -52,6 +52,10 @@ void SlotAudio::BuildCustomCatalog() {
   // The fixture themes of the built-in data bring their music and their loading sound.
   for (const char* pkg : {"theme_fixtureplain", "theme_fixturefreejackpot", "theme_fixturerespin"})
     _customCatalog[pkg] = {"bg", "free", "loading"};
+  _customCatalog["theme_fixturefreejackpot"].push_back("collect_down");
+  _customCatalog["theme_fixturemeter"] = {"bg", "free", "loading", "collect_down"};
+  _customCatalog["theme_fixturebingo"] = {"bg",         "free",     "loading",      "bingo", "bingo_fly",
+                                          "bingo_down", "coin_hit", "coin_refresh", "clear"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};

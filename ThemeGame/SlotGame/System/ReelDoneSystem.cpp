@@ -21,6 +21,7 @@
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
+#include "ThemeGame/SlotBingoFeature/SlotBingoFeature.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/SlotController.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
@@ -130,12 +131,12 @@ task::Task<> SlotGame::AfterReelDoneRun() {
       if (_slotWin && _slotWin->_wins.empty()) SlotEffect::Inst().Stop(true);
       AfterReelDone();
     };
-    if (links.effectOnCollect(_resultSymbols, sw, Once(collected))) co_return;
+    if (SlotEffect::Inst().OnCollect(_resultSymbols, sw, Once(collected))) co_return;
     sw._collected = true;
   }
 
-  if (_hasBingoFeature && links.bingoHasBingo()) {
-    links.effectOnTriggerBingo(_resultSymbols, Once([this] { AfterReelDone(); }));
+  if (_hasBingoFeature && SlotBingoFeature::Inst().HasBingo()) {
+    SlotEffect::Inst().OnTriggerBingo(_resultSymbols, Once([this] { AfterReelDone(); }));
     co_return;
   }
 
@@ -167,7 +168,7 @@ task::Task<> SlotGame::AfterReelDoneRun() {
     if (gameTheme && gameTheme->IsStopSpinInEnd) {
       gameTheme->StopSpinInEnd(_resultSymbols, std::move(resume));
     } else {
-      links.effectOnMerge(_resultSymbols, std::move(resume));
+      SlotEffect::Inst().OnMerge(_resultSymbols, std::move(resume));
     }
     co_return;
   }

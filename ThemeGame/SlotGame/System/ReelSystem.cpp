@@ -21,6 +21,7 @@
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
+#include "ThemeGame/SlotGame/SlotCollectManager.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "platform/core/Log.h"
@@ -155,6 +156,21 @@ void SlotGame::SetReels(std::shared_ptr<ui::Component> gameView, std::shared_ptr
   }
   effect.SetEffects(gameView ? gameView->FindTransition("win") : nullptr, std::move(loaders));
 
+  BindCollects(gameView);
+  if (gameView) SafeAreaHelper::ApplySafeArea(gameView);
+  effect.SetMergeConfig(_mergeConfig);
+  effect.SetWayPoints(_payLines, _row, _col);
+  if (effectRoot) {
+    effectRoot->onTouchEnd.Clear();
+    effectRoot->onTouchEnd.Add([](const ui::TouchEvent&) { SlotUIMaster::Inst().Trigger(SlotUIMSG::SPIN); });
+  }
+  if (gameTheme) gameTheme->InitSlotGame(gameView, effectRoot);
+}
+
+void SlotGame::BindCollects(std::shared_ptr<ui::Component> gameView) {
+  SlotCollectManager& manager = SlotCollectManager::Inst();
+  for (const auto& old : _collectConfigs)
+    manager.Unregister(old);
   _collectConfigs.clear();
   View agency = gameTheme ? gameTheme->GetTargetAgency(gameView) : gameView;
   View wheel = ChildComp(gameView, "MainWheel");
@@ -184,19 +200,11 @@ void SlotGame::SetReels(std::shared_ptr<ui::Component> gameView, std::shared_ptr
     core::Log::Infof("collect.target = {}, collect.progress = {}",
                      config->_target ? config->_target->Path() : "null",
                      config->_progress ? config->_progress->Path() : "null");
-    GameUILinks::Inst().registerCollect(config);
-    if (gameTheme && gameView) gameTheme->InitSlotCollect(gameView, *config, *m);
+    SlotCollectManager::Inst().Register(config);
+    if (gameTheme) gameTheme->InitSlotCollect(gameView, *config, *m);
     _collectConfigs.push_back(config);
   }
-  if (gameView) SafeAreaHelper::ApplySafeArea(gameView);
-  effect.SetCollectConfigs(_collectConfigs);
-  effect.SetMergeConfig(_mergeConfig);
-  effect.SetWayPoints(_payLines, _row, _col);
-  if (effectRoot) {
-    effectRoot->onTouchEnd.Clear();
-    effectRoot->onTouchEnd.Add([](const ui::TouchEvent&) { SlotUIMaster::Inst().Trigger(SlotUIMSG::SPIN); });
-  }
-  if (gameTheme) gameTheme->InitSlotGame(gameView, effectRoot);
+  SlotEffect::Inst().SetCollectConfigs(_collectConfigs);
 }
 
 void SlotGame::OnUIStageLoadComplete() {

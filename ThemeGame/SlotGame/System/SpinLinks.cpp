@@ -42,7 +42,12 @@ SlotSpinLinks::SlotSpinLinks() {
 
   effectClearNoPlayEffect = [] { SlotEffect::Inst().NoPlayEffect.clear(); };
   effectOnSpin = [](bool isResetBlackBg) {
-    if (SlotEffect* effect = Bound(nullptr)) effect->OnSpin(isResetBlackBg);
+    if (SlotEffect* effect = Bound(nullptr)) {
+      effect->OnSpin(isResetBlackBg);
+    } else {
+      // The meters count without a board too: each is served once a spin.
+      SlotEffect::Inst().ClearCollected();
+    }
   };
   effectPlay = [](SlotEffect* on, SlotWinResult& result, std::function<bool()> complete) {
     if (SlotEffect* effect = Bound(on)) {
@@ -52,15 +57,8 @@ SlotSpinLinks::SlotSpinLinks() {
     }
   };
   effectIsUseFeature = [] { return SlotEffect::Inst().isUseFeature; };
-  effectOnCollect = [](const Grid&, SlotWin_&, Action) { return false; };
-  effectOnTriggerBingo = [](const Grid&, Action resume) {
-    if (resume) resume();
-  };
-  effectOnMerge = [](const Grid&, Action resume) {
-    if (resume) resume();
-  };
-  effectOnSpecialAttack = [](SlotWin_&, std::function<void(bool)> callback) {
-    if (callback) callback(false);
+  effectOnSpecialAttack = [](SlotWin_& win, std::function<void(bool)> callback) {
+    SlotEffect::Inst().OnSpecialAttack(win, std::move(callback));
   };
   effectSetAllParticleVisible = [](bool visible) {
     if (SlotEffect* effect = Bound(nullptr)) effect->SetAllEffectParticleVisisble(visible);
@@ -74,11 +72,6 @@ SlotSpinLinks::SlotSpinLinks() {
     return cells[static_cast<size_t>(SlotRandom::GetSlotRandom(static_cast<int>(cells.size())))];
   };
 
-  bingoPrepareSpin = [] {};
-  bingoApply = [](std::function<void(int32_t, uint16_t, uint64_t)>) {};
-  bingoCoinSymbol = [] { return -1; };
-  bingoAddCellValue = [](int32_t, uint64_t) {};
-  bingoHasBingo = [] { return false; };
   climbTakeWin = [] { return false; };
   quickFireSetOrder = [](int) {};
   quickFireSymbol = [] { return -1; };

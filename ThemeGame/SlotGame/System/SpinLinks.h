@@ -61,11 +61,6 @@ struct SlotSpinLinks {
   // its first showing ends and answers whether the line cycle goes on.
   std::function<void(SlotEffect* on, SlotWinResult& result, std::function<bool()> complete)> effectPlay;
   std::function<bool()> effectIsUseFeature;
-  // Starts the collect flights for the grid; false when there is nothing to
-  // collect (done is then never called).
-  std::function<bool(const Grid& grid, SlotWin_& win, Action done)> effectOnCollect;
-  std::function<void(const Grid& grid, Action resume)> effectOnTriggerBingo;
-  std::function<void(const Grid& grid, Action resume)> effectOnMerge;
   // The boss attack over the results; callback(hit) when it has played.
   std::function<void(SlotWin_& win, std::function<void(bool)> callback)> effectOnSpecialAttack;
   std::function<void(bool visible)> effectSetAllParticleVisible;
@@ -78,12 +73,6 @@ struct SlotSpinLinks {
   std::function<std::shared_ptr<ui::Object>()> randomSlotCell;
 
   // ---- per-spin features ----
-  // Bingo card (SlotBingoFeature).
-  Action bingoPrepareSpin;
-  std::function<void(std::function<void(int32_t index, uint16_t symbol, uint64_t value)> place)> bingoApply;
-  std::function<int32_t()> bingoCoinSymbol;
-  std::function<void(int32_t index, uint64_t value)> bingoAddCellValue;
-  std::function<bool()> bingoHasBingo;
   // Climb feature: the win flag (read and cleared by the chain).
   std::function<bool()> climbTakeWin;
   // Quick-fire controller.

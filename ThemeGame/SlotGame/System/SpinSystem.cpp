@@ -22,6 +22,7 @@
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/SlotBingoFeature/SlotBingoFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotCoinFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotStickyFeature.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
@@ -75,7 +76,7 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
     if (reel) links.resetReel(*reel);
   }
   links.effectOnSpin(isResetBlackBg);
-  links.bingoPrepareSpin();
+  SlotBingoFeature::Inst().OnSpin();
   if (AbTest* group = ABTestManager::Instance().abTest.get()) group->OnSpinStart();
 
   p->win = 0;
@@ -157,9 +158,8 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
     _occupiedCells.clear();
     _coins.clear();
     _occupiedCells[static_cast<uint16_t>(_col * (_row / 2) + _col / 2)] = true;
-    links.bingoApply([this](int32_t index, uint16_t symbol, uint64_t value) {
-      if (index < 0 || static_cast<size_t>(index) >= _resultSymbols.size()) return;
-      const auto cell = static_cast<uint16_t>(index);
+    SlotBingoFeature::Inst().Apply([this](uint16_t cell, uint16_t symbol, uint64_t value) {
+      if (cell >= _resultSymbols.size()) return;
       _resultSymbols[cell] = symbol;
       _coins[cell] = value;
       _occupiedCells[cell] = true;
@@ -176,7 +176,8 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
   if (gameTheme) gameTheme->AfterProduceWinResult(_resultSymbols);
 
   if (_hasBingoFeature) {
-    const int32_t coinSymbol = links.bingoCoinSymbol();
+    SlotBingoFeature& card = SlotBingoFeature::Inst();
+    const int32_t coinSymbol = card.attached() ? static_cast<int32_t>(card.GetSym()) : -1;
     for (size_t i = 0; i < _resultSymbols.size(); ++i) {
       const auto cell = static_cast<uint16_t>(i);
       if (_resultSymbols[i] != coinSymbol || _coins.count(cell)) continue;
@@ -184,7 +185,7 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
       if (m <= 0) continue;
       const uint64_t v = std::max<uint64_t>(1, static_cast<uint64_t>(m * static_cast<float>(bet)));
       _coins[cell] = v;
-      links.bingoAddCellValue(static_cast<int32_t>(i), v);
+      card.AddCellValue(static_cast<int32_t>(i), v);
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "ThemeGame/SlotGame/NewUserGuide.h"
+#include "ThemeGame/SlotGame/SlotCollectManager.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SlotGameLinks.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
@@ -81,5 +82,5 @@ void SlotGameTheme<void>::SuperFreeGameEnd() {
 }
 
 void SlotGameTheme<void>::GameToMianClear() {
-  SlotGameLinks::Inst().unregisterAllCollects();
+  SlotCollectManager::Inst().UnregisterAll();
 }

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/SlotGame/SlotCollect.h"
+#include "ThemeGame/SlotGame/SlotCollectConfig.h"
+#include "ThemeGame/SlotGame/SlotCollectManager.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 
 namespace {
@@ -89,7 +92,14 @@ TEST(BetControl, BetChangedFanOutAndTheThemeTable) {
     });
   }
   GameUILinks& links = GameUILinks::Inst();
-  links.collectsOnBetChanged = [&](uint64_t bet) { order.push_back("meters " + std::to_string(bet)); };
+  // A meter bound to the screen follows the bet with the rest; the bet is held already
+  // when the fan-out reaches it, so it is put back to 1 first.
+  auto meter = std::make_shared<SlotCollectConfig>();
+  meter->_collect = std::make_shared<SlotCollect>(9, 10, 1, "coin", 10);
+  meter->_onBetChangedUI = [&] { order.push_back("meters " + std::to_string(meter->_collect->_currentBet)); };
+  SlotCollectManager::Inst().OnBetChanged(1);
+  SlotCollectManager::Inst().Register(meter);
+  order.clear();
   links.bossOnBetChanged = [&](uint64_t bet) { order.push_back("boss " + std::to_string(bet)); };
   // Two fakes: rows 7 and 2 match the running theme, row 5 does not.
   auto yes = [](GameUILinks::Theme&) { return true; };

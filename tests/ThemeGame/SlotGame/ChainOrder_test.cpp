@@ -44,8 +44,9 @@ TEST(ChainOrder, LineJackpotAndFreeGameInOrderThenTheSpinEndsAfterTheFreeGame) {
 
   Log expected = kPaidSpinEvents;
   const Log paid = {"OnReelDownStart",
-                    // Collect (nothing), then merge, whose continuation re-runs the sequence.
-                    "PreReelDoneHandler", "PreReelDoneHandler",
+                    // Collect (the meter's symbols land), then merge, each continuation
+                    // re-running the sequence.
+                    "PreReelDoneHandler", "PreReelDoneHandler", "PreReelDoneHandler",
                     // The line win, held by the win counter.
                     "OnWin 0", "WIN 5000", "OnSpinEnd",
                     // "ring", the jackpot, its event and window.
@@ -59,9 +60,9 @@ TEST(ChainOrder, LineJackpotAndFreeGameInOrderThenTheSpinEndsAfterTheFreeGame) {
                     // The window's start; the first free spin wins a line, and each free
                     // spin's end presses the button for the next.
                     "set-feature-spin 8", "spin free 1", "set-feature-spin 7", "spin 2", "OnReelDownStart",
-                    "PreReelDoneHandler", "PreReelDoneHandler", "OnWin 0", "win freegamecoin 5000",
-                    "WIN 5000", "OnSpinEnd", "PreReelDoneHandler", "AfterReelDonePostHandler",
-                    "set-feature-spin 7"};
+                    "PreReelDoneHandler", "PreReelDoneHandler", "PreReelDoneHandler", "OnWin 0",
+                    "win freegamecoin 5000", "WIN 5000", "OnSpinEnd", "PreReelDoneHandler",
+                    "AfterReelDonePostHandler", "set-feature-spin 7"};
   expected.insert(expected.end(), paid.begin(), paid.end());
   // Without waits a losing spin's whole sequence runs before the theme hears of its end.
   for (int left = 6; left >= 0; --left) {
@@ -69,6 +70,7 @@ TEST(ChainOrder, LineJackpotAndFreeGameInOrderThenTheSpinEndsAfterTheFreeGame) {
                         "set-feature-spin " + std::to_string(left),
                         "spin " + std::to_string(9 - left),
                         "OnReelDownStart",
+                        "PreReelDoneHandler",
                         "PreReelDoneHandler",
                         "PreReelDoneHandler",
                         "AfterReelDonePostHandler"};
@@ -97,8 +99,9 @@ TEST(ChainOrder, ALosingPaidSpinRaisesPureLostWithTheBetAndNoWin) {
   ASSERT_TRUE(s.SpinAndSettle({spintest::kLosing}));
   Log expected = kPaidSpinEvents;
   // Nothing waits: the spin has ended before the theme hears of it.
-  const Log rest = {"OnReelDownStart",          "PreReelDoneHandler", "PreReelDoneHandler", "pure_lost 2000",
-                    "AfterReelDonePostHandler", "spin ended",         "OnSpinEnd"};
+  // The meter's two symbols land first: the collection re-runs the sequence too.
+  const Log rest = {"OnReelDownStart", "PreReelDoneHandler",       "PreReelDoneHandler", "PreReelDoneHandler",
+                    "pure_lost 2000",  "AfterReelDonePostHandler", "spin ended",         "OnSpinEnd"};
   expected.insert(expected.end(), rest.begin(), rest.end());
   EXPECT_EQ(s.log, expected);
 }

@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr const char* kThemes[] = {"theme_fixtureplain", "theme_fixturefreejackpot", "theme_fixturerespin"};
+constexpr const char* kThemes[] = {"theme_fixtureplain", "theme_fixturefreejackpot", "theme_fixturerespin",
+                                   "theme_fixturemeter", "theme_fixturebingo"};
 
 // Quiet workers: a run of thousands of spins logs every spin at info level.
 struct QuietLog {
@@ -54,6 +55,40 @@ TEST(SimulateLedger, FeaturesAreCountedAndPaid) {
   EXPECT_GT(r.freeSpins, r.freeGames);
   EXPECT_GT(r.jackpots, 0u);
   EXPECT_TRUE(r.ledgerExact);
+}
+
+// The meters and the card pay in the fast game and on the screen alike; what
+// they pay is in the ledger.
+TEST(SimulateFeatures, TheMeterAndBingoFixturesPublishWhatTheyPaid) {
+  QuietLog quiet;
+  struct Case {
+    const char* theme;
+    const char* feature;
+    const char* count;
+    bool full;
+    uint64_t rounds;
+  };
+  const Case cases[] = {
+      {"theme_fixturemeter", "meter coin", "completions", false, 3000},
+      {"theme_fixturemeter", "meter wins", "completions", false, 3000},
+      {"theme_fixturebingo", "bingo", "cards", false, 3000},
+      {"theme_fixturemeter", "meter coin", "completions", true, 200},
+      {"theme_fixturebingo", "bingo", "cards", true, 500},
+  };
+  for (const Case& c : cases) {
+    SlotSimulationSetup setup;
+    setup.themeId = c.theme;
+    setup.full = c.full;
+    setup.seed = 3;
+    SlotSimulationResult r = RunSlotSimulation(setup, c.rounds, 1);
+    ASSERT_TRUE(r.ok()) << c.theme << ": " << r.error;
+    EXPECT_TRUE(r.ledgerExact) << c.theme << " full " << c.full;
+    ASSERT_TRUE(r.features.count(c.feature)) << c.theme << " full " << c.full;
+    const FeatureStats::Feature& f = r.features.at(c.feature);
+    EXPECT_GT(f.counts.at(c.count), 0u) << c.theme << " full " << c.full;
+    ASSERT_TRUE(f.coins.count("paid")) << c.theme;
+    EXPECT_GT(f.coins.at("paid"), num::BigInt(0)) << c.theme << " full " << c.full;
+  }
 }
 
 // The respin fixture's economy reaches hold-and-spin games; their scripted

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "ThemeGame/SlotBingoFeature/SlotBingoFeature.h"
+#include "ThemeGame/SlotGame/SlotCollect.h"
+#include "ThemeGame/SlotGame/SlotCollectConfig.h"
+#include "ThemeGame/SlotGame/SlotMergeConfig.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
 
@@ -45,6 +50,37 @@ TEST(FixtureThemes, LoadFromTheBuiltInPackage) {
     EXPECT_NE(SpinPipeline::Main(), nullptr) << c.id;
     EXPECT_EQ(w.h.log().Errors(), 0) << c.id;
   }
+}
+
+// The feature fixtures: two meters and a merge rule of two animations; a
+// 5 x 5 board with the bingo card attached.
+TEST(FixtureThemes, TheFeatureFixturesBringTheirFeatures) {
+  {
+    slotgametest::GameWorld w;
+    SlotGame& g = w.game();
+    ASSERT_TRUE(g.TryLoadGame("theme_fixturemeter"));
+    ASSERT_EQ(g._collects.size(), 2u);
+    EXPECT_EQ(g._collects[0]->_type, "coin");
+    EXPECT_EQ(g._collects[1]->_type, "wins");
+    ASSERT_EQ(g._collectConfigs.size(), 2u);
+    EXPECT_TRUE(g._collectConfigs[1]->_win && g._collectConfigs[1]->_winCount);
+    EXPECT_TRUE(g._collectConfigs[0]->_onCollectedListener && g._collectConfigs[1]->_onCollectedListener);
+    ASSERT_NE(g._mergeConfig, nullptr);
+    EXPECT_EQ(g._mergeConfig->symbol, 8);
+    EXPECT_EQ(g._mergeConfig->anims, (std::vector<std::string>{"merge_start", "merge"}));
+    EXPECT_EQ(w.h.log().Errors(), 0);
+  }
+  slotgametest::GameWorld w;
+  SlotGame& g = w.game();
+  ASSERT_TRUE(g.TryLoadGame("theme_fixturebingo"));
+  EXPECT_EQ(g._row, 5);
+  EXPECT_EQ(g._col, 5);
+  EXPECT_EQ(g._jackpotList.size(), 4u);
+  EXPECT_TRUE(g._hasBingoFeature);
+  EXPECT_TRUE(SlotBingoFeature::Inst().attached());
+  EXPECT_EQ(SlotBingoFeature::Inst().GetSym(), 13);
+  EXPECT_EQ(SlotBingoFeature::Inst().grids.size(), 25u);
+  EXPECT_EQ(w.h.log().Errors(), 0);
 }
 
 }  // namespace

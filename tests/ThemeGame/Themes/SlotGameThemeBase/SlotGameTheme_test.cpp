@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
+#include "ThemeGame/SlotGame/SlotCollectConfig.h"
+#include "ThemeGame/SlotGame/SlotCollectManager.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SlotGameLinks.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
@@ -125,15 +127,16 @@ TEST_F(SlotGameThemeTest, DefaultsThatReachOtherParts) {
     jackpotView = v;
     jackpotIndex = i;
   };
+  SlotCollectManager::Inst().Register(std::make_shared<SlotCollectConfig>());
   t.OnGameLoad();
   t.OnGameExit();
   t.OnLoadDone();
   t.GameToMianClear();
+  EXPECT_TRUE(SlotCollectManager::Inst().configs().empty());
   t.BindFreeGame(view);
   t.BindJackpot(view);
-  EXPECT_EQ(calls(),
-            (std::vector<std::string>{"clearParticle", "clearParticle", "showLevelActivityStartPopup",
-                                      "unregisterAllCollects", "bindFreeGame"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"clearParticle", "clearParticle",
+                                               "showLevelActivityStartPopup", "bindFreeGame"}));
   EXPECT_EQ(jackpotView, view);
   EXPECT_EQ(jackpotIndex, 0);
   t.SuperFreeGameEnd();
