@@ -19,8 +19,6 @@ GameUILinks& GameUILinks::Inst() {
 GameUILinks::GameUILinks() {
   registerCollect = [](std::shared_ptr<SlotCollectConfig>) { Note("registerCollect"); };
   collectsOnBetChanged = [](uint64_t) { Note("collectsOnBetChanged"); };
-  bossOnBetChanged = [](uint64_t) { Note("bossOnBetChanged"); };
-  bindBossBattle = [](View, View) { Note("bindBossBattle"); };
   bindRespinGame = [](View) { Note("bindRespinGame"); };
   dressHotIcons = [](const std::vector<ui::Ptr<ui::Button>>&, bool) {
     Note("dressHotIcons");

@@ -1,6 +1,6 @@
 #pragma once
 // GameUILinks: what the game screen reaches in parts of the game that are not
-// built yet (collect meters, boss battle, respin and free-game windows, timed
+// built yet (collect meters, respin and free-game windows, timed
 // activities, missions, the level challenge) and the table of theme classes
 // that react to a bet change.
 
@@ -45,10 +45,6 @@ struct GameUILinks {
   // ---- collect meters (SlotCollectManager) ----
   std::function<void(std::shared_ptr<SlotCollectConfig> config)> registerCollect;
   std::function<void(uint64_t bet)> collectsOnBetChanged;
-
-  // ---- boss battle ----
-  std::function<void(uint64_t bet)> bossOnBetChanged;
-  std::function<void(View gameView, View root)> bindBossBattle;
 
   // ---- feature windows ----
   std::function<void(View gameView)> bindRespinGame;

@@ -43,6 +43,7 @@
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotReel/SlotSymbolController.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
+#include "ThemeGame/Themes/BossBattle/BossBattle.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "platform/core/ByteReader.h"
 #include "platform/core/ByteWriter.h"
@@ -485,7 +486,7 @@ void SlotGame::Save() {
   if (_randContainer) _randContainer->Save();
   SlotEvent::Trigger("save", UniValue(0));
   if (gameTheme) gameTheme->OnSaveGame();
-  if (_hasBattle) Links().saveBossBattle();
+  if (_hasBattle) BossBattleMaster::Inst().Save();
 }
 
 void SlotGame::WriteRecord(core::ByteWriter& w, int32_t salt) const {

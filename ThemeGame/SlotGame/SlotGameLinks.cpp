@@ -48,7 +48,6 @@ SlotGameLinks::SlotGameLinks() {
   popupTigerReelSlot = Recorder<void, int, Action>("popupTigerReelSlot");
   unregisterAllCollects = Recorder<void>("unregisterAllCollects");
 
-  saveBossBattle = Recorder<void>("saveBossBattle");
 
   bindFreeGame = Recorder<void, std::shared_ptr<ui::Component>>("bindFreeGame");
   bindJackpot = Recorder<void, std::shared_ptr<ui::Component>, int>("bindJackpot");

@@ -65,9 +65,6 @@ struct SlotGameLinks {
   std::function<void(int count, Action onComplete)> popupTigerReelSlot;
   Action unregisterAllCollects;  // SlotCollectManager::UnregisterAll
 
-  // ---- boss battle ----
-  Action saveBossBattle;
-
   // ---- game screen: the feature windows not built yet ----
   std::function<void(std::shared_ptr<ui::Component> view)> bindFreeGame;
   std::function<void(std::shared_ptr<ui::Component> view, int index)> bindJackpot;

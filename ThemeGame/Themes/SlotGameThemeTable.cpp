@@ -1,6 +1,7 @@
 // The theme module's class table: every theme class, one line each. The
 // registry scans it once, on its first lookup.
 
+#include "ThemeGame/Themes/Fixtures/FixtureFeatureThemes.h"
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 
@@ -9,5 +10,6 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeFixturePlain),
       SLOT_THEME_CLASS(ThemeFixtureFreeJackpot),
       SLOT_THEME_CLASS(ThemeFixtureRespin),
+      SLOT_THEME_CLASS(ThemeFixtureBoss),
   };
 }

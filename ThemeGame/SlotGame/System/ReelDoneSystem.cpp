@@ -28,6 +28,7 @@
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
 #include "ThemeGame/SlotGame/System/WinSystem.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "ThemeGame/Themes/BossBattle/BossBattle.h"
 #include "platform/core/Log.h"
 #include "platform/task/Awaitables.h"
 
@@ -176,7 +177,7 @@ task::Task<> SlotGame::AfterReelDoneRun() {
     uint64_t gold = 0;
     for (const auto& [kind, result] : sw._wins)
       gold += result._totalWin;
-    links.bossOnHurt(gold, GetBet());
+    BossBattleMaster::Inst().CurrentBoss().OnHurt(gold, GetBet());
     links.effectOnSpecialAttack(sw, [this](bool hit) {
       SlotUIMaster::Inst().Trigger(SlotUIMSG::ON_BOSS_HURT, std::any(hit), Rerun());
     });

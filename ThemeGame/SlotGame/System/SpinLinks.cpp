@@ -83,9 +83,6 @@ SlotSpinLinks::SlotSpinLinks() {
   quickFireSetOrder = [](int) {};
   quickFireSymbol = [] { return -1; };
 
-  bossOnSpin = [] {};
-  bossOnHurt = [](uint64_t, uint64_t) {};
-
   // The game screen's offer; without a screen it is declined at once.
   popupRescuePrize = [](Action listener) { SlotGameUI::Inst().PopupRescuePrize(std::move(listener)); };
 

@@ -90,10 +90,6 @@ struct SlotSpinLinks {
   std::function<void(int order)> quickFireSetOrder;
   std::function<int32_t()> quickFireSymbol;
 
-  // ---- boss battle (BossBattle) ----
-  Action bossOnSpin;
-  std::function<void(uint64_t gold, uint64_t bet)> bossOnHurt;
-
   // ---- game screen ----
   // SlotGameUI::PopupRescuePrize (its default): listener runs once when the offer closes.
   std::function<void(Action listener)> popupRescuePrize;
