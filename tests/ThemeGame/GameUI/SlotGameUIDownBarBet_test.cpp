@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/Themes/BossBattle/BossBattle.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 
 namespace {
