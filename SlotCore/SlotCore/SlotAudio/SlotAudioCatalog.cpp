@@ -53,7 +53,7 @@ void SlotAudio::BuildCustomCatalog() {
   for (const char* pkg : {"theme_fixtureplain", "theme_fixturefreejackpot", "theme_fixturerespin", "theme_fixtureboss"})
     _customCatalog[pkg] = {"bg", "free", "loading"};
   _customCatalog["theme_fixtureboss"] = {"bg",        "free",      "loading", "attack", "attack3", "die_boss1",
-                                         "die_boss2", "die_boss3", "victory", "defeat", "featuregame", "win_big"};
+                                         "die_boss2", "die_boss3", "victory", "defeat", "featuregame", "win_big", "box"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};
