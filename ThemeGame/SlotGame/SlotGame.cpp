@@ -40,6 +40,7 @@
 #include "ThemeGame/SlotGame/SpinController.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "ThemeGame/SlotBingoFeature/SlotClimbFeature.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotReel/SlotSymbolController.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
@@ -429,6 +430,7 @@ void SlotGame::Clear() {
   SlotExcludeFeature::Inst().ClearSyms();
   SlotCoinFeature::Inst().ClearSymbols();
   Links().clearBingoAndClimb();
+  SlotClimbFeature::Inst().Reset();
   _occupiedCells.clear();
   _coins.clear();
   _disableSymbol = -1;

@@ -11,5 +11,6 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeFixtureFreeJackpot),
       SLOT_THEME_CLASS(ThemeFixtureRespin),
       SLOT_THEME_CLASS(ThemeFixtureBoss),
+      SLOT_THEME_CLASS(ThemeFixtureClimb),
   };
 }

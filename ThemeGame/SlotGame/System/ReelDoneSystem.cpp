@@ -21,7 +21,9 @@
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
+#include "ThemeGame/SlotBingoFeature/SlotClimbFeature.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
+#include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotController.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
@@ -259,7 +261,8 @@ task::Task<> SlotGame::AfterReelDoneRun() {
     co_return;
   }
 
-  if (links.climbTakeWin()) {
+  if (SlotClimbFeature& climb = SlotClimbFeature::Inst(); climb.IsWin()) {
+    climb.SetWin(false);
     _chainTasks.Start(ClimbCoinShow());
     co_return;
   }
@@ -313,10 +316,11 @@ task::Task<> SlotGame::ClimbCoinShow() {
     r._winType = WIN_RESULT_TYPE::CLIMBCOIN;
   }
   TaskTypeController::EndFeatureTirgger(r._totalWin);
+  FeatureStats::Inst().AddCoins("climb", "coin pays", num::BigInt(r._totalWin));
   const std::string gameId = props_._gameId;
   auto next = [this, gameId] {
     RaiseTask("win", "climbCoin", gameId, 1);
-    if (SlotWinLinks::Inst().climbCoinData().first > 1) {
+    if (SlotClimbFeature::Inst().GetNowData().first > 1) {
       _currentFreeGameName = "mini";
       std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
       if (_slotWin && _slotWin->_isFreeSpin && p) {

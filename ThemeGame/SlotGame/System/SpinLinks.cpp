@@ -79,7 +79,6 @@ SlotSpinLinks::SlotSpinLinks() {
   bingoCoinSymbol = [] { return -1; };
   bingoAddCellValue = [](int32_t, uint64_t) {};
   bingoHasBingo = [] { return false; };
-  climbTakeWin = [] { return false; };
   quickFireSetOrder = [](int) {};
   quickFireSymbol = [] { return -1; };
 

@@ -84,8 +84,6 @@ struct SlotSpinLinks {
   std::function<int32_t()> bingoCoinSymbol;
   std::function<void(int32_t index, uint64_t value)> bingoAddCellValue;
   std::function<bool()> bingoHasBingo;
-  // Climb feature: the win flag (read and cleared by the chain).
-  std::function<bool()> climbTakeWin;
   // Quick-fire controller.
   std::function<void(int order)> quickFireSetOrder;
   std::function<int32_t()> quickFireSymbol;

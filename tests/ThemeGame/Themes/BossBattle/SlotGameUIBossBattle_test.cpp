@@ -63,8 +63,12 @@ TEST(BossScreen, BloodPicksItsSegment) {
     for (int i = 0; i < 3; ++i) {
       auto bar = s.Find<ui::ProgressBar>(s.Root() + "/" + names[i]);
       ASSERT_NE(bar, nullptr);
-      if (!c.visible[i]) EXPECT_FALSE(bar->visible()) << names[i];
-      if (c.value[i] >= 0) EXPECT_NEAR(bar->value(), c.value[i], 1e-6) << names[i];
+      if (!c.visible[i]) {
+        EXPECT_FALSE(bar->visible()) << names[i];
+      }
+      if (c.value[i] >= 0) {
+        EXPECT_NEAR(bar->value(), c.value[i], 1e-6) << names[i];
+      }
     }
     EXPECT_EQ(s.Text(s.Root() + "/blood"), c.percent);
   }
