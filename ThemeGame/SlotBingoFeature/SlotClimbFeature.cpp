@@ -139,7 +139,7 @@ void SlotClimbFeature::Apply(const Listener& listener, bool freeGame) {
   }
   if (win) {
     stats.Count(kFeature, freeGame ? "climb wins, free" : "climb wins");
-    stats.Histogram(kFeature, "coin kinds won", nowCoinData.first);
+    stats.Histogram(kFeature, freeGame ? "coin kinds won, free" : "coin kinds won", nowCoinData.first);
   }
   if (listener) listener(buffId, buffSym);
 }
