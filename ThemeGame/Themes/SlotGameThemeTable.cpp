@@ -12,5 +12,6 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeFixtureRespin),
       SLOT_THEME_CLASS(ThemeFixtureBoss),
       SLOT_THEME_CLASS(ThemeFixtureClimb),
+      SLOT_THEME_CLASS(ThemeFixtureQuickFire),
   };
 }

@@ -51,7 +51,7 @@ void SlotAudio::BuildCustomCatalog() {
 
   // The fixture themes of the built-in data bring their music and their loading sound.
   for (const char* pkg : {"theme_fixtureplain", "theme_fixturefreejackpot", "theme_fixturerespin", "theme_fixtureboss",
-                          "theme_fixtureclimb"})
+                          "theme_fixtureclimb", "theme_fixturequickfire"})
     _customCatalog[pkg] = {"bg", "free", "loading"};
   _customCatalog["theme_fixtureboss"] = {"bg",        "free",      "loading", "attack", "attack3", "die_boss1",
                                          "die_boss2", "die_boss3", "victory", "defeat", "featuregame", "win_big", "box"};

@@ -22,6 +22,7 @@
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 #include "ThemeGame/SlotBingoFeature/SlotClimbFeature.h"
+#include "ThemeGame/SlotBingoFeature/SlotQuickFireController.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotController.h"
@@ -143,11 +144,11 @@ task::Task<> SlotGame::AfterReelDoneRun() {
   }
 
   if (_controller && _controller->_quicks->empty() && !_order && gameTheme && gameTheme->hasQuickFire()) {
-    links.quickFireSetOrder(0);
+    SlotQuickFireController::Inst().order = 0;
     _order = true;
     SlotAudio::Inst().PlaySound("quickfire");
     royalNodeList.clear();
-    const int32_t quickSymbol = links.quickFireSymbol();
+    const int32_t quickSymbol = SlotQuickFireController::Inst().GetSym();
     for (auto& reel : _reels) {
       if (!reel) continue;
       for (int r = 0; r < _row; ++r) {

@@ -79,8 +79,6 @@ SlotSpinLinks::SlotSpinLinks() {
   bingoCoinSymbol = [] { return -1; };
   bingoAddCellValue = [](int32_t, uint64_t) {};
   bingoHasBingo = [] { return false; };
-  quickFireSetOrder = [](int) {};
-  quickFireSymbol = [] { return -1; };
 
   // The game screen's offer; without a screen it is declined at once.
   popupRescuePrize = [](Action listener) { SlotGameUI::Inst().PopupRescuePrize(std::move(listener)); };

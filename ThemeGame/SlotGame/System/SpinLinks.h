@@ -84,9 +84,6 @@ struct SlotSpinLinks {
   std::function<int32_t()> bingoCoinSymbol;
   std::function<void(int32_t index, uint64_t value)> bingoAddCellValue;
   std::function<bool()> bingoHasBingo;
-  // Quick-fire controller.
-  std::function<void(int order)> quickFireSetOrder;
-  std::function<int32_t()> quickFireSymbol;
 
   // ---- game screen ----
   // SlotGameUI::PopupRescuePrize (its default): listener runs once when the offer closes.
