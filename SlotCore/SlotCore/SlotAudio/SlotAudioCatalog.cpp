@@ -53,6 +53,8 @@ void SlotAudio::BuildCustomCatalog() {
   for (const char* pkg : {"theme_fixtureplain", "theme_fixturefreejackpot", "theme_fixturerespin", "theme_fixtureboss",
                           "theme_fixtureclimb", "theme_fixturequickfire"})
     _customCatalog[pkg] = {"bg", "free", "loading"};
+  _customCatalog["theme_fixtureclimb"] = {"bg", "free", "loading", "ring", "wild_lz"};
+  _customCatalog["theme_fixturequickfire"] = {"bg", "free", "loading", "quickfire", "ring"};
   _customCatalog["theme_fixtureboss"] = {"bg",        "free",      "loading", "attack", "attack3", "die_boss1",
                                          "die_boss2", "die_boss3", "victory", "defeat", "featuregame", "win_big", "box"};
   _customCatalog["theme_machine"] = {"bg"};
