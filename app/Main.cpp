@@ -13,6 +13,7 @@
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/Debug/MiniSlotCommands.h"
 #include "ThemeGame/Debug/PopupCommands.h"
 #include "ThemeGame/Debug/SpinCommands.h"
 #include "ThemeGame/Debug/ThemeCommands.h"
@@ -109,6 +110,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterAssetCommands(run.console);
   RegisterThemeCommands(run.console);
   RegisterSpinCommands(run.console);
+  RegisterMiniSlotCommands(run.console);
   RegisterShopCommands(run.console);
   RegisterTraceCommands(run.console);
   RegisterPopupCommands(run.console);

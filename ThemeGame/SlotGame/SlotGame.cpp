@@ -178,10 +178,6 @@ void SlotGame::EffectStopShowLineSound() {
   SlotEffect::Inst().StopShowLineSound();
 }
 
-void SlotGame::PopupTigerReelSlot(int count, std::function<void()> onComplete) {
-  Links().popupTigerReelSlot(count, std::move(onComplete));
-}
-
 void SlotGame::DestroySlotGameUI() {
   SlotGameUI::Inst().Destroy();
 }

@@ -45,7 +45,6 @@ SlotGameLinks::SlotGameLinks() {
   flyFreeCoinsAndClose = Recorder<void, uint64_t, Action>("flyFreeCoinsAndClose");
 
   clearBingoAndClimb = Recorder<void>("clearBingoAndClimb");
-  popupTigerReelSlot = Recorder<void, int, Action>("popupTigerReelSlot");
   unregisterAllCollects = Recorder<void>("unregisterAllCollects");
 
 

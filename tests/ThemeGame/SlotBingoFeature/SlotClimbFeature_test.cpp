@@ -75,7 +75,9 @@ TEST(SlotClimbFeature, CoinsFollowTheirWeights) {
       ++kinds[kind];
       if (kind == 0) ++coins[multiple];
       if (kind == 1) ++bigs[multiple];
-      if (kind == 2) EXPECT_EQ(multiple, 0);
+      if (kind == 2) {
+        EXPECT_EQ(multiple, 0);
+      }
     }
     EXPECT_LT(ChiSquare(kinds, c.kinds), Critical(2));
     EXPECT_LT(ChiSquare(coins, c.coins), Critical(3));
@@ -116,7 +118,9 @@ TEST(SlotClimbFeature, CellChoiceByGroupAndGame) {
       EXPECT_EQ(f.buffRow, f.buffId / 5);
       if (f.win) {
         ++winCols[f.buffCol];
-        if (!c.free) EXPECT_EQ(f.buffCol % 2, 0) << f.buffId;
+        if (!c.free) {
+          EXPECT_EQ(f.buffCol % 2, 0) << f.buffId;
+        }
       } else {
         EXPECT_FALSE(c.free) << "a free game places no losing symbol";
         ++missCols[f.buffCol];
