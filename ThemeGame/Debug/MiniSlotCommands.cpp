@@ -36,14 +36,16 @@ ui::Window* Window() {
 }
 
 Result Open(const debug::Arg& a) {
-  if (a.integer < 1 || a.integer > kMaxSpins) return Result::Fail(fmt::format("expects N from 1 to {}", kMaxSpins));
+  if (a.integer < 1 || a.integer > kMaxSpins)
+    return Result::Fail(fmt::format("expects N from 1 to {}", kMaxSpins));
   SlotGame* game = SlotGame::Inst();
   if (!game) return Result::Fail("no game controller");
   ShopConsoleLogin();
   const int n = static_cast<int>(a.integer);
   game->PopupTigerReelSlot(n, [] {});
   if (!Window()) return Result::Fail("the mini slot did not open");
-  return Result::Ok(fmt::format("mini slot: {} spins, pays at a bet of {}", n, Coins(SlotTools::FixedHisBet())));
+  return Result::Ok(
+      fmt::format("mini slot: {} spins, pays at a bet of {}", n, Coins(SlotTools::FixedHisBet())));
 }
 
 Result Play(const debug::Arg&) {
@@ -82,8 +84,10 @@ Result Log(const debug::Arg&) {
 
 void RegisterMiniSlotCommands(debug::Console& console) {
   console.Register("minislot", "N: opens the classic 3x3 mini slot with N spins", debug::ArgKind::Int, Open);
-  console.Register("minislot play", "plays every spin left of the open mini slot", debug::ArgKind::None, Play);
-  console.Register("minislot log", "the mini slot's spins, runs, pays and purchases", debug::ArgKind::None, Log);
+  console.Register("minislot play", "plays every spin left of the open mini slot", debug::ArgKind::None,
+                   Play);
+  console.Register("minislot log", "the mini slot's spins, runs, pays and purchases", debug::ArgKind::None,
+                   Log);
   console.RegisterProbe("minislot.left", [] { return std::to_string(TigerSlotLog().left); });
   console.RegisterProbe("minislot.won", [] { return std::to_string(TigerSlotLog().winCoin); });
   console.RegisterProbe("minislot.paid", [] { return TigerSlotLog().paid.ToString(); });
@@ -93,7 +97,8 @@ void RegisterMiniSlotCommands(debug::Console& console) {
   console.RegisterProbe("minislot.page", [] {
     ui::Window* w = Window();
     auto content = w ? w->content() : nullptr;
-    return content && content->numControllers() > 0 ? std::to_string(content->ControllerAt(0)->selectedIndex())
-                                                     : std::string("-1");
+    return content && content->numControllers() > 0
+               ? std::to_string(content->ControllerAt(0)->selectedIndex())
+               : std::string("-1");
   });
 }

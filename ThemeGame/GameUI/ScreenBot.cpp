@@ -75,8 +75,8 @@ void ScreenBot::Tick() {
     TapPath("window:Window_FreeGame/collect");
     return;
   }
-  for (const char* name : {"Popup_coin_rescue", "Popup_win_double", "shop", "Popup_Rating", "popup_extrachance",
-                           "popup_featuregame"}) {
+  for (const char* name : {"Popup_coin_rescue", "Popup_win_double", "shop", "Popup_Rating",
+                           "popup_extrachance", "popup_featuregame"}) {
     if (WindowShows(name)) {
       TapPath(std::string("window:") + name + "/bt_close");
       return;

@@ -66,12 +66,13 @@ void SlotClimbFeature::Init(View view, int32_t sym) {
     coin = ProduceCoin(false);
   auto reel = FeatureReel(view);
   if (view && (!reel || reel->numChildren() < kSlots)) {
-    core::Log::Errorf("SlotClimbFeature: {} has no \"feature_reel\" of {} slots; the coins run unseen", view->name,
-                      kSlots);
+    core::Log::Errorf("SlotClimbFeature: {} has no \"feature_reel\" of {} slots; the coins run unseen",
+                      view->name, kSlots);
   } else if (reel) {
     for (int i = 0; i < kSlots; ++i) {
       coinComps[static_cast<size_t>(i)] = std::dynamic_pointer_cast<ui::Component>(reel->GetChildAt(i));
-      restX_[static_cast<size_t>(i)] = coinComps[static_cast<size_t>(i)] ? coinComps[static_cast<size_t>(i)]->x() : 0;
+      restX_[static_cast<size_t>(i)] =
+          coinComps[static_cast<size_t>(i)] ? coinComps[static_cast<size_t>(i)]->x() : 0;
     }
   }
   ShowCoins(false);
@@ -96,7 +97,8 @@ SlotClimbFeature::Coin SlotClimbFeature::ProduceCoin(bool free) {
   return {2, 0};
 }
 
-void SlotClimbFeature::ShowCoin(const ui::Ptr<ui::Component>& slot, const Coin& coin, int id, bool freeGame) const {
+void SlotClimbFeature::ShowCoin(const ui::Ptr<ui::Component>& slot, const Coin& coin, int id,
+                                bool freeGame) const {
   if (!ui::Alive(slot)) return;
   if (slot->numControllers() > 0) slot->ControllerAt(0)->SetSelectedIndex(coin.first);
   if (coin.first == 0 || coin.first == 1) {
@@ -203,7 +205,8 @@ void SlotClimbFeature::Climb(bool freeGame) {
           f.coinComps[static_cast<size_t>(i)] = f.coinComps[static_cast<size_t>(i + 1)];
         f.coinComps[kSlots - 1] = first;
         for (int i = 0; i < kSlots; ++i) {
-          if (auto s = f.coinComps[static_cast<size_t>(i)]; ui::Alive(s)) s->SetX(f.restX_[static_cast<size_t>(i)]);
+          if (auto s = f.coinComps[static_cast<size_t>(i)]; ui::Alive(s))
+            s->SetX(f.restX_[static_cast<size_t>(i)]);
         }
         f.ShowCoins(freeGame);
         if (!freeGame) f.SetReelPage("dark");
@@ -245,7 +248,8 @@ void SlotClimbFeature::PlayEffect(const View& node) {
   free = false;
   SlotGame* game = SlotGame::Inst();
   const std::string pkg = game ? game->GetGameId() : std::string();
-  auto badge = std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(pkg, "free_count"));
+  auto badge =
+      std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(pkg, "free_count"));
   if (!badge) {
     core::Log::Errorf("SlotClimbFeature: {} has no \"free_count\"; no badge", pkg);
     return;

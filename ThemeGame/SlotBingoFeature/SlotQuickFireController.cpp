@@ -30,7 +30,8 @@ int32_t SlotQuickFireController::ProduceQfCountAll(int32_t maxCount) {
   for (int32_t c = 0; c < kCounts && c <= maxCount; ++c)
     reachable = reachable || ws[static_cast<size_t>(c)] > 0;
   if (!reachable) {
-    core::Log::Errorf("SlotQuickFireController: no count up to {} has a weight; the spin gets none", maxCount);
+    core::Log::Errorf("SlotQuickFireController: no count up to {} has a weight; the spin gets none",
+                      maxCount);
     qFCountAll = 0;
     feature = false;
     return 0;
@@ -54,7 +55,8 @@ int32_t SlotQuickFireController::ProduceQfCountAll(int32_t maxCount) {
   return qFCountAll;
 }
 
-const std::vector<int32_t>& SlotQuickFireController::Apply(int32_t count, const std::map<uint16_t, bool>& cells,
+const std::vector<int32_t>& SlotQuickFireController::Apply(int32_t count,
+                                                           const std::map<uint16_t, bool>& cells,
                                                            const Listener& listener, bool multiWheel) {
   SlotGame* game = SlotGame::Inst();
   const int32_t cols = game ? game->_col : 5;
@@ -66,15 +68,15 @@ const std::vector<int32_t>& SlotQuickFireController::Apply(int32_t count, const 
   }
   if (count > static_cast<int32_t>(freeCells.size())) {
     // More than there is room for would redraw for ever.
-    core::Log::Errorf("SlotQuickFireController: {} symbols for {} free cells; {} placed", count, freeCells.size(),
-                      freeCells.size());
+    core::Log::Errorf("SlotQuickFireController: {} symbols for {} free cells; {} placed", count,
+                      freeCells.size(), freeCells.size());
     count = static_cast<int32_t>(freeCells.size());
   }
   count = std::max(count, 0);
   std::vector<uint16_t> positions;
   while (static_cast<int32_t>(positions.size()) < count) {
-    const uint16_t p = freeCells[static_cast<size_t>(
-        SlotRandom::GetSlotRandom(0, static_cast<int>(freeCells.size()) - 1))];
+    const uint16_t p =
+        freeCells[static_cast<size_t>(SlotRandom::GetSlotRandom(0, static_cast<int>(freeCells.size()) - 1))];
     if (std::find(positions.begin(), positions.end(), p) == positions.end()) positions.push_back(p);
   }
   std::sort(positions.begin(), positions.end());

@@ -24,8 +24,8 @@ class SlotQuickFireController {
   int32_t ProduceQfCountAll(int32_t maxCount);
   // Places count symbols on cells not held in `cells`; listener per symbol,
   // in cell order; answers the reveal numbers.
-  const std::vector<int32_t>& Apply(int32_t count, const std::map<uint16_t, bool>& cells, const Listener& listener,
-                                    bool multiWheel);
+  const std::vector<int32_t>& Apply(int32_t count, const std::map<uint16_t, bool>& cells,
+                                    const Listener& listener, bool multiWheel);
   void Clear() { countPlus = 0; }
   // True once after a count of 5 or more; the reveal starts again.
   bool TriggerFeature();

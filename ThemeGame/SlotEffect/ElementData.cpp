@@ -135,7 +135,8 @@ ui::Ptr<ui::MovieClip> ElementData::TestCreate(int x, int y, const ui::Ptr<ui::C
   if (!PosIn(x, y, *father, p)) return nullptr;
   SlotGame* game = SlotGame::Inst();
   const std::string pkg = game ? game->GetGameId() : std::string();
-  auto clip = std::dynamic_pointer_cast<ui::MovieClip>(ui::PackageRegistry::Inst().CreateObject(pkg, "Symbols"));
+  auto clip =
+      std::dynamic_pointer_cast<ui::MovieClip>(ui::PackageRegistry::Inst().CreateObject(pkg, "Symbols"));
   if (!clip) {
     core::Log::Errorf("ElementData: {} has no \"Symbols\" clip; no copy", pkg);
     return nullptr;
@@ -187,8 +188,8 @@ void ElementData::CreateParticleMove(const std::string& particleName, fx::Vec3 s
     layer->AddChild(graph);
   }
   SlotGame* game = SlotGame::Inst();
-  std::shared_ptr<fx::ParticleObject> particle =
-      AssetManager::GetInstantiateSceneObject(game ? game->GetGameId() : std::string(), particleName, ".fx.json");
+  std::shared_ptr<fx::ParticleObject> particle = AssetManager::GetInstantiateSceneObject(
+      game ? game->GetGameId() : std::string(), particleName, ".fx.json");
   if (!particle) {
     core::Log::Errorf("ElementData: no particle {}; nothing flies", particleName);
     return;
@@ -231,11 +232,12 @@ task::Task<> ElementData::ExchangeATOB(std::function<void()> callback, int) {
       ui::Vec2 target;
       if (!layer || !self.PosIn(x, y, *layer, target)) continue;
       std::weak_ptr<SymbolNode> weakNode = node;
-      self.CreateParticleMove("FX_TuoWei01", {0, 0, 0}, {target.x, target.y, 0},
-                         [weakNode] {
-                           if (auto n = weakNode.lock()) n->SetFrame(uint16_t{14}, true);
-                         },
-                         0.8f);
+      self.CreateParticleMove(
+          "FX_TuoWei01", {0, 0, 0}, {target.x, target.y, 0},
+          [weakNode] {
+            if (auto n = weakNode.lock()) n->SetFrame(uint16_t{14}, true);
+          },
+          0.8f);
       co_await task::Seconds(1.0);
     }
   }

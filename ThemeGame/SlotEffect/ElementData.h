@@ -40,7 +40,8 @@ class ElementData : public Singleton<ElementData> {
   void SetFrameInGame(int x, int y, int sym, bool isVisual);
   // An effect holder over the cell with the symbol's animation; the inner
   // component, or null off the grid. One a cell until ClearAllEffectCreated.
-  ui::Ptr<ui::Component> CreateObjInEffect(int x, int y, int sym, float scale, bool isTemporaryPos, bool isVisual);
+  ui::Ptr<ui::Component> CreateObjInEffect(int x, int y, int sym, float scale, bool isTemporaryPos,
+                                           bool isVisual);
   void ClearAllEffectCreated();
   // A copy of symbol id over the cell, in father, recorded in dic; null off the grid.
   ui::Ptr<ui::MovieClip> TestCreate(int x, int y, const ui::Ptr<ui::Component>& father, int id, Clips& dic);

@@ -47,7 +47,6 @@ SlotGameLinks::SlotGameLinks() {
   clearBingoAndClimb = Recorder<void>("clearBingoAndClimb");
   unregisterAllCollects = Recorder<void>("unregisterAllCollects");
 
-
   bindFreeGame = Recorder<void, std::shared_ptr<ui::Component>>("bindFreeGame");
   bindJackpot = Recorder<void, std::shared_ptr<ui::Component>, int>("bindJackpot");
 

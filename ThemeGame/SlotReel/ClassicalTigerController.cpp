@@ -20,7 +20,8 @@ std::string Num(float v) {
 }  // namespace
 
 const std::vector<float>& ClassicalTigerController::BaseRates() {
-  static const std::vector<float> kBase = {0.005f, 0.015f, 0.035f, 0.065f, 0.115f, 0.175f, 0.255f, 0.855f, 1.0f};
+  static const std::vector<float> kBase = {0.005f, 0.015f, 0.035f, 0.065f, 0.115f,
+                                           0.175f, 0.255f, 0.855f, 1.0f};
   return kBase;
 }
 
@@ -72,7 +73,8 @@ void ClassicalTigerController::ProduceResult(std::vector<uint16_t>& result, std:
   auto entry = [this](size_t i) { return i < winBets.size() ? winBets[i] : -1.0f; };
   middle.clear();
   if (winBet <= 0) {
-    middle = {SlotRandom::GetSlotRandom(3, 5), SlotRandom::GetSlotRandom(1, 2), SlotRandom::GetSlotRandom(0, 5)};
+    middle = {SlotRandom::GetSlotRandom(3, 5), SlotRandom::GetSlotRandom(1, 2),
+              SlotRandom::GetSlotRandom(0, 5)};
   } else if (winBet == entry(7)) {
     const int x = SlotRandom::GetSlotRandom(3, 5);
     for (int s = 3; s <= 5; ++s) {

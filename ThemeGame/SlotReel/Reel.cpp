@@ -138,7 +138,9 @@ void Reel::CheckWin() {
   SlotGame* game = SlotGame::Inst();
   if (!game || resultSymbols.size() < static_cast<size_t>(row) * col) return;
   const int32_t wild = game->_WILD;
-  auto special = [game](int32_t s) { return s == game->_SCATTER || s == game->_JACKPOT || s == game->_BONUS; };
+  auto special = [game](int32_t s) {
+    return s == game->_SCATTER || s == game->_JACKPOT || s == game->_BONUS;
+  };
   std::map<int, SlotLineResult> lines;
   const auto& payLines = game->_payLines;
   for (size_t k = 0; k < payLines.size(); ++k) {

@@ -35,8 +35,8 @@ TigerReelController::TigerReelController(ui::Ptr<ui::Component> root_, uint16_t 
   auto def = std::make_shared<SlotEffectDef>();
   SlotGame* game = SlotGame::Inst();
   const std::string path = "Games/" + (game ? game->GetGameId() : std::string()) + "/zeus";
-  const char* animations[] = {"slot_wild",      "zeus_7_red",     "zeus_7_blue",
-                              "slot_bar_red2",  "slot_bar_blue2", "slot_bar_white"};
+  const char* animations[] = {"slot_wild",     "zeus_7_red",     "zeus_7_blue",
+                              "slot_bar_red2", "slot_bar_blue2", "slot_bar_white"};
   for (int32_t s = 0; s < 6; ++s)
     def->_animations[s] = {path, animations[s]};
   if (view) {

@@ -6,6 +6,8 @@
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 
 std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClasses() {
+  // One class a line, so a new theme is a line of its own.
+  // clang-format off
   return {
       SLOT_THEME_CLASS(ThemeFixturePlain),
       SLOT_THEME_CLASS(ThemeFixtureFreeJackpot),
@@ -14,4 +16,5 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeFixtureClimb),
       SLOT_THEME_CLASS(ThemeFixtureQuickFire),
   };
+  // clang-format on
 }

@@ -50,13 +50,14 @@ void SlotAudio::BuildCustomCatalog() {
     _customCatalog[pkg] = kThemeMusic;
 
   // The fixture themes of the built-in data bring their music and their loading sound.
-  for (const char* pkg : {"theme_fixtureplain", "theme_fixturefreejackpot", "theme_fixturerespin", "theme_fixtureboss",
-                          "theme_fixtureclimb", "theme_fixturequickfire"})
+  for (const char* pkg : {"theme_fixtureplain", "theme_fixturefreejackpot", "theme_fixturerespin"})
     _customCatalog[pkg] = {"bg", "free", "loading"};
+  // And the feature fixtures their feature's sounds.
   _customCatalog["theme_fixtureclimb"] = {"bg", "free", "loading", "ring", "wild_lz"};
   _customCatalog["theme_fixturequickfire"] = {"bg", "free", "loading", "quickfire", "ring"};
-  _customCatalog["theme_fixtureboss"] = {"bg",        "free",      "loading", "attack", "attack3", "die_boss1",
-                                         "die_boss2", "die_boss3", "victory", "defeat", "featuregame", "win_big", "box"};
+  _customCatalog["theme_fixtureboss"] = {"bg",          "free",      "loading",   "attack",  "attack3",
+                                         "die_boss1",   "die_boss2", "die_boss3", "victory", "defeat",
+                                         "featuregame", "win_big",   "box"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};

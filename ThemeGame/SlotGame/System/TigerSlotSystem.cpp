@@ -100,7 +100,8 @@ class TigerSlotPopup : public std::enable_shared_from_this<TigerSlotPopup> {
   void ShowMultiples() const {
     const uint64_t bet = SlotTools::FixedHisBet();
     for (size_t i = 0; i < 8 && i < tiger_->winBets.size(); ++i) {
-      SetText(fmt::format("multiple_{}", i + 1), SlotTools::FormatGoldUnit(num::BigInt(Coins(tiger_->winBets[i], bet)), 0, 11));
+      SetText(fmt::format("multiple_{}", i + 1),
+              SlotTools::FormatGoldUnit(num::BigInt(Coins(tiger_->winBets[i], bet)), 0, 11));
     }
   }
   static uint64_t Coins(float multiple, uint64_t bet) {

@@ -119,7 +119,8 @@ void ShowSpinsLeft(const BossScreen& s) {
 // The three segments hold a third of the health each, the top one first.
 void ShowBlood(BossScreen& s, double v) {
   View view = s.view.lock();
-  if (auto t = Item<ui::TextField>(view, "blood")) t->SetVar("blood", std::to_string(static_cast<int>(v * 100)));
+  if (auto t = Item<ui::TextField>(view, "blood"))
+    t->SetVar("blood", std::to_string(static_cast<int>(v * 100)));
   constexpr double step = 1.0 / 3.0;
   int bar = 2;
   for (int i = 0; i < 3; ++i) {
@@ -167,7 +168,8 @@ void BossUpdate(const std::any& payload, Next next) {
   if (loader && !loader->visible()) {
     loader->SetVisible(true);
     SkeletonLoaderExtend::SafelyPlayLoop(loader, "stand");
-    PlayTransition(view, "show" + std::to_string(BossIndex() + 1), [payload, next] { BossUpdate(payload, next); });
+    PlayTransition(view, "show" + std::to_string(BossIndex() + 1),
+                   [payload, next] { BossUpdate(payload, next); });
     return;
   }
   ShowSpinsLeft(*s);
@@ -374,7 +376,8 @@ void OnWinFreeGame(const std::any& payload, Next next) {
     next();
     SlotUIMaster::Inst().Trigger(SlotUIMSG::START_FREE_GAME);
   };
-  ui::Ptr<ui::Window> win = SlotTools::CreatePopupWindow(gameId, "popup_featuregame", onClose, true, false, false);
+  ui::Ptr<ui::Window> win =
+      SlotTools::CreatePopupWindow(gameId, "popup_featuregame", onClose, true, false, false);
   View content = win ? win->content() : nullptr;
   if (!content) {
     core::Log::Error("boss battle: no popup_featuregame");
@@ -466,7 +469,8 @@ void OnFreeGameCompleted(const std::any& payload) {
           Delay(2.0, [weakView, total] {
             SlotUIMaster::Inst().Trigger(SlotUIMSG::FREE_GAME_CLOSED);
             SlotEvent::Trigger("get_freegame_reward", UniValue(0));
-            if (auto v = weakView.lock(); v && v->GetController("c1")) v->GetController("c1")->SetSelectedIndex(0);
+            if (auto v = weakView.lock(); v && v->GetController("c1"))
+              v->GetController("c1")->SetSelectedIndex(0);
             TaskTypeController::EndFreeGameTrigger(total);
           });
         },
@@ -484,9 +488,10 @@ void OnFreeGameCompleted(const std::any& payload) {
   if (auto t = Item<ui::TextField>(content, "free_games_text")) t->SetVar("count", std::to_string(spins));
   auto gold = Item<ui::TextField>(content, "free_win_gold");
   auto roll = std::make_shared<tween::Sequence>();
-  *roll = SlotTools::CreateFlipNumberAction(1, 120, num::BigInt(0), num::BigInt(total), [gold](const num::BigInt& v) {
-    if (ui::Alive(gold)) gold->SetVar("count", gameui::CoinText(v));
-  });
+  *roll = SlotTools::CreateFlipNumberAction(1, 120, num::BigInt(0), num::BigInt(total),
+                                            [gold](const num::BigInt& v) {
+                                              if (ui::Alive(gold)) gold->SetVar("count", gameui::CoinText(v));
+                                            });
   std::weak_ptr<ui::Window> weakWin = win;
   gameui::OnClick(Item<ui::Button>(content, "collect"), [weakWin, roll, gold, total, finish] {
     if (*roll && roll->IsActive()) {
@@ -533,8 +538,10 @@ void SlotGameUI::BindBossBattle(View gameView, View root) {
     s->bars[i] = bar;
   }
   SlotUIMaster& ui = SlotUIMaster::Inst();
-  ui.BindUI(SlotUIMSG::FREE_GAME_COMPLETED, [](const std::any& payload, Next) { OnFreeGameCompleted(payload); });
-  ui.BindUI(SlotUIMSG::FREE_GAME_ANIMATION, [](const std::any&, Next next) { OnFreeGameAnimation(std::move(next)); });
+  ui.BindUI(SlotUIMSG::FREE_GAME_COMPLETED,
+            [](const std::any& payload, Next) { OnFreeGameCompleted(payload); });
+  ui.BindUI(SlotUIMSG::FREE_GAME_ANIMATION,
+            [](const std::any&, Next next) { OnFreeGameAnimation(std::move(next)); });
   ui.BindUI(SlotUIMSG::WIN_FREE_GAME,
             [](const std::any& payload, Next next) { OnWinFreeGame(payload, std::move(next)); });
   if (auto gc = Item<ui::Object>(gameView, "gc")) gc->SetVisible(false);
@@ -583,7 +590,8 @@ void SlotGameUI::BindBossBattle(View gameView, View root) {
   ui.BindUI(SlotUIMSG::ON_BOSS_SPIN_BEGIN, [weak](const std::any&, Next) {
     if (auto live = weak.lock()) ShowSpinsLeft(*live);
   });
-  ui.BindUI(SlotUIMSG::ON_BOSS_UPDATE, [](const std::any& payload, Next next) { BossUpdate(payload, std::move(next)); });
+  ui.BindUI(SlotUIMSG::ON_BOSS_UPDATE,
+            [](const std::any& payload, Next next) { BossUpdate(payload, std::move(next)); });
   ui.BindUI(SlotUIMSG::ON_BOSS_SPIN_END, [](const std::any&, Next next) {
     const BossBattle& boss = Boss();
     if (boss.leftSpinCount > 0 || boss.IsDead()) {

@@ -45,9 +45,9 @@ void ThemeFixtureClimb::OnBeforeSpin() {
       },
       p && p->free);
   if (climb.IsWin()) {
-    game->_controller->_climb->push_back(
-        SlotCell{static_cast<uint16_t>(climb.GetBuffRow()), static_cast<uint16_t>(climb.GetBuffCol()),
-                 static_cast<uint16_t>(climb.GetBuffSym())});
+    game->_controller->_climb->push_back(SlotCell{static_cast<uint16_t>(climb.GetBuffRow()),
+                                                  static_cast<uint16_t>(climb.GetBuffCol()),
+                                                  static_cast<uint16_t>(climb.GetBuffSym())});
   }
 }
 
@@ -66,13 +66,14 @@ void ThemeFixtureQuickFire::OnBeforeSpin() {
   SlotQuickFireController& qf = SlotQuickFireController::Inst();
   const int32_t count = qf.ProduceQfCountAll(p && p->free ? 20 : 15);
   qf.Clear();
-  qf.Apply(std::max(count, 1), game->_occupiedCells,
-           [game](uint16_t cell, uint16_t symbol) {
-             if (cell >= game->_resultSymbols.size()) return;
-             game->_resultSymbols[cell] = symbol;
-             game->_occupiedCells[cell] = true;
-           },
-           false);
+  qf.Apply(
+      std::max(count, 1), game->_occupiedCells,
+      [game](uint16_t cell, uint16_t symbol) {
+        if (cell >= game->_resultSymbols.size()) return;
+        game->_resultSymbols[cell] = symbol;
+        game->_occupiedCells[cell] = true;
+      },
+      false);
 }
 
 task::Task<> ThemeFixtureQuickFire::AfterReelDonePostHandler() {

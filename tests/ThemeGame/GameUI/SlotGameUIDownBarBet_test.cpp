@@ -102,8 +102,8 @@ TEST(BetControl, BetChangedFanOutAndTheThemeTable) {
   SlotUIMaster::Inst().Trigger(SlotUIMSG::BET_CHANGED, std::any(int32_t{-1}));
   const std::string bet = std::to_string(s.game().GetBet());
   EXPECT_EQ(order, (std::vector<std::string>{"CHANGE_JACKPOT_STATE", "UPDATE_QUICKFIRE", "UPDATE_CLIMB_COIN",
-                                             "meters " + bet, "ON_BOSS_UPDATE",
-                                             "LegendOfAthena", "ThemeDragonVsTiger"}));
+                                             "meters " + bet, "ON_BOSS_UPDATE", "LegendOfAthena",
+                                             "ThemeDragonVsTiger"}));
   // Every boss now fights at the bet played.
   for (const BossBattle& boss : BossBattleMaster::Inst().bossBattles)
     EXPECT_EQ(boss._currentBet, s.game().GetBet());

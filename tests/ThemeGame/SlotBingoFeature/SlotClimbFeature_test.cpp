@@ -94,7 +94,8 @@ TEST(SlotClimbFeature, CellChoiceByGroupAndGame) {
     bool free;
     bool groupC;
     double winRate;
-  } cases[] = {{"group A", false, false, 0.01}, {"group C", false, true, 0.02}, {"free games", true, false, 0.2}};
+  } cases[] = {
+      {"group A", false, false, 0.01}, {"group C", false, true, 0.02}, {"free games", true, false, 0.2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     GameWorld w;
@@ -153,10 +154,12 @@ TEST(SlotClimbFeature, ApplyTakesTheArrivingCoinAndMovesTheStripOn) {
   for (int i = 0; i < 400 && (placed < 5 || without < 5); ++i) {
     const auto before = f.coinDatas;
     int cell = -1;
-    f.Apply([&cell](int32_t c, int32_t sym) {
-      cell = c;
-      EXPECT_EQ(sym, 13);
-    }, false);
+    f.Apply(
+        [&cell](int32_t c, int32_t sym) {
+          cell = c;
+          EXPECT_EQ(sym, 13);
+        },
+        false);
     for (int k = 0; k + 1 < SlotClimbFeature::kSlots; ++k)
       EXPECT_EQ(f.coinDatas[static_cast<size_t>(k)], before[static_cast<size_t>(k + 1)]);
     if (cell < 0) {

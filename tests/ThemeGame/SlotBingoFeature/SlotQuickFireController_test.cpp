@@ -85,10 +85,13 @@ TEST(SlotQuickFireController, RevealOrdersCountDownWithinEachColumn) {
     cells[i] = !(i == 1 || i == 5 || i == 6 || i == 13);
   cells[13] = false;
   std::vector<uint16_t> placed;
-  const auto& orders = qf.Apply(4, cells, [&placed](uint16_t c, uint16_t s) {
-    EXPECT_EQ(s, 12);
-    placed.push_back(c);
-  }, false);
+  const auto& orders = qf.Apply(
+      4, cells,
+      [&placed](uint16_t c, uint16_t s) {
+        EXPECT_EQ(s, 12);
+        placed.push_back(c);
+      },
+      false);
   EXPECT_EQ(placed, (std::vector<uint16_t>{1, 5, 6, 13}));
   EXPECT_EQ(orders, (std::vector<int32_t>{1, 3, 2, 4}));
   // A second board of the same spin numbers on after the first.
@@ -99,7 +102,9 @@ TEST(SlotQuickFireController, RevealOrdersCountDownWithinEachColumn) {
   EXPECT_EQ(qf.GetOrderState(), 7);
 
   int calls = 0;
-  EXPECT_TRUE(qf.Apply(0, {}, [&calls](uint16_t, uint16_t) { ++calls; }, false).empty());
+  EXPECT_TRUE(qf.Apply(
+                    0, {}, [&calls](uint16_t, uint16_t) { ++calls; }, false)
+                  .empty());
   EXPECT_EQ(calls, 0);
 }
 
@@ -112,7 +117,8 @@ TEST(SlotQuickFireController, MoreSymbolsThanFreeCellsFillThemAll) {
   for (uint16_t i = 0; i < 12; ++i)
     cells[i] = true;
   std::vector<uint16_t> placed;
-  qf.Apply(9, cells, [&placed](uint16_t c, uint16_t) { placed.push_back(c); }, false);
+  qf.Apply(
+      9, cells, [&placed](uint16_t c, uint16_t) { placed.push_back(c); }, false);
   EXPECT_EQ(placed, (std::vector<uint16_t>{12, 13, 14}));
   EXPECT_EQ(slotgametest::CountLines(w.h.log(), core::LogLevel::Error, "9 symbols for 3 free cells"), 1);
 }

@@ -35,8 +35,8 @@ TEST(ElementData, ExchangeTurnsEachThirteenIntoFourteen) {
   screentest::ScreenWorld s(Climb());
   auto& reels = s.game()._reels;
   ASSERT_EQ(reels.size(), 5u);
-  std::vector<std::shared_ptr<SymbolNode>> thirteens = {reels[0]->GetSymbolNode(0), reels[2]->GetSymbolNode(1),
-                                                        reels[4]->GetSymbolNode(2)};
+  std::vector<std::shared_ptr<SymbolNode>> thirteens = {
+      reels[0]->GetSymbolNode(0), reels[2]->GetSymbolNode(1), reels[4]->GetSymbolNode(2)};
   for (auto& reel : reels) {
     for (int r = 0; r < 3; ++r)
       reel->GetSymbolNode(r)->SetFrame(uint16_t{3}, true);

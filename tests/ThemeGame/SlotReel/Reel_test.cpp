@@ -44,7 +44,8 @@ struct SetWorld {
     set.resultSymbols.assign(15, 0);
     for (int r = 0; r < 3; ++r) {
       for (int c = 0; c < 5; ++c)
-        set.resultSymbols[static_cast<size_t>((2 - r) * 5 + c)] = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        set.resultSymbols[static_cast<size_t>((2 - r) * 5 + c)] =
+            rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
     }
   }
   GameWorld w;
@@ -56,9 +57,9 @@ TEST(Reel, CheckWinPaysRunsOfThreeOrMore) {
   struct Case {
     const char* name;
     std::vector<uint16_t> middle;
-    int run;           // cells of the paying run, 0 for none
-    uint16_t symbol;   // the symbol it pays as
-    uint64_t total;    // with a bet of 500 over 20 lines: 25 a line
+    int run;          // cells of the paying run, 0 for none
+    uint16_t symbol;  // the symbol it pays as
+    uint64_t total;   // with a bet of 500 over 20 lines: 25 a line
   } cases[] = {
       {"wild wild A A B", {W, W, 7, 7, 2}, 4, 7, 25 * 30},
       {"A A B", {7, 7, 2, 3, 4}, 0, 0, 0},
@@ -102,7 +103,8 @@ TEST(Reel, FeatureSpinsCountDownThenFinish) {
   Reel set(nullptr, 3, 5, 3);
   int stopped = 0, finished = 0;
   set.Spin2([&stopped] { ++stopped; }, [&finished] { ++finished; });
-  EXPECT_EQ(log, (std::vector<std::string>{"set-feature-spin 3", "set-feature-spin-statu 3", "set-feature-spin 2"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"set-feature-spin 3", "set-feature-spin-statu 3",
+                                           "set-feature-spin 2"}));
   EXPECT_EQ(set.remainSpinCount, 2);
   EXPECT_EQ(stopped, 1);
   EXPECT_EQ(set.GetResultSymbols().size(), 15u);
@@ -133,7 +135,8 @@ TEST(Reel, SetOnScreenSpinsAndAnswersTaps) {
   ASSERT_TRUE(s.h().RunUntil([&stopped] { return stopped; }, 60 * 10));
   for (size_t c = 0; c < 5; ++c) {
     for (int r = 0; r < 3; ++r)
-      EXPECT_EQ(set.reels[c]->GetSymbolNode(r)->GetSymbol(), set.GetResultSymbols()[c + 5 * static_cast<size_t>(r)]);
+      EXPECT_EQ(set.reels[c]->GetSymbolNode(r)->GetSymbol(),
+                set.GetResultSymbols()[c + 5 * static_cast<size_t>(r)]);
   }
   EXPECT_EQ(set.OnWin(WIN_RESULT_TYPE::JACKPOT, {}), 0u);
   int spins = 0;

@@ -28,13 +28,13 @@ TEST(BossBattle, DamageFollowsTheToughnessTable) {
     int levels;
     double damage;
   } cases[] = {
-      {0, 0, 2000, 0, 0.0125},          // a losing spin that still hurts counts as 5x
-      {0, 2000, 2000, 0, 0.0125},       // 1x hurts as 5x
-      {0, 20000, 2000, 0, 0.025},       // 10x
-      {0, 40000, 2000, 0, 0.05},        // 20x
+      {0, 0, 2000, 0, 0.0125},     // a losing spin that still hurts counts as 5x
+      {0, 2000, 2000, 0, 0.0125},  // 1x hurts as 5x
+      {0, 20000, 2000, 0, 0.025},  // 10x
+      {0, 40000, 2000, 0, 0.05},   // 20x
       {2, 40000, 2000, 0, 20.0 / 600 * 0.4},
       {0, 20000, 2000, 14, 10.0 / 240},  // fourteen levels up: the bracket is 1
-      {0, 20000, 0, 0, 0.0125},         // bet 0: the floor, not a division by zero
+      {0, 20000, 0, 0, 0.0125},          // bet 0: the floor, not a division by zero
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id * 1000 + c.levels);

@@ -165,11 +165,13 @@ TEST(BossScreen, FeatureBuyCostsAHundredBets) {
     s.player->SetBetLevel(1);
     ASSERT_EQ(s.game().GetBet(), 5000u);
     int short_ = 0;
-    SlotUIMaster::Inst().BindUI(SlotUIMSG::GOLD_NOT_ENOUGH, [&short_](const std::any&, SlotNextAction) { ++short_; });
+    SlotUIMaster::Inst().BindUI(SlotUIMSG::GOLD_NOT_ENOUGH,
+                                [&short_](const std::any&, SlotNextAction) { ++short_; });
     ASSERT_TRUE(s.h().Tap(s.Root() + "/feature"));
     ASSERT_TRUE(s.Showing("popup_featuregame"));
     EXPECT_EQ(s.Page("window:popup_featuregame", "c1"), "ad");
-    EXPECT_EQ(s.Text("window:popup_featuregame/free_games_text"), SlotTools::FormatGoldUnit(num::BigInt(500000), 0, 11));
+    EXPECT_EQ(s.Text("window:popup_featuregame/free_games_text"),
+              SlotTools::FormatGoldUnit(num::BigInt(500000), 0, 11));
     ASSERT_TRUE(s.h().Tap("window:popup_featuregame/buy"));
     if (c.bought) {
       EXPECT_EQ(short_, 0);
