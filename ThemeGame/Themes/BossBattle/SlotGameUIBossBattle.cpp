@@ -398,7 +398,11 @@ void OnWinFreeGame(const std::any& payload, Next next) {
     std::weak_ptr<ui::Button> weakSpin = freespin;
     const int64_t spins = *n;
     gameui::OnClick(freespin, [weakSpin, count, spins, clickClose] {
-      SlotTools::ShowRewardAd("freespin", [weakSpin, count, spins, clickClose](bool ok) {
+      // The video answers again when it closes: the first answer decides.
+      auto answered = std::make_shared<bool>(false);
+      SlotTools::ShowRewardAd("freespin", [weakSpin, count, spins, clickClose, answered](bool ok) {
+        if (*answered) return;
+        *answered = true;
         if (!ok) {
           clickClose();
           return;

@@ -7,6 +7,7 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/Themes/BossBattle/BossBattle.h"
 #include "platform/ui/ProgressBar.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
@@ -184,6 +185,45 @@ TEST(BossScreen, FeatureBuyCostsAHundredBets) {
       EXPECT_TRUE(s.Showing("popup_featuregame"));
     }
   }
+}
+
+// The boss themes' own free-game windows: the start offers five more spins
+// for a video and starts on close; the result counts up, a first collect
+// shows the total, the second pays the win message and closes the free game.
+TEST(BossScreen, FreeGameWindows) {
+  ScreenWorld s(Boss());
+  s.h().Advance(3);
+  s.sdk().SetRewardedAvailable(true);
+  std::vector<std::string> sent;
+  for (SlotUIMSG msg : {SlotUIMSG::START_FREE_GAME, SlotUIMSG::FREE_GAME_CLOSED}) {
+    SlotUIMaster::Inst().BindUI(msg, [&sent, msg](const std::any&, SlotNextAction) {
+      sent.push_back(std::string(SlotUIMSGName(msg)));
+    });
+  }
+  bool next = false;
+  SlotUIMaster::Inst().Trigger(SlotUIMSG::WIN_FREE_GAME, std::any(int32_t{10}), [&next] { next = true; });
+  ASSERT_TRUE(s.Showing("popup_featuregame"));
+  EXPECT_EQ(s.Page("window:popup_featuregame", "c1"), "game");
+  EXPECT_EQ(s.Text("window:popup_featuregame/free_games_text"), "10");
+  ASSERT_TRUE(s.h().Tap("window:popup_featuregame/freespin"));
+  ASSERT_TRUE(
+      s.h().RunUntil([&s] { return s.Text("window:popup_featuregame/free_games_text") == "15"; }, 60 * 5));
+  EXPECT_FALSE(next);
+  ASSERT_TRUE(s.h().RunUntil([&next] { return next; }, 60 * 5));
+  EXPECT_EQ(sent, (std::vector<std::string>{"START_FREE_GAME"}));
+
+  s.Listen({"get_freegame_reward"});
+  SpinPipeline::Current()->setTotalWin(3000);  // below a big win: no popup in between
+  SlotUIMaster::Inst().Trigger(SlotUIMSG::FREE_GAME_COMPLETED, std::any(int32_t{8}));
+  ASSERT_TRUE(s.Showing("Window_FreeGame"));
+  EXPECT_EQ(s.Text("window:Window_FreeGame/free_games_text"), "8 FREE GAMES");
+  ASSERT_TRUE(s.h().Tap("window:Window_FreeGame/collect"));
+  EXPECT_TRUE(s.Showing("Window_FreeGame")) << s.Text("window:Window_FreeGame/free_win_gold");
+  ASSERT_TRUE(s.h().Tap("window:Window_FreeGame/collect"));
+  EXPECT_FALSE(s.Showing("Window_FreeGame"));
+  ASSERT_TRUE(s.h().RunUntil([&sent] { return sent.size() == 2; }, 60 * 10));
+  EXPECT_EQ(sent.back(), "FREE_GAME_CLOSED");
+  EXPECT_EQ(s.Count("get_freegame_reward 0"), 1);
 }
 
 }  // namespace
