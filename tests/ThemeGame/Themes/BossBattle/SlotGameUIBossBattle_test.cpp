@@ -226,4 +226,29 @@ TEST(BossScreen, FreeGameWindows) {
   EXPECT_EQ(s.Count("get_freegame_reward 0"), 1);
 }
 
+// Without the boss's loader the fight goes on: each hurt and the victory
+// call their continuation once.
+TEST(BossScreen, AMissingLoaderRunsEachContinuationOnce) {
+  ScreenWorld s(Boss());
+  s.h().Advance(3);
+  auto loader = s.Find(s.Root() + "/boss1");
+  ASSERT_NE(loader, nullptr);
+  s.view->RemoveChild(*loader, true);
+  int next = 0;
+  Current().lastBlood = 0.5f;
+  Current().blood = 0.45f;
+  for (bool second : {false, true})
+    SlotUIMaster::Inst().Trigger(SlotUIMSG::ON_BOSS_HURT, std::any(second), [&next] { ++next; });
+  s.h().Advance(2);
+  EXPECT_EQ(next, 2);
+  Current().blood = 0;
+  SlotUIMaster::Inst().Trigger(SlotUIMSG::ON_BOSS_HURT, std::any(false), [&next] { ++next; });
+  ASSERT_TRUE(s.h().RunUntil([&s] { return s.Showing("popup_box"); }, 60 * 20));
+  ASSERT_TRUE(s.h().Tap("window:popup_box/box1"));
+  ASSERT_TRUE(s.h().RunUntil([&next] { return next == 3; }, 60 * 20));
+  s.h().Advance(5);
+  EXPECT_EQ(next, 3);
+  EXPECT_EQ(BossBattleMaster::Inst().currentBossIdx, 1);
+}
+
 }  // namespace
