@@ -302,6 +302,8 @@ void Victory(Next next) {
 void Defeat(Next next) {
   next = OnceNext(std::move(next));
   FeatureStats::Inst().Count(kFeature, "bosses lost");
+  // Listed even while every offer is declined.
+  FeatureStats::Inst().Count(kFeature, "extra spins", 0);
   const std::string gameId = SlotGame::Inst() ? SlotGame::Inst()->GetGameId() : std::string();
   auto offer = [gameId, next] {
     auto declined = [next] {
