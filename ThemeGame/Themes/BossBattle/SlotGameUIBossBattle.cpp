@@ -528,6 +528,9 @@ void SlotGameUI::BindBossBattle(View gameView, View root) {
   core::Lazy<Holder>::Inst().screen.reset();
   if (!gameView || !gameView->FindChild("boss_blood")) {
     if (auto tips = root ? root->FindChild("tips") : nullptr) tips->SetVisible(false);
+    // A boss theme entered before must not answer for this one.
+    for (SlotUIMSG msg : {SlotUIMSG::ON_BOSS_SPIN_BEGIN, SlotUIMSG::ON_BOSS_UPDATE, SlotUIMSG::ON_BOSS_DEAD})
+      SlotUIMaster::Inst().BindUI(msg, {});
     return;
   }
   auto s = std::make_shared<BossScreen>();
