@@ -224,6 +224,10 @@ class TigerSlotPopup : public std::enable_shared_from_this<TigerSlotPopup> {
   std::unique_ptr<TigerReelController> reel_;
 };
 
+struct OpenPopup {
+  std::shared_ptr<TigerSlotPopup> popup;
+};
+
 }  // namespace
 
 void SlotGame::PopupTigerReelSlot(int count, std::function<void()> onComplete) {
@@ -239,6 +243,7 @@ void SlotGame::PopupTigerReelSlot(int count, std::function<void()> onComplete) {
   TigerSlotLog().spins.clear();
   auto popup = std::make_shared<TigerSlotPopup>(win, std::max(count, 0), std::move(onComplete));
   popup->Start();
-  // Held by the window's content: the popup goes with the window.
-  win->content()->data = popup;
+  // One mini slot at a time: the next one opened lets this one go. Not held
+  // by the window, whose content the columns hold.
+  core::Lazy<OpenPopup>::Inst().popup = popup;
 }
