@@ -13,6 +13,7 @@
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotReel/SymbolNode.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/Controller.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Root.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
@@ -145,6 +146,44 @@ TEST(Reel, SetOnScreenSpinsAndAnswersTaps) {
   EXPECT_EQ(spins, 1);
   set.Dispose();
   EXPECT_TRUE(set.reels.empty());
+}
+
+// The quick-fire reveal: each quick-fire cell, column by column from the
+// bottom, turns to its order's page 0.8 s in; 1.8 s to wait, 0 without any.
+TEST(Reel, QuickFireOrdersRevealColumnByColumn) {
+  screentest::Options o;
+  o.theme = "theme_fixturequickfire";
+  o.scripted = false;
+  screentest::ScreenWorld s(o);
+  auto comp = s.Comp(s.Root() + "/qf_reel");
+  ASSERT_NE(comp, nullptr);
+  Reel set(comp, 3, 5);
+  ASSERT_EQ(set.reels.size(), 5u);
+  EXPECT_EQ(set.QkOrderSymbol(), 0.0f);  // no count set
+  set.SetQfCount(3);
+  for (auto& reel : set.reels) {
+    for (int r = 0; r < 3; ++r)
+      reel->GetSymbolNode(r)->SetFrame(uint16_t{4}, true);
+  }
+  EXPECT_EQ(set.QkOrderSymbol(), 0.0f);  // none on the board
+  // Cells (column, row) (1, 2), (1, 0), (3, 1) in reveal order: column 1 bottom first.
+  set.reels[1]->GetSymbolNode(2)->SetFrame(uint16_t{12}, true);
+  set.reels[1]->GetSymbolNode(0)->SetFrame(uint16_t{12}, true);
+  set.reels[3]->GetSymbolNode(1)->SetFrame(uint16_t{12}, true);
+  set.orders = {2, 1, 3};
+  EXPECT_EQ(set.QkOrderSymbol(), 1.8f);
+  auto page = [&set](int c, int r) {
+    auto cell = std::dynamic_pointer_cast<ui::Component>(
+        set.reels[static_cast<size_t>(c)]->GetSymbolNode(r)->GetRoot());
+    return cell->ControllerAt(0)->selectedIndex();
+  };
+  s.h().Advance(0.7);
+  EXPECT_EQ(page(1, 0), 0);
+  s.h().Advance(0.2);
+  EXPECT_EQ(page(1, 0), 2);
+  EXPECT_EQ(page(1, 2), 1);
+  EXPECT_EQ(page(3, 1), 3);
+  EXPECT_EQ(page(0, 0), 0);
 }
 
 }  // namespace
