@@ -71,6 +71,17 @@ Result Play(const debug::Arg&) {
     won += r.spins[i].coins;
   }
   out += fmt::format("run: {} spins, won {}", r.spins.size() - first, Coins(won));
+  // A run that won opens the win popup: its collect pays, as a player's would.
+  ui::Window* popup = ui::Root::Inst().FindWindow("popup_collect_coin");
+  if (won > 0 && popup && popup->showing()) {
+    const num::BigInt paidBefore = r.paid;
+    auto collect = ui::Query::TryFind("window:popup_collect_coin/bt_collect");
+    if (!collect || !ui::Input::Blocker(*collect).empty() || !ui::Input::Tap(collect))
+      return Result::Fail(out + "\nthe win popup's collect cannot be tapped");
+    if (!loop.RunUntil([&r, paidBefore] { return r.paid != paidBefore; }, kFramesPerSpin))
+      return Result::Fail(out + "\nthe win popup did not pay");
+    out += fmt::format(", paid {}", SlotTools::FormatGold(r.paid - paidBefore));
+  }
   return Result::Ok(out);
 }
 
