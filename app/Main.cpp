@@ -17,6 +17,7 @@
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/Debug/FeatureCommands.h"
+#include "ThemeGame/Debug/MiniSlotCommands.h"
 #include "ThemeGame/Debug/PopupCommands.h"
 #include "ThemeGame/Debug/SpinCommands.h"
 #include "ThemeGame/Debug/ThemeCommands.h"
@@ -114,6 +115,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterThemeCommands(run.console);
   RegisterSpinCommands(run.console);
   RegisterFeatureCommands(run.console);
+  RegisterMiniSlotCommands(run.console);
   RegisterShopCommands(run.console);
   RegisterTraceCommands(run.console);
   RegisterDebugCommands(run.console);

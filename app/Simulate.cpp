@@ -169,8 +169,7 @@ std::string FormatSimulateReport(const SlotSimulationResult& r, bool json) {
   out += fmt::format("win         mean {:.4f}x, max {:.2f}x the bet\n", meanMultiple, r.maxWinMultiple);
   out += fmt::format("speed       {:.0f} spins/s ({:.2f} s)\n", speed, r.seconds);
   // Bets and wins as the spins' records give them; the end is the balance.
-  const std::string rewards =
-      r.rewards == num::BigInt(0) ? "" : " + level-up rewards " + r.rewards.ToString();
+  const std::string rewards = r.rewards == num::BigInt(0) ? "" : " + rewards " + r.rewards.ToString();
   out += fmt::format("ledger      {} (start {} - bets {} + wins {}{} {} end {}; from the spins' records)\n",
                      ledger, r.startCoins.ToString(), r.bets.ToString(), r.wins.ToString(), rewards,
                      r.ledgerExact ? "=" : "!=", r.endCoins.ToString());

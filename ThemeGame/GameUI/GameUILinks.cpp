@@ -17,8 +17,6 @@ GameUILinks& GameUILinks::Inst() {
 }
 
 GameUILinks::GameUILinks() {
-  bossOnBetChanged = [](uint64_t) { Note("bossOnBetChanged"); };
-  bindBossBattle = [](View, View) { Note("bindBossBattle"); };
   bindRespinGame = [](View) { Note("bindRespinGame"); };
   dressHotIcons = [](const std::vector<ui::Ptr<ui::Button>>&, bool) {
     Note("dressHotIcons");

@@ -1,6 +1,6 @@
 #pragma once
 // GameUILinks: what the game screen reaches in parts of the game that are not
-// built yet (collect meters, boss battle, respin and free-game windows, timed
+// built yet (collect meters, respin and free-game windows, timed
 // activities, missions, the level challenge) and the table of theme classes
 // that react to a bet change.
 
@@ -42,9 +42,6 @@ struct GameUILinks {
 
   SlotGameLinks::CallLog calls;
 
-  // ---- boss battle ----
-  std::function<void(uint64_t bet)> bossOnBetChanged;
-  std::function<void(View gameView, View root)> bindBossBattle;
 
   // ---- feature windows ----
   std::function<void(View gameView)> bindRespinGame;

@@ -66,7 +66,17 @@ void ScreenBot::Tick() {
     if (!TapPath("window:Win/bt_collect_normal")) TapPath("window:Win/bt_collect");
     return;
   }
-  for (const char* name : {"Popup_coin_rescue", "Popup_win_double", "shop", "Popup_Rating"}) {
+  // The boss battle's: the first box, the declined extra spins, the free game's start and collect.
+  if (WindowShows("popup_box")) {
+    TapPath("window:popup_box/box1");
+    return;
+  }
+  if (WindowShows("Window_FreeGame")) {
+    TapPath("window:Window_FreeGame/collect");
+    return;
+  }
+  for (const char* name : {"Popup_coin_rescue", "Popup_win_double", "shop", "Popup_Rating",
+                           "popup_extrachance", "popup_featuregame"}) {
     if (WindowShows(name)) {
       TapPath(std::string("window:") + name + "/bt_close");
       return;

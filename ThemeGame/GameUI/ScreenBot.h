@@ -2,7 +2,8 @@
 // ScreenBot: a player who spins on the game screen by tapping its spin button
 // and closes every window the spins bring without taking an offer: the big
 // win's plain collect, the level-up's plain collect, the rescue's, the
-// shop's and the win-double's close buttons.
+// shop's and the win-double's close buttons; the boss battle's first box,
+// declined extra spins and free-game start and collect.
 
 #include <cstdint>
 #include <string>

@@ -88,7 +88,7 @@ void SlotGameUI::Init(const std::string&, View gameView) {
                                                           HeadlessUiBinding::Mode::FeatureWindows);
   }
   SlotRateUs::BindRateUs();
-  GameUILinks::Inst().bindBossBattle(gameView, root);
+  BindBossBattle(gameView, root);
   if (game && game->gameTheme) {
     View v = gameView;
     if (gameView && gameView->FindChild("MainWheel") && !gameView->FindChild("jackpot"))

@@ -4,6 +4,7 @@
 // bars, the spin start and stop messages and the feature windows, and
 // leaving the theme tears it down again.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 namespace ui {
 class Component;
 class Root;
+class TextField;
 }  // namespace ui
 class HeadlessUiBinding;
 class SlotGameUIDownBar;
@@ -57,6 +59,12 @@ class SlotGameUI : public engine::Behaviour {
   // The coin-rescue offer; listener runs once when it is closed, accepted or
   // declined. Without a game screen on the stage it is declined at once.
   void PopupRescuePrize(std::function<void()> listener);
+  // The boss battle's part of the screen (its bar, hurts, victory and defeat
+  // windows, its free-game and feature-buy windows); nothing without "boss_blood".
+  void BindBossBattle(View gameView, View root);
+  // Counts the text's "count" from `from` to `to` over seconds x 60 frames, then done.
+  static void FlipGold(ui::Ptr<ui::TextField> text, float seconds, uint64_t from, uint64_t to,
+                       std::function<void()> done);
 
   // Pauses the time-driven jackpot counters.
   bool stopJackpot = false;

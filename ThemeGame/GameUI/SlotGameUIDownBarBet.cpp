@@ -23,6 +23,7 @@
 #include "ThemeGame/GameUI/SlotGameUIDownBar.h"
 #include "ThemeGame/SlotGame/SlotCollectManager.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
+#include "ThemeGame/Themes/BossBattle/BossBattle.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/SkeletonLoader.h"
@@ -148,7 +149,7 @@ void SlotGameUIDownBar::OnBetChanged(const std::any& payload) {
   gameui::SetText(bet_->betText, SlotTools::FormatGoldUnit(num::BigInt(bet), 2, -1));
   GameUILinks& links = GameUILinks::Inst();
   SlotCollectManager::Inst().OnBetChanged(bet);
-  links.bossOnBetChanged(bet);
+  BossBattleMaster::Inst().OnBetChanged(bet);
   ui.Trigger(SlotUIMSG::ON_BOSS_UPDATE, std::any(std::string("bet_changed_refresh")));
   if (game->gameTheme) {
     // A copy: a reaction may fill another row.

@@ -10,6 +10,7 @@
 
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
+#include "ThemeGame/SlotBingoFeature/SlotClimbFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotStickyFeature.h"
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SlotEffectDef.h"
@@ -293,6 +294,7 @@ void SlotEffect::ShowLine(bool keepOthers, const SlotLineResult& line) {
 }
 
 void SlotEffect::Stop(bool isResetBlackBg) {
+  SlotClimbFeature::Inst().StopEffect();
   stopped = true;
   if (rootNode) tween::TweenClock::lib().KillByTarget(rootNode);
   waitSeq_.Kill();
@@ -393,6 +395,7 @@ void SlotEffect::SetSkeleton(int symbol, const ui::Ptr<ui::Component>& cell, boo
   if (!entry) return;
   auto loader = PrepareSkeleton(*entry, cell);
   loader->SetAnimation(entry->second, true);
+  SlotClimbFeature::Inst().PlayEffect(cell);
   loader->meshEnabled = true;
 }
 

@@ -17,6 +17,10 @@
 
 class FeatureStats {
  public:
+  // A coin figure of this name holds what a feature credited (or took) outside
+  // the spins' win records; the simulation's ledger counts it as a reward.
+  static constexpr const char* kPaid = "paid outside spins";
+
   struct Feature {
     std::map<std::string, uint64_t, std::less<>> counts;
     std::map<std::string, num::BigInt, std::less<>> coins;

@@ -30,6 +30,7 @@
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotBingoFeature/SlotBingoBoard.h"
 #include "ThemeGame/SlotBingoFeature/SlotBingoFeature.h"
+#include "ThemeGame/SlotBingoFeature/SlotClimbFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotCoinFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotStickyFeature.h"
@@ -46,6 +47,7 @@
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotReel/SlotSymbolController.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
+#include "ThemeGame/Themes/BossBattle/BossBattle.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "platform/core/ByteReader.h"
 #include "platform/core/ByteWriter.h"
@@ -177,10 +179,6 @@ std::shared_ptr<ui::Component> SlotGame::GetEffectRootObj() {
 
 void SlotGame::EffectStopShowLineSound() {
   SlotEffect::Inst().StopShowLineSound();
-}
-
-void SlotGame::PopupTigerReelSlot(int count, std::function<void()> onComplete) {
-  Links().popupTigerReelSlot(count, std::move(onComplete));
 }
 
 void SlotGame::DestroySlotGameUI() {
@@ -452,6 +450,7 @@ void SlotGame::Clear() {
   SlotBingoFeature::Inst().ClearSyms();
   SlotBingoBoard::Inst().Unbind();
   Links().clearBingoAndClimb();
+  SlotClimbFeature::Inst().Reset();
   _occupiedCells.clear();
   _coins.clear();
   _disableSymbol = -1;
@@ -509,7 +508,7 @@ void SlotGame::Save() {
   if (_randContainer) _randContainer->Save();
   SlotEvent::Trigger("save", UniValue(0));
   if (gameTheme) gameTheme->OnSaveGame();
-  if (_hasBattle) Links().saveBossBattle();
+  if (_hasBattle) BossBattleMaster::Inst().Save();
 }
 
 void SlotGame::WriteRecord(core::ByteWriter& w, int32_t salt) const {

@@ -45,9 +45,6 @@ SlotGameLinks::SlotGameLinks() {
   flyFreeCoinsAndClose = Recorder<void, uint64_t, Action>("flyFreeCoinsAndClose");
 
   clearBingoAndClimb = Recorder<void>("clearBingoAndClimb");
-  popupTigerReelSlot = Recorder<void, int, Action>("popupTigerReelSlot");
-
-  saveBossBattle = Recorder<void>("saveBossBattle");
 
   bindFreeGame = Recorder<void, std::shared_ptr<ui::Component>>("bindFreeGame");
   bindJackpot = Recorder<void, std::shared_ptr<ui::Component>, int>("bindJackpot");

@@ -1,7 +1,7 @@
 #pragma once
 // SlotGameLinks: the calls the controller and the theme base make into parts
-// of the game that are not built yet (bingo and climb features, the classic
-// mini slot, game screen, popup kit, missions and activities).
+// of the game that are not built yet (bingo card, game screen, popup kit,
+// missions and activities).
 
 #include <cstddef>
 #include <cstdint>
@@ -62,10 +62,6 @@ struct SlotGameLinks {
   // ---- spin features not built yet ----
   // The bingo card's ClearSyms and the climb feature's reset (the game is left).
   Action clearBingoAndClimb;
-  std::function<void(int count, Action onComplete)> popupTigerReelSlot;
-
-  // ---- boss battle ----
-  Action saveBossBattle;
 
   // ---- game screen: the feature windows not built yet ----
   std::function<void(std::shared_ptr<ui::Component> view)> bindFreeGame;

@@ -440,6 +440,10 @@ SlotSimulationResult SlotSimulation::result() const {
   r.bets = active_->ledger().bets;
   r.wins = active_->ledger().wins + FeaturePaid();
   if (impl_->bot) r.rewards = impl_->bot->levelUpCoins();
+  // What features credited beside the spins (a boss's victory, its box).
+  for (const auto& [name, feature] : FeatureStats::Inst().data()) {
+    if (auto it = feature.coins.find(FeatureStats::kPaid); it != feature.coins.end()) r.rewards += it->second;
+  }
   r.endCoins = SlotPlayer::Inst()->GetGold();
   r.ledgerExact = r.startCoins - r.bets + r.wins + r.rewards == r.endCoins;
   r.freeGames = c.freeGames;

@@ -83,7 +83,7 @@ struct SlotSimulationResult {
   // Counted from the spins' records (HeadlessUiBinding::Ledger), not from the crediting.
   num::BigInt bets;
   num::BigInt wins;
-  // The level-up rewards the full game's bot collected.
+  // The level-up rewards the full game's bot collected and what features paid beside the spins.
   num::BigInt rewards;
   // start - bets + wins + rewards = end held on every game of the run: the
   // balance changed by exactly what the records say was bet and won.

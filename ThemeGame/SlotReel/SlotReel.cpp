@@ -14,6 +14,7 @@
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/SlotBingoFeature/SlotClimbFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotCoinFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
@@ -312,6 +313,7 @@ void SlotReel::Setter(SymbolNode& n, uint16_t sym, uint16_t idx, bool end) {
 void SlotReel::SetSymbol(SymbolNode& n, uint16_t sym, uint16_t idx, bool end) {
   n.SetFrame(sym, end);
   SlotGame* game = SlotGame::Inst();
+  if (const int32_t buff = SlotClimbFeature::Inst().GetBuffSym(); buff >= 1) ShowClimbMark(n, sym == buff);
   if (n._coin) {
     if (end) {
       const uint64_t* coin = nullptr;
@@ -338,6 +340,27 @@ void SlotReel::SetSymbol(SymbolNode& n, uint16_t sym, uint16_t idx, bool end) {
   }
   if (end) {
     if (SlotGameTheme<>* theme = Theme()) theme->KnowSymOnReelDown2(sym);
+  }
+}
+
+void SlotReel::ShowClimbMark(SymbolNode& n, bool climbing) {
+  const ui::Ptr<ui::Object>& cell = n.GetRoot();
+  auto comp = std::dynamic_pointer_cast<ui::Component>(cell);
+  auto mark = comp ? comp->FindChild("n6") : nullptr;
+  if (!mark) {
+    core::Log::Errorf("SlotReel {}: a cell without \"n6\" under the climb feature", reelIdx);
+    return;
+  }
+  mark->SetVisible(climbing);
+  ui::Component* column = cell->parent();
+  ui::Component* reels = column ? column->parent() : nullptr;
+  // The climbing symbol is drawn over its neighbours and its column over the others.
+  if (climbing) {
+    if (column) column->SetChildIndex(*cell, 5);
+    if (reels) reels->SetChildIndex(*column, 5);
+  } else {
+    if (column) column->SetChildIndex(*cell, 0);
+    if (reels) reels->SetSortingOrder(0);
   }
 }
 

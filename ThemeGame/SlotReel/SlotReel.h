@@ -49,6 +49,8 @@ class SlotReel {
   void SetSymbol(SymbolNode& n, uint16_t sym, uint16_t idx, bool end);
   // A filler: 0 .. symbolFrameCount, redrawn while excluded in this phase.
   int RandomSymbol();
+  // Under the climb feature: the cell's "n6" mark, and the climbing symbol drawn on top.
+  void ShowClimbMark(SymbolNode& n, bool climbing);
   void SetNearWinCoef(float time) { nearWinCoef = time; }
   void BeginNotifyReelEffect();
   void EndNotifyReelEffect();

@@ -1,11 +1,13 @@
 // The theme module's class table: every theme class, one line each. The
 // registry scans it once, on its first lookup.
 
+#include "ThemeGame/Themes/Fixtures/FixtureCollectThemes.h"
 #include "ThemeGame/Themes/Fixtures/FixtureFeatureThemes.h"
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 
 std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClasses() {
+  // One class a line, so a new theme is a line of its own.
   // clang-format off
   return {
       SLOT_THEME_CLASS(ThemeFixturePlain),
@@ -14,6 +16,9 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeFixtureDragonFury),
       SLOT_THEME_CLASS(ThemeFixtureMeter),
       SLOT_THEME_CLASS(ThemeFixtureBingo),
+      SLOT_THEME_CLASS(ThemeFixtureBoss),
+      SLOT_THEME_CLASS(ThemeFixtureClimb),
+      SLOT_THEME_CLASS(ThemeFixtureQuickFire),
   };
   // clang-format on
 }

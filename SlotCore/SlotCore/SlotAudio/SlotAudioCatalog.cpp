@@ -56,6 +56,12 @@ void SlotAudio::BuildCustomCatalog() {
   _customCatalog["theme_fixturemeter"] = {"bg", "free", "loading", "collect_down"};
   _customCatalog["theme_fixturebingo"] = {"bg",         "free",     "loading",      "bingo", "bingo_fly",
                                           "bingo_down", "coin_hit", "coin_refresh", "clear"};
+  // And the feature fixtures their feature's sounds.
+  _customCatalog["theme_fixtureclimb"] = {"bg", "free", "loading", "ring", "wild_lz"};
+  _customCatalog["theme_fixturequickfire"] = {"bg", "free", "loading", "quickfire", "ring"};
+  _customCatalog["theme_fixtureboss"] = {"bg",          "free",      "loading",   "attack",  "attack3",
+                                         "die_boss1",   "die_boss2", "die_boss3", "victory", "defeat",
+                                         "featuregame", "win_big",   "box"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};

@@ -22,13 +22,17 @@
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 #include "ThemeGame/SlotBingoFeature/SlotBingoFeature.h"
+#include "ThemeGame/SlotBingoFeature/SlotClimbFeature.h"
+#include "ThemeGame/SlotBingoFeature/SlotQuickFireController.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
+#include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotController.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
 #include "ThemeGame/SlotGame/System/WinSystem.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "ThemeGame/Themes/BossBattle/BossBattle.h"
 #include "platform/core/Log.h"
 #include "platform/task/Awaitables.h"
 
@@ -141,11 +145,11 @@ task::Task<> SlotGame::AfterReelDoneRun() {
   }
 
   if (_controller && _controller->_quicks->empty() && !_order && gameTheme && gameTheme->hasQuickFire()) {
-    links.quickFireSetOrder(0);
+    SlotQuickFireController::Inst().order = 0;
     _order = true;
     SlotAudio::Inst().PlaySound("quickfire");
     royalNodeList.clear();
-    const int32_t quickSymbol = links.quickFireSymbol();
+    const int32_t quickSymbol = SlotQuickFireController::Inst().GetSym();
     for (auto& reel : _reels) {
       if (!reel) continue;
       for (int r = 0; r < _row; ++r) {
@@ -177,7 +181,7 @@ task::Task<> SlotGame::AfterReelDoneRun() {
     uint64_t gold = 0;
     for (const auto& [kind, result] : sw._wins)
       gold += result._totalWin;
-    links.bossOnHurt(gold, GetBet());
+    BossBattleMaster::Inst().CurrentBoss().OnHurt(gold, GetBet());
     links.effectOnSpecialAttack(sw, [this](bool hit) {
       SlotUIMaster::Inst().Trigger(SlotUIMSG::ON_BOSS_HURT, std::any(hit), Rerun());
     });
@@ -259,7 +263,8 @@ task::Task<> SlotGame::AfterReelDoneRun() {
     co_return;
   }
 
-  if (links.climbTakeWin()) {
+  if (SlotClimbFeature& climb = SlotClimbFeature::Inst(); climb.IsWin()) {
+    climb.SetWin(false);
     _chainTasks.Start(ClimbCoinShow());
     co_return;
   }
@@ -313,10 +318,11 @@ task::Task<> SlotGame::ClimbCoinShow() {
     r._winType = WIN_RESULT_TYPE::CLIMBCOIN;
   }
   TaskTypeController::EndFeatureTirgger(r._totalWin);
+  FeatureStats::Inst().AddCoins("climb", "coin pays", num::BigInt(r._totalWin));
   const std::string gameId = props_._gameId;
   auto next = [this, gameId] {
     RaiseTask("win", "climbCoin", gameId, 1);
-    if (SlotWinLinks::Inst().climbCoinData().first > 1) {
+    if (SlotClimbFeature::Inst().GetNowData().first > 1) {
       _currentFreeGameName = "mini";
       std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
       if (_slotWin && _slotWin->_isFreeSpin && p) {

@@ -19,6 +19,7 @@
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/GameUI/GameUILinks.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
+#include "ThemeGame/SlotEffect/ElementData.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SlotCollectManager.h"
@@ -64,6 +65,7 @@ void SlotGame::StartLoadGame(ContentListener startListener, ContentListener list
   data->ResetData();
   if (engine::World* world = engine::World::Current())
     data->SetStartTime(static_cast<float>(world->time().time()));
+  ElementData::Instance().SetMainContent(mainContent);
 
   StartGameScreen(gameId, mainContent);
 

@@ -72,12 +72,6 @@ SlotSpinLinks::SlotSpinLinks() {
     return cells[static_cast<size_t>(SlotRandom::GetSlotRandom(static_cast<int>(cells.size())))];
   };
 
-  climbTakeWin = [] { return false; };
-  quickFireSetOrder = [](int) {};
-  quickFireSymbol = [] { return -1; };
-
-  bossOnSpin = [] {};
-  bossOnHurt = [](uint64_t, uint64_t) {};
 
   // The game screen's offer; without a screen it is declined at once.
   popupRescuePrize = [](Action listener) { SlotGameUI::Inst().PopupRescuePrize(std::move(listener)); };

@@ -73,15 +73,6 @@ struct SlotSpinLinks {
   std::function<std::shared_ptr<ui::Object>()> randomSlotCell;
 
   // ---- per-spin features ----
-  // Climb feature: the win flag (read and cleared by the chain).
-  std::function<bool()> climbTakeWin;
-  // Quick-fire controller.
-  std::function<void(int order)> quickFireSetOrder;
-  std::function<int32_t()> quickFireSymbol;
-
-  // ---- boss battle (BossBattle) ----
-  Action bossOnSpin;
-  std::function<void(uint64_t gold, uint64_t bet)> bossOnHurt;
 
   // ---- game screen ----
   // SlotGameUI::PopupRescuePrize (its default): listener runs once when the offer closes.

@@ -35,6 +35,7 @@
 #include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
+#include "ThemeGame/Themes/BossBattle/BossBattle.h"
 #include "platform/core/Log.h"
 #include "platform/json/Write.h"
 
@@ -139,7 +140,7 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
   if (_hasBattle) {
     _needUpdateBoss = true;
     _needHurtBoss = true;
-    links.bossOnSpin();
+    BossBattleMaster::Inst().CurrentBoss().OnSpin();
     SlotUIMaster::Inst().Trigger(SlotUIMSG::ON_BOSS_SPIN_BEGIN);
   }
 

@@ -10,6 +10,7 @@
 
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
+#include "ThemeGame/SlotBingoFeature/SlotClimbFeature.h"
 #include "ThemeGame/SlotGame/SlotBet.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/Target/SlotJackpot.h"
@@ -22,9 +23,6 @@
 
 SlotWinLinks::SlotWinLinks() {
   shopOnLost = [](uint64_t amount) { SlotShop::Inst().OnLost(amount); };
-  climbBuffSymbol = [] { return -1; };
-  climbCoinData = [] { return std::pair<int32_t, int32_t>{0, 0}; };
-  climbShake = [] {};
 }
 
 SlotWinLinks& SlotWinLinks::Inst() {
@@ -164,12 +162,12 @@ bool SlotWinEvaluator::Evaluate(const Spin& spin, SlotWin_& win) {
   }
 
   if (climb.size() == 1) {
-    SlotWinLinks& links = SlotWinLinks::Inst();
+    SlotClimbFeature& climbFeature = SlotClimbFeature::Inst();
     SlotWinResult& r = win._wins.Reuse(WIN_RESULT_TYPE::CLIMBCOIN);
     r._winType = WIN_RESULT_TYPE::CLIMBCOIN;
     r._count = 1;
-    const auto [a, b] = links.climbCoinData();
-    links.climbShake();
+    const auto [a, b] = climbFeature.GetNowData();
+    climbFeature.StartShock();
     r._totalWin = a <= 1 ? Times(bet, b) : 0;
     r._winLines.emplace_back(-1, spin.climbBuff, 0, CopyCells(climb));
   }
@@ -267,7 +265,7 @@ void SlotGame::CheckWinResult(bool freeGame) {
   spin.jackpot = _JACKPOT;
   spin.respin = _RESPIN;
   spin.bonus = _BONUS;
-  spin.climbBuff = SlotWinLinks::Inst().climbBuffSymbol();
+  spin.climbBuff = SlotClimbFeature::Inst().GetBuffSym();
   spin.bet = GetBet();
   if (_controller) {
     spin.scatters = _controller->_scatters.get();

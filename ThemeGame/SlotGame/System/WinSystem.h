@@ -1,6 +1,6 @@
 #pragma once
 // The win evaluation of a spin: SlotWinEvaluator turns a symbol grid into the
-// spin's win record; SlotWinLinks reaches the climb feature and the shop.
+// spin's win record; SlotWinLinks reaches the shop.
 // SlotGame::CheckWinResult and the other win members run on these.
 
 #include <cstdint>
@@ -26,12 +26,6 @@ struct SlotWinLinks {
 
   // SlotShop::OnLost: a loss of that many coins for the lost-bank counters.
   std::function<void(uint64_t amount)> shopOnLost;
-  // The climb feature's buff symbol; -1 when there is none.
-  std::function<int32_t()> climbBuffSymbol;
-  // The climb feature's current coin data (a, b): b bets are paid when a <= 1.
-  std::function<std::pair<int32_t, int32_t>()> climbCoinData;
-  // Starts the climb feature's shake.
-  std::function<void()> climbShake;
 };
 
 // The pays of a theme by symbol: element nLink - 2 of the symbol's list; 0

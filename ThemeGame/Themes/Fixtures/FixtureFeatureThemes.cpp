@@ -1,62 +1,92 @@
 #include "ThemeGame/Themes/Fixtures/FixtureFeatureThemes.h"
 
-#include <string>
-#include <utility>
+#include <algorithm>
+#include <iterator>
+#include <memory>
 
-#include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
-#include "ThemeGame/SlotBingoFeature/SlotBingoBoard.h"
-#include "ThemeGame/SlotBingoFeature/SlotBingoFeature.h"
-#include "ThemeGame/SlotBingoFeature/SlotCoinFeature.h"
+#include "ThemeGame/SlotBingoFeature/SlotClimbFeature.h"
+#include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
+#include "ThemeGame/SlotBingoFeature/SlotQuickFireController.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
-#include "ThemeGame/SlotGame/SlotCollect.h"
-#include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
-#include "ThemeGame/SlotGame/SlotMergeConfig.h"
+#include "ThemeGame/SlotGame/SlotGameType.h"
+#include "ThemeGame/SlotGame/SpinPipeline.h"
+#include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "ThemeGame/Themes/BossBattle/BossBattle.h"
 
-// ---- meters ----
+void ThemeFixtureBoss::InitSlotGame(View, View) {
+  if (SlotGame* game = SlotGame::Inst()) BossBattleMaster::Inst().InitBet(game->GetBet());
+}
 
-void ThemeFixtureMeter::OnGameLoad() {
+void ThemeFixtureClimb::OnGameLoad() {
   SlotGameTheme<>::OnGameLoad();
+  // Only the feature places the climbing symbol, in free games too.
+  SlotExcludeFeature::Inst().AddSym(kClimbSymbol, static_cast<int32_t>(SlotGameType::MAIN_GAME) |
+                                                      static_cast<int32_t>(SlotGameType::FREE_GAME));
+  SlotClimbFeature::Inst().Init(nullptr, kClimbSymbol);
+}
+
+void ThemeFixtureClimb::InitSlotGame(View gameView, View) {
+  SlotClimbFeature::Inst().Init(gameView, kClimbSymbol);
+}
+
+void ThemeFixtureClimb::OnBeforeSpin() {
   SlotGame* game = SlotGame::Inst();
-  // The data's rule names the merge animation; it opens with a short start.
-  if (game && game->_mergeConfig && game->_mergeConfig->anims.size() == 1)
-    game->_mergeConfig->anims.insert(game->_mergeConfig->anims.begin(), "merge_start");
-}
-
-void ThemeFixtureMeter::InitSlotCollect(View gameView, SlotCollectConfig& config, SlotCollect& collect) {
-  (void)gameView;
-  if (collect._type == "wins") {
-    // One step per winning spin, however many symbols fly; paid in bets like the coin meter.
-    config._win = true;
-    config._winCount = true;
-    config._time = 0.6f;
-    collect._rewardType = "coin";
-    collect._realReward = collect.GetReward_();
-  } else {
-    config._time = 0.8f;
+  if (!game || !game->_controller) return;
+  game->_controller->_climb->clear();
+  game->_occupiedCells.clear();
+  std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
+  SlotClimbFeature& climb = SlotClimbFeature::Inst();
+  climb.Apply(
+      [game](int32_t cell, int32_t symbol) {
+        if (cell < 0 || static_cast<size_t>(cell) >= game->_resultSymbols.size()) return;
+        game->_resultSymbols[static_cast<size_t>(cell)] = static_cast<uint16_t>(symbol);
+        game->_occupiedCells[static_cast<uint16_t>(cell)] = true;
+      },
+      p && p->free);
+  if (climb.IsWin()) {
+    game->_controller->_climb->push_back(SlotCell{static_cast<uint16_t>(climb.GetBuffRow()),
+                                                  static_cast<uint16_t>(climb.GetBuffCol()),
+                                                  static_cast<uint16_t>(climb.GetBuffSym())});
   }
-  std::shared_ptr<SlotCollect> meter = config._collect;
-  config._onCollectedListener = [meter](SlotCollectConfig::Action next) {
-    const uint64_t reward = meter ? meter->_realReward : 0;
-    if (SlotGame* game = SlotGame::Inst()) game->UpdateReward(reward, true);
-    if (meter) FeatureStats::Inst().AddCoins("meter " + meter->_type, "paid", num::BigInt(reward));
-    SlotUIMaster::Inst().TriggerWin(reward, std::move(next), true);
-  };
 }
 
-// ---- bingo ----
-
-void ThemeFixtureBingo::OnGameLoad() {
+void ThemeFixtureQuickFire::OnGameLoad() {
   SlotGameTheme<>::OnGameLoad();
-  values_ = std::make_shared<std::vector<float>>(
-      std::vector<float>{0.45f, 0.1f, 0.3f, 0.2f, 0.15f, 0.5f, 0.07f, 1.0f, 0.03f, 2.0f});
-  SlotCoinFeature::Inst().AddSymbol(kBingoSymbol, values_);
-  SlotBingoFeature& card = SlotBingoFeature::Inst();
-  card.AddSym(kBingoSymbol, values_);
-  if (SlotGame* game = SlotGame::Inst()) game->_hasBingoFeature = card.Start(gameId);
+  SlotExcludeFeature::Inst().AddSym(kQuickSymbol, static_cast<int32_t>(SlotGameType::MAIN_GAME) |
+                                                      static_cast<int32_t>(SlotGameType::FREE_GAME));
+  SlotQuickFireController::Inst().SetSym(kQuickSymbol);
 }
 
-void ThemeFixtureBingo::InitSlotGame(View gameView, View effectRoot) {
-  (void)effectRoot;
-  SlotBingoBoard::Inst().Init(gameView);
+void ThemeFixtureQuickFire::OnBeforeSpin() {
+  SlotGame* game = SlotGame::Inst();
+  if (!game) return;
+  game->_occupiedCells.clear();
+  std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
+  SlotQuickFireController& qf = SlotQuickFireController::Inst();
+  const int32_t count = qf.ProduceQfCountAll(p && p->free ? 20 : 15);
+  qf.Clear();
+  qf.Apply(
+      std::max(count, 1), game->_occupiedCells,
+      [game](uint16_t cell, uint16_t symbol) {
+        if (cell >= game->_resultSymbols.size()) return;
+        game->_resultSymbols[cell] = symbol;
+        game->_occupiedCells[cell] = true;
+      },
+      false);
+}
+
+task::Task<> ThemeFixtureQuickFire::AfterReelDonePostHandler() {
+  SlotQuickFireController& qf = SlotQuickFireController::Inst();
+  const int32_t count = qf.GetQfCount();
+  if (!qf.TriggerFeature() || count < 5) co_return;
+  SlotGame* game = SlotGame::Inst();
+  if (!game) co_return;
+  const size_t i = std::min<size_t>(static_cast<size_t>(count - 5), std::size(kPays) - 1);
+  const uint64_t pay = kPays[i] * game->GetBet();
+  game->UpdateReward(pay, true);
+  FeatureStats& stats = FeatureStats::Inst();
+  stats.Histogram("quick fire", "features by count", count);
+  stats.AddCoins("quick fire", "pays", num::BigInt(pay));
+  stats.AddCoins("quick fire", FeatureStats::kPaid, num::BigInt(pay));
 }

@@ -7,6 +7,7 @@
 #include "ThemeGame/SlotGame/SlotCollect.h"
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SlotCollectManager.h"
+#include "ThemeGame/Themes/BossBattle/BossBattle.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 
 namespace {
@@ -100,7 +101,6 @@ TEST(BetControl, BetChangedFanOutAndTheThemeTable) {
   SlotCollectManager::Inst().OnBetChanged(1);
   SlotCollectManager::Inst().Register(meter);
   order.clear();
-  links.bossOnBetChanged = [&](uint64_t bet) { order.push_back("boss " + std::to_string(bet)); };
   // Two fakes: rows 7 and 2 match the running theme, row 5 does not.
   auto yes = [](GameUILinks::Theme&) { return true; };
   links.betReactions[6].matches = yes;
@@ -112,8 +112,11 @@ TEST(BetControl, BetChangedFanOutAndTheThemeTable) {
   SlotUIMaster::Inst().Trigger(SlotUIMSG::BET_CHANGED, std::any(int32_t{-1}));
   const std::string bet = std::to_string(s.game().GetBet());
   EXPECT_EQ(order, (std::vector<std::string>{"CHANGE_JACKPOT_STATE", "UPDATE_QUICKFIRE", "UPDATE_CLIMB_COIN",
-                                             "meters " + bet, "boss " + bet, "ON_BOSS_UPDATE",
-                                             "LegendOfAthena", "ThemeDragonVsTiger"}));
+                                             "meters " + bet, "ON_BOSS_UPDATE", "LegendOfAthena",
+                                             "ThemeDragonVsTiger"}));
+  // Every boss now fights at the bet played.
+  for (const BossBattle& boss : BossBattleMaster::Inst().bossBattles)
+    EXPECT_EQ(boss._currentBet, s.game().GetBet());
   EXPECT_EQ(s.log, (std::vector<std::string>{"bet_changed -1"}));
   s.log.clear();
   SlotUIMaster::Inst().Trigger(SlotUIMSG::BET_CHANGED);

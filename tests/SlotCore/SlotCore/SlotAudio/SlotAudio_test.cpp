@@ -110,7 +110,7 @@ TEST_F(SlotAudioTest, BuiltInCatalogs) {
   SlotAudio& a = Started();
   EXPECT_EQ(a.baseCatalog().size(), 16u);
   EXPECT_EQ(a.baseCatalog().at("shop"), (std::vector<std::string>{"MainPig", "Pig"}));
-  EXPECT_EQ(a.customCatalog().size(), 58u + 5u);  // and the built-in data's five fixture themes
+  EXPECT_EQ(a.customCatalog().size(), 58u + 8u);  // and the built-in data's eight fixture themes
   EXPECT_EQ(a.baseCatalog().at("gameui").size(), 45u);
   EXPECT_EQ(a.baseCatalog().at("pack_bingo").size(), 83u);
   EXPECT_EQ(a.baseCatalog().at("pack_bingo").back(), "75");

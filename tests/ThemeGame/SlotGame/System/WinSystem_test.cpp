@@ -1,5 +1,7 @@
 #include "ThemeGame/SlotGame/System/WinSystem.h"
 
+#include "ThemeGame/SlotBingoFeature/SlotClimbFeature.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -276,18 +278,14 @@ TEST_F(WinFixture, SixBonusSymbolsMakeABonusResultFiveDoNot) {
 TEST_F(WinFixture, OneClimbCoinPaysItsBetsOnlyAtTheFirstStep) {
   grid = MiddleRow({A, B, C, A, B});
   climb = {{1, 2, CB}};
-  int shakes = 0;
-  std::pair<int32_t, int32_t> data{1, 7};
-  SlotWinLinks::Inst().climbCoinData = [&] { return data; };
-  SlotWinLinks::Inst().climbShake = [&] { ++shakes; };
+  SlotClimbFeature::Inst().nowCoinData = {1, 7};
   Eval(100);
   const SlotWinResult& r = win._wins.at(WIN_RESULT_TYPE::CLIMBCOIN);
   EXPECT_EQ(r._count, 1);
   EXPECT_EQ(r._totalWin, 700u);
   EXPECT_EQ(r._winLines[0]._symbol, CB);
-  EXPECT_EQ(shakes, 1);
 
-  data = {2, 7};
+  SlotClimbFeature::Inst().nowCoinData = {2, 7};
   Eval(100);
   EXPECT_EQ(win._wins.at(WIN_RESULT_TYPE::CLIMBCOIN)._totalWin, 0u);
 
