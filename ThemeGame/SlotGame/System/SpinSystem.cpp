@@ -47,6 +47,16 @@ void RaiseTask(const char* event, const char* type, const std::string& theme, ui
   SlotEvent::Trigger(event, std::any(TaskEvent(event, type, theme, count)));
 }
 
+// The "default" store's keys a spin reads, looked up once per thread.
+struct SpinKeys {
+  SlotDB::IntKey levelUpSpins{"levelup-spin-times"};
+  SlotDB::IntKey testGrid{"Wolk_Tarn_Bedrix"};
+};
+SpinKeys& Keys() {
+  thread_local SpinKeys keys;
+  return keys;
+}
+
 }  // namespace
 
 // [SECTION] spin
@@ -113,7 +123,7 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
     SlotDB& store = SlotDB::Inst("default");
     if (vipRoom || _isNewStrategy) SlotController::Inst().OnSpin();
     player->UpdateExp(exp, true);
-    store.SetInt("levelup-spin-times", store.GetInt("levelup-spin-times") + 1);
+    store.SetInt(Keys().levelUpSpins, store.GetInt(Keys().levelUpSpins) + 1);
     if (!vipRoom) SlotCoinPigMaster::Inst().Update(bet, false);
 
     SlotUIMaster& ui = SlotUIMaster::Inst();
@@ -189,8 +199,8 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
   }
 
   SlotDB& store = SlotDB::Inst("default");
-  if (const int64_t s = store.GetInt("Wolk_Tarn_Bedrix"); s != 0) {
-    store.SetInt("Wolk_Tarn_Bedrix", 0);
+  if (const int64_t s = store.GetInt(Keys().testGrid); s != 0) {
+    store.SetInt(Keys().testGrid, 0);
     std::vector<int> data;
     data.reserve(cells * 3);
     for (int r = 0; r < _row; ++r) {
