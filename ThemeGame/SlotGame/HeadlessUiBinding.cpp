@@ -166,9 +166,9 @@ void HeadlessUiBinding::RecordSpin(bool bought) {
   const std::shared_ptr<SlotWin_> record = game_.GetSlotWin();
   if (!record) return;
   // The spin evaluated its grid before the reels roll: the records hold every result it pays.
-  if (!bought && !record->_isFreeSpin) ledger_.bets += num::BigInt(game_.GetBet());
+  if (!bought && !record->_isFreeSpin) ledger_.bets += game_.GetBet();
   for (const auto& [kind, result] : record->_wins)
-    ledger_.wins += num::BigInt(result._totalWin);
+    ledger_.wins += result._totalWin;
 }
 
 void HeadlessUiBinding::StartRespinGame() {
@@ -176,8 +176,8 @@ void HeadlessUiBinding::StartRespinGame() {
   // The script is the respin game's record: every coin it lands is paid.
   for (const GoldFrame& frame : master._frames) {
     for (uint64_t gold : frame._golds) {
-      ledger_.wins += num::BigInt(gold);
-      counters_.respinPay += num::BigInt(gold);
+      ledger_.wins += gold;
+      counters_.respinPay += gold;
       ++counters_.respinCoins;
     }
   }

@@ -160,6 +160,10 @@ struct SlotSimulation::Impl {
   uint64_t jackpots = 0;
   uint64_t bonusGames = 0;
   uint64_t freeSpins = 0;
+  // The ledger's wins before the round and the round's win, kept so their
+  // digits are reused from round to round.
+  num::BigInt winsBefore;
+  num::BigInt won;
 
   ~Impl() {
     if (dataDir.empty()) return;
@@ -370,7 +374,8 @@ bool SlotSimulation::Settle(int maxFrames) {
 
 bool SlotSimulation::PlayRound() {
   HeadlessUiBinding& b = *active_;
-  const num::BigInt winsBefore = b.ledger().wins;
+  num::BigInt& winsBefore = impl_->winsBefore;
+  winsBefore = b.ledger().wins;
   if (setup_.full) {
     ScreenBot& bot = *impl_->bot;
     const uint64_t endedBefore = bot.spinsEnded();
@@ -412,8 +417,10 @@ bool SlotSimulation::PlayRound() {
 bool SlotSimulation::CountRound(const num::BigInt& winsBefore) {
   HeadlessUiBinding& b = *active_;
   ++result_.rounds;
-  const num::BigInt won = b.ledger().wins - winsBefore;
-  if (won > num::BigInt(0)) {
+  num::BigInt& won = impl_->won;
+  won = b.ledger().wins;
+  won -= winsBefore;
+  if (won.Sign() > 0) {
     ++result_.hits;
     const double multiple = won.ToDouble() / static_cast<double>(result_.bet);
     result_.winMultipleSum += multiple;

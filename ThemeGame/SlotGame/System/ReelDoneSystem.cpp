@@ -26,6 +26,7 @@
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
+#include "ThemeGame/SlotGame/System/TaskRaise.h"
 #include "ThemeGame/SlotGame/System/WinSystem.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "platform/core/Log.h"
@@ -38,7 +39,7 @@ SlotSpinLinks& SpinLinks() {
 }
 
 void RaiseTask(const char* event, const char* type, const std::string& theme, uint64_t count) {
-  SlotEvent::Trigger(event, std::any(TaskEvent(event, type, theme, count)));
+  RaiseTaskEvent(event, type, theme, count);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "ThemeGame/SlotGame/SpinController.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
+#include "ThemeGame/SlotGame/System/TaskRaise.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
@@ -44,7 +45,7 @@ SlotSpinLinks& SpinLinks() {
 }
 
 void RaiseTask(const char* event, const char* type, const std::string& theme, uint64_t count) {
-  SlotEvent::Trigger(event, std::any(TaskEvent(event, type, theme, count)));
+  RaiseTaskEvent(event, type, theme, count);
 }
 
 // The "default" store's keys a spin reads, looked up once per thread.
