@@ -31,6 +31,16 @@ constexpr SlotUIMSG kAnsweredAtOnce[] = {
 };
 constexpr size_t kScreenBound = 2;
 
+// The events every spin raises, resolved once per thread.
+struct Names {
+  SlotEvent::Name spin{"spin"};
+  SlotEvent::Name spinEnd{"spinEnd"};
+};
+Names& Events() {
+  thread_local Names names;
+  return names;
+}
+
 std::span<const SlotUIMSG> AnsweredAtOnce(HeadlessUiBinding::Mode mode) {
   std::span<const SlotUIMSG> all(kAnsweredAtOnce);
   return mode == HeadlessUiBinding::Mode::Full ? all : all.subspan(kScreenBound);
@@ -157,7 +167,7 @@ void HeadlessUiBinding::StartSpin() {
   outOfCoins_ = false;
   RecordSpin(bought);
   SlotUIMaster::Inst().Trigger(SlotUIMSG::SPIN_STARTED);
-  SlotEvent::Trigger("spin", UniValue(++spinCount_));
+  SlotEvent::Trigger(Events().spin, UniValue(++spinCount_));
   // Nothing rolls without reels on a screen: they have stopped.
   if (game_._reels.empty()) game_.OnReelDone();
 }
@@ -237,7 +247,7 @@ void HeadlessUiBinding::OnSpinComplete() {
     listener();
     return;
   }
-  SlotEvent::Trigger("spinEnd", UniValue());
+  SlotEvent::Trigger(Events().spinEnd, UniValue());
   spinning_ = false;
   ++spinsEnded_;
   SlotUIMaster::Inst().Trigger(SlotUIMSG::SPIN_STOPPED);

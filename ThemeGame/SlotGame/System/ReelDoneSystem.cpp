@@ -272,7 +272,8 @@ task::Task<> SlotGame::AfterReelDoneRun() {
     _spinEnd.eventsRaised = true;
     std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
     if (p && p->win != 0 && !sw._isFreeSpin) TriggerWinEvent(GetTotalWin());
-    if (_pureLost && !sw._isFreeSpin) SlotEvent::Trigger("pure_lost", UniValue(GetBet()));
+    thread_local const SlotEvent::Name pureLost("pure_lost");
+    if (_pureLost && !sw._isFreeSpin) SlotEvent::Trigger(pureLost, UniValue(GetBet()));
   }
   if (SlotCoinPigMaster::Inst().TakeFullPopup()) {
     SlotUIMaster::Inst().Trigger(SlotUIMSG::GOLD_NOT_ENOUGH, std::any(int32_t{1}), Rerun());

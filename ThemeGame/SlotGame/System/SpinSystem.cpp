@@ -52,6 +52,8 @@ void RaiseTask(const char* event, const char* type, const std::string& theme, ui
 struct SpinKeys {
   SlotDB::IntKey levelUpSpins{"levelup-spin-times"};
   SlotDB::IntKey testGrid{"Wolk_Tarn_Bedrix"};
+  SlotEvent::Name bet{"bet"};
+  SlotEvent::Name featureSpin{"set-feature-spin"};
 };
 SpinKeys& Keys() {
   thread_local SpinKeys keys;
@@ -100,7 +102,7 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
     --p->spinTime;
     _slotWin->_isFreeSpin = true;
     TriggerFreeSpin();
-    SlotEvent::Trigger("set-feature-spin", UniValue(static_cast<int32_t>(p->spinTime)));
+    SlotEvent::Trigger(Keys().featureSpin, UniValue(static_cast<int32_t>(p->spinTime)));
   } else {
     SlotAudio::Inst().PlayMusic("bg", false, false, true);
     if (!player || player->GetGold() < num::BigInt(bet)) {
@@ -132,7 +134,7 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
     ui.TriggerGold(-num::BigInt(bet));
     SlotTools::DelayCall(1.0f, [] { SlotUIMaster::Inst().TriggerWin(0, {}, true); });
 
-    SlotEvent::Trigger("bet", UniValue(bet));
+    SlotEvent::Trigger(Keys().bet, UniValue(bet));
     RaiseTask("spin", "time", gameId, 1);
     RaiseTask("spin", "gold", gameId, bet);
     RaiseTask("cost-bet-win", "gold", gameId, bet);

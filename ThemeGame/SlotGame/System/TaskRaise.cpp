@@ -10,6 +10,7 @@
 namespace {
 
 struct Box {
+  SlotEvent::Name name;
   std::any payload;
   bool busy = false;
 };
@@ -31,9 +32,9 @@ void RaiseTaskEvent(const char* event, const char* type, const std::string& them
       break;
     }
   }
-  if (!box) box = &Boxes().emplace_back(Box{std::any(TaskEvent(event, type, theme, count))});
+  if (!box) box = &Boxes().emplace_back(Box{SlotEvent::Name(event), std::any(TaskEvent(event, type, theme, count))});
   if (box->busy) {
-    SlotEvent::Trigger(event, std::any(TaskEvent(event, type, theme, count)));
+    SlotEvent::Trigger(box->name, std::any(TaskEvent(event, type, theme, count)));
     return;
   }
   auto* e = std::any_cast<TaskEvent>(&box->payload);
@@ -44,5 +45,5 @@ void RaiseTaskEvent(const char* event, const char* type, const std::string& them
     bool& busy;
     ~Release() { busy = false; }
   } release{box->busy};
-  SlotEvent::Trigger(event, box->payload);
+  SlotEvent::Trigger(box->name, box->payload);
 }
