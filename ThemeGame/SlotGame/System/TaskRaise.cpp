@@ -32,7 +32,8 @@ void RaiseTaskEvent(const char* event, const char* type, const std::string& them
       break;
     }
   }
-  if (!box) box = &Boxes().emplace_back(Box{SlotEvent::Name(event), std::any(TaskEvent(event, type, theme, count))});
+  if (!box)
+    box = &Boxes().emplace_back(Box{SlotEvent::Name(event), std::any(TaskEvent(event, type, theme, count))});
   if (box->busy) {
     SlotEvent::Trigger(box->name, std::any(TaskEvent(event, type, theme, count)));
     return;
