@@ -34,11 +34,6 @@ SlotSpinLinks::SlotSpinLinks() {
   symbolNode = [](SlotReel& reel, int row) { return reel.GetSymbolNode(row); };
   nodeSymbol = [](const SymbolNode& node) { return static_cast<int32_t>(node.GetSymbol()); };
   clearSymbols = [](SlotReel& reel) { reel.ClearSymbols(); };
-  respinReel = [](SlotReel&, int&) {};
-  newRespinReel = [](SlotReel&, int&, int, Action, int, float, bool) {};
-  collectRespinGold = [](SlotReel&, int&) {};
-  tryShowCoinAnimation = [](SlotReel&) { return 0.0f; };
-  cellStuck = [](SlotReel&, int) { return false; };
 
   effectClearNoPlayEffect = [] { SlotEffect::Inst().NoPlayEffect.clear(); };
   effectOnSpin = [](bool isResetBlackBg) {

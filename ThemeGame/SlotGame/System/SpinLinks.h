@@ -43,16 +43,6 @@ struct SlotSpinLinks {
   std::function<std::shared_ptr<SymbolNode>(SlotReel& reel, int row)> symbolNode;
   std::function<int32_t(const SymbolNode& node)> nodeSymbol;
   std::function<void(SlotReel& reel)> clearSymbols;
-  // Hold-and-spin operations; the counters are shared by all columns of one call sequence.
-  std::function<void(SlotReel& reel, int& respinIdx)> respinReel;
-  std::function<void(SlotReel& reel, int& respinIdx, int col, Action callback, int noFullIndex, float hight,
-                     bool isReel2)>
-      newRespinReel;
-  std::function<void(SlotReel& reel, int& idx)> collectRespinGold;
-  // Seconds of the longest coin animation started; -1 when the theme plays its own.
-  std::function<float(SlotReel& reel)> tryShowCoinAnimation;
-  // The hold-and-spin mini reel of that row is stuck.
-  std::function<bool(SlotReel& reel, int row)> cellStuck;
 
   // ---- the shared win presentation (SlotEffect) ----
   Action effectClearNoPlayEffect;
