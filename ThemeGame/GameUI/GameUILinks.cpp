@@ -21,7 +21,6 @@ GameUILinks::GameUILinks() {
   collectsOnBetChanged = [](uint64_t) { Note("collectsOnBetChanged"); };
   bossOnBetChanged = [](uint64_t) { Note("bossOnBetChanged"); };
   bindBossBattle = [](View, View) { Note("bindBossBattle"); };
-  bindRespinGame = [](View) { Note("bindRespinGame"); };
   dressHotIcons = [](const std::vector<ui::Ptr<ui::Button>>&, bool) {
     Note("dressHotIcons");
     return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // GameUILinks: what the game screen reaches in parts of the game that are not
-// built yet (collect meters, boss battle, respin and free-game windows, timed
-// activities, missions, the level challenge) and the table of theme classes
+// built yet (collect meters, boss battle, timed activities, missions, the
+// level challenge) and the table of theme classes
 // that react to a bet change.
 
 #include <cstdint>
@@ -49,9 +49,6 @@ struct GameUILinks {
   // ---- boss battle ----
   std::function<void(uint64_t bet)> bossOnBetChanged;
   std::function<void(View gameView, View root)> bindBossBattle;
-
-  // ---- feature windows ----
-  std::function<void(View gameView)> bindRespinGame;
 
   // ---- timed activities and missions ----
   // Refreshes the timed activities and dresses the first of `items` with the

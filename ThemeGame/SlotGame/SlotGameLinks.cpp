@@ -50,8 +50,6 @@ SlotGameLinks::SlotGameLinks() {
 
   saveBossBattle = Recorder<void>("saveBossBattle");
 
-  bindFreeGame = Recorder<void, std::shared_ptr<ui::Component>>("bindFreeGame");
-  bindJackpot = Recorder<void, std::shared_ptr<ui::Component>, int>("bindJackpot");
 
   showLevelActivityStartPopup = Recorder<void>("showLevelActivityStartPopup");
   createHotMaster =

@@ -68,10 +68,6 @@ struct SlotGameLinks {
   // ---- boss battle ----
   Action saveBossBattle;
 
-  // ---- game screen: the feature windows not built yet ----
-  std::function<void(std::shared_ptr<ui::Component> view)> bindFreeGame;
-  std::function<void(std::shared_ptr<ui::Component> view, int index)> bindJackpot;
-
   // ---- activities and missions ----
   Action showLevelActivityStartPopup;  // LevelActivity::ShowPopupStart
   // The egg hunt ("Pack_EasterCarnival"), the dice board ("pack_christmas")
