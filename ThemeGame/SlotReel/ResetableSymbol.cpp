@@ -121,9 +121,13 @@ void ResetableSymbol::SetGold(bool end) {
     }
   }
   const int m = SlotRandom::GetSlotRandom(1, 20);
-  _lastRandom = static_cast<uint64_t>(m);
-  _gold = static_cast<uint64_t>(m) * bet;
-  if (_coinText) _coinText->SetText(Coins(_gold, 2));
+  const uint64_t filler = static_cast<uint64_t>(m) * bet;
+  // A landed coin only shows fillers as it rolls: its scripted value is what it pays.
+  if (!_isGold) {
+    _lastRandom = static_cast<uint64_t>(m);
+    _gold = filler;
+  }
+  if (_coinText) _coinText->SetText(Coins(filler, 2));
   if (_mask) _mask->SetVisible(false);
 }
 

@@ -27,8 +27,9 @@ class ResetableSymbol {
   // Redraws the symbol as it re-enters the cell: with end, a landed coin or
   // boost shows; otherwise (or when nothing landed) a filler.
   void Reset(bool end, bool isReel2);
-  // A landed coin (end and a value) keeps its value; otherwise a filler coin
+  // A landed coin (end and a value) shows its value; otherwise a filler coin
   // of 1 to 20 bets, with a jackpot page drawn when the cell has "jackpots".
+  // A filler never replaces the value of a symbol that has landed a coin.
   void SetGold(bool end);
   // Shows gold on the coin text (no decimals).
   void SetGold(uint64_t gold);
