@@ -60,6 +60,13 @@ SlotSpinLinks::SlotSpinLinks() {
   effectSetAllParticleVisible = [](bool visible) {
     if (SlotEffect* effect = Bound(nullptr)) effect->SetAllEffectParticleVisisble(visible);
   };
+  effectStickSymbol = [](SlotEffect& on, int index, std::function<void(std::shared_ptr<ui::Object>)> dress) {
+    std::shared_ptr<ui::Object> cell;
+    if (index >= 0 && static_cast<size_t>(index) < on.effectNodes2.size()) cell = on.effectNodes2[static_cast<size_t>(index)];
+    if (dress) dress(cell);
+    return true;
+  };
+  effectClearStickSymbols = [](SlotEffect&) {};
   playQuickFireCollect = [](const std::vector<std::shared_ptr<SymbolNode>>&, int, Action done) {
     if (done) done();
   };

@@ -59,6 +59,13 @@ struct SlotSpinLinks {
   // The boss attack over the results; callback(hit) when it has played.
   std::function<void(SlotWin_& win, std::function<void(bool)> callback)> effectOnSpecialAttack;
   std::function<void(bool visible)> effectSetAllParticleVisible;
+  // SlotEffect::StickSymbol: holds a sticky overlay on cell `index` of the
+  // presenter and hands it to `dress`; true when a new one was made. Until
+  // the sticky overlays land, the cell's own effect cell is handed over.
+  std::function<bool(SlotEffect& on, int index, std::function<void(std::shared_ptr<ui::Object>)> dress)>
+      effectStickSymbol;
+  // SlotEffect::ClearStickSymbols.
+  std::function<void(SlotEffect& on)> effectClearStickSymbols;
   // Hides the quick-fire nodes, plays the collect animation twice on their
   // effect cells, restores them; done when every node has finished.
   std::function<void(const std::vector<std::shared_ptr<SymbolNode>>& nodes, int symbolAnim, Action done)>
