@@ -223,7 +223,9 @@ void SlotGame::PopupWinFreeGameNew(int count, int adCount, std::function<void()>
     if (auto b = weakButton.lock(); ui::Alive(b)) Action(b, nullptr);
   };
   auto adPlus = std::make_shared<bool>(true);
-  Action(close, [adPlus, weakButton] {
+  // In place of the factory's own close: the start step closes the popup, and
+  // a close that ran first would dispose the button before this could run.
+  Clicked(close, [adPlus, weakButton] {
     *adPlus = false;
     if (auto b = weakButton.lock(); ui::Alive(b)) b->FireClick(false, true);
   });
