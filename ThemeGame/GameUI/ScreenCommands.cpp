@@ -12,12 +12,12 @@
 #include "ThemeGame/GameUI/SlotGameUIDownBar.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
-#include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
-#include "platform/ui/Component.h"
-#include "platform/ui/PackageRegistry.h"
+#include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "platform/debug/Console.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Component.h"
+#include "platform/ui/PackageRegistry.h"
 
 namespace {
 
@@ -42,24 +42,25 @@ void RegisterScreenCommands(debug::Console& console) {
                    });
   // Until the boot's `game enter` lands: the player logged in, the theme
   // loaded and its screen entered, as the first screen of `play` does.
-  console.Register("screen enter", "THEME: logs in, loads the theme and enters its game screen as the lobby would",
-                   debug::ArgKind::Text, [](const debug::Arg& a) {
-                     const std::string theme = a.text;
-                     // The controller first: the login hands it the player.
-                     if (!LegacySlot::SlotGame::Inst()) RegisterSlotGame::RegisterSlotGameHandler();
-                     ShopConsoleLogin();
-                     if (debug::Result loaded = RunThemeDump(theme, false); !loaded.ok) return loaded;
-                     SlotGame* game = SlotGame::Inst();
-                     if (!game || !game->IsThemeLoaded()) return debug::Result::Fail("no theme " + theme);
-                     for (const std::string& pkg : {std::string("common"), std::string("gameui"),
-                                                    std::string("shop"), theme})
-                       AssetManager::AddPackageToUi(pkg);
-                     auto view = std::dynamic_pointer_cast<ui::Component>(
-                         ui::PackageRegistry::Inst().CreateObject(theme, theme));
-                     if (!view) return debug::Result::Fail(theme + " has no game view");
-                     game->StartLoadGame({}, {}, theme, view, "console");
-                     return debug::Result::Ok("entered " + theme);
-                   });
+  console.Register(
+      "screen enter", "THEME: logs in, loads the theme and enters its game screen as the lobby would",
+      debug::ArgKind::Text, [](const debug::Arg& a) {
+        const std::string theme = a.text;
+        // The controller first: the login hands it the player.
+        if (!LegacySlot::SlotGame::Inst()) RegisterSlotGame::RegisterSlotGameHandler();
+        ShopConsoleLogin();
+        if (debug::Result loaded = RunThemeDump(theme, false); !loaded.ok) return loaded;
+        SlotGame* game = SlotGame::Inst();
+        if (!game || !game->IsThemeLoaded()) return debug::Result::Fail("no theme " + theme);
+        for (const std::string& pkg :
+             {std::string("common"), std::string("gameui"), std::string("shop"), theme})
+          AssetManager::AddPackageToUi(pkg);
+        auto view =
+            std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(theme, theme));
+        if (!view) return debug::Result::Fail(theme + " has no game view");
+        game->StartLoadGame({}, {}, theme, view, "console");
+        return debug::Result::Ok("entered " + theme);
+      });
   // Until the debug panel's commands land: its one-shot and lasting switches of the "default" store.
   console.Register("screen switch", "KEY 0|1: sets a switch of the store \"default\" (\"Test_Ani\", ...)",
                    debug::ArgKind::Text, [](const debug::Arg& a) {

@@ -118,7 +118,8 @@ ui::Ptr<ui::Window> MakeWindow(const std::string& themePackage, std::function<vo
 }
 
 // Plain decimal, for the spin counts.
-tween::Sequence RollCount(const ui::Ptr<ui::TextField>& text, int32_t from, int32_t to, std::function<void()> done) {
+tween::Sequence RollCount(const ui::Ptr<ui::TextField>& text, int32_t from, int32_t to,
+                          std::function<void()> done) {
   std::weak_ptr<ui::TextField> weak = text;
   return SlotTools::CreateFlipNumberAction(
       1, 60, num::BigInt(from), num::BigInt(to),
@@ -240,13 +241,16 @@ void NewCollect(const State& s) {
   if (s->collected) return;
   s->collected = true;
   Hide(s);
-  SlotUIMaster::Inst().TriggerWin(TotalWin(), [] {
-    SlotAudio::Inst().PlayMusic("bg", true, true);
-    SlotUIMaster::Inst().TriggerGold(num::BigInt(TotalWin()));
-    SlotTools::LaterCall(static_cast<float>(kClosedDelay),
-                         [] { SlotUIMaster::Inst().Trigger(SlotUIMSG::FREE_GAME_CLOSED); });
-    SlotEvent::Trigger("get_freegame_reward", UniValue(0));
-  }, true);
+  SlotUIMaster::Inst().TriggerWin(
+      TotalWin(),
+      [] {
+        SlotAudio::Inst().PlayMusic("bg", true, true);
+        SlotUIMaster::Inst().TriggerGold(num::BigInt(TotalWin()));
+        SlotTools::LaterCall(static_cast<float>(kClosedDelay),
+                             [] { SlotUIMaster::Inst().Trigger(SlotUIMSG::FREE_GAME_CLOSED); });
+        SlotEvent::Trigger("get_freegame_reward", UniValue(0));
+      },
+      true);
 }
 
 std::string ButtonPage(const State& s) {
@@ -255,7 +259,8 @@ std::string ButtonPage(const State& s) {
 }
 
 void SelectButton(const State& s, std::string_view page) {
-  if (ui::Alive(s->button) && s->button->numControllers() > 0) s->button->GetController(0)->SetSelectedPage(page);
+  if (ui::Alive(s->button) && s->button->numControllers() > 0)
+    s->button->GetController(0)->SetSelectedPage(page);
 }
 
 void NewButton(const Weak& weak) {
@@ -341,10 +346,9 @@ void NewResult(const State& s, int32_t t) {
   }
   if (s->freeCountText) gameui::SetText(s->freeCountText, std::to_string(t));
   std::weak_ptr<ui::TextField> weak = s->freeWinGold;
-  s->winRoll = SlotTools::CreateFlipNumberAction(1, 120, num::BigInt(0), num::BigInt(TotalWin()),
-                                                 [weak](const num::BigInt& v) {
-                                                   gameui::SetText(weak.lock(), "$" + gameui::CoinText(v));
-                                                 });
+  s->winRoll = SlotTools::CreateFlipNumberAction(
+      1, 120, num::BigInt(0), num::BigInt(TotalWin()),
+      [weak](const num::BigInt& v) { gameui::SetText(weak.lock(), "$" + gameui::CoinText(v)); });
   s->winRoll.SetId("1");
   TaskTypeController::EndFreeGameTrigger(TotalWin());
   SlotTools::ShowPopupWindow(s->win, "popup_open", true);

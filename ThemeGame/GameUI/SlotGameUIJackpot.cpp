@@ -148,8 +148,9 @@ void SlotGameUI::BindOldJackpot(View root) {
       const float secs = std::min(static_cast<float>(share) / 60.0f, 1.0f);
       std::weak_ptr<ui::TextField> t = text;
       tween::Tween roll = tween::TweenClock::lib().To<double>(
-          static_cast<double>(coins - share), static_cast<double>(coins), secs,
-          [t](double v) { gameui::SetText(t.lock(), gameui::CoinText(static_cast<uint64_t>(std::max(v, 0.0)))); });
+          static_cast<double>(coins - share), static_cast<double>(coins), secs, [t](double v) {
+            gameui::SetText(t.lock(), gameui::CoinText(static_cast<uint64_t>(std::max(v, 0.0))));
+          });
       roll.SetTarget(text);
     }
   };
@@ -193,12 +194,14 @@ void SlotGameUI::BindClickSpinJackpot(View root, bool isSpectial) {
     gameui::SetText(text, gameui::CoinText(Click(*j, false, false, false)));
   if (!isSpectial) {
     if (_spinAddJackpotId != -1) NewSlotEvent::Remove(SlotEventCmd::SpinAddJackpot, _spinAddJackpotId);
-    if (_beforeBetChangedId != -1) NewSlotEvent::Remove(SlotEventCmd::OnBeforeBetChanged, _beforeBetChangedId);
+    if (_beforeBetChangedId != -1)
+      NewSlotEvent::Remove(SlotEventCmd::OnBeforeBetChanged, _beforeBetChangedId);
     if (_betChangedId != -1) NewSlotEvent::Remove(SlotEventCmd::OnBetChanged, _betChangedId);
   }
   _jackpotBindings.push_back(s);
   std::weak_ptr<JackpotCounters> weak = s;
   _spinAddJackpotId = NewSlotEvent::Register(SlotEventCmd::SpinAddJackpot, [weak] { SpinStep(weak); });
-  _beforeBetChangedId = NewSlotEvent::Register(SlotEventCmd::OnBeforeBetChanged, [] { SlotGameData::OnBetChanged(); });
+  _beforeBetChangedId =
+      NewSlotEvent::Register(SlotEventCmd::OnBeforeBetChanged, [] { SlotGameData::OnBetChanged(); });
   _betChangedId = NewSlotEvent::Register(SlotEventCmd::OnBetChanged, [weak] { BetStep(weak); });
 }

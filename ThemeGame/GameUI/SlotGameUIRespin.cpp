@@ -139,9 +139,10 @@ void VideoEntry(const Weak& weak, const ui::Ptr<ui::Window>& win) {
   std::optional<fx::VideoClip> clip;
   if (auto text = AssetManager::GetFileText(pkg, kVideoClip)) clip = fx::VideoClip::Parse(*text, kVideoClip);
   if (!loader || !handle.valid() || !clip || clip->frameRate <= 0 || clip->length <= 0) {
-    core::Log::Errorf("SlotGameUI: the respin video entry needs \"video_player\", {} and its frame rate; "
-                      "the window entry plays instead",
-                      kVideo);
+    core::Log::Errorf(
+        "SlotGameUI: the respin video entry needs \"video_player\", {} and its frame rate; "
+        "the window entry plays instead",
+        kVideo);
     handle.Release();
     PlainEntry(weak, win);
     return;
@@ -307,15 +308,18 @@ void Collect(const Weak& weak, const ui::Ptr<ui::Window>& win) {
   s->resulting = false;
   SlotGame* game = SlotGame::Inst();
   const uint64_t total = game ? game->GetTotalWin() : 0;
-  SlotUIMaster::Inst().TriggerWin(total, [weak, total] {
-    TaskTypeController::EndFeatureTirgger(total);
-    State st = weak.lock();
-    if (!st) return;
-    st->running = false;
-    SlotNextAction next = std::move(st->nextAction);
-    st->nextAction = nullptr;
-    if (next) next();
-  }, true);
+  SlotUIMaster::Inst().TriggerWin(
+      total,
+      [weak, total] {
+        TaskTypeController::EndFeatureTirgger(total);
+        State st = weak.lock();
+        if (!st) return;
+        st->running = false;
+        SlotNextAction next = std::move(st->nextAction);
+        st->nextAction = nullptr;
+        if (next) next();
+      },
+      true);
   if (game) game->StopRespin();
   Close(win);
 }
@@ -331,7 +335,8 @@ void Result(const State& s) {
   SlotTools::ShowPopupWindow(win, "popup_open", true);
   ui::Ptr<ui::Component> w = Content(win);
   SlotGame* game = SlotGame::Inst();
-  gameui::SetText(gameui::Opt<ui::TextField>(w, "free_win_gold"), gameui::CoinText(game ? game->GetTotalWin() : 0));
+  gameui::SetText(gameui::Opt<ui::TextField>(w, "free_win_gold"),
+                  gameui::CoinText(game ? game->GetTotalWin() : 0));
   gameui::SelectPage(w, "c1", "coin");
   gameui::SelectPage(w, "c1", "result");
   if (auto close = gameui::Opt<ui::Object>(w, "close")) close->SetVisible(false);
@@ -375,7 +380,8 @@ void SlotGameUI::BindRespinGame(View root) {
   _respin = s;
   s->root = root;
   s->countTip = gameui::Opt<ui::Component>(root, "GameMode");
-  if (!s->countTip) s->countTip = gameui::Opt<ui::Component>(gameui::Opt<ui::Component>(root, "main_reel"), "GameMode");
+  if (!s->countTip)
+    s->countTip = gameui::Opt<ui::Component>(gameui::Opt<ui::Component>(root, "main_reel"), "GameMode");
   if (ui::Alive(s->countTip)) s->countTip->SetVisible(false);
   Weak weak = s;
   SlotUIMaster& ui = SlotUIMaster::Inst();

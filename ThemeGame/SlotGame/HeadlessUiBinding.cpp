@@ -71,8 +71,9 @@ HeadlessUiBinding::~HeadlessUiBinding() {
     ui.BindUI(msg, {});
   if (mode_ == Mode::Full) ui.BindUI(SlotUIMSG::LEVEL_UPGRADE, {});
   if (mode_ == Mode::Full) {
-    for (SlotUIMSG msg : {SlotUIMSG::WIN_FREE_GAME, SlotUIMSG::FREE_GAME_COMPLETED, SlotUIMSG::WIN_RESPIN_GAME,
-                          SlotUIMSG::ON_RESPIN_FRAME_DONE, SlotUIMSG::ON_RESPIN_COMPLETE}) {
+    for (SlotUIMSG msg :
+         {SlotUIMSG::WIN_FREE_GAME, SlotUIMSG::FREE_GAME_COMPLETED, SlotUIMSG::WIN_RESPIN_GAME,
+          SlotUIMSG::ON_RESPIN_FRAME_DONE, SlotUIMSG::ON_RESPIN_COMPLETE}) {
       ui.BindUI(msg, {});
     }
   }

@@ -50,7 +50,6 @@ SlotGameLinks::SlotGameLinks() {
 
   saveBossBattle = Recorder<void>("saveBossBattle");
 
-
   showLevelActivityStartPopup = Recorder<void>("showLevelActivityStartPopup");
   createHotMaster =
       Recorder<std::shared_ptr<SlotHotMaster>, const std::string&, const json::Node&>("createHotMaster");

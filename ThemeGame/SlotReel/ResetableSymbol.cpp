@@ -54,7 +54,8 @@ int ResetableSymbol::DrawFiller() const {
   if (game && _reelIndex >= 0 && static_cast<size_t>(_reelIndex) < game->_reels.size() &&
       game->_reels[static_cast<size_t>(_reelIndex)]) {
     const auto& strip = game->_reels[static_cast<size_t>(_reelIndex)]->alternativeReelSymbols;
-    if (!strip.empty()) return strip[static_cast<size_t>(SlotRandom::GetSlotRandom(static_cast<int>(strip.size())))];
+    if (!strip.empty())
+      return strip[static_cast<size_t>(SlotRandom::GetSlotRandom(static_cast<int>(strip.size())))];
   }
   return SlotRandom::GetSlotRandom(0, GetFrameCount() - 1);
 }

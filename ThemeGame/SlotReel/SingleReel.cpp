@@ -91,7 +91,8 @@ void SingleReel::Update(float totalS, float t, bool isReel2) {
     s->SetY(y);
   }
   SlotGameTheme<>* theme = Theme();
-  if (theme && theme->IsNeedKnowSymOnReelDown && !_symbols.empty()) theme->KnowSymOnReelDownUpDate(*_symbols[0]);
+  if (theme && theme->IsNeedKnowSymOnReelDown && !_symbols.empty())
+    theme->KnowSymOnReelDownUpDate(*_symbols[0]);
   _lastY = P;
 }
 

@@ -68,12 +68,14 @@ void SlotReel::Respin(int& respinIdx) {
   for (int i = 0; i < visible; ++i) {
     SymbolNode& node = *symbols[static_cast<size_t>(i)];
     if (!node._reel) continue;
-    const bool started = node.Start(respinIdx, [] { SlotRespinMaster::Inst().OnSpinDone(); }, true);
+    const bool started = node.Start(
+        respinIdx, [] { SlotRespinMaster::Inst().OnSpinDone(); }, true);
     if (started && reelIdx != 0) ++respinIdx;
   }
 }
 
-void SlotReel::NewRespin(int& respinIdx, int _col, Action callback, int noFullIndex, float hight, bool isReel2) {
+void SlotReel::NewRespin(int& respinIdx, int _col, Action callback, int noFullIndex, float hight,
+                         bool isReel2) {
   auto count = std::make_shared<int>(0);
   auto done = [count, _col, noFullIndex, hight, isReel2, callback] {
     if (_col != noFullIndex) return;
@@ -125,7 +127,8 @@ void SlotReel::CollectRespinGold(int& idx) {
     if (AlternativeCoinAnimation() && i <= 2) continue;
     const double delay = number * kCollectGap;
     ui::Ptr<ui::Component> comp = p.symbol->_root;
-    tween::Tween sound = tween::TweenClock::lib().Delay(delay, [] { SlotAudio::Inst().PlaySound("coin_collect"); });
+    tween::Tween sound =
+        tween::TweenClock::lib().Delay(delay, [] { SlotAudio::Inst().PlaySound("coin_collect"); });
     if (comp) sound.SetTarget(comp);
 
     std::weak_ptr<ResetableSymbol> weakSymbol = p.symbol;

@@ -23,7 +23,8 @@ class SlotSimpleReel {
   // (node, node index, end): end says the node now shows its final content.
   using SetSymbolListener = std::function<void(const ui::Ptr<ui::Component>& node, uint16_t index, bool end)>;
 
-  SlotSimpleReel(ui::Ptr<ui::Component> reelRoot, int row, bool horizontal, SetSymbolListener setSymbolListener);
+  SlotSimpleReel(ui::Ptr<ui::Component> reelRoot, int row, bool horizontal,
+                 SetSymbolListener setSymbolListener);
   ~SlotSimpleReel();
   SlotSimpleReel(const SlotSimpleReel&) = delete;
   SlotSimpleReel& operator=(const SlotSimpleReel&) = delete;

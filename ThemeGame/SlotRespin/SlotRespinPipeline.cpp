@@ -82,8 +82,8 @@ void SlotRespinPipeline::ProduceFrames(uint64_t reward, uint64_t minBet) {
   if (a < b) {
     c = SlotRandom::GetSlotRandom(static_cast<int>(std::min(kManyCoins, a)), static_cast<int>(a));
   } else {
-    c = static_cast<int64_t>(
-        SlotRandom::GetSlotRandom(static_cast<float>(std::min<int64_t>(kFewCoins, b)), static_cast<float>(b)));
+    c = static_cast<int64_t>(SlotRandom::GetSlotRandom(static_cast<float>(std::min<int64_t>(kFewCoins, b)),
+                                                       static_cast<float>(b)));
   }
   c = std::clamp<int64_t>(c, 0, a);
   if (c == 0) return;
@@ -106,7 +106,8 @@ void SlotRespinPipeline::ProduceFrames(uint64_t reward, uint64_t minBet) {
     const int empties = SlotRandom::GetSlotRandom(0, 2);
     for (int i = 0; i < empties; ++i)
       frames.emplace_back();
-    const size_t n = std::min<size_t>(static_cast<size_t>(SlotRandom::GetSlotRandom(1, 2)), chosen.size() - placed);
+    const size_t n =
+        std::min<size_t>(static_cast<size_t>(SlotRandom::GetSlotRandom(1, 2)), chosen.size() - placed);
     Frame f;
     for (size_t i = 0; i < n; ++i) {
       const int32_t cell = chosen[chosen.size() - 1 - placed];

@@ -52,7 +52,8 @@ void SlotAudio::BuildCustomCatalog() {
   // The fixture themes of the built-in data bring their music and their loading sound.
   for (const char* pkg : {"theme_fixtureplain", "theme_fixturefreejackpot", "theme_fixturerespin"})
     _customCatalog[pkg] = {"bg", "free", "loading"};
-  _customCatalog["theme_fixturerespin"] = {"bg", "free", "loading", "coin_collect", "boost_cannon", "multiple"};
+  _customCatalog["theme_fixturerespin"] = {"bg",           "free",         "loading",
+                                           "coin_collect", "boost_cannon", "multiple"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};

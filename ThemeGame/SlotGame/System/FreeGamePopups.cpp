@@ -165,18 +165,21 @@ void SlotGame::PopupWinFreeGame(int count, int adCount, std::function<void()> st
         SlotTools::PopupToast(0);
         return;
       }
-      SlotTools::ShowRewardAd("Free game add", [this, adCount, winCount, weakCount, weakStart, answered](bool ok) {
-        if (!ok || *answered) return;
-        *answered = true;
-        UpdateFreeSpin(static_cast<int32_t>(adCount));
-        SlotAudio::Inst().PlaySoundLong("num_scroll");
-        SlotTools::CreateFlipNumberAction(
-            1, 60, num::BigInt(winCount), num::BigInt(winCount + adCount),
-            [weakCount](const num::BigInt& v) { SetText(weakCount.lock(), SlotTools::FormatGoldUnit(v, 0, 11)); },
-            [weakStart] {
-              if (auto b = weakStart.lock(); ui::Alive(b)) b->FireClick(false);
-            });
-      });
+      SlotTools::ShowRewardAd("Free game add",
+                              [this, adCount, winCount, weakCount, weakStart, answered](bool ok) {
+                                if (!ok || *answered) return;
+                                *answered = true;
+                                UpdateFreeSpin(static_cast<int32_t>(adCount));
+                                SlotAudio::Inst().PlaySoundLong("num_scroll");
+                                SlotTools::CreateFlipNumberAction(
+                                    1, 60, num::BigInt(winCount), num::BigInt(winCount + adCount),
+                                    [weakCount](const num::BigInt& v) {
+                                      SetText(weakCount.lock(), SlotTools::FormatGoldUnit(v, 0, 11));
+                                    },
+                                    [weakStart] {
+                                      if (auto b = weakStart.lock(); ui::Alive(b)) b->FireClick(false);
+                                    });
+                              });
     });
   }
   if (ui::Ptr<ui::Controller> c1 = w ? w->FindController("c1") : nullptr) {
@@ -204,7 +207,8 @@ void SlotGame::PopupWinFreeGameNew(int count, int adCount, std::function<void()>
   ui::Ptr<ui::Button> close = Find<ui::Button>(w, "bt_close");
   ui::Ptr<ui::TextField> fgc = Find<ui::TextField>(w, "free_games_text");
   if (!button || !close)
-    core::Log::Errorf("SlotGame: the free-game popup {} lacks \"Button\" or \"bt_close\"; it starts at once", comp);
+    core::Log::Errorf("SlotGame: the free-game popup {} lacks \"Button\" or \"bt_close\"; it starts at once",
+                      comp);
   if (ui::Alive(close)) close->SetVisible(false);
   SetText(coin, std::to_string(count));
   if (fgc) fgc->SetVar("count", std::to_string(count)).ApplyVars();
@@ -248,22 +252,24 @@ void SlotGame::PopupWinFreeGameNew(int count, int adCount, std::function<void()>
       startEvent();
       return;
     }
-    SlotTools::ShowRewardAd("freespin_ad", [this, startEvent, adCount, winCount, weakCoin, weakFgc, answered](bool ok) {
-      if (*answered) return;
-      *answered = true;
-      if (!ok) {
-        startEvent();
-        return;
-      }
-      UpdateFreeSpin(static_cast<int32_t>(adCount));
-      SlotTools::CreateFlipNumberAction(
-          1, 60, num::BigInt(winCount), num::BigInt(winCount + adCount),
-          [weakCoin, weakFgc, to = winCount + adCount](const num::BigInt& v) {
-            SetText(weakCoin.lock(), v.ToString());
-            if (auto f = weakFgc.lock(); ui::Alive(f)) f->SetVar("count", std::to_string(to)).ApplyVars();
-          },
-          [startEvent] { SlotTools::LaterCall(0.5f, startEvent); });
-    });
+    SlotTools::ShowRewardAd("freespin_ad",
+                            [this, startEvent, adCount, winCount, weakCoin, weakFgc, answered](bool ok) {
+                              if (*answered) return;
+                              *answered = true;
+                              if (!ok) {
+                                startEvent();
+                                return;
+                              }
+                              UpdateFreeSpin(static_cast<int32_t>(adCount));
+                              SlotTools::CreateFlipNumberAction(
+                                  1, 60, num::BigInt(winCount), num::BigInt(winCount + adCount),
+                                  [weakCoin, weakFgc, to = winCount + adCount](const num::BigInt& v) {
+                                    SetText(weakCoin.lock(), v.ToString());
+                                    if (auto f = weakFgc.lock(); ui::Alive(f))
+                                      f->SetVar("count", std::to_string(to)).ApplyVars();
+                                  },
+                                  [startEvent] { SlotTools::LaterCall(0.5f, startEvent); });
+                            });
   });
   if (!button) startEvent();
   if (bindListener && w) bindListener(w);
@@ -293,16 +299,20 @@ void SlotGame::PopupCollectFreeGame(int freeSpinCount, std::function<void()> col
     if (*collected) return;
     *collected = true;
     const uint64_t w2 = EndFreeGame(*this);
-    SlotUIMaster::Inst().TriggerWin(w2, [this, collectedListener, isSpectial, w2] {
-      if (collectedListener) collectedListener();
-      if (isSpectial) {
-        TaskTypeController::EndFeatureTirgger(w2);
-      } else {
-        TaskTypeController::EndFreeGameTrigger(w2);
-      }
-      HandNextSpinEndHandler();
-    }, true);
-    SlotEvent::Trigger("freegame_win_gold", std::any(TaskEvent("freegame_win_gold", "gold", props_._gameId, w2)));
+    SlotUIMaster::Inst().TriggerWin(
+        w2,
+        [this, collectedListener, isSpectial, w2] {
+          if (collectedListener) collectedListener();
+          if (isSpectial) {
+            TaskTypeController::EndFeatureTirgger(w2);
+          } else {
+            TaskTypeController::EndFreeGameTrigger(w2);
+          }
+          HandNextSpinEndHandler();
+        },
+        true);
+    SlotEvent::Trigger("freegame_win_gold",
+                       std::any(TaskEvent("freegame_win_gold", "gold", props_._gameId, w2)));
     DropFreeContext(*this);
     Close(weakWin);
     SlotAudio::Inst().PlayMusic("bg", false, true);
@@ -342,10 +352,13 @@ void SlotGame::PopupCollectFreeGameNew(int freeSpinCount, std::function<void()> 
     *collected = true;
     SlotAudio::Inst().PlayMusic("bg", true, true);
     const uint64_t w2 = EndFreeGame(*this);
-    SlotUIMaster::Inst().TriggerWin(w2, [this, collectedListener] {
-      if (collectedListener) collectedListener();
-      HandNextSpinEndHandler();
-    }, true);
+    SlotUIMaster::Inst().TriggerWin(
+        w2,
+        [this, collectedListener] {
+          if (collectedListener) collectedListener();
+          HandNextSpinEndHandler();
+        },
+        true);
     DropFreeContext(*this);
     Close(weakWin);
     // Read after the free context went: the base context's total.

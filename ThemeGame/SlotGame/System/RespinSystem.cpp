@@ -39,8 +39,7 @@ void SlotGame::StartRespin() {
   for (int c = 0; c < _col; ++c) {
     const auto index = static_cast<size_t>(c);
     if (index < _reels.size() && _reels[index]) _reels[index]->Respin(k);
-    if (!_reels2.empty() && index < _reels2.size() && _reels2[index])
-      _reels2[index]->Respin(k);
+    if (!_reels2.empty() && index < _reels2.size() && _reels2[index]) _reels2[index]->Respin(k);
   }
 }
 

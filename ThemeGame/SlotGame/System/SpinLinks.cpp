@@ -62,7 +62,8 @@ SlotSpinLinks::SlotSpinLinks() {
   };
   effectStickSymbol = [](SlotEffect& on, int index, std::function<void(std::shared_ptr<ui::Object>)> dress) {
     std::shared_ptr<ui::Object> cell;
-    if (index >= 0 && static_cast<size_t>(index) < on.effectNodes2.size()) cell = on.effectNodes2[static_cast<size_t>(index)];
+    if (index >= 0 && static_cast<size_t>(index) < on.effectNodes2.size())
+      cell = on.effectNodes2[static_cast<size_t>(index)];
     if (dress) dress(cell);
     return true;
   };

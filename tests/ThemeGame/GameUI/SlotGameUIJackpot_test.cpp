@@ -36,7 +36,8 @@ TEST(JackpotCounters, TimeDrivenTicksGrowThePoolsUntilStopped) {
   EXPECT_EQ(grown % 13, 0u);
   EXPECT_EQ(Pool(s, "grand") - grand, 2 * grown);
   const std::string path = s.Root() + "/jackpot/mini";
-  EXPECT_EQ(s.Text(path), SlotTools::FormatGoldUnit(num::BigInt(s.game().GetJackpot("mini")->Coins()), 0, 11));
+  EXPECT_EQ(s.Text(path),
+            SlotTools::FormatGoldUnit(num::BigInt(s.game().GetJackpot("mini")->Coins()), 0, 11));
 
   s.screen().IsStopJackpot(true);
   const uint64_t held = Pool(s, "mini");
@@ -81,7 +82,8 @@ TEST(JackpotCounters, ClickSpinSkipsANameOutsideTheTable) {
   text->name = "super";
   container->AddChild(text);
   s.screen().BindClickSpinJackpot(s.view, false);
-  EXPECT_TRUE(s.h().log().ContainsAt(core::LogLevel::Warning, "jackpot \"super\" is not a pick-a-jackpot name"));
+  EXPECT_TRUE(
+      s.h().log().ContainsAt(core::LogLevel::Warning, "jackpot \"super\" is not a pick-a-jackpot name"));
   EXPECT_EQ(text->text(), "");
   const auto mini = s.game().GetJackpot("mini");
   const std::string path = s.Root() + "/jackpot/mini";

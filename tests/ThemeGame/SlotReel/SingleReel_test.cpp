@@ -47,9 +47,11 @@ class Cells : public ::testing::Test {
     LegacySlot::SlotGame::Install(std::make_unique<SlotGame>());
     game = SlotGame::Inst();
     game->_gameId() = kTheme;
-    ASSERT_NE(ui::PackageRegistry::Inst().Add(kTheme, ui::PackageRegistry::DirectoryLoader("assets/packages/DefaultPackage")),
+    ASSERT_NE(ui::PackageRegistry::Inst().Add(
+                  kTheme, ui::PackageRegistry::DirectoryLoader("assets/packages/DefaultPackage")),
               nullptr);
-    ui::PackageRegistry::Inst().Add("gameui", ui::PackageRegistry::DirectoryLoader("assets/packages/DefaultPackage"));
+    ui::PackageRegistry::Inst().Add("gameui",
+                                    ui::PackageRegistry::DirectoryLoader("assets/packages/DefaultPackage"));
     SlotAudio::Inst();
     h.Step();
     SlotAudio::Inst().AppendSound(kTheme, "coin_collect");
@@ -64,7 +66,8 @@ class Cells : public ::testing::Test {
     m._frameId = 1;
     m.SetAnimPre("fixture");
     for (int c = 0; c < 5; ++c) {
-      auto comp = std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(kTheme, "Reel"));
+      auto comp =
+          std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(kTheme, "Reel"));
       ui::Root::Inst().AddChild(comp);
       reels.push_back(std::make_shared<SlotReel>(comp, c, 3, 5, false));
       // The triggering spin left no coin: every cell shows symbol 1.
@@ -100,7 +103,8 @@ TEST_F(Cells, TheRollIndexSetsLapsAndTime) {
     cell.Clear();
     h.audio().Clear();
     int done = 0;
-    ASSERT_TRUE(cell.Start(c.index, [&] { ++done; }, true));
+    ASSERT_TRUE(cell.Start(
+        c.index, [&] { ++done; }, true));
     int wraps = 0;
     float last = cell._symbols[0]->GetY();
     double t = 0;
@@ -110,7 +114,9 @@ TEST_F(Cells, TheRollIndexSetsLapsAndTime) {
       const float y = cell._symbols[0]->GetY();
       if (y < last - 100) ++wraps;
       last = y;
-      if (t < c.secs - 0.25) EXPECT_EQ(Plays("reel_down"), 0) << c.index << " at " << t;
+      if (t < c.secs - 0.25) {
+        EXPECT_EQ(Plays("reel_down"), 0) << c.index << " at " << t;
+      }
     }
     EXPECT_NEAR(t, c.secs, 0.02) << c.index;
     EXPECT_EQ(wraps, c.laps) << c.index;
@@ -130,8 +136,10 @@ TEST_F(Cells, ALandedCoinShowsOnTheLastLapWithItsScriptedValue) {
     landing.Clear();
     free.Clear();
     int done = 0;
-    ASSERT_TRUE(landing.Start(0, [&] { ++done; }, true));
-    ASSERT_TRUE(free.Start(0, [&] { ++done; }, true));
+    ASSERT_TRUE(landing.Start(
+        0, [&] { ++done; }, true));
+    ASSERT_TRUE(free.Start(
+        0, [&] { ++done; }, true));
     const auto& s0 = landing._symbols[0];
     double firstShown = -1;
     double t = 0;
@@ -198,7 +206,8 @@ TEST_F(Cells, CoinsAreCollectedHalfASecondApartInNumberOrder) {
     steps.emplace_back(now, std::any_cast<uint64_t>(d));
     if (next) next();
   });
-  SlotUIMaster::Inst().BindUI(SlotUIMSG::ON_RESPIN_COMPLETE, [&](const std::any&, SlotNextAction) { ++complete; });
+  SlotUIMaster::Inst().BindUI(SlotUIMSG::ON_RESPIN_COMPLETE,
+                              [&](const std::any&, SlotNextAction) { ++complete; });
   game->CollectRespinGold();
   EXPECT_EQ(game->_collectIdx, 3);
   for (int i = 0; i < 180; ++i) {

@@ -59,10 +59,15 @@ TEST(SlotRespinPipeline, PlansSplitTheTotalAcrossDistinctCells) {
     size_t fewest, most;
   };
   const Case cases[] = {
-      {5, 3, 20, 8, 15}, {5, 3, 10, 4, 10}, {5, 3, 15, 4, 15}, {5, 3, 400, 8, 15},
+      {5, 3, 20, 8, 15},
+      {5, 3, 10, 4, 10},
+      {5, 3, 15, 4, 15},
+      {5, 3, 400, 8, 15},
       // Mended ranges: a grid under 8 cells (the draws may miss a cell of
       // so few), a total under 4 coins.
-      {2, 3, 20, 4, 6}, {5, 3, 2, 1, 2}, {5, 3, 1, 1, 1},
+      {2, 3, 20, 4, 6},
+      {5, 3, 2, 1, 2},
+      {5, 3, 1, 1, 1},
   };
   for (const Case& c : cases) {
     for (uint64_t seed = 1; seed <= 60; ++seed) {

@@ -122,8 +122,8 @@ TEST_F(SlotGameThemeTest, DefaultsThatReachOtherParts) {
   t.OnGameExit();
   t.OnLoadDone();
   t.GameToMianClear();
-  EXPECT_EQ(calls(), (std::vector<std::string>{"clearParticle", "clearParticle", "showLevelActivityStartPopup",
-                                               "unregisterAllCollects"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"clearParticle", "clearParticle",
+                                               "showLevelActivityStartPopup", "unregisterAllCollects"}));
   t.SuperFreeGameEnd();
   EXPECT_TRUE(h.log().ContainsAt(core::LogLevel::Info, "SuperFreeGameEnd"));
 }
