@@ -7,8 +7,10 @@
 #include <iostream>
 #include <memory>
 
+#include "SlotCore/Debug/DebugController.h"
 #include "SlotCore/Debug/StateProbes.h"
 #include "SlotCore/Debug/TraceCommands.h"
+#include "SlotCore/Loading/SlotNotification.h"
 #include "SlotCore/SlotCore/Assets/AssetCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
@@ -111,6 +113,10 @@ bool Boot(const Options& o, Run& run) {
   RegisterSpinCommands(run.console);
   RegisterShopCommands(run.console);
   RegisterTraceCommands(run.console);
+  RegisterDebugCommands(run.console);
+  RegisterNotificationCommands(run.console);
+  // The debug panel registers its commands here when a debug build shows it.
+  DebugController::SetConsole(&run.console);
   RegisterPopupCommands(run.console);
   RegisterScreenCommands(run.console);
   RegisterStateProbes(run.console);

@@ -151,6 +151,14 @@ void RegisterSdkCommands(debug::Console& console, std::weak_ptr<SimulatedSdk> we
         s.Send(callback, text);
         return Result::Ok();
       });
+  add("sdk notifications", "lists the scheduled local notifications, one a line", ArgKind::None,
+      [](SimulatedSdk& s, const Arg&) {
+        std::string out;
+        for (const auto& [tag, n] : s.notifications())
+          out += tag + " in " + std::to_string(n.pushTime) + " s every " + std::to_string(n.interval) +
+                 " s: " + n.title + " | " + n.subtitle + " | " + n.largeIcon + " " + n.bigPicture + "\n";
+        return Result::Ok(out.empty() ? std::string("none") : out);
+      });
   add("sdk calls", "prints the calls the SDK received", ArgKind::None,
       [](SimulatedSdk& s, const Arg&) { return Result::Ok(s.calls().Dump()); });
 
@@ -162,6 +170,16 @@ void RegisterSdkCommands(debug::Console& console, std::weak_ptr<SimulatedSdk> we
     auto s = weak.lock();
     const Call* c = s ? s->calls().Last() : nullptr;
     return c ? c->Text() : std::string();
+  });
+  console.RegisterProbe("sdk.notifications", [weak] {
+    auto s = weak.lock();
+    return s ? std::to_string(s->notifications().size()) : std::string();
+  });
+  console.RegisterArgProbe("sdk.notification", [weak](std::string_view tag) {
+    auto s = weak.lock();
+    if (!s) return std::string();
+    auto it = s->notifications().find(std::string(tag));
+    return it == s->notifications().end() ? std::string("none") : std::to_string(it->second.pushTime);
   });
   console.RegisterArgProbe("sdk.count", [weak](std::string_view method) {
     auto s = weak.lock();

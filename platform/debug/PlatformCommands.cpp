@@ -152,6 +152,14 @@ void PlatformCommands::Register(Console& console, engine::World& world) {
       return Result::Fail("expects offline|online");
     return Result::Ok();
   });
+  console.Register("language",
+                   "NAME: the device's system language (English, Spanish, ChineseSimplified, ...)",
+                   ArgKind::Text, [w](const Arg& a) {
+                     std::string name(Trim(a.text));
+                     if (name.empty()) return Result::Fail("expects a language name");
+                     w->app().SetSystemLanguage(std::move(name));
+                     return Result::Ok();
+                   });
 
   console.RegisterProbe("frame", [w] { return std::to_string(w->time().frameCount()); });
   console.RegisterProbe("time", [w] { return fmt::format("{}", w->time().time()); });

@@ -55,6 +55,11 @@ class Application {
   int AddScreenListener(ScreenListener fn);
   void RemoveScreenListener(int token);
 
+  // The device's language by its English name: "English", "Spanish",
+  // "Portuguese", "ChineseSimplified", "ChineseTraditional", ...
+  const std::string& systemLanguage() const { return language_; }
+  void SetSystemLanguage(std::string name) { language_ = std::move(name); }
+
   bool multiTouchEnabled() const { return multiTouch_; }
   void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
   bool neverSleep() const { return neverSleep_; }
@@ -75,6 +80,7 @@ class Application {
   ScreenInfo screen_;
   std::vector<std::pair<int, ScreenListener>> screenListeners_;
   int nextListener_ = 1;
+  std::string language_ = "English";
   bool multiTouch_ = true;
   bool neverSleep_ = false;
   int gcCalls_ = 0;

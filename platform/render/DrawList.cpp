@@ -186,7 +186,7 @@ struct Builder {
     }
     if (auto* b = dynamic_cast<const ui::Button*>(&o); b && comp->numChildren() == 0)
       Placeholder(o, path, m, alpha, grayed, b->title().empty() ? label : label + " \"" + b->title() + "\"");
-    const bool clips = dynamic_cast<const ui::List*>(&o) != nullptr;
+    const bool clips = comp->clip;
     if (clips) {
       out.push_back(Make(DrawKind::ClipPush, o, path, m, alpha, grayed));
       ++depth;

@@ -67,6 +67,9 @@ class Component : public Object {
   // its children do. Buttons, lists and windows always take them.
   bool opaque = false;
   bool hitsSelf() const override { return opaque; }
+  // Shows (and lets touch) only what lies inside its rectangle: a reel
+  // window hides the cells rolling in above it. Lists always clip.
+  bool clip = false;
 
  protected:
   void OnDispose() override;

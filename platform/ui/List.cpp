@@ -9,7 +9,9 @@
 
 namespace ui {
 
-List::List() : scroll_(std::make_unique<ScrollPane>(*this)) {}
+List::List() : scroll_(std::make_unique<ScrollPane>(*this)) {
+  clip = true;
+}
 
 List::~List() = default;
 

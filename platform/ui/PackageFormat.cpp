@@ -515,6 +515,7 @@ struct Reader {
     Number(j, "frame", where, n.frame);
     Bool(j, "playing", where, n.playing);
     Bool(j, "opaque", where, n.opaque);
+    Bool(j, "clip", where, n.clip);
     String(j, "string", where, n.stringKey);
     Number(j, "fontSize", where, n.fontSize);
     if (n.fontSize && *n.fontSize <= 0) {
@@ -582,7 +583,7 @@ struct Reader {
                "text",    "url",      "animation",   "loop",        "frames",    "fps",    "frame",
                "playing", "value",    "min",         "max",         "reverse",   "gear",   "list",
                "button",  "children", "controllers", "transitions", "opaque",    "string", "fontSize",
-               "color",   "align",    "fill"});
+               "color",   "align",    "fill",        "clip"});
     NodeDef n;
     NodeFields(j, where, n);
     return n;
@@ -819,6 +820,7 @@ struct Builder {
     }
     if (auto* g = dynamic_cast<Graph*>(&o); g && n.fill) g->DrawRect(g->width(), g->height(), 0, {}, *n.fill);
     if (auto* c = dynamic_cast<Component*>(&o); c && n.opaque) c->opaque = *n.opaque;
+    if (auto* c = dynamic_cast<Component*>(&o); c && n.clip) c->clip = *n.clip;
     if (auto* l = dynamic_cast<List*>(&o); l && n.list) {
       const ListDef& d = *n.list;
       l->defaultItem = d.item;

@@ -90,6 +90,7 @@ struct NodeDef {
   std::optional<int> frames, fps, frame;
   std::optional<bool> playing;           // movie clips
   std::optional<bool> opaque;            // components: the rectangle takes touches
+  std::optional<bool> clip;              // components: children shown only inside
   std::optional<std::string> stringKey;  // "string": the text's key in the string table
   std::optional<float> fontSize;
   std::optional<Color> color;  // text colour

@@ -77,9 +77,9 @@ Ptr<Object> HitIn(const Ptr<Object>& o, Vec2 p) {
   if (!o->shown() || !o->touchable()) return nullptr;
   const Vec2 local = o->ParentToLocal(p);
   const bool inside = local.x >= 0 && local.y >= 0 && local.x < o->width() && local.y < o->height();
-  // A list shows (and lets touch) only what lies in its view.
-  if (!inside && dynamic_cast<const List*>(o.get())) return nullptr;
-  if (auto* c = dynamic_cast<const Component*>(o.get())) {
+  auto* c = dynamic_cast<const Component*>(o.get());
+  if (!inside && c && c->clip) return nullptr;
+  if (c) {
     const Vec2 inner = local - c->childOffset();
     for (auto it = c->children().rbegin(); it != c->children().rend(); ++it)
       if (auto hit = HitIn(*it, inner)) return hit;

@@ -54,6 +54,19 @@ struct Fixture {
   }
 };
 
+// A reel window clips the cells rolling in above it; the flag comes from the package.
+TEST(DrawList, AComponentMarkedClipClipsItsChildren) {
+  uitest::UiWorld w;
+  w.AddPackage("p", R"({"items": {"Reels": {"size": [200, 300], "children": [
+    {"name": "window", "pos": [0, 100], "size": [200, 200], "clip": true, "children": [
+      {"name": "above", "type": "graph", "pos": [0, -100], "size": [200, 100], "fill": "#FF0000"}]}]}}})");
+  w.root().AddChild(w.packages().CreateObject("p", "Reels"));
+  EXPECT_EQ(render::DrawList::Build(w.root()).ToText(),
+            "clip-push root/Reels/window 0,100 200x200\n"
+            "  rect root/Reels/window/above 0,0 200x100 #FF0000\n"
+            "clip-pop root/Reels/window\n");
+}
+
 TEST(DrawList, AFixtureScreenInPaintingOrderWithClipsAndAlpha) {
   Fixture f;
   f.w.Advance(0.5);

@@ -87,6 +87,17 @@ TEST(Root, HitTestFindsWhatAFingerWouldTouch) {
       {"covered", [](Screen&) {}, {550, 550}, "root/view/cover"},
       {"a leaf inside a component", [](Screen&) {}, {350, 125}, "root/view/panel/label"},
       {"invisible ancestor", [](Screen& s) { s.panel->SetVisible(false); }, {350, 125}, "root"},
+      {"a child sticking out of its component",
+       [](Screen& s) { s.view->SetSize(100, 100); },
+       {150, 125},
+       "root/view/bt"},
+      {"the same child when the component clips",
+       [](Screen& s) {
+         s.view->clip = true;
+         s.view->SetSize(100, 100);
+       },
+       {150, 125},
+       "root"},
       {"untouchable object", [](Screen& s) { s.cover->SetTouchable(false); }, {550, 550}, "root/view/bt2"},
       {"untouchable root", [](Screen& s) { s.w.root().SetTouchable(false); }, {150, 125}, "none"},
       {"a row in the list's view", [](Screen&) {}, {50, 750}, "root/view/list/Row/go"},

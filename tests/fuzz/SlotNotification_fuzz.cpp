@@ -1,0 +1,54 @@
+// "Configs/notification" and its placeholders: the text is read as the
+// config, then a scheduling pass runs for each of four ids and every gathered
+// text goes through the placeholder pass once more.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "SlotCore/Loading/SlotNotification.h"
+#include "SlotCore/SDK/OrvelSdk.h"
+#include "SlotCore/SlotCore/SlotDB.h"
+#include "platform/core/Log.h"
+#include "platform/testing/Harness.h"
+
+namespace {
+
+// One World for the whole run, never destroyed (its teardown needs
+// thread-local state that is gone when statics die); its scratch directory
+// is removed at exit.
+struct Scene {
+  testkit::Harness* harness = new testkit::Harness();
+  Scene() {
+    SlotDB::InitWithUUID("fuzz");
+    OrvelSdk::Instance().Init();
+  }
+  ~Scene() {
+    std::error_code ec;
+    std::filesystem::remove_all(harness->dataDir(), ec);
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool quiet = (core::Log::ResetSinks(false), true);
+  static const Scene scene;
+  (void)quiet;
+  (void)scene;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  SlotNotification& n = SlotNotification::Inst();
+  n.ReadConfig(text);
+  n.open = true;
+  for (int32_t id : {-2, 0, 1, 2147483646}) {
+    n.id = id;
+    n.RegisterQuitNotifi();
+  }
+  for (const auto& list : n.titles)
+    for (const std::string& t : list)
+      (void)n.Handle(t);
+  (void)n.Handle(std::string(text));
+  return 0;
+}
