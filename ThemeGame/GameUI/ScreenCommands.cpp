@@ -4,7 +4,6 @@
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
-#include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
 #include "ThemeGame/Debug/ThemeCommands.h"
@@ -61,15 +60,6 @@ void RegisterScreenCommands(debug::Console& console) {
         game->StartLoadGame({}, {}, theme, view, "console");
         return debug::Result::Ok("entered " + theme);
       });
-  // Until the debug panel's commands land: its one-shot and lasting switches of the "default" store.
-  console.Register("screen switch", "KEY 0|1: sets a switch of the store \"default\" (\"Test_Ani\", ...)",
-                   debug::ArgKind::Text, [](const debug::Arg& a) {
-                     const auto words = debug::SplitWords(a.text);
-                     if (words.size() != 2 || (words[1] != "0" && words[1] != "1"))
-                       return debug::Result::Fail("expects KEY 0|1");
-                     SlotDB::Inst("default").SetBool(words[0], words[1] == "1");
-                     return debug::Result::Ok(words[0] + " = " + words[1]);
-                   });
   console.RegisterProbe("screen.totalwin", [] {
     SlotGame* game = SlotGame::Inst();
     return std::to_string(game ? game->GetTotalWin() : 0);
