@@ -224,6 +224,18 @@ TEST_F(Cells, CoinsAreCollectedHalfASecondApartInNumberOrder) {
   EXPECT_EQ(Plays("coin_collect"), 3);
 }
 
+// Reels with no coin to collect end the collection at once (logged) rather
+// than wait for a last number that never comes.
+TEST_F(Cells, NothingToCollectEndsTheCollectionAtOnce) {
+  int complete = 0;
+  SlotUIMaster::Inst().BindUI(SlotUIMSG::ON_RESPIN_COMPLETE, [&](const std::any& d, SlotNextAction) {
+    if (const auto* all = std::any_cast<bool>(&d); all && *all) ++complete;
+  });
+  game->CollectRespinGold();
+  EXPECT_EQ(complete, 1);
+  EXPECT_TRUE(h.log().ContainsAt(core::LogLevel::Error, "collect respin gold: no cell holds a coin"));
+}
+
 // A strip of 3 rows rolled for 3 s: constant speed to 1.5 s, braking to half
 // a row past its end at 2.7 s, back into place at 3 s; each visible node
 // gets its final content once, on its last wrap.
