@@ -347,7 +347,9 @@ void Result(const State& s) {
     Collect(weak, win);
     return;
   }
-  gameui::OnClick(collect, [weak, win] { Collect(weak, win); });
+  // The window holds its button: the tap holds the window weakly.
+  std::weak_ptr<ui::Window> weakWin = win;
+  gameui::OnClick(collect, [weak, weakWin] { Collect(weak, weakWin.lock()); });
 }
 
 void LastFrame(const State& s) {
