@@ -93,7 +93,9 @@ TEST(FreeGameWindow, OldStyleStartAndTheFiveSpinOffer) {
     EXPECT_EQ(w.started, starts > 0 ? 1 : 0);
     EXPECT_EQ(s.Showing("Window_FreeGame"), path == Path::AdClosed);
     EXPECT_EQ(w.context->spinTime, path == Path::AdRewarded ? 13 : 8);
-    if (path == Path::AdRewarded) EXPECT_EQ(s.Text("window:Window_FreeGame/free_count"), "<none>");
+    if (path == Path::AdRewarded) {
+      EXPECT_EQ(s.Text("window:Window_FreeGame/free_count"), "<none>");
+    }
     if (path == Path::AdClosed) {
       auto ad = s.Find<ui::Button>("window:Window_FreeGame/freespin");
       ASSERT_NE(ad, nullptr);

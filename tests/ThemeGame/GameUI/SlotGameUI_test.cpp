@@ -149,7 +149,9 @@ TEST(SlotGameUIEntry, TheJackpotHookGetsTheWheelUnlessTheViewHasAJackpot) {
     SlotGameUI::Inst().Init(o.theme, view);
     s.h().Advance(0.25);
     EXPECT_EQ(onWheel->text().empty(), jackpot) << jackpot;
-    if (onView) EXPECT_FALSE(onView->text().empty());
+    if (onView) {
+      EXPECT_FALSE(onView->text().empty());
+    }
   }
 }
 
