@@ -17,7 +17,6 @@ GameUILinks& GameUILinks::Inst() {
 }
 
 GameUILinks::GameUILinks() {
-  bindRespinGame = [](View) { Note("bindRespinGame"); };
   dressHotIcons = [](const std::vector<ui::Ptr<ui::Button>>&, bool) {
     Note("dressHotIcons");
     return 0;

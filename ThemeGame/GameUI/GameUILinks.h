@@ -1,8 +1,7 @@
 #pragma once
 // GameUILinks: what the game screen reaches in parts of the game that are not
-// built yet (collect meters, respin and free-game windows, timed
-// activities, missions, the level challenge) and the table of theme classes
-// that react to a bet change.
+// built yet (timed activities, missions, the level challenge) and the table of
+// theme classes that react to a bet change.
 
 #include <cstdint>
 #include <functional>
@@ -42,9 +41,6 @@ struct GameUILinks {
 
   SlotGameLinks::CallLog calls;
 
-
-  // ---- feature windows ----
-  std::function<void(View gameView)> bindRespinGame;
 
   // ---- timed activities and missions ----
   // Refreshes the timed activities and dresses the first of `items` with the

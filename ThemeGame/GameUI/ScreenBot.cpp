@@ -7,6 +7,7 @@
 #include "ThemeGame/GameUI/SlotGameUIDownBar.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Controller.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Query.h"
 #include "platform/ui/Root.h"
@@ -82,6 +83,27 @@ void ScreenBot::Tick() {
       return;
     }
   }
+  // The free-game and respin windows: start without the video, collect the
+  // result (a tap while the total rolls only ends the roll: the next collects).
+  if (WindowShows("Window_FreeGame")) {
+    if (!TapPath("window:Window_FreeGame/collect")) TapPath("window:Window_FreeGame/start");
+    return;
+  }
+  if (WindowShows("FreeGame")) {
+    const std::string page = Page("window:FreeGame/Button");
+    if (page == "yes") {
+      TapPath("window:FreeGame/bt_close");
+    } else {
+      TapPath("window:FreeGame/Button");
+    }
+    return;
+  }
+  if (WindowShows("window_freegame")) TapPath("window:window_freegame/collect");
+}
+
+std::string ScreenBot::Page(const std::string& path) {
+  auto c = std::dynamic_pointer_cast<ui::Component>(ui::Query::TryFind(path));
+  return c && c->numControllers() > 0 ? c->GetController(0)->selectedPage() : std::string();
 }
 
 bool ScreenBot::idle() const {

@@ -2,8 +2,9 @@
 // ScreenBot: a player who spins on the game screen by tapping its spin button
 // and closes every window the spins bring without taking an offer: the big
 // win's plain collect, the level-up's plain collect, the rescue's, the
-// shop's and the win-double's close buttons; the boss battle's first box,
-// declined extra spins and free-game start and collect.
+// shop's and the win-double's close buttons, the free-game window's start
+// (never its video) and collect, the respin result's collect, and the boss
+// battle's first box, declined extra spins and free-game start and collect.
 
 #include <cstdint>
 #include <string>
@@ -36,6 +37,8 @@ class ScreenBot {
 
  private:
   bool TapPath(const std::string& path);
+  // The page of the first controller of the component at path; empty when none.
+  static std::string Page(const std::string& path);
 
   SlotGame& game_;
   int stopHandle_ = -1;

@@ -77,16 +77,20 @@ void SlotGameUI::Init(const std::string&, View gameView) {
   _gameRoot = gameView;
   View root = gameView ? std::dynamic_pointer_cast<ui::Component>(gameView->FindChild("gameui")) : nullptr;
   if (!root) root = gameView;
+  // First, so that the windows bound below take their messages over.
+  _featureWindows.reset();
+  if (game) {
+    _featureWindows = std::make_unique<HeadlessUiBinding>(*game, engine::World::Current(),
+                                                          HeadlessUiBinding::Mode::FeatureWindows);
+  }
+  _freeGame.reset();
+  _respin.reset();
+  _jackpotBindings.clear();
   _topBar->Init(root);
   _downBar->Init(root, _gameRoot);
   BindOthers(root);
   if (game && game->gameTheme) game->gameTheme->BindFreeGame(gameView);
-  GameUILinks::Inst().bindRespinGame(gameView);
-  if (game) {
-    _featureWindows.reset();
-    _featureWindows = std::make_unique<HeadlessUiBinding>(*game, engine::World::Current(),
-                                                          HeadlessUiBinding::Mode::FeatureWindows);
-  }
+  BindRespinGame(gameView);
   SlotRateUs::BindRateUs();
   BindBossBattle(gameView, root);
   if (game && game->gameTheme) {
@@ -103,6 +107,9 @@ void SlotGameUI::Destroy() {
   if (_gameRoot) {
     SlotTools::DisposeRetainWindows();
     _featureWindows.reset();
+    _freeGame.reset();
+    _respin.reset();
+    _jackpotBindings.clear();
     _downBar->Unbind();
     if (SlotGame* game = SlotGame::Inst()) {
       game->Clear();

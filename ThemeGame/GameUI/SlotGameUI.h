@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Scene.h"
 #include "platform/ui/Object.h"
@@ -66,6 +67,26 @@ class SlotGameUI : public engine::Behaviour {
   static void FlipGold(ui::Ptr<ui::TextField> text, float seconds, uint64_t from, uint64_t to,
                        std::function<void()> done);
 
+  // ---- feature windows ----
+
+  // The free-game window of package "GameUI" (or the theme's own "FreeGame"),
+  // bound to WIN_FREE_GAME, FREE_GAME_COMPLETED and FREE_GAME_ANIMATION.
+  void BindFreeGame();
+  // The newer free-game window, driven by its "Button"; root is not read.
+  void BindFreeGameNew(View root);
+  // The hold-and-spin entry, frame steps and result around the respin master.
+  void BindRespinGame(View root);
+
+  // ---- jackpot counters ----
+
+  // Every 0.1 s each counter grows its jackpot by a share of the reference bet.
+  void BindJackpot(View root, bool isSpectial = false);
+  // After each paid spin the counters count up by the spin's share.
+  void BindOldJackpot(View root);
+  // Paid spins count the counters on with the game's running pick-a-jackpot amounts.
+  void BindClickSpinJackpot(View root, bool isSpectial = false);
+  void IsStopJackpot(bool stop);
+
   // Pauses the time-driven jackpot counters.
   bool stopJackpot = false;
   int _betChangedId = -1;
@@ -76,7 +97,10 @@ class SlotGameUI : public engine::Behaviour {
   View _gameRoot;
   std::unique_ptr<SlotGameUITopBar> _topBar;
   std::unique_ptr<SlotGameUIDownBar> _downBar;
-  // The free-game, respin and jackpot windows are not built yet: the
-  // headless binding plays them while a screen is up.
+  // Answers the feature messages no window of this screen binds (bonus,
+  // boss, quick fire) and books every spin and feature for the simulator.
   std::unique_ptr<HeadlessUiBinding> _featureWindows;
+  std::shared_ptr<struct FreeGameWindow> _freeGame;
+  std::shared_ptr<struct RespinWindows> _respin;
+  std::vector<std::shared_ptr<struct JackpotCounters>> _jackpotBindings;
 };

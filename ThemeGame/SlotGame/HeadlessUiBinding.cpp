@@ -58,6 +58,15 @@ HeadlessUiBinding::HeadlessUiBinding(SlotGame& game, engine::World* world, Mode 
   } else {
     // The screen's spin button starts the spins: each one is booked here.
     spinHandle_ = SlotEvent::RegisterEvent("spin", [this](const UniValue&) { RecordSpin(false); });
+    // The windows announce what they play: a free game with "win" "free", a
+    // respin game with "start-specialSpin" while its script waits at frame 0.
+    freeHandle_ = SlotEvent::RegisterEvent("win", [this](const UniValue& v) {
+      if (v.ToString() == "free") BookFreeGame();
+    });
+    respinHandle_ = SlotEvent::RegisterEvent("start-specialSpin", [this](const std::any&) {
+      const SlotRespinMaster& master = SlotRespinMaster::Inst();
+      if (!master._frames.empty() && master._frameId == 0) BookRespinScript();
+    });
   }
   Bind();
   if (world_) {
@@ -71,11 +80,16 @@ HeadlessUiBinding::~HeadlessUiBinding() {
   for (SlotUIMSG msg : AnsweredAtOnce(mode_))
     ui.BindUI(msg, {});
   if (mode_ == Mode::Full) ui.BindUI(SlotUIMSG::LEVEL_UPGRADE, {});
-  for (SlotUIMSG msg : {SlotUIMSG::WIN_FREE_GAME, SlotUIMSG::FREE_GAME_COMPLETED, SlotUIMSG::WIN_RESPIN_GAME,
-                        SlotUIMSG::ON_RESPIN_FRAME_DONE, SlotUIMSG::ON_RESPIN_COMPLETE}) {
-    ui.BindUI(msg, {});
+  if (mode_ == Mode::Full) {
+    for (SlotUIMSG msg :
+         {SlotUIMSG::WIN_FREE_GAME, SlotUIMSG::FREE_GAME_COMPLETED, SlotUIMSG::WIN_RESPIN_GAME,
+          SlotUIMSG::ON_RESPIN_FRAME_DONE, SlotUIMSG::ON_RESPIN_COMPLETE}) {
+      ui.BindUI(msg, {});
+    }
   }
   if (spinHandle_ >= 0) SlotEvent::RemoveEvent("spin", spinHandle_);
+  if (freeHandle_ >= 0) SlotEvent::RemoveEvent("win", freeHandle_);
+  if (respinHandle_ >= 0) SlotEvent::RemoveEvent("start-specialSpin", respinHandle_);
   if (button_ && game_._spinBtn == button_) game_._spinBtn.reset();
 }
 
@@ -92,14 +106,10 @@ void HeadlessUiBinding::Bind() {
       if (next) next();
     });
   }
+  if (mode_ == Mode::FeatureWindows) return;
   // The window's start: the free spins begin on the player's next tap.
   ui.BindUI(SlotUIMSG::WIN_FREE_GAME, [this](const std::any&, SlotNextAction) {
-    std::shared_ptr<SpinPipeline> current = SpinPipeline::Current();
-    if (current && current->additionalWin) {
-      ++counters_.freeGameRetriggers;
-    } else {
-      ++counters_.freeGames;
-    }
+    BookFreeGame();
     game_.OnEnterFreeGame();
     Defer([this] {
       if (game_.gameTheme) game_.gameTheme->OnStartFreeGame();
@@ -181,8 +191,17 @@ void HeadlessUiBinding::RecordSpin(bool bought) {
     ledger_.wins += result._totalWin;
 }
 
-void HeadlessUiBinding::StartRespinGame() {
-  SlotRespinMaster& master = SlotRespinMaster::Inst();
+void HeadlessUiBinding::BookFreeGame() {
+  std::shared_ptr<SpinPipeline> current = SpinPipeline::Current();
+  if (current && current->additionalWin) {
+    ++counters_.freeGameRetriggers;
+  } else {
+    ++counters_.freeGames;
+  }
+}
+
+void HeadlessUiBinding::BookRespinScript() {
+  const SlotRespinMaster& master = SlotRespinMaster::Inst();
   // The script is the respin game's record: every coin it lands is paid.
   for (const GoldFrame& frame : master._frames) {
     for (uint64_t gold : frame._golds) {
@@ -191,6 +210,15 @@ void HeadlessUiBinding::StartRespinGame() {
       ++counters_.respinCoins;
     }
   }
+  if (mode_ == Mode::FeatureWindows) {
+    ++counters_.respinGames;
+    counters_.respinRounds += master._frames.size() - 1;
+  }
+}
+
+void HeadlessUiBinding::StartRespinGame() {
+  SlotRespinMaster& master = SlotRespinMaster::Inst();
+  BookRespinScript();
   master.StartRespin();
   if (master.Done()) {
     CollectRespin();

@@ -54,9 +54,10 @@ class HeadlessUiBinding {
   enum class Mode {
     // Everything above, with its own spin button.
     Full,
-    // Only the feature windows (free game, respin, jackpot, bonus, boss and
-    // quick-fire messages), beside a game screen that binds the rest and
-    // spins on its own button; every spin started is still booked.
+    // Beside a game screen that binds the rest (its free-game, respin and
+    // jackpot windows included) and spins on its own button: only the bonus,
+    // boss and quick-fire messages; every spin started and every free game
+    // and respin game the windows announce is still booked.
     FeatureWindows,
   };
 
@@ -90,6 +91,10 @@ class HeadlessUiBinding {
   // Books a spin that started: its bet when paid, its evaluated results.
   void RecordSpin(bool bought);
   void OnSpinComplete();
+  // A free game announced (or more spins for a running one).
+  void BookFreeGame();
+  // A respin game's script: every coin it lands is paid.
+  void BookRespinScript();
   // The respin window's entry: playback from frame 1.
   void StartRespinGame();
   // One respin: the columns respin, then every cell reports it stopped.
@@ -102,8 +107,10 @@ class HeadlessUiBinding {
   SlotGame& game_;
   engine::World* world_ = nullptr;
   Mode mode_ = Mode::Full;
-  // FeatureWindows: the "spin" handler that books the screen's spins.
+  // FeatureWindows: the handlers that book the screen's spins, free games and respin games.
   int spinHandle_ = -1;
+  int freeHandle_ = -1;
+  int respinHandle_ = -1;
   int hook_ = 0;
   std::shared_ptr<ui::Button> button_;
   std::deque<std::function<void()>> taps_;

@@ -287,6 +287,21 @@ class SlotGame : public ILegacySlotGame {
   float ShowRespinEnterAnimation();
   void RespinCollected(int idx);
   void InitCollectHotItem(std::shared_ptr<ui::Object> targetPos);
+
+  // ---- theme free-game popups (System/FreeGamePopups.cpp): component comp
+  // of the theme's package; bindListener dresses the content, startListener
+  // starts the theme's free game, collectedListener runs after the win display ----
+
+  void PopupWinFreeGame(int count, int adCount, std::function<void()> startListener,
+                        std::function<void(std::shared_ptr<ui::Component>)> bindListener,
+                        const std::string& comp, bool isFreeGame);
+  void PopupWinFreeGameNew(int count, int adCount, std::function<void()> startListener,
+                           std::function<void(std::shared_ptr<ui::Component>)> bindListener,
+                           const std::string& comp);
+  void PopupCollectFreeGame(int freeSpinCount, std::function<void()> collectedListener,
+                            const std::string& comp, bool isSpectial);
+  void PopupCollectFreeGameNew(int freeSpinCount, std::function<void()> collectedListener,
+                               const std::string& comp);
   // Flies the newest pending activity item; false when none is pending.
   bool CollectHotItem(std::function<void()> a);
 

@@ -46,9 +46,6 @@ SlotGameLinks::SlotGameLinks() {
 
   clearBingoAndClimb = Recorder<void>("clearBingoAndClimb");
 
-  bindFreeGame = Recorder<void, std::shared_ptr<ui::Component>>("bindFreeGame");
-  bindJackpot = Recorder<void, std::shared_ptr<ui::Component>, int>("bindJackpot");
-
   showLevelActivityStartPopup = Recorder<void>("showLevelActivityStartPopup");
   createHotMaster =
       Recorder<std::shared_ptr<SlotHotMaster>, const std::string&, const json::Node&>("createHotMaster");

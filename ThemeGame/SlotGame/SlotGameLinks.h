@@ -63,10 +63,6 @@ struct SlotGameLinks {
   // The bingo card's ClearSyms and the climb feature's reset (the game is left).
   Action clearBingoAndClimb;
 
-  // ---- game screen: the feature windows not built yet ----
-  std::function<void(std::shared_ptr<ui::Component> view)> bindFreeGame;
-  std::function<void(std::shared_ptr<ui::Component> view, int index)> bindJackpot;
-
   // ---- activities and missions ----
   Action showLevelActivityStartPopup;  // LevelActivity::ShowPopupStart
   // The egg hunt ("Pack_EasterCarnival"), the dice board ("pack_christmas")

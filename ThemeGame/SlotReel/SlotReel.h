@@ -89,6 +89,24 @@ class SlotReel {
   // (the stored multiple times the current bet); run on every bet change.
   void UpdateRespinGold();
 
+  // ---- hold-and-spin operations (SlotReelRespin.cpp) ----
+  // The counters are shared by every column of one call sequence: the caller
+  // sets them to 0 and passes the same variable to each column in order.
+
+  // Starts the respin roll of every visible cell; column 0's cells all take
+  // respinIdx, a later column's started cells take it and advance it.
+  void Respin(int& respinIdx);
+  // The same for a second respin grid: callback (then the theme's
+  // OnRespinSingleEnd) once `hight` cells of column noFullIndex are done.
+  void NewRespin(int& respinIdx, int _col, Action callback, int noFullIndex, float hight, bool isReel2);
+  // Plays the coin animation on every coin cell; the longest play in
+  // seconds, 0 when none played, -1 when the theme plays its own.
+  float TryShowCoinAnimation();
+  // Collects the coin cells one after another, 0.5 s apart, numbered through idx.
+  void CollectRespinGold(int& idx);
+  // The mini reel of node `row` holds its coin or boost.
+  bool CellStuck(int row) const;
+
   // ---- fields, in declared order ----
 
   std::vector<ui::Vec2> oposes;

@@ -62,6 +62,8 @@ void SlotAudio::BuildCustomCatalog() {
   _customCatalog["theme_fixtureboss"] = {"bg",          "free",      "loading",   "attack",  "attack3",
                                          "die_boss1",   "die_boss2", "die_boss3", "victory", "defeat",
                                          "featuregame", "win_big",   "box"};
+  _customCatalog["theme_fixturerespin"] = {"bg",           "free",         "loading",
+                                           "coin_collect", "boost_cannon", "multiple"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};

@@ -10,6 +10,7 @@
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "ThemeGame/SlotReel/SlotReel.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -37,9 +38,8 @@ void SlotGame::StartRespin() {
   int k = 0;
   for (int c = 0; c < _col; ++c) {
     const auto index = static_cast<size_t>(c);
-    if (index < _reels.size() && _reels[index]) SpinLinks().respinReel(*_reels[index], k);
-    if (!_reels2.empty() && index < _reels2.size() && _reels2[index])
-      SpinLinks().respinReel(*_reels2[index], k);
+    if (index < _reels.size() && _reels[index]) _reels[index]->Respin(k);
+    if (!_reels2.empty() && index < _reels2.size() && _reels2[index]) _reels2[index]->Respin(k);
   }
 }
 
@@ -52,7 +52,7 @@ void SlotGame::NewStartRespin(int ii, int jj, std::function<void()> callback, fl
   for (int c = std::min<int>(ii, static_cast<int>(_reels.size())) - 1; c >= 0 && !found; --c) {
     if (!_reels[static_cast<size_t>(c)]) continue;
     for (int r = 0; r < jj && !found; ++r) {
-      found = !links.cellStuck(*_reels[static_cast<size_t>(c)], r);
+      found = !_reels[static_cast<size_t>(c)]->CellStuck(r);
       if (found) lastOpen = c;
     }
   }
@@ -61,10 +61,10 @@ void SlotGame::NewStartRespin(int ii, int jj, std::function<void()> callback, fl
   for (int c = 0; c < _col; ++c) {
     const auto index = static_cast<size_t>(c);
     if (index < _reels.size() && _reels[index]) {
-      links.newRespinReel(*_reels[index], k1, c, callback, lastOpen, hight, true);
+      _reels[index]->NewRespin(k1, c, callback, lastOpen, hight, true);
     }
     if (!_reels2.empty() && index < _reels2.size() && _reels2[index]) {
-      links.newRespinReel(*_reels2[index], k2, c, callback, lastOpen, hight, false);
+      _reels2[index]->NewRespin(k2, c, callback, lastOpen, hight, false);
     }
   }
 }
@@ -92,7 +92,12 @@ void SlotGame::CollectRespinGold() {
   core::Log::Info("collect respin gold, reels: " + ColumnList(_reels));
   _collectIdx = 0;
   for (auto& reel : _reels) {
-    if (reel) SpinLinks().collectRespinGold(*reel, _collectIdx);
+    if (reel) reel->CollectRespinGold(_collectIdx);
+  }
+  // No held cell to count the collection down: the game would wait for ever.
+  if (_collectIdx == 0 && !_reels.empty()) {
+    core::Log::Error("collect respin gold: no cell holds a coin; the respin game ends");
+    SlotUIMaster::Inst().Trigger(SlotUIMSG::ON_RESPIN_COMPLETE, std::any(true));
   }
 }
 
@@ -100,7 +105,7 @@ float SlotGame::ShowRespinEnterAnimation() {
   core::Log::Info("show respin enter animation, reels: " + ColumnList(_reels));
   float longest = 0.0f;
   for (auto& reel : _reels) {
-    if (reel) longest = std::max(longest, SpinLinks().tryShowCoinAnimation(*reel));
+    if (reel) longest = std::max(longest, reel->TryShowCoinAnimation());
   }
   return longest;
 }

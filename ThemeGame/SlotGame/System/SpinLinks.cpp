@@ -34,11 +34,6 @@ SlotSpinLinks::SlotSpinLinks() {
   symbolNode = [](SlotReel& reel, int row) { return reel.GetSymbolNode(row); };
   nodeSymbol = [](const SymbolNode& node) { return static_cast<int32_t>(node.GetSymbol()); };
   clearSymbols = [](SlotReel& reel) { reel.ClearSymbols(); };
-  respinReel = [](SlotReel&, int&) {};
-  newRespinReel = [](SlotReel&, int&, int, Action, int, float, bool) {};
-  collectRespinGold = [](SlotReel&, int&) {};
-  tryShowCoinAnimation = [](SlotReel&) { return 0.0f; };
-  cellStuck = [](SlotReel&, int) { return false; };
 
   effectClearNoPlayEffect = [] { SlotEffect::Inst().NoPlayEffect.clear(); };
   effectOnSpin = [](bool isResetBlackBg) {
@@ -63,6 +58,14 @@ SlotSpinLinks::SlotSpinLinks() {
   effectSetAllParticleVisible = [](bool visible) {
     if (SlotEffect* effect = Bound(nullptr)) effect->SetAllEffectParticleVisisble(visible);
   };
+  effectStickSymbol = [](SlotEffect& on, int index, std::function<void(std::shared_ptr<ui::Object>)> dress) {
+    std::shared_ptr<ui::Object> cell;
+    if (index >= 0 && static_cast<size_t>(index) < on.effectNodes2.size())
+      cell = on.effectNodes2[static_cast<size_t>(index)];
+    if (dress) dress(cell);
+    return true;
+  };
+  effectClearStickSymbols = [](SlotEffect&) {};
   playQuickFireCollect = [](const std::vector<std::shared_ptr<SymbolNode>>&, int, Action done) {
     if (done) done();
   };

@@ -43,16 +43,6 @@ struct SlotSpinLinks {
   std::function<std::shared_ptr<SymbolNode>(SlotReel& reel, int row)> symbolNode;
   std::function<int32_t(const SymbolNode& node)> nodeSymbol;
   std::function<void(SlotReel& reel)> clearSymbols;
-  // Hold-and-spin operations; the counters are shared by all columns of one call sequence.
-  std::function<void(SlotReel& reel, int& respinIdx)> respinReel;
-  std::function<void(SlotReel& reel, int& respinIdx, int col, Action callback, int noFullIndex, float hight,
-                     bool isReel2)>
-      newRespinReel;
-  std::function<void(SlotReel& reel, int& idx)> collectRespinGold;
-  // Seconds of the longest coin animation started; -1 when the theme plays its own.
-  std::function<float(SlotReel& reel)> tryShowCoinAnimation;
-  // The hold-and-spin mini reel of that row is stuck.
-  std::function<bool(SlotReel& reel, int row)> cellStuck;
 
   // ---- the shared win presentation (SlotEffect) ----
   Action effectClearNoPlayEffect;
@@ -64,6 +54,13 @@ struct SlotSpinLinks {
   // The boss attack over the results; callback(hit) when it has played.
   std::function<void(SlotWin_& win, std::function<void(bool)> callback)> effectOnSpecialAttack;
   std::function<void(bool visible)> effectSetAllParticleVisible;
+  // SlotEffect::StickSymbol: holds a sticky overlay on cell `index` of the
+  // presenter and hands it to `dress`; true when a new one was made. Until
+  // the sticky overlays land, the cell's own effect cell is handed over.
+  std::function<bool(SlotEffect& on, int index, std::function<void(std::shared_ptr<ui::Object>)> dress)>
+      effectStickSymbol;
+  // SlotEffect::ClearStickSymbols.
+  std::function<void(SlotEffect& on)> effectClearStickSymbols;
   // Hides the quick-fire nodes, plays the collect animation twice on their
   // effect cells, restores them; done when every node has finished.
   std::function<void(const std::vector<std::shared_ptr<SymbolNode>>& nodes, int symbolAnim, Action done)>

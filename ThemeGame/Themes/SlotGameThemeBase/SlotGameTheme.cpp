@@ -1,6 +1,7 @@
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameTheme.h"
 
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
+#include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotGame/NewUserGuide.h"
 #include "ThemeGame/SlotGame/SlotCollectManager.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
@@ -29,12 +30,12 @@ void SlotGameTheme<void>::OnLoadDone() {
   SlotGameLinks::Inst().showLevelActivityStartPopup();
 }
 
-void SlotGameTheme<void>::BindFreeGame(View gameView) {
-  SlotGameLinks::Inst().bindFreeGame(std::move(gameView));
+void SlotGameTheme<void>::BindFreeGame(View) {
+  SlotGameUI::Inst().BindFreeGame();
 }
 
 void SlotGameTheme<void>::BindJackpot(View view) {
-  SlotGameLinks::Inst().bindJackpot(std::move(view), 0);
+  SlotGameUI::Inst().BindJackpot(std::move(view), false);
 }
 
 void SlotGameTheme<void>::AfterProduceWinResult(Grid& grid) {

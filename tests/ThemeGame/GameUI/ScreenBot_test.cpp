@@ -45,6 +45,8 @@ struct Played {
 // kSpins spins on the game screen, tapped by the bot.
 Played OnTheScreen(ScreenWorld& s) {
   Prepare(s);
+  // The time-driven counters grow the jackpots on the screen only.
+  s.screen().IsStopJackpot(true);
   s.Enter();
   ScreenBot bot(s.game());
   Played r;
@@ -92,8 +94,9 @@ Played Headless(ScreenWorld& s) {
   return r;
 }
 
-// With no offer taken, the screen and the headless binding pay the same
-// coins for the same seed: the screen changes how a win is shown, not what it pays.
+// With no offer taken and the jackpot counters stopped, the screen and the
+// headless binding pay the same coins for the same seed: the screen changes
+// how a win is shown, not what it pays.
 TEST(ScreenBot, TheScreenAndTheHeadlessBindingPayTheSame) {
   Played screen;
   {

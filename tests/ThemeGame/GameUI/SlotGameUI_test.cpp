@@ -120,25 +120,38 @@ TEST(SlotGameUIEntry, ReelLayoutsAndRootLookups) {
   }
 }
 
-// The jackpot hook receives the wheel only when there is no "jackpot".
+// The jackpot hook receives the wheel only when there is no "jackpot": the
+// counter that moves tells which one it got.
 TEST(SlotGameUIEntry, TheJackpotHookGetsTheWheelUnlessTheViewHasAJackpot) {
+  auto text = [](ui::Component& parent) {
+    auto t = std::make_shared<ui::TextField>();
+    t->name = "mini";
+    parent.AddChild(t);
+    return t;
+  };
   for (bool jackpot : {false, true}) {
     Options o;
     o.enter = false;
     ScreenWorld s(o);
-    ui::Ptr<ui::Component> got;
-    SlotGameLinks::Inst().bindJackpot = [&](std::shared_ptr<ui::Component> v, int) { got = v; };
     auto view = std::make_shared<ui::Component>();
     auto wheel = std::make_shared<ui::Component>();
     wheel->name = "MainWheel";
     view->AddChild(wheel);
+    auto onWheel = text(*wheel);
+    ui::Ptr<ui::TextField> onView;
     if (jackpot) {
       auto j = std::make_shared<ui::Component>();
       j->name = "jackpot";
       view->AddChild(j);
+      onView = text(*j);
     }
+    ui::Root::Inst().AddChild(view);
     SlotGameUI::Inst().Init(o.theme, view);
-    EXPECT_EQ(got, jackpot ? view : wheel) << jackpot;
+    s.h().Advance(0.25);
+    EXPECT_EQ(onWheel->text().empty(), jackpot) << jackpot;
+    if (onView) {
+      EXPECT_FALSE(onView->text().empty());
+    }
   }
 }
 

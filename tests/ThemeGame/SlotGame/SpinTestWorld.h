@@ -17,6 +17,7 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
@@ -41,6 +42,8 @@ inline constexpr uint16_t kJackpot = 12;
 class ScriptedTheme : public SlotGameTheme<ScriptedTheme> {
  public:
   THEME_ID(ScriptedTheme, "theme_fixturefreejackpot")
+  // On a screen, the newer free-game window, as the fixture theme it stands for.
+  void BindFreeGame(View gameView) override { SlotGameUI::Inst().BindFreeGameNew(std::move(gameView)); }
 
   using Rows = std::vector<std::vector<uint16_t>>;
   static inline std::vector<std::string>* log = nullptr;

@@ -26,7 +26,7 @@ TEST(FixtureThemes, LoadFromTheBuiltInPackage) {
   const Case cases[] = {
       {"theme_fixtureplain", 25, 10, -1, -1, -1, 0, 0, 0, 0.0f},
       {"theme_fixturefreejackpot", 20, 10, 11, 12, -1, 4, 3, 1, 0.0f},
-      {"theme_fixturerespin", 20, 10, -1, -1, 13, 4, 0, 0, 0.04f},
+      {"theme_fixturerespin", 20, 10, -1, -1, 13, 4, 0, 0, 1.0f},
   };
   for (const auto& c : cases) {
     slotgametest::GameWorld w;

@@ -120,25 +120,13 @@ TEST_F(SlotGameThemeTest, SpinningFollowsTheSpinAndTheIdComesFromConstruction) {
 
 TEST_F(SlotGameThemeTest, DefaultsThatReachOtherParts) {
   ThemePlain t;
-  auto view = std::make_shared<ui::Component>();
-  std::shared_ptr<ui::Component> jackpotView;
-  int jackpotIndex = -1;
-  SlotGameLinks::Inst().bindJackpot = [&](std::shared_ptr<ui::Component> v, int i) {
-    jackpotView = v;
-    jackpotIndex = i;
-  };
   SlotCollectManager::Inst().Register(std::make_shared<SlotCollectConfig>());
   t.OnGameLoad();
   t.OnGameExit();
   t.OnLoadDone();
   t.GameToMianClear();
   EXPECT_TRUE(SlotCollectManager::Inst().configs().empty());
-  t.BindFreeGame(view);
-  t.BindJackpot(view);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"clearParticle", "clearParticle",
-                                               "showLevelActivityStartPopup", "bindFreeGame"}));
-  EXPECT_EQ(jackpotView, view);
-  EXPECT_EQ(jackpotIndex, 0);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"clearParticle", "clearParticle", "showLevelActivityStartPopup"}));
   t.SuperFreeGameEnd();
   EXPECT_TRUE(h.log().ContainsAt(core::LogLevel::Info, "SuperFreeGameEnd"));
 }
