@@ -449,7 +449,6 @@ void SlotGame::Clear() {
   SlotCoinFeature::Inst().ClearSymbols();
   SlotBingoFeature::Inst().ClearSyms();
   SlotBingoBoard::Inst().Unbind();
-  Links().clearBingoAndClimb();
   SlotClimbFeature::Inst().Reset();
   _occupiedCells.clear();
   _coins.clear();

@@ -40,11 +40,8 @@ SlotGameLinks& SlotGameLinks::Inst() {
 }
 
 SlotGameLinks::SlotGameLinks() {
-  clearParticle = Recorder<void>("clearParticle");
   showFreeCoinPopup = Recorder<void, const std::string&, Action>("showFreeCoinPopup");
   flyFreeCoinsAndClose = Recorder<void, uint64_t, Action>("flyFreeCoinsAndClose");
-
-  clearBingoAndClimb = Recorder<void>("clearBingoAndClimb");
 
   bindFreeGame = Recorder<void, std::shared_ptr<ui::Component>>("bindFreeGame");
   bindJackpot = Recorder<void, std::shared_ptr<ui::Component>, int>("bindJackpot");

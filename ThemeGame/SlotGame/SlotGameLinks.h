@@ -1,7 +1,7 @@
 #pragma once
 // SlotGameLinks: the calls the controller and the theme base make into parts
-// of the game that are not built yet (bingo card, game screen, popup kit,
-// missions and activities).
+// of the game that are not built yet (game screen, popup kit, missions and
+// activities).
 
 #include <cstddef>
 #include <cstdint>
@@ -51,17 +51,12 @@ struct SlotGameLinks {
   CallLog calls;
 
   // ---- UI toolkit ----
-  Action clearParticle;  // ParticleHelper::ClearParticle
   // Shows "shop"/"Popup_FreeCoin" with coinText in "n4/n6"; a tap on its
   // "bt_collect" runs onCollect.
   std::function<void(const std::string& coinText, Action onCollect)> showFreeCoinPopup;
   // Flies coin icons from the free-coin popup's "n4/n5" to the coin counter,
   // then closes and disposes the popup.
   std::function<void(uint64_t coins, Action done)> flyFreeCoinsAndClose;
-
-  // ---- spin features not built yet ----
-  // The bingo card's ClearSyms and the climb feature's reset (the game is left).
-  Action clearBingoAndClimb;
 
   // ---- game screen: the feature windows not built yet ----
   std::function<void(std::shared_ptr<ui::Component> view)> bindFreeGame;

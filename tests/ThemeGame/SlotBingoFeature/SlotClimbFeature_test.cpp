@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -173,6 +174,30 @@ TEST(SlotClimbFeature, ApplyTakesTheArrivingCoinAndMovesTheStripOn) {
   }
   EXPECT_GE(placed, 5);
   EXPECT_GE(without, 5);
+}
+
+// Leaving the theme drops the strip: the next theme starts with no climbing
+// symbol, no coins and no screen of this one.
+TEST(SlotClimbFeature, LeavingTheThemeResetsTheStrip) {
+  screentest::Options o;
+  o.theme = "theme_fixtureclimb";
+  o.scripted = false;
+  screentest::ScreenWorld s(o);
+  SlotClimbFeature& f = SlotClimbFeature::Inst();
+  ASSERT_EQ(f.GetBuffSym(), 13);
+  ASSERT_TRUE(f.coinComps[0]);
+  ASSERT_TRUE(f.gameView);
+  for (int i = 0; i < 20 && f.buffId < 0; ++i)
+    f.Apply([](int32_t, int32_t) {}, false);
+  s.game().Clear();
+  EXPECT_EQ(f.GetBuffSym(), -1);
+  EXPECT_EQ(f.buffId, -1);
+  EXPECT_EQ(f.GetNowData(), (SlotClimbFeature::Coin{-1, -1}));
+  EXPECT_EQ(f.coinDatas, (std::array<SlotClimbFeature::Coin, SlotClimbFeature::kSlots>{}));
+  EXPECT_EQ(f.coinComps[0], nullptr);
+  EXPECT_EQ(f.gameView, nullptr);
+  ASSERT_TRUE(s.game().TryLoadGame("theme_fixtureplain"));
+  EXPECT_EQ(f.GetBuffSym(), -1);
 }
 
 TEST(SlotClimbFeature, AGridOtherThanFiveByThreeRefusesTheStrip) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SlotCore/Helper/ParticleHelper.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SlotCollectManager.h"
@@ -128,15 +129,20 @@ TEST_F(SlotGameThemeTest, DefaultsThatReachOtherParts) {
     jackpotIndex = i;
   };
   SlotCollectManager::Inst().Register(std::make_shared<SlotCollectConfig>());
-  t.OnGameLoad();
-  t.OnGameExit();
+  // Loading and leaving a game each take the particle layer with them.
+  for (auto hook : {&ThemePlain::OnGameLoad, &ThemePlain::OnGameExit}) {
+    auto layer = std::make_shared<ui::Component>();
+    ParticleHelper::particlesObj() = layer;
+    (t.*hook)();
+    EXPECT_TRUE(layer->disposed());
+    EXPECT_EQ(ParticleHelper::particlesObj(), nullptr);
+  }
   t.OnLoadDone();
   t.GameToMianClear();
   EXPECT_TRUE(SlotCollectManager::Inst().configs().empty());
   t.BindFreeGame(view);
   t.BindJackpot(view);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"clearParticle", "clearParticle",
-                                               "showLevelActivityStartPopup", "bindFreeGame"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"showLevelActivityStartPopup", "bindFreeGame"}));
   EXPECT_EQ(jackpotView, view);
   EXPECT_EQ(jackpotIndex, 0);
   t.SuperFreeGameEnd();
