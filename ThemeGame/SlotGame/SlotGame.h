@@ -418,6 +418,10 @@ class SlotGame : public ILegacySlotGame {
   task::Task<> ReelDoneRun();
   task::Task<> AfterReelDoneRun();
   task::Task<> QuickFireShow();
+  // Hides the nodes, plays the symbol's animation twice on their effect
+  // cells, restores them; done once every cell has played.
+  void PlayQuickFireCollect(const std::vector<std::shared_ptr<SymbolNode>>& nodes, int symbol,
+                            SlotNextAction done);
   task::Task<> ClimbCoinShow();
   void RollColumns(bool isLong, bool isFeatureChangeHeigthReels);
   void OutOfCoins();
