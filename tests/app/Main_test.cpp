@@ -167,6 +167,14 @@ TEST_F(CliTest, MainJobAndSimulateWarnOfNothing) {
   const clitest::Exit job = clitest::Run({"--data-dir", Data(), "script", "assets/scripts/smoke.txt"});
   EXPECT_EQ(job.code, 0);
   EXPECT_EQ(job.err, "");
+  // An outcome run reads no store of the player's and leaves no folder behind.
+  const clitest::Exit outcomes =
+      clitest::Run({"--data-dir", Data(), "outcomes", "theme_fixtureplain", "--n", "1000"});
+  EXPECT_EQ(outcomes.code, 0) << outcomes.err;
+  EXPECT_EQ(outcomes.err, "");
+  EXPECT_NE(outcomes.out.find("paid spins 1000"), std::string::npos) << outcomes.out;
+  for (const std::string& name : Leftovers(Data()))
+    EXPECT_EQ(name.find("slotgame-outcomes"), std::string::npos) << name;
   for (const char* theme : {"theme_fixtureplain", "theme_fixturefreejackpot", "theme_fixturerespin"}) {
     const clitest::Exit sim =
         clitest::Run({"--data-dir", Data(), "simulate", theme, "--spins", "3000", "--threads", "2"});
