@@ -167,6 +167,14 @@ TEST_F(CliTest, MainJobAndSimulateWarnOfNothing) {
   const clitest::Exit job = clitest::Run({"--data-dir", Data(), "script", "assets/scripts/smoke.txt"});
   EXPECT_EQ(job.code, 0);
   EXPECT_EQ(job.err, "");
+  // Every sound the scripts' popups, themes and boot play is in a package.
+  for (const char* file :
+       {"assets/scripts/boot.txt", "tests/scripts/popups.txt", "tests/scripts/theme_switch.txt"}) {
+    fs::remove_all(Data());
+    const clitest::Exit e = clitest::Run({"--data-dir", Data(), "script", file});
+    EXPECT_EQ(e.code, 0) << file << "\n" << e.err;
+    EXPECT_EQ(e.err.find("sound not find"), std::string::npos) << file << "\n" << e.err;
+  }
   // An outcome run reads no store of the player's and leaves no folder behind.
   const clitest::Exit outcomes =
       clitest::Run({"--data-dir", Data(), "outcomes", "theme_fixtureplain", "--n", "1000"});
