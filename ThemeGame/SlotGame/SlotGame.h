@@ -67,6 +67,9 @@ class SlotGame : public ILegacySlotGame {
 
   // The lobby's installed controller when it is a SlotGame; null before the start-up hook ran.
   static SlotGame* Inst();
+  // The installed controller's theme and game id; none without a controller.
+  static SlotGameTheme<>* RunningTheme();
+  static std::string RunningGameId();
   // Fills the fixed collect slot of the per-theme record: symbol -1, target
   // 0, reward 0, empty type, step 10.
   static SlotCollect& _dummy_collect();

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,30 +11,21 @@
 #include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "platform/core/Log.h"
-#include "platform/testing/Harness.h"
+#include "tests/fuzz/FuzzScene.h"
 
 namespace {
 
-// One World for the whole run, never destroyed (its teardown needs
-// thread-local state that is gone when statics die); its scratch directory
-// is removed at exit.
-struct Scene {
-  testkit::Harness* harness = new testkit::Harness();
-  Scene() {
-    SlotDB::InitWithUUID("fuzz");
-    OrvelSdk::Instance().Init();
-  }
-  ~Scene() {
-    std::error_code ec;
-    std::filesystem::remove_all(harness->dataDir(), ec);
-  }
-};
+// The store and the SDK bridge up, as after a login.
+void LogIn() {
+  SlotDB::InitWithUUID("fuzz");
+  OrvelSdk::Instance().Init();
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (core::Log::ResetSinks(false), true);
-  static const Scene scene;
+  static const fuzztest::Scene scene({}, LogIn);
   (void)quiet;
   (void)scene;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
