@@ -8,24 +8,13 @@
 #include <string_view>
 
 #include "SlotCore/Loading/SlotNotification.h"
-#include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/SlotCore/SlotDB.h"
 #include "platform/core/Log.h"
+#include "tests/fuzz/FuzzLogIn.h"
 #include "tests/fuzz/FuzzScene.h"
-
-namespace {
-
-// The store and the SDK bridge up, as after a login.
-void LogIn() {
-  SlotDB::InitWithUUID("fuzz");
-  OrvelSdk::Instance().Init();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (core::Log::ResetSinks(false), true);
-  static const fuzztest::Scene scene({}, LogIn);
+  static const fuzztest::Scene scene({}, fuzztest::LogIn);
   (void)quiet;
   (void)scene;
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -7,29 +7,18 @@
 #include <string>
 #include <string_view>
 
-#include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotShop/SlotBetPrice.h"
 #include "SlotCore/SlotCore/SlotShop/SlotFortuneWheel.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "platform/core/Log.h"
 #include "platform/json/Node.h"
 #include "sdk_bridge/SimulatedSdk.h"
+#include "tests/fuzz/FuzzLogIn.h"
 #include "tests/fuzz/FuzzScene.h"
-
-namespace {
-
-// The store and the SDK bridge up, as after a login.
-void LogIn() {
-  SlotDB::InitWithUUID("fuzz");
-  OrvelSdk::Instance().Init();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (core::Log::ResetSinks(false), true);
-  static const fuzztest::Scene scene({}, LogIn);
+  static const fuzztest::Scene scene({}, fuzztest::LogIn);
   (void)quiet;
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);

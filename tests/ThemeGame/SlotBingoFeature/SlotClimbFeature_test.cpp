@@ -58,6 +58,14 @@ void LoadClimb(GameWorld& w) {
   ASSERT_TRUE(w.game().TryLoadGame("theme_fixtureclimb"));
 }
 
+// The climb fixture's game screen, the theme's own outcomes.
+screentest::Options ClimbScreen() {
+  screentest::Options o;
+  o.theme = "theme_fixtureclimb";
+  o.scripted = false;
+  return o;
+}
+
 TEST(SlotClimbFeature, CoinsFollowTheirWeights) {
   struct Case {
     bool free;
@@ -179,10 +187,7 @@ TEST(SlotClimbFeature, ApplyTakesTheArrivingCoinAndMovesTheStripOn) {
 // Leaving the theme drops the strip: the next theme starts with no climbing
 // symbol, no coins and no screen of this one.
 TEST(SlotClimbFeature, LeavingTheThemeResetsTheStrip) {
-  screentest::Options o;
-  o.theme = "theme_fixtureclimb";
-  o.scripted = false;
-  screentest::ScreenWorld s(o);
+  screentest::ScreenWorld s(ClimbScreen());
   SlotClimbFeature& f = SlotClimbFeature::Inst();
   ASSERT_EQ(f.GetBuffSym(), 13);
   ASSERT_TRUE(f.coinComps[0]);
@@ -216,10 +221,7 @@ TEST(SlotClimbFeature, AGridOtherThanFiveByThreeRefusesTheStrip) {
 // A bet change shows the multiples at the new bet on a dark strip; a
 // free-games coin shows page 2 and no coin text.
 TEST(SlotClimbFeature, BetChangeRefreshesTheStrip) {
-  screentest::Options o;
-  o.theme = "theme_fixtureclimb";
-  o.scripted = false;
-  screentest::ScreenWorld s(o);
+  screentest::ScreenWorld s(ClimbScreen());
   SlotClimbFeature& f = SlotClimbFeature::Inst();
   ASSERT_EQ(f.GetBuffSym(), 13);
   ASSERT_TRUE(f.coinComps[0]);
@@ -245,10 +247,7 @@ TEST(SlotClimbFeature, BetChangeRefreshesTheStrip) {
 // A cell showing the climbing symbol shows its "n6" mark and is drawn over
 // its column, and its column over the others; any other symbol hides it.
 TEST(SlotClimbFeature, TheClimbingCellIsMarkedAndOnTop) {
-  screentest::Options o;
-  o.theme = "theme_fixtureclimb";
-  o.scripted = false;
-  screentest::ScreenWorld s(o);
+  screentest::ScreenWorld s(ClimbScreen());
   ASSERT_FALSE(s.game()._reels.empty());
   SlotReel& reel = *s.game()._reels[1];
   std::shared_ptr<SymbolNode> node = reel.GetSymbolNode(1);
