@@ -14,6 +14,7 @@
 #include "SlotCore/Loading/SlotNotification.h"
 #include "SlotCore/SlotCore/Assets/AssetCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/Debug/FeatureCommands.h"
@@ -27,6 +28,7 @@
 #include "app/Options.h"
 #include "app/Play.h"
 #include "app/Progress.h"
+#include "app/RunFolder.h"
 #include "app/Simulate.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
@@ -152,6 +154,15 @@ int RunThemeMode(const Options& o) {
 }
 
 int RunOutcomesMode(const Options& o) {
+  // The player strategy reads its stores when first asked for: a folder of
+  // the run's own, empty, keeps the player's saves out of the outcomes.
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string parent = !o.dataDir.empty() ? o.dataDir : std::string(tmp && *tmp ? tmp : "/tmp");
+  std::string why;
+  const std::unique_ptr<RunFolder> folder = RunFolder::Create(parent, "slotgame-outcomes", &why);
+  if (!folder) return Refuse(kExitInput, "outcomes: " + why);
+  core::Paths::SetDataDir(folder->path());
+  SlotDB::InitWithUUID("outcomes");
   ProgressLine progress("outcomes", static_cast<uint64_t>(o.outcomeSpins));
   return RunOutcomes(o.themeId, o.outcomeSpins, o.seed, o.segment, o.economy, std::cout,
                      [&progress](int64_t done) { progress.Update(static_cast<uint64_t>(done)); });

@@ -347,10 +347,9 @@ void SlotLoading::LoadMain(const std::string& gameId, LoadState ls, Action liste
     sceneObject()->host().Start(LoadPackageMain(std::move(list), gameId, std::move(listener)));
 }
 
-task::Task<> SlotLoading::LoadPackageMain(std::vector<std::string> packages, std::string gameId,
-                                          Action listener) {
+task::Task<> SlotLoading::RegisterPackages(std::vector<std::string> packages, float share) {
   _registered.clear();
-  _perStep = packages.empty() ? 0 : 60.0f / static_cast<float>(packages.size());
+  _perStep = packages.empty() ? 0 : share / static_cast<float>(packages.size());
   for (const std::string& pkg : packages) {
     if (!AssetManager::AssetReady(pkg, true)) continue;
     _progressShow = _progressRecord + _perStep;
@@ -360,6 +359,11 @@ task::Task<> SlotLoading::LoadPackageMain(std::vector<std::string> packages, std
     _progressRecord += _perStep;
     co_await task::NextFrame();
   }
+}
+
+task::Task<> SlotLoading::LoadPackageMain(std::vector<std::string> packages, std::string gameId,
+                                          Action listener) {
+  co_await RegisterPackages(packages, 60.0f);
   Note("lobby packages");
   TweenBar(80, 0.05);
   _mainView =

@@ -120,6 +120,8 @@ class SlotLoading : public engine::Behaviour {
   void LoadGame(const std::string& gameId, ContentListener listener, ContentListener startListener,
                 const std::string& enter);
   task::Task<> LoadPackage(std::vector<std::string> packages, Action listener);
+  // Registers the ready packages one a frame, the bar gaining `share` percent over all of them.
+  task::Task<> RegisterPackages(std::vector<std::string> packages, float share);
 
   // Takes the loading page off the screen and disposes it; the game screen
   // calls it once it is up.

@@ -213,17 +213,7 @@ void SlotLoading::LoadGame(const std::string& gameId, ContentListener listener, 
 }
 
 task::Task<> SlotLoading::LoadPackage(std::vector<std::string> packages, Action listener) {
-  _registered.clear();
-  _perStep = packages.empty() ? 0 : 40.0f / static_cast<float>(packages.size());
-  for (const std::string& pkg : packages) {
-    if (!AssetManager::AssetReady(pkg, true)) continue;
-    _progressShow = _progressRecord + _perStep;
-    TweenBar(_progressShow, 0.05);
-    if (pkg != "font") AssetManager::AddPackageToUi(pkg);
-    _registered.push_back(pkg);
-    _progressRecord += _perStep;
-    co_await task::NextFrame();
-  }
+  co_await RegisterPackages(packages, 40.0f);
   _perStep = _registered.empty() ? 0 : 60.0f / static_cast<float>(_registered.size());
   for (size_t i = 0; i < _registered.size(); ++i) {
     co_await task::NextFrame();

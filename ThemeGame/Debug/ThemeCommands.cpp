@@ -11,6 +11,7 @@
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "ThemeGame/SlotBingoFeature/SlotCoinFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
@@ -157,6 +158,9 @@ debug::Result RunThemeDump(const std::string& themeId, bool dump) {
   if (SlotDB::RootDir().empty()) SlotDB::InitWithUUID(kDumpUuid);
   if (SlotBet::Inst()._betLevels.empty()) SlotBet::Inst().ReadConfig();
 
+  // The audio component reads its catalog on its first frame; a package
+  // registered before that would load no sounds for the whole visit.
+  if (SlotAudio::Inst().customCatalog().empty()) engine::FrameLoop(*world).Step();
   AssetManager::AddPackageToUi(themeId);  // its sounds, as the game's loading page registers them
   if (!game->TryLoadGame(themeId)) return debug::Result::Fail(themeId + ": no theme of that id");
   if (!dump) return debug::Result::Ok("loaded " + themeId);

@@ -41,16 +41,6 @@ constexpr float kPayStepSeconds = 1.0f;
 constexpr float kBirthWait = 1.0f;
 constexpr float kListenerWait = 0.1f;
 
-SlotGameTheme<>* Theme() {
-  SlotGame* game = SlotGame::Inst();
-  return game ? game->gameTheme.get() : nullptr;
-}
-
-std::string GameId() {
-  SlotGame* game = SlotGame::Inst();
-  return game ? game->_gameId() : std::string();
-}
-
 SlotBingoBoard::View Comp(const SlotBingoBoard::View& parent, const std::string& name) {
   return parent ? std::dynamic_pointer_cast<ui::Component>(parent->FindChild(name)) : nullptr;
 }
@@ -108,7 +98,8 @@ void SlotBingoBoard::Init(const View& view) {
   lines.clear();
   _hasLineEffects = true;
   if (!root) {
-    core::Log::Errorf("SlotBingoBoard: {} has no \"grid_top\"; the card shows nowhere", GameId());
+    core::Log::Errorf("SlotBingoBoard: {} has no \"grid_top\"; the card shows nowhere",
+                      SlotGame::RunningGameId());
     return;
   }
   SlotGame* game = SlotGame::Inst();
@@ -129,7 +120,8 @@ void SlotBingoBoard::Init(const View& view) {
   line("slash_effect1");
   line("slash_effect2");
   if (!_hasLineEffects)
-    core::Log::Infof("SlotBingoBoard: {} lacks line effects; full lines burst cell by cell", GameId());
+    core::Log::Infof("SlotBingoBoard: {} lacks line effects; full lines burst cell by cell",
+                     SlotGame::RunningGameId());
   for (int k = 1; k <= rows; ++k) {
     std::vector<View> row;
     for (int j = 0; j < cols; ++j) {
@@ -193,7 +185,7 @@ void SlotBingoBoard::Refresh(int row, int column) {
       Page(cell, "c1", "none");
     }
   } else {
-    SlotGameTheme<>* theme = Theme();
+    SlotGameTheme<>* theme = SlotGame::RunningTheme();
     Page(cell, "c1", grid->jackpot == "wild" && theme ? theme->BingoCenterCellPage() : grid->jackpot);
   }
   SlotUIMaster::Inst().Trigger(
@@ -285,7 +277,7 @@ ui::Ptr<ui::SkeletonLoader> SlotBingoBoard::CoinLoader(float size) const {
 }
 
 void SlotBingoBoard::PlayCellLineAnim(int lineId) {
-  SlotGameTheme<>* theme = Theme();
+  SlotGameTheme<>* theme = SlotGame::RunningTheme();
   if (theme && theme->ScaleBingoCellOnCollect()) return;
   SlotGame* game = SlotGame::Inst();
   const int cols = game && game->_col > 0 ? game->_col : 1;
@@ -319,7 +311,7 @@ void SlotBingoBoard::CellBorn(int cell) {
   auto loader = CoinLoader(100);
   ui::Root::Inst().AddChild(loader);
   AlignNode(loader, at);
-  SlotGameTheme<>* theme = Theme();
+  SlotGameTheme<>* theme = SlotGame::RunningTheme();
   std::weak_ptr<ui::SkeletonLoader> weak = loader;
   SkeletonLoaderExtend::SafelyPlayOnce(loader, theme ? theme->BingoCoinAnimName() : std::string(), [weak] {
     if (auto l = weak.lock(); ui::Alive(l)) {
@@ -365,15 +357,16 @@ void SlotBingoBoard::OnCollected(Action listener) {
     if (listener) listener();
     return;
   }
-  SlotEvent::Trigger("win", std::any(TaskEvent("win", "bingotime", GameId(), 1)));
-  SlotGameTheme<>* theme = Theme();
+  SlotEvent::Trigger("win", std::any(TaskEvent("win", "bingotime", SlotGame::RunningGameId(), 1)));
+  SlotGameTheme<>* theme = SlotGame::RunningTheme();
   if (theme && theme->IsOnBingoComplete) {
     theme->OnBingoComplete(std::move(listener));
     return;
   }
   if (!bound() || !win || !mask) {
     if (bound())
-      core::Log::Warningf("SlotBingoBoard: {} lacks \"bingo\" or \"mask\"; the card pays unseen", GameId());
+      core::Log::Warningf("SlotBingoBoard: {} lacks \"bingo\" or \"mask\"; the card pays unseen",
+                          SlotGame::RunningGameId());
     SettleHeadless(std::move(listener));
     return;
   }

@@ -40,16 +40,6 @@ constexpr double kAllLinesWait = 2.0;
 constexpr double kAllLinesWaitScatter = 4.0;
 constexpr double kLineCycleStep = 1.5;
 
-SlotGameTheme<>* Theme() {
-  SlotGame* game = SlotGame::Inst();
-  return game ? game->gameTheme.get() : nullptr;
-}
-
-std::string GameId() {
-  SlotGame* game = SlotGame::Inst();
-  return game ? game->_gameId() : std::string();
-}
-
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
@@ -57,7 +47,7 @@ std::string Lower(std::string s) {
 }
 
 bool RemoveSetupPos() {
-  SlotGameTheme<>* theme = Theme();
+  SlotGameTheme<>* theme = SlotGame::RunningTheme();
   return theme && theme->removeSetupPos();
 }
 
@@ -169,7 +159,7 @@ void SlotEffect::Init(ui::Ptr<ui::Component> view, const std::vector<std::shared
   }
 
   // The stuck symbols of the current bet, drawn under the backdrop.
-  const std::string pkg = Lower(GameId());
+  const std::string pkg = Lower(SlotGame::RunningGameId());
   SlotStickyFeature::Inst().Apply([&](int32_t index, uint16_t symbol, uint16_t) {
     if (columns <= 0) return;
     auto coin =
@@ -276,7 +266,7 @@ void SlotEffect::ShowLine(bool keepOthers, const SlotLineResult& line) {
     }
   }
   if (!line._symbols) return;
-  SlotGameTheme<>* theme = Theme();
+  SlotGameTheme<>* theme = SlotGame::RunningTheme();
   const Grid& grid = theme && theme->isUseEffectNodesUneven ? effectNodesUneven : effectNodes;
   for (const SlotCell& s : *line._symbols) {
     const uint16_t r = s[0], c = s[1], symbol = s[2];
@@ -325,7 +315,7 @@ void SlotEffect::Stop(bool isResetBlackBg) {
 }
 
 void SlotEffect::StopEffect() {
-  SlotGameTheme<>* theme = Theme();
+  SlotGameTheme<>* theme = SlotGame::RunningTheme();
   for (auto& loader : winEffects) {
     if (!loader) continue;
     // Such a theme keeps its win effects (and the transition) running.
@@ -365,7 +355,7 @@ ui::Ptr<ui::SkeletonLoader> SlotEffect::PrepareSkeleton(const std::pair<std::str
     const std::string& path = entry.first;
     const size_t slash = path.find_last_of('/');
     const std::string item = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string pkg = Lower(GameId());
+    const std::string pkg = Lower(SlotGame::RunningGameId());
     auto found = ui::PackageRegistry::Inst().GetItem(pkg, item);
     if (found && found->skeleton) {
       const ui::Vec2 size = found->node.size.value_or(ui::Vec2{});
@@ -405,7 +395,7 @@ void SlotEffect::SetSkeletonRotate(int symbol, const ui::Ptr<ui::Component>& cel
   auto graph = std::dynamic_pointer_cast<ui::Graph>(cell->FindChild("p0"));
   if (!graph) {
     graph = std::make_shared<ui::Graph>();
-    const std::string id = GameId();
+    const std::string id = SlotGame::RunningGameId();
     if (!id.empty() && AssetManager::AssetReady(id, true)) {
       if (auto particle = AssetManager::GetInstantiateSceneObject(id, "FX_Rotate", ".fx.json")) {
         particle->localScale = {particle->localScale.x * 100, particle->localScale.y * 100, 1};
@@ -451,7 +441,7 @@ void SlotEffect::PlayOnce(const std::string& animation, int symbol, int a, int b
   }
   auto loader = SkeletonOf(cell);
   if (!loader) {
-    core::Log::Errorf("PlayOnce: {} has no skeleton1 in cell {} {}", GameId(), a, b);
+    core::Log::Errorf("PlayOnce: {} has no skeleton1 in cell {} {}", SlotGame::RunningGameId(), a, b);
     if (complete) complete();
     return;
   }

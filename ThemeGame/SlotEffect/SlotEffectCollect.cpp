@@ -189,7 +189,7 @@ bool SlotEffect::OnCollect(const std::vector<uint16_t>& grids, const SlotWin_& r
           // goes on and the meter stays full.
           if (!meter->fullWithoutCompletion)
             core::Log::Infof("SlotEffect: meter {} is full but its theme has no completion; it stays full",
-                                meter->_collect->_type);
+                             meter->_collect->_type);
           meter->fullWithoutCompletion = true;
           if (done) done();
           return;

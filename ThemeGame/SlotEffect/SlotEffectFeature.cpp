@@ -47,11 +47,6 @@ std::function<void()> OnceOnly(std::function<void()> fn) {
   };
 }
 
-SlotGameTheme<>* Theme() {
-  SlotGame* game = SlotGame::Inst();
-  return game ? game->gameTheme.get() : nullptr;
-}
-
 std::string LowerId() {
   SlotGame* game = SlotGame::Inst();
   std::string id = game ? game->_gameId() : std::string();
@@ -160,7 +155,7 @@ void SlotEffect::OnTriggerBingo(const std::vector<uint16_t>& grids, std::functio
   }
   const uint16_t sym = card.GetSym();
   const bool any = std::find(grids.begin(), grids.end(), sym) != grids.end();
-  SlotGameTheme<>* theme = Theme();
+  SlotGameTheme<>* theme = SlotGame::RunningTheme();
   if (!rootNode || !board.bound()) {
     // Nothing to fly: the board (when there is one) shows the marked cells at once.
     card.ClearBingo();

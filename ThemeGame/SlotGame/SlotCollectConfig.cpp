@@ -13,15 +13,6 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Transition.h"
 
-namespace {
-
-SlotGameTheme<>* Theme() {
-  SlotGame* game = SlotGame::Inst();
-  return game ? game->gameTheme.get() : nullptr;
-}
-
-}  // namespace
-
 void SlotCollectConfig::SetProgress(int now, int max) {
   if (_progress && ui::Alive(_progress)) {
     _progress->SetMax(max);
@@ -57,7 +48,7 @@ void SlotCollectConfig::PlayEffect() {
 
 bool SlotCollectConfig::OnCollected(Action next) {
   if (!_onCollectedListener) return false;
-  SlotGameTheme<>* theme = Theme();
+  SlotGameTheme<>* theme = SlotGame::RunningTheme();
   if (!theme || theme->triggerWinOnCollected()) {
     const std::string id = theme ? theme->gameId : std::string();
     SlotEvent::Trigger("win", std::any(TaskEvent("win", "featuregame", id, 1)));

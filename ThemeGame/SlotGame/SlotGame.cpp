@@ -97,6 +97,16 @@ SlotGame* SlotGame::Inst() {
   return dynamic_cast<SlotGame*>(LegacySlot::SlotGame::Inst());
 }
 
+SlotGameTheme<>* SlotGame::RunningTheme() {
+  SlotGame* game = Inst();
+  return game ? game->gameTheme.get() : nullptr;
+}
+
+std::string SlotGame::RunningGameId() {
+  SlotGame* game = Inst();
+  return game ? game->_gameId() : std::string();
+}
+
 SlotCollect& SlotGame::_dummy_collect() {
   return core::Lazy<DummyCollect>::Inst().collect;
 }
@@ -449,7 +459,6 @@ void SlotGame::Clear() {
   SlotCoinFeature::Inst().ClearSymbols();
   SlotBingoFeature::Inst().ClearSyms();
   SlotBingoBoard::Inst().Unbind();
-  Links().clearBingoAndClimb();
   SlotClimbFeature::Inst().Reset();
   _occupiedCells.clear();
   _coins.clear();

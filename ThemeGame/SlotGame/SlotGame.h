@@ -67,6 +67,9 @@ class SlotGame : public ILegacySlotGame {
 
   // The lobby's installed controller when it is a SlotGame; null before the start-up hook ran.
   static SlotGame* Inst();
+  // The installed controller's theme and game id; none without a controller.
+  static SlotGameTheme<>* RunningTheme();
+  static std::string RunningGameId();
   // Fills the fixed collect slot of the per-theme record: symbol -1, target
   // 0, reward 0, empty type, step 10.
   static SlotCollect& _dummy_collect();
@@ -433,6 +436,10 @@ class SlotGame : public ILegacySlotGame {
   task::Task<> ReelDoneRun();
   task::Task<> AfterReelDoneRun();
   task::Task<> QuickFireShow();
+  // Hides the nodes, plays the symbol's animation twice on their effect
+  // cells, restores them; done once every cell has played.
+  void PlayQuickFireCollect(const std::vector<std::shared_ptr<SymbolNode>>& nodes, int symbol,
+                            SlotNextAction done);
   task::Task<> ClimbCoinShow();
   void RollColumns(bool isLong, bool isFeatureChangeHeigthReels);
   void OutOfCoins();

@@ -40,11 +40,9 @@ SlotGameLinks& SlotGameLinks::Inst() {
 }
 
 SlotGameLinks::SlotGameLinks() {
-  clearParticle = Recorder<void>("clearParticle");
   showFreeCoinPopup = Recorder<void, const std::string&, Action>("showFreeCoinPopup");
   flyFreeCoinsAndClose = Recorder<void, uint64_t, Action>("flyFreeCoinsAndClose");
 
-  clearBingoAndClimb = Recorder<void>("clearBingoAndClimb");
 
   showLevelActivityStartPopup = Recorder<void>("showLevelActivityStartPopup");
   createHotMaster =

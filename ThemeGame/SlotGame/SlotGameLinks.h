@@ -1,7 +1,7 @@
 #pragma once
 // SlotGameLinks: the calls the controller and the theme base make into parts
-// of the game that are not built yet (bingo card, game screen, popup kit,
-// missions and activities).
+// of the game that are not built yet (game screen, popup kit, missions and
+// activities).
 
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +51,6 @@ struct SlotGameLinks {
   CallLog calls;
 
   // ---- UI toolkit ----
-  Action clearParticle;  // ParticleHelper::ClearParticle
   // Shows "shop"/"Popup_FreeCoin" with coinText in "n4/n6"; a tap on its
   // "bt_collect" runs onCollect.
   std::function<void(const std::string& coinText, Action onCollect)> showFreeCoinPopup;
@@ -59,9 +58,6 @@ struct SlotGameLinks {
   // then closes and disposes the popup.
   std::function<void(uint64_t coins, Action done)> flyFreeCoinsAndClose;
 
-  // ---- spin features not built yet ----
-  // The bingo card's ClearSyms and the climb feature's reset (the game is left).
-  Action clearBingoAndClimb;
 
   // ---- activities and missions ----
   Action showLevelActivityStartPopup;  // LevelActivity::ShowPopupStart

@@ -27,6 +27,7 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "ThemeGame/GameUI/ScreenBot.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
@@ -256,6 +257,8 @@ bool SlotSimulation::Boot() {
     return false;
   }
   player->CheckType();
+  // The login loads the price list before the game: a shop the run opens sells from it.
+  if (!SlotShop::Inst().initialised()) SlotShop::Inst().Init();
   game->AfterLogin();
   // The game visit's shared sounds and the theme's own, as the loading page registers them.
   for (const std::string& pkg : {std::string("gameui"), setup_.themeId})

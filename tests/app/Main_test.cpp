@@ -167,6 +167,22 @@ TEST_F(CliTest, MainJobAndSimulateWarnOfNothing) {
   const clitest::Exit job = clitest::Run({"--data-dir", Data(), "script", "assets/scripts/smoke.txt"});
   EXPECT_EQ(job.code, 0);
   EXPECT_EQ(job.err, "");
+  // Every sound the scripts' popups, themes and boot play is in a package.
+  for (const char* file :
+       {"assets/scripts/boot.txt", "tests/scripts/popups.txt", "tests/scripts/theme_switch.txt"}) {
+    fs::remove_all(Data());
+    const clitest::Exit e = clitest::Run({"--data-dir", Data(), "script", file});
+    EXPECT_EQ(e.code, 0) << file << "\n" << e.err;
+    EXPECT_EQ(e.err.find("sound not find"), std::string::npos) << file << "\n" << e.err;
+  }
+  // An outcome run reads no store of the player's and leaves no folder behind.
+  const clitest::Exit outcomes =
+      clitest::Run({"--data-dir", Data(), "outcomes", "theme_fixtureplain", "--n", "1000"});
+  EXPECT_EQ(outcomes.code, 0) << outcomes.err;
+  EXPECT_EQ(outcomes.err, "");
+  EXPECT_NE(outcomes.out.find("paid spins 1000"), std::string::npos) << outcomes.out;
+  for (const std::string& name : Leftovers(Data()))
+    EXPECT_EQ(name.find("slotgame-outcomes"), std::string::npos) << name;
   for (const char* theme : {"theme_fixtureplain", "theme_fixturefreejackpot", "theme_fixturerespin"}) {
     const clitest::Exit sim =
         clitest::Run({"--data-dir", Data(), "simulate", theme, "--spins", "3000", "--threads", "2"});

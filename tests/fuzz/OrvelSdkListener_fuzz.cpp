@@ -3,13 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <iterator>
 #include <string>
 
 #include "SlotCore/SDK/OrvelSdkListener.h"
 #include "platform/core/Log.h"
-#include "platform/testing/Harness.h"
+#include "tests/fuzz/FuzzScene.h"
 
 namespace {
 
@@ -59,25 +58,17 @@ const char* const kCallbacks[] = {
     "onNoSuchCallback",
 };
 
-// One World for the whole run, with the bridge down. It is never destroyed:
-// its teardown needs the thread-local state that is gone by the time statics
-// die. Only its scratch directory is removed at exit.
-struct Scene {
-  testkit::Harness* harness = [] {
-    testkit::HarnessOptions options;
-    options.simulatedSdk = false;
-    return new testkit::Harness(options);
-  }();
-  ~Scene() {
-    std::error_code ec;
-    std::filesystem::remove_all(harness->dataDir(), ec);
-  }
-};
+// The bridge stays down.
+testkit::HarnessOptions BridgeDown() {
+  testkit::HarnessOptions options;
+  options.simulatedSdk = false;
+  return options;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const Scene scene;
+  static const fuzztest::Scene scene(BridgeDown());
   static const bool quiet = (core::Log::ResetSinks(false), true);
   (void)scene;
   (void)quiet;

@@ -2,32 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "platform/core/Log.h"
-#include "platform/testing/Harness.h"
 #include "platform/ui/PackageFormat.h"
 #include "platform/ui/PackageRegistry.h"
-
-namespace {
-
-// One World for the whole run. It is never destroyed: its teardown needs the
-// thread-local state that is gone by the time statics die. Only its scratch
-// directory is removed at exit.
-struct Scene {
-  testkit::Harness* harness = new testkit::Harness();
-  ~Scene() {
-    std::error_code ec;
-    std::filesystem::remove_all(harness->dataDir(), ec);
-  }
-};
-
-}  // namespace
+#include "tests/fuzz/FuzzScene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const Scene scene;
+  static const fuzztest::Scene scene;
   static const bool quiet = (core::Log::ResetSinks(false), true);
   (void)scene;
   (void)quiet;

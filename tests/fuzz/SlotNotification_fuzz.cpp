@@ -4,38 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "SlotCore/Loading/SlotNotification.h"
-#include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/SlotCore/SlotDB.h"
 #include "platform/core/Log.h"
-#include "platform/testing/Harness.h"
-
-namespace {
-
-// One World for the whole run, never destroyed (its teardown needs
-// thread-local state that is gone when statics die); its scratch directory
-// is removed at exit.
-struct Scene {
-  testkit::Harness* harness = new testkit::Harness();
-  Scene() {
-    SlotDB::InitWithUUID("fuzz");
-    OrvelSdk::Instance().Init();
-  }
-  ~Scene() {
-    std::error_code ec;
-    std::filesystem::remove_all(harness->dataDir(), ec);
-  }
-};
-
-}  // namespace
+#include "tests/fuzz/FuzzLogIn.h"
+#include "tests/fuzz/FuzzScene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (core::Log::ResetSinks(false), true);
-  static const Scene scene;
+  static const fuzztest::Scene scene({}, fuzztest::LogIn);
   (void)quiet;
   (void)scene;
   const std::string_view text(reinterpret_cast<const char*>(data), size);

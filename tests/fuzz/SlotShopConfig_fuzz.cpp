@@ -4,42 +4,21 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotShop/SlotBetPrice.h"
 #include "SlotCore/SlotCore/SlotShop/SlotFortuneWheel.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "platform/core/Log.h"
 #include "platform/json/Node.h"
-#include "platform/testing/Harness.h"
 #include "sdk_bridge/SimulatedSdk.h"
-
-namespace {
-
-// One World for the whole run, never destroyed (its teardown needs
-// thread-local state that is gone when statics die); its scratch directory
-// is removed at exit.
-struct Scene {
-  testkit::Harness* harness = new testkit::Harness();
-  Scene() {
-    SlotDB::InitWithUUID("fuzz");
-    OrvelSdk::Instance().Init();
-  }
-  ~Scene() {
-    std::error_code ec;
-    std::filesystem::remove_all(harness->dataDir(), ec);
-  }
-};
-
-}  // namespace
+#include "tests/fuzz/FuzzLogIn.h"
+#include "tests/fuzz/FuzzScene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (core::Log::ResetSinks(false), true);
-  static const Scene scene;
+  static const fuzztest::Scene scene({}, fuzztest::LogIn);
   (void)quiet;
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);

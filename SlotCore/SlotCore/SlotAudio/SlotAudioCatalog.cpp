@@ -48,17 +48,20 @@ void SlotAudio::BuildCustomCatalog() {
                           "theme_wildpixies",        "theme_goldentrain",    "theme_dadedudava",
                           "theme_zizurevabingo",     "theme_vero777",        "theme_goldendragon"})
     _customCatalog[pkg] = kThemeMusic;
+  // The one catalog theme of the built-in data brings its loading sound too,
+  // and the two-box pick's "box", as every theme of the built-in data does.
+  _customCatalog["theme_dragonfury"].insert(_customCatalog["theme_dragonfury"].end(), {"loading", "box"});
 
   // The fixture themes of the built-in data bring their music and their loading sound.
   for (const char* pkg : {"theme_fixtureplain", "theme_fixturefreejackpot", "theme_fixturerespin"})
-    _customCatalog[pkg] = {"bg", "free", "loading"};
+    _customCatalog[pkg] = {"bg", "free", "loading", "box"};
   _customCatalog["theme_fixturefreejackpot"].push_back("collect_down");
-  _customCatalog["theme_fixturemeter"] = {"bg", "free", "loading", "collect_down"};
-  _customCatalog["theme_fixturebingo"] = {"bg",         "free",     "loading",      "bingo", "bingo_fly",
-                                          "bingo_down", "coin_hit", "coin_refresh", "clear"};
+  _customCatalog["theme_fixturemeter"] = {"bg", "free", "loading", "box", "collect_down"};
+  _customCatalog["theme_fixturebingo"] = {"bg",        "free",       "loading",  "box",          "bingo",
+                                          "bingo_fly", "bingo_down", "coin_hit", "coin_refresh", "clear"};
   // And the feature fixtures their feature's sounds.
-  _customCatalog["theme_fixtureclimb"] = {"bg", "free", "loading", "ring", "wild_lz"};
-  _customCatalog["theme_fixturequickfire"] = {"bg", "free", "loading", "quickfire", "ring"};
+  _customCatalog["theme_fixtureclimb"] = {"bg", "free", "loading", "box", "ring", "wild_lz"};
+  _customCatalog["theme_fixturequickfire"] = {"bg", "free", "loading", "box", "quickfire", "ring"};
   _customCatalog["theme_fixtureboss"] = {"bg",          "free",      "loading",   "attack",  "attack3",
                                          "die_boss1",   "die_boss2", "die_boss3", "victory", "defeat",
                                          "featuregame", "win_big",   "box"};
@@ -111,8 +114,10 @@ void SlotAudio::BuildBaseCatalog() {
                             "popup_reward",   "progressbar_go", "wheel",         "wheel_get"};
   _baseCatalog["mainui"] = {"Main2"};
   _baseCatalog["dailybonus"] = {"success"};
-  _baseCatalog["dailygame"] = {"bonus_main", "box_open",    "slot_down", "slot_scroll",
-                               "slot_win",   "wheel_inter", "wheel_get", "dailygame_card_open"};
+  _baseCatalog["dailygame"] = {"bonus_main", "box_open", "slot_down", "slot_scroll", "slot_win",
+                               "wheel_inter", "wheel_get", "dailygame_card_open",
+                               // What the daily wheel's stop and the prize card play.
+                               "wheel_down", "card_open"};
   _baseCatalog["dailytask"] = {"box_unlock",         "task_complete",        "taskpoint_down",
                                "pass_level_unlock",  "point_collect",        "point_show",
                                "pass_popup_collect", "weekly_task_complete", "weekly_task_refresh"};

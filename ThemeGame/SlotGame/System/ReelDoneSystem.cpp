@@ -24,6 +24,7 @@
 #include "ThemeGame/SlotBingoFeature/SlotBingoFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotClimbFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotQuickFireController.h"
+#include "ThemeGame/SlotEffect/ElementData.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotController.h"
@@ -33,9 +34,11 @@
 #include "ThemeGame/SlotGame/System/TaskRaise.h"
 #include "ThemeGame/SlotGame/System/WinSystem.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "ThemeGame/SlotReel/SymbolNode.h"
 #include "ThemeGame/Themes/BossBattle/BossBattle.h"
 #include "platform/core/Log.h"
 #include "platform/task/Awaitables.h"
+#include "platform/ui/Component.h"
 
 namespace {
 
@@ -303,8 +306,78 @@ task::Task<> SlotGame::QuickFireShow() {
   SlotAudio::Inst().PlaySound("ring");
   if (gameTheme) gameTheme->PlayAniBeforeQuickFire();
   const int animSymbol = gameTheme ? gameTheme->quickFireCollectSym : 0;
-  auto shown = [this] { SlotUIMaster::Inst().Trigger(SlotUIMSG::WIN_QUICKFIRE, {}, Rerun()); };
-  SpinLinks().playQuickFireCollect(royalNodeList, animSymbol, Once(shown));
+  PlayQuickFireCollect(royalNodeList, animSymbol,
+                       Once([this] { SlotUIMaster::Inst().Trigger(SlotUIMSG::WIN_QUICKFIRE, {}, Rerun()); }));
+}
+
+namespace {
+
+struct QuickFireCell {
+  std::shared_ptr<SymbolNode> node;
+  int x = 0;
+  int y = 0;
+};
+
+ui::Ptr<ui::Component> EffectCellAt(const QuickFireCell& c) {
+  const SlotEffect::Grid& grid = SlotEffect::Inst().GetEffectNodes();
+  if (c.x < 0 || c.x >= static_cast<int>(grid.size())) return nullptr;
+  const auto& column = grid[static_cast<size_t>(c.x)];
+  return c.y >= 0 && c.y < static_cast<int>(column.size()) ? column[static_cast<size_t>(c.y)] : nullptr;
+}
+
+void HideP0(const ui::Ptr<ui::Component>& cell) {
+  if (ui::Ptr<ui::Object> p0 = cell ? cell->FindChild("p0") : nullptr) p0->SetVisible(false);
+}
+
+}  // namespace
+
+void SlotGame::PlayQuickFireCollect(const std::vector<std::shared_ptr<SymbolNode>>& nodes, int symbol,
+                                    SlotNextAction done) {
+  struct Show {
+    std::vector<QuickFireCell> cells;
+    size_t ended = 0;
+    int symbol = 0;
+    SlotNextAction done;
+  };
+  auto show = std::make_shared<Show>();
+  show->symbol = symbol;
+  show->done = std::move(done);
+  for (const auto& node : nodes) {
+    if (!node) continue;
+    const int idx = node->GetIdx();
+    show->cells.push_back(
+        {node, ElementData::GetObjXorY(idx, 5, true), ElementData::GetObjXorY(idx, 5, false)});
+  }
+  // Once the second play of every cell has ended, the board is as it was.
+  auto finish = [show] {
+    SlotEffect& effect = SlotEffect::Inst();
+    for (const QuickFireCell& c : show->cells) {
+      c.node->SetVisible(true);
+      ui::Ptr<ui::Component> cell = EffectCellAt(c);
+      if (!cell) continue;
+      effect.SetSkeleton(show->symbol, cell, false);
+      HideP0(cell);
+      cell->SetVisible(false);
+    }
+    ElementData::Instance().ClearAllEffectCreated();
+    if (show->done) show->done();
+  };
+  if (show->cells.empty()) {
+    finish();
+    return;
+  }
+  for (const QuickFireCell& c : show->cells) {
+    c.node->SetVisible(false);
+    HideP0(EffectCellAt(c));
+    // A cell with no animation (or no screen) ends each play at once.
+    auto second = [show, finish] {
+      if (++show->ended == show->cells.size()) finish();
+    };
+    SlotEffect::Inst().PlayAnim(
+        symbol, c.y, c.x, true, "",
+        [c, symbol, second] { SlotEffect::Inst().PlayAnim(symbol, c.y, c.x, true, "", second, false); },
+        false);
+  }
 }
 
 task::Task<> SlotGame::ClimbCoinShow() {

@@ -66,15 +66,11 @@ SlotSpinLinks::SlotSpinLinks() {
     return true;
   };
   effectClearStickSymbols = [](SlotEffect&) {};
-  playQuickFireCollect = [](const std::vector<std::shared_ptr<SymbolNode>>&, int, Action done) {
-    if (done) done();
-  };
   randomSlotCell = []() -> std::shared_ptr<ui::Object> {
     const auto& cells = SlotEffect::Inst().slotCells;
     if (cells.empty()) return nullptr;
     return cells[static_cast<size_t>(SlotRandom::GetSlotRandom(static_cast<int>(cells.size())))];
   };
-
 
   // The game screen's offer; without a screen it is declined at once.
   popupRescuePrize = [](Action listener) { SlotGameUI::Inst().PopupRescuePrize(std::move(listener)); };

@@ -61,10 +61,6 @@ struct SlotSpinLinks {
       effectStickSymbol;
   // SlotEffect::ClearStickSymbols.
   std::function<void(SlotEffect& on)> effectClearStickSymbols;
-  // Hides the quick-fire nodes, plays the collect animation twice on their
-  // effect cells, restores them; done when every node has finished.
-  std::function<void(const std::vector<std::shared_ptr<SymbolNode>>& nodes, int symbolAnim, Action done)>
-      playQuickFireCollect;
   // A uniformly chosen cell holder of the shared presentation, where
   // activity items fly from; null while no board is bound.
   std::function<std::shared_ptr<ui::Object>()> randomSlotCell;

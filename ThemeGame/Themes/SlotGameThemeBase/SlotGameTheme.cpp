@@ -1,5 +1,6 @@
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameTheme.h"
 
+#include "SlotCore/Helper/ParticleHelper.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotGame/NewUserGuide.h"
@@ -19,11 +20,11 @@ uint64_t SlotGameTheme<void>::GetTotalWin() {
 }
 
 void SlotGameTheme<void>::OnGameLoad() {
-  SlotGameLinks::Inst().clearParticle();
+  ParticleHelper::ClearParticle();
 }
 
 void SlotGameTheme<void>::OnGameExit() {
-  SlotGameLinks::Inst().clearParticle();
+  ParticleHelper::ClearParticle();
 }
 
 void SlotGameTheme<void>::OnLoadDone() {

@@ -184,6 +184,7 @@ TEST(RewardPopups, EdgeCases) {
          const std::string shown = r.w.Text("window:Card/coin");
          ASSERT_EQ(shown.substr(0, 1), "$");
          r.w.h.Advance(1.3);
+         EXPECT_FALSE(r.w.h.log().Contains("sound not find"));  // "card_open" plays
          ASSERT_TRUE(r.w.Shown("popup_collect_coin"));
          EXPECT_EQ("$" + r.w.Text("window:popup_collect_coin/coin"), shown);
          const num::BigInt paid = r.CollectBy("popup_collect_coin", "bt_collect_2");

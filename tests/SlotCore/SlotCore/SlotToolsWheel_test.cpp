@@ -81,6 +81,7 @@ TEST(PopupWheel, TheNormalSpinPays80To150TimesTheClampedBet) {
     EXPECT_EQ(rolled, SlotTools::FormatGoldUnit(won, 0, 11));
     EXPECT_EQ(r.w.Text("window:popup_collect_coin/coin"), SlotTools::FormatGoldUnit(won, 0, 11));
     EXPECT_TRUE(r.w.h.log().Contains("dailygame wheel idx is"));
+    EXPECT_FALSE(r.w.h.log().Contains("sound not find"));  // the stop's "wheel_down" is in the package
 
     const num::BigInt before = r.w.Gold();
     ASSERT_TRUE(r.w.h.Tap("window:popup_collect_coin/bt_collect"));

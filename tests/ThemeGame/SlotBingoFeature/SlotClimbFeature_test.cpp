@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +56,14 @@ void LoadClimb(GameWorld& w) {
   SlotPlayer::Create(slotgametest::kPlayer);
   w.game().AfterLogin();
   ASSERT_TRUE(w.game().TryLoadGame("theme_fixtureclimb"));
+}
+
+// The climb fixture's game screen, the theme's own outcomes.
+screentest::Options ClimbScreen() {
+  screentest::Options o;
+  o.theme = "theme_fixtureclimb";
+  o.scripted = false;
+  return o;
 }
 
 TEST(SlotClimbFeature, CoinsFollowTheirWeights) {
@@ -175,6 +184,27 @@ TEST(SlotClimbFeature, ApplyTakesTheArrivingCoinAndMovesTheStripOn) {
   EXPECT_GE(without, 5);
 }
 
+// Leaving the theme drops the strip: the next theme starts with no climbing
+// symbol, no coins and no screen of this one.
+TEST(SlotClimbFeature, LeavingTheThemeResetsTheStrip) {
+  screentest::ScreenWorld s(ClimbScreen());
+  SlotClimbFeature& f = SlotClimbFeature::Inst();
+  ASSERT_EQ(f.GetBuffSym(), 13);
+  ASSERT_TRUE(f.coinComps[0]);
+  ASSERT_TRUE(f.gameView);
+  for (int i = 0; i < 20 && f.buffId < 0; ++i)
+    f.Apply([](int32_t, int32_t) {}, false);
+  s.game().Clear();
+  EXPECT_EQ(f.GetBuffSym(), -1);
+  EXPECT_EQ(f.buffId, -1);
+  EXPECT_EQ(f.GetNowData(), (SlotClimbFeature::Coin{-1, -1}));
+  EXPECT_EQ(f.coinDatas, (std::array<SlotClimbFeature::Coin, SlotClimbFeature::kSlots>{}));
+  EXPECT_EQ(f.coinComps[0], nullptr);
+  EXPECT_EQ(f.gameView, nullptr);
+  ASSERT_TRUE(s.game().TryLoadGame("theme_fixtureplain"));
+  EXPECT_EQ(f.GetBuffSym(), -1);
+}
+
 TEST(SlotClimbFeature, AGridOtherThanFiveByThreeRefusesTheStrip) {
   GameWorld w;
   LoadClimb(w);
@@ -191,10 +221,7 @@ TEST(SlotClimbFeature, AGridOtherThanFiveByThreeRefusesTheStrip) {
 // A bet change shows the multiples at the new bet on a dark strip; a
 // free-games coin shows page 2 and no coin text.
 TEST(SlotClimbFeature, BetChangeRefreshesTheStrip) {
-  screentest::Options o;
-  o.theme = "theme_fixtureclimb";
-  o.scripted = false;
-  screentest::ScreenWorld s(o);
+  screentest::ScreenWorld s(ClimbScreen());
   SlotClimbFeature& f = SlotClimbFeature::Inst();
   ASSERT_EQ(f.GetBuffSym(), 13);
   ASSERT_TRUE(f.coinComps[0]);
@@ -220,10 +247,7 @@ TEST(SlotClimbFeature, BetChangeRefreshesTheStrip) {
 // A cell showing the climbing symbol shows its "n6" mark and is drawn over
 // its column, and its column over the others; any other symbol hides it.
 TEST(SlotClimbFeature, TheClimbingCellIsMarkedAndOnTop) {
-  screentest::Options o;
-  o.theme = "theme_fixtureclimb";
-  o.scripted = false;
-  screentest::ScreenWorld s(o);
+  screentest::ScreenWorld s(ClimbScreen());
   ASSERT_FALSE(s.game()._reels.empty());
   SlotReel& reel = *s.game()._reels[1];
   std::shared_ptr<SymbolNode> node = reel.GetSymbolNode(1);

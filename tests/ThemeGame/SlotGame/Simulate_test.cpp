@@ -7,6 +7,7 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SlotSimulation.h"
@@ -209,6 +210,24 @@ TEST(SimulateFull, TheWholeGameRunsOnTheVirtualClock) {
   EXPECT_TRUE(r.ledgerExact);
   // The last column alone rolls 2.87 s a spin.
   EXPECT_GT(sim.world().time().time() - before, 30 * 2.8);
+}
+
+// The run's world logs in as the game does: the shop it opens (the coin pig
+// full, coins running out) sells from the price list.
+TEST(SimulateFull, TheShopSellsFromThePriceList) {
+  QuietLog quiet;
+  core::LogCapture log;
+  SlotSimulationSetup setup;
+  setup.themeId = "theme_fixturebingo";
+  setup.seed = 5;
+  setup.full = true;
+  SlotSimulation sim(setup);
+  ASSERT_TRUE(sim.ok()) << sim.result().error;
+  EXPECT_EQ(SlotShop::Inst().GetBillInfo(5)._billId, 5);
+  EXPECT_FALSE(SlotShop::Inst().GetBillInfo(5)._price.empty());
+  sim.Run(2000);
+  ASSERT_TRUE(sim.result().ok()) << sim.result().error;
+  EXPECT_FALSE(log.ContainsAt(core::LogLevel::Error, "in the price list"));
 }
 
 }  // namespace

@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
+#include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
+#include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "ThemeGame/SlotBingoFeature/SlotClimbFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotQuickFireController.h"
+#include "ThemeGame/SlotEffect/ElementData.h"
+#include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/SlotSimulation.h"
+#include "ThemeGame/SlotReel/SymbolNode.h"
 #include "ThemeGame/Themes/BossBattle/BossBattle.h"
+#include "platform/anim/SkeletonState.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Diagnostics.h"
+#include "platform/ui/SkeletonLoader.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 
 namespace {
@@ -39,6 +47,54 @@ TEST(FixtureFeatureThemes, EnterTheirScreensWithEveryItem) {
       EXPECT_TRUE(s.Find(s.Root() + "/boss1")->visible());
     }
   }
+}
+
+// The quick-fire show on the screen: every quick-fire node hides while its
+// effect cell plays symbol 12's one-second animation twice; then the nodes
+// show again, the cells hide, and WIN_QUICKFIRE goes out once a show.
+TEST(FixtureFeatureThemes, QuickFireShowPlaysEachCellTwiceThenRestores) {
+  screentest::Options o;
+  o.theme = "theme_fixturequickfire";
+  o.scripted = false;
+  screentest::ScreenWorld s(o);
+  SlotRandom::SeedForTests(11);
+  int shows = 0;
+  bool restored = true;
+  SlotUIMaster::Inst().BindUI(SlotUIMSG::WIN_QUICKFIRE, [&](const std::any&, SlotNextAction next) {
+    ++shows;
+    for (const auto& node : s.game().royalNodeList) {
+      const int x = node->GetIdx() % 5, y = node->GetIdx() / 5;
+      const auto cell = SlotEffect::Inst().GetEffectNodes()[static_cast<size_t>(x)][static_cast<size_t>(y)];
+      restored = restored && node->GetRoot()->visible() && !cell->visible();
+    }
+    if (next) next();
+  });
+  int hiddenFrames = 0;
+  std::set<const anim::TrackEntry*> plays;
+  for (int spin = 0; spin < 80 && shows == 0; ++spin) {
+    ASSERT_TRUE(s.TapSpin());
+    ASSERT_TRUE(s.h().RunUntil(
+        [&] {
+          const auto& nodes = s.game().royalNodeList;
+          if (!nodes.empty() && !nodes.front()->GetRoot()->visible()) {
+            ++hiddenFrames;
+            const SymbolNode& n = *nodes.front();
+            const auto cell =
+                SlotEffect::Inst().GetEffectNodes()[n.GetIdx() % 5][static_cast<size_t>(n.GetIdx() / 5)];
+            auto loader = std::dynamic_pointer_cast<ui::SkeletonLoader>(cell->FindChild("skeleton1"));
+            if (loader && loader->statePtr()) plays.insert(loader->statePtr()->Current(0).get());
+          }
+          return !s.bar().spinning;
+        },
+        60 * 60));
+  }
+  ASSERT_EQ(shows, 1);
+  EXPECT_GE(s.game().royalNodeList.size(), 5u);
+  EXPECT_TRUE(restored);
+  EXPECT_EQ(plays.size(), 2u);
+  EXPECT_NEAR(hiddenFrames, 2 * 60, 3);
+  EXPECT_TRUE(ElementData::Instance().effectPosAndGcom.empty());
+  EXPECT_EQ(slotgametest::CountLines(s.h().log(), core::LogLevel::Error, "skeleton"), 0);
 }
 
 // Their features pay within the ledger, headless and on the screen.

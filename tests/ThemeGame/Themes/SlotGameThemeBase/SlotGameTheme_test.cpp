@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SlotCore/Helper/ParticleHelper.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SlotCollectManager.h"
@@ -121,12 +122,18 @@ TEST_F(SlotGameThemeTest, SpinningFollowsTheSpinAndTheIdComesFromConstruction) {
 TEST_F(SlotGameThemeTest, DefaultsThatReachOtherParts) {
   ThemePlain t;
   SlotCollectManager::Inst().Register(std::make_shared<SlotCollectConfig>());
-  t.OnGameLoad();
-  t.OnGameExit();
+  // Loading and leaving a game each take the particle layer with them.
+  for (auto hook : {&ThemePlain::OnGameLoad, &ThemePlain::OnGameExit}) {
+    auto layer = std::make_shared<ui::Component>();
+    ParticleHelper::particlesObj() = layer;
+    (t.*hook)();
+    EXPECT_TRUE(layer->disposed());
+    EXPECT_EQ(ParticleHelper::particlesObj(), nullptr);
+  }
   t.OnLoadDone();
   t.GameToMianClear();
   EXPECT_TRUE(SlotCollectManager::Inst().configs().empty());
-  EXPECT_EQ(calls(), (std::vector<std::string>{"clearParticle", "clearParticle", "showLevelActivityStartPopup"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"showLevelActivityStartPopup"}));
   t.SuperFreeGameEnd();
   EXPECT_TRUE(h.log().ContainsAt(core::LogLevel::Info, "SuperFreeGameEnd"));
 }
