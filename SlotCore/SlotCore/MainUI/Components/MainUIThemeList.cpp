@@ -37,6 +37,16 @@ void SetFirst(const ui::Ptr<ui::Component>& c, const char* page) {
   if (c && c->numControllers() > 0) c->GetController(0)->SetSelectedPage(page);
 }
 
+// A download that ends well but leaves the package missing (a package the
+// asset list does not know) failed all the same.
+bool Landed(const SlotTheme& st, bool ok) {
+  if (ok && !st.IsCached()) {
+    core::Log::Errorf("MainUIThemeList: {} downloaded, yet its package is not on the device", st._name);
+    return false;
+  }
+  return ok;
+}
+
 void EnterTheme(const std::string& id) {
   SlotMainUI::Inst().themeList().SetMainListPos();
   if (AbTest* group = ABTestManager::Instance().abTest.get()) group->EnterGame(id, "House");
@@ -155,7 +165,10 @@ void MainUIThemeList::BindBanner2(const ui::Ptr<ui::Component>& button) {
     st->task = task;
     std::weak_ptr<SlotTheme> weakTheme = st;
     task->onFinish = [weakTheme, weakEntry](bool ok) {
-      if (auto theme = weakTheme.lock()) theme->task.reset();
+      if (auto theme = weakTheme.lock()) {
+        theme->task.reset();
+        ok = Landed(*theme, ok);
+      }
       auto e = weakEntry.lock();
       if (!ok && ui::Alive(e) && e->onStage()) SlotMainUI::Inst().PopupNetWorkError();
     };
@@ -219,7 +232,11 @@ void SlotMainUI::BindTheme(ui::Ptr<ui::Component> item, std::shared_ptr<SlotThem
         bar->SetValue(total > 0 ? 100.0 * done / total : 0.0);
     };
     task->onFinish = [weakTile, weakTheme](bool ok) {
-      if (auto theme = weakTheme.lock()) theme->task.reset();
+      auto theme = weakTheme.lock();
+      if (theme) {
+        theme->task.reset();
+        ok = Landed(*theme, ok);
+      }
       auto t = weakTile.lock();
       if (!ui::Alive(t) || !t->onStage()) return;
       if (ok) {
