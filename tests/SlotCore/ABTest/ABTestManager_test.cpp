@@ -26,6 +26,7 @@
 #include "platform/testing/Harness.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controller.h"
+#include "platform/ui/PackageRegistry.h"
 #include "platform/ui/Root.h"
 #include "platform/ui/Window.h"
 #include "sdk_bridge/SimulatedSdk.h"
@@ -354,7 +355,8 @@ TEST_F(AbTestTest, GroupCRunsTheLobbyThroughTheMap) {
 TEST_F(AbTestTest, SurveyAndFirstEntry) {
   SlotDB::InitWithUUID("p1");
   for (const char* pkg : {"common", "pack_guide"})
-    ASSERT_TRUE(SlotTools::AddPackage(pkg)) << pkg;
+    ASSERT_TRUE(ui::PackageRegistry::Inst().Add(pkg, ui::PackageRegistry::DirectoryLoader("assets/packages/DefaultPackage")))
+        << pkg;
   auto top = [] {
     ui::Window* w = ui::Root::Inst().TopWindow();
     return w ? w->name : std::string("none");

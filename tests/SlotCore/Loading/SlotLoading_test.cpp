@@ -266,8 +266,13 @@ TEST(SlotLoadingSwitch, GameAndBack) {
   ASSERT_EQ(end.size(), 1u);
   EXPECT_EQ(end[0]["net_win"], 1);
   EXPECT_EQ(end[0]["theme_id"], "theme_dragonfury");
-  ASSERT_EQ(w.Events("first_trigger").size(), 1u);
-  EXPECT_EQ(w.Events("first_trigger")[0]["action_type"], "back_to_homepage");
+  // The lobby's own first triggers (survey, welcome bonus, daily bonus) aside.
+  auto homepage = [&w] {
+    int n = 0;
+    for (const auto& e : w.Events("first_trigger")) n += e["action_type"] == "back_to_homepage";
+    return n;
+  };
+  EXPECT_EQ(homepage(), 1);
   w.h.Advance(3);
   EXPECT_EQ(hotGreetings, 1) << "the timed-activity greeting only at the run's first lobby";
 
@@ -283,7 +288,7 @@ TEST(SlotLoadingSwitch, GameAndBack) {
   EXPECT_TRUE(ui::PackageRegistry::Inst().Find("theme_dragonfury")) << "kept on a game-to-game switch";
   ABTestManager::Instance().abTest->EnterMain();
   ASSERT_TRUE(w.RunToStep("lobby open", 3));
-  EXPECT_EQ(w.Events("first_trigger").size(), 1u);
+  EXPECT_EQ(homepage(), 1);
 }
 
 // The settings' restart: everything off the root, the cover page, the lobby

@@ -14,6 +14,7 @@
 #include "platform/ui/PackageRegistry.h"
 #include "platform/ui/Query.h"
 #include "platform/ui/Root.h"
+#include "platform/ui/Window.h"
 #include "tests/SlotCore/Loading/BootWorld.h"
 
 namespace lobbytest {
@@ -53,7 +54,9 @@ class LobbyWorld {
   }
   // The first controller's page of the object at path.
   std::string Page(const std::string& path, int controller = 0) {
-    auto c = std::dynamic_pointer_cast<ui::Component>(ui::Query::TryFind(path));
+    ui::Ptr<ui::Object> o = ui::Query::TryFind(path);
+    if (auto win = std::dynamic_pointer_cast<ui::Window>(o)) o = win->content();
+    auto c = std::dynamic_pointer_cast<ui::Component>(o);
     return c && c->numControllers() > controller ? c->GetController(controller)->selectedPage() : "-";
   }
 

@@ -164,8 +164,10 @@ TEST(MainUIThemeList, ACachedTileEntersTheThemeAndTheListComesBackWhereItWas) {
   ASSERT_TRUE(l.Tap(tile));
   EXPECT_FLOAT_EQ(MainUIThemeList::_savedScrollY, 600);
   ASSERT_TRUE(l.w.RunToStep("game view theme_dragonfury"));
-  EXPECT_EQ(l.w.Events("level_start").back()["enter_source"], "House");
   l.h().Advance(1);
+  const auto starts = l.w.Events("level_start");
+  ASSERT_FALSE(starts.empty());
+  EXPECT_EQ(starts.back()["enter_source"], "House");
   ABTestManager::Instance().abTest->EnterMain();
   ASSERT_TRUE(l.w.RunToStep("lobby open", 2));
   l.h().Step(2);

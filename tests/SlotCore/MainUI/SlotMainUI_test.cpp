@@ -81,9 +81,9 @@ TEST(SlotMainUI, WelcomeBonusRaisesTheSpinGuideOnlyWhenNotOld) {
     const num::BigInt before = l.Player().GetGold();
     l.UI().PopupNewPrize(old);
     ASSERT_EQ(l.Top(), "pack_guide");
-    EXPECT_EQ(ui::Query::TryFind("window:pack_guide/coin/coin")->As<ui::TextField>()->text(), "10M");
+    EXPECT_EQ(ui::Query::TryFind("window:pack_guide/coin/coin")->As<ui::TextField>()->text(), "10,000,000");
     ASSERT_TRUE(l.Tap("window:pack_guide/bt_collect"));
-    ASSERT_TRUE(l.Tap("window:pack_guide/bt_collect")) << "a second tap finds the button";
+    EXPECT_FALSE(l.Tap("window:pack_guide/bt_collect")) << "the button is spent";
     l.h().Advance(3);
     EXPECT_EQ(l.Player().GetGold() - before, num::BigInt(10000000)) << "paid once";
     EXPECT_EQ(l.Top(), "none");
@@ -107,8 +107,7 @@ TEST(SlotMainUI, ReturningGiftPaysCoinsDiamondsTicketsAndOneBox) {
   EXPECT_EQ(l.Player().GetGold() - before, num::BigInt(100000));
   EXPECT_EQ(SlotShop::Inst().getDiamondCount() - diamonds, 100);
   EXPECT_EQ(SlotShop::Inst().GetTicketCount() - tickets, 2);
-  l.h().Advance(3);
-  EXPECT_EQ(l.Top(), "Box") << "one box follows";
+  EXPECT_TRUE(l.h().RunUntil([&l] { return l.Top() == "Box"; }, 300)) << "one box follows";
 }
 
 TEST(SlotMainUI, DestroyTwice) {

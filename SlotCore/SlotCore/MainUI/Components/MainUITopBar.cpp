@@ -137,10 +137,12 @@ int MainUITopBar::GetEditState() const {
 }
 
 void MainUITopBar::UpdateName() {
+  if (!ui::Alive(_root)) return;
   if (auto input = _root ? _root->Child<ui::TextInput>("n6") : nullptr) input->SetText(PlayerName());
 }
 
 void MainUITopBar::UpdateIcon(int index) {
+  if (!ui::Alive(_root)) return;
   auto now = _root ? _root->Child<ui::Component>("icon_now") : nullptr;
   if (auto icon = now ? now->Child<ui::Loader>("icon") : nullptr) icon->SetUrl(LoaderSmallUrl(index + 1));
 }
