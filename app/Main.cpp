@@ -11,6 +11,7 @@
 #include "SlotCore/Debug/StateProbes.h"
 #include "SlotCore/Debug/TraceCommands.h"
 #include "SlotCore/Loading/LoadingCommands.h"
+#include "SlotCore/SlotCore/MainUI/MainUICommands.h"
 #include "SlotCore/Loading/SlotNotification.h"
 #include "SlotCore/SlotCore/Assets/AssetCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
@@ -122,6 +123,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterScreenCommands(run.console);
   RegisterStateProbes(run.console);
   RegisterLoadingCommands(run.console);
+  RegisterMainUICommands(run.console);
   RegisterWindowCommands(run.console, *run.world);
   RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());
   if (o.sdk == "sim") {
