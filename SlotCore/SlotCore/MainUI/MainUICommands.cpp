@@ -2,13 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <any>
+#include <cstdlib>
 #include <string>
 
 #include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotTheme.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
+#include "platform/core/Log.h"
 #include "platform/debug/Console.h"
 #include "platform/ui/Controller.h"
 #include "platform/ui/Input.h"
@@ -56,7 +60,8 @@ Result Wallet() {
   SlotPlayer* p = SlotPlayer::Inst();
   if (!p) return Result::Fail("no player");
   std::string boxes;
-  for (bool b : p->dailyBoxCollects) boxes += b ? '1' : '0';
+  for (bool b : p->dailyBoxCollects)
+    boxes += b ? '1' : '0';
   return Result::Ok(fmt::format("coins {} diamonds {} tickets {} days {} boxes {}", p->GetGold().ToString(),
                                 SlotShop::Inst().getDiamondCount(), SlotShop::Inst().GetTicketCount(),
                                 p->GetDailyCollectDayCount(), boxes));
@@ -87,6 +92,22 @@ void RegisterMainUICommands(debug::Console& console) {
     SlotMainUI::Inst().PopupDailyBonus();
     return Result::Ok("daily bonus");
   });
+  console.Register("lobby message", "box|card|wheel|game N: the mini-game message a reward chain raises",
+                   ArgKind::Text, [](const Arg& a) {
+                     const auto space = a.text.find(' ');
+                     const std::string kind = a.text.substr(0, space);
+                     const int32_t n = space == std::string::npos ? 0 : std::atoi(a.text.c_str() + space + 1);
+                     SlotUIMSG msg = kind == "box"     ? SlotUIMSG::POPUP_DAILY_BOX
+                                     : kind == "card"  ? SlotUIMSG::POPUP_DAILY_CARD
+                                     : kind == "wheel" ? SlotUIMSG::POPUP_DAILY_WHEEL
+                                                       : SlotUIMSG::POPUP_DAILY_GAME;
+                     if (kind != "box" && kind != "card" && kind != "wheel" && kind != "game")
+                       return Result::Fail("expects box, card, wheel or game and a count");
+                     SlotUIMaster::Inst().Trigger(msg, kind == "game" ? std::any() : std::any(n), [kind] {
+                       core::Log::Info("lobby: " + kind + " chain goes on");
+                     });
+                     return Result::Ok("raised " + std::string(SlotUIMSGName(msg)));
+                   });
   console.Register("lobby wallet", "coins, diamonds, tickets, collected days and opened boxes", ArgKind::None,
                    [](const Arg&) { return Wallet(); });
 
@@ -102,10 +123,12 @@ void RegisterMainUICommands(debug::Console& console) {
     SlotPlayer* p = SlotPlayer::Inst();
     if (!p) return std::string(kNull);
     std::string boxes;
-    for (bool b : p->dailyBoxCollects) boxes += b ? '1' : '0';
+    for (bool b : p->dailyBoxCollects)
+      boxes += b ? '1' : '0';
     return boxes;
   });
-  console.RegisterProbe("lobby.tube", [] { return std::to_string(SlotMainUI::Inst().downBar().dailyGameCoin); });
+  console.RegisterProbe("lobby.tube",
+                        [] { return std::to_string(SlotMainUI::Inst().downBar().dailyGameCoin); });
   console.RegisterProbe("diamonds", [] { return std::to_string(SlotShop::Inst().getDiamondCount()); });
   console.RegisterProbe("tickets", [] { return std::to_string(SlotShop::Inst().GetTicketCount()); });
 }

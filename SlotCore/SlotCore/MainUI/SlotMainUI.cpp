@@ -147,13 +147,14 @@ void SlotMainUI::PopupNewPrize(bool old) {
     b->SetTouchable(false);
     if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(num::BigInt(kNewPrize));
     ui::Ptr<ui::Object> start = coin ? coin->GetChild("n6") : nullptr;
-    SlotTools::CollectCoinUI(start ? start : ui::Ptr<ui::Object>(b), CoinTarget(), kNewPrize, {},
-                             [weak, old](bool done) {
-                               if (!done) return;
-                               if (auto w = weak.lock(); ui::Alive(w)) SlotTools::ClosePopupWindow(w, true);
-                               if (!old) SlotEvent::Trigger("guide-spin", UniValue(0));
-                             },
-                             {}, "prop_coins", 10, "common", 1.5f, 0);
+    SlotTools::CollectCoinUI(
+        start ? start : ui::Ptr<ui::Object>(b), CoinTarget(), kNewPrize, {},
+        [weak, old](bool done) {
+          if (!done) return;
+          if (auto w = weak.lock(); ui::Alive(w)) SlotTools::ClosePopupWindow(w, true);
+          if (!old) SlotEvent::Trigger("guide-spin", UniValue(0));
+        },
+        {}, "prop_coins", 10, "common", 1.5f, 0);
   });
 }
 
@@ -186,13 +187,14 @@ void SlotMainUI::PopupBackPrize() {
     SlotShop::Inst().AddDiamondCount(100);
     SlotUIMaster::Inst().Trigger(SlotUIMSG::DIAMOND, std::any(static_cast<int64_t>(100)));
     if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(num::BigInt(coins));
-    SlotTools::CollectCoinUI(b, CoinTarget(), coins, {},
-                             [weak](bool done) {
-                               if (!done) return;
-                               if (auto w = weak.lock(); ui::Alive(w)) SlotTools::ClosePopupWindow(w, true);
-                               SlotUIMaster::Inst().Trigger(SlotUIMSG::POPUP_DAILY_BOX, std::any(int32_t{1}));
-                             },
-                             {}, "prop_coins", 10, "common", 1.5f, 0);
+    SlotTools::CollectCoinUI(
+        b, CoinTarget(), coins, {},
+        [weak](bool done) {
+          if (!done) return;
+          if (auto w = weak.lock(); ui::Alive(w)) SlotTools::ClosePopupWindow(w, true);
+          SlotUIMaster::Inst().Trigger(SlotUIMSG::POPUP_DAILY_BOX, std::any(int32_t{1}));
+        },
+        {}, "prop_coins", 10, "common", 1.5f, 0);
   });
 }
 
@@ -216,8 +218,10 @@ void SlotMainUI::PopupSurvery(std::function<void()> listener) {
     FirstTrigger(newPlayer ? "survey_go" : "survey_skip");
     if (listener) listener();
   };
-  if (auto b = content->Child<ui::Button>("bt_new")) b->onClick.Add([answer](const ui::TouchEvent&) { answer(true); });
-  if (auto b = content->Child<ui::Button>("bt_old")) b->onClick.Add([answer](const ui::TouchEvent&) { answer(false); });
+  if (auto b = content->Child<ui::Button>("bt_new"))
+    b->onClick.Add([answer](const ui::TouchEvent&) { answer(true); });
+  if (auto b = content->Child<ui::Button>("bt_old"))
+    b->onClick.Add([answer](const ui::TouchEvent&) { answer(false); });
 }
 
 void SlotMainUI::PopupNetWorkError() {

@@ -167,7 +167,8 @@ struct Opening : std::enable_shared_from_this<Opening> {
     const auto& prizes = dailybonus::Days()[d];
     if (d == 6) {
       std::map<std::string, uint64_t> map;
-      for (const Prize& p : prizes) map[p.kind] = p.amount;
+      for (const Prize& p : prizes)
+        map[p.kind] = p.amount;
       SlotTools::PopupCommonCollect("dailybonus-7", map, end, -1, true);
       SetIndex(today, 0, 1);
       return;
@@ -179,8 +180,8 @@ struct Opening : std::enable_shared_from_this<Opening> {
       if (p.kind == "ticket") {
         SlotShop::Inst().AddTicketCount(n);
         ILegacySlotGame* game = LegacySlot::SlotGame::Inst();
-        SlotTools::CollectTicketUI(tile, game ? game->_sTicketPosition() : nullptr, {}, {}, {}, "item_double", n,
-                                   "common", 0.5f, 0);
+        SlotTools::CollectTicketUI(tile, game ? game->_sTicketPosition() : nullptr, {}, {}, {}, "item_double",
+                                   n, "common", 0.5f, 0);
       } else if (p.kind == "dice") {
         SlotShop::Inst().AddDiceCount(n);
       } else if (p.kind == "shield") {
@@ -196,11 +197,12 @@ struct Opening : std::enable_shared_from_this<Opening> {
     const uint64_t pay = dailybonus::DayCoins(d, StoredLevel());
     if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(num::BigInt(pay));
     ILegacySlotGame* game = LegacySlot::SlotGame::Inst();
-    SlotTools::CollectCoinUI(tile, game ? game->_sCoinPosition() : nullptr, pay, {},
-                             [end](bool done) {
-                               if (done) end();
-                             },
-                             {}, "prop_coins", 10, "common", 1.5f, 0);
+    SlotTools::CollectCoinUI(
+        tile, game ? game->_sCoinPosition() : nullptr, pay, {},
+        [end](bool done) {
+          if (done) end();
+        },
+        {}, "prop_coins", 10, "common", 1.5f, 0);
   }
 
   void EndStep(bool isToday) {
@@ -245,9 +247,10 @@ struct Opening : std::enable_shared_from_this<Opening> {
       SetIndex(btn, 1, 1);
       std::weak_ptr<ui::Button> weakBtn = btn;
       tween::TweenClock::ui()
-          .Delay(2.0, [weakBtn] {
-            if (auto b = weakBtn.lock(); ui::Alive(b)) SetIndex(b, 1, 0);
-          })
+          .Delay(2.0,
+                 [weakBtn] {
+                   if (auto b = weakBtn.lock(); ui::Alive(b)) SetIndex(b, 1, 0);
+                 })
           .SetTarget(btn);
       if (auto n4 = btn->Child<ui::Component>("n4")) {
         SetIndex(n4, 0, static_cast<int>(box.contents.size()));
@@ -272,7 +275,8 @@ struct Opening : std::enable_shared_from_this<Opening> {
           pl->dailyBoxCollects[i - 1] = true;
           if (loader && ui::Alive(loader)) loader->SetAnimation("box_0", true);
           std::map<std::string, uint64_t> map;
-          for (const Prize& p : dailybonus::Boxes()[i - 1].contents) map[p.kind] = p.amount;
+          for (const Prize& p : dailybonus::Boxes()[i - 1].contents)
+            map[p.kind] = p.amount;
           SlotTools::PopupCommonCollect("dailybonus-box", map, {}, -1, true);
         };
         SkeletonLoaderExtend::SafelyPlayOnce(loader, "box_" + std::to_string(i) + "_3", opened);
@@ -285,7 +289,8 @@ struct Opening : std::enable_shared_from_this<Opening> {
 
 void SlotMainUI::PopupDailyBonus() {
   auto o = std::make_shared<Opening>();
-  o->win = SlotTools::CreatePopupWindow("dailybonus", "dailybonus", [] {}, true, false, false);
+  o->win = SlotTools::CreatePopupWindow(
+      "dailybonus", "dailybonus", [] {}, true, false, false);
   if (!o->win || !o->win->content()) return;
   SlotTools::ShowPopupWindow(o->win, "popup_open", true);
   o->content = o->win->content();

@@ -14,7 +14,7 @@ struct Prize {
 };
 
 struct Box {
-  int days;  // collected days that open it
+  int days;                     // collected days that open it
   std::vector<Prize> contents;  // coins in history bets
 };
 

@@ -14,10 +14,10 @@
 #include "SlotCore/ABTest/AbTest_C.h"
 #include "SlotCore/Loading/SlotLoading.h"
 #include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/Seams/SlotWorldQuest.h"
 #include "SlotCore/Seams/ThemeMap.h"
 #include "SlotCore/Seams/WeekTheme.h"
+#include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotDB.h"
@@ -355,7 +355,8 @@ TEST_F(AbTestTest, GroupCRunsTheLobbyThroughTheMap) {
 TEST_F(AbTestTest, SurveyAndFirstEntry) {
   SlotDB::InitWithUUID("p1");
   for (const char* pkg : {"common", "pack_guide"})
-    ASSERT_TRUE(ui::PackageRegistry::Inst().Add(pkg, ui::PackageRegistry::DirectoryLoader("assets/packages/DefaultPackage")))
+    ASSERT_TRUE(ui::PackageRegistry::Inst().Add(
+        pkg, ui::PackageRegistry::DirectoryLoader("assets/packages/DefaultPackage")))
         << pkg;
   auto top = [] {
     ui::Window* w = ui::Root::Inst().TopWindow();

@@ -269,7 +269,8 @@ TEST(SlotLoadingSwitch, GameAndBack) {
   // The lobby's own first triggers (survey, welcome bonus, daily bonus) aside.
   auto homepage = [&w] {
     int n = 0;
-    for (const auto& e : w.Events("first_trigger")) n += e["action_type"] == "back_to_homepage";
+    for (const auto& e : w.Events("first_trigger"))
+      n += e["action_type"] == "back_to_homepage";
     return n;
   };
   EXPECT_EQ(homepage(), 1);

@@ -23,7 +23,8 @@ void Period(LobbyWorld& l, int day, std::initializer_list<int> collected) {
   l.Default().SetInt("dailybonus-30days-start", SlotTools::Today() - day * 86400);
   auto& flags = l.Player().dailyCollects;
   std::fill(flags.begin(), flags.end(), false);
-  for (int d : collected) flags[d] = true;
+  for (int d : collected)
+    flags[d] = true;
 }
 
 std::string Text(const std::string& path) {
@@ -61,7 +62,7 @@ TEST(DailyBonus, CoinsGrowWithTheLevelButNotOnDaySeven) {
     int storedLevel, day;
     int64_t coins;
   };
-  const Case cases[] = {{29, 0, 470000},   {30, 0, 940000},  {70, 0, 940000},  {71, 0, 1410000},
+  const Case cases[] = {{29, 0, 470000},   {30, 0, 940000},   {70, 0, 940000},  {71, 0, 1410000},
                         {100, 0, 1410000}, {101, 0, 1880000}, {44, 1, 1120000}, {44, 6, 1400000}};
   for (const Case& c : cases) {
     LobbyWorld l;

@@ -46,7 +46,8 @@ class LobbyWorld {
   // Builds the lobby anew, as coming back from a game does.
   void Rebuild() {
     UI().Destroy();
-    auto view = std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject("mainui", "mainui"));
+    auto view = std::dynamic_pointer_cast<ui::Component>(
+        ui::PackageRegistry::Inst().CreateObject("mainui", "mainui"));
     view->name = "mainui";
     ui::Root::Inst().AddChild(view);
     UI().Init(view);

@@ -7,10 +7,10 @@
 
 #include <cmath>
 #include <map>
-#include <tuple>
-#include <vector>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "SlotCore/SlotCore/MainUI/Components/MainUIDownBarWheel.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
@@ -170,7 +170,8 @@ TEST(MainUIDownBar, AMessageOfNoPlaysOpensNothingAndContinues) {
   LobbyWorld l;
   ASSERT_TRUE(l.ok);
   Hub(l, -1, -1, 10);
-  for (SlotUIMSG msg : {SlotUIMSG::POPUP_DAILY_BOX, SlotUIMSG::POPUP_DAILY_CARD, SlotUIMSG::POPUP_DAILY_WHEEL}) {
+  for (SlotUIMSG msg :
+       {SlotUIMSG::POPUP_DAILY_BOX, SlotUIMSG::POPUP_DAILY_CARD, SlotUIMSG::POPUP_DAILY_WHEEL}) {
     int next = 0;
     SlotUIMaster::Inst().Trigger(msg, std::any(int32_t{0}), [&next] { ++next; });
     l.h().Advance(3);
@@ -225,7 +226,8 @@ TEST(MainUIDownBar, FiveSpinsThenTheUpgradeOfferPaidOnlyOnSuccess) {
   ASSERT_TRUE(rec);
   ASSERT_EQ(rec->sectors.size(), 5u);
   uint64_t expected = 0;
-  for (int k : rec->sectors) expected += MainUIDownBar::NormalFace()[k].multiplier * 10000ull;
+  for (int k : rec->sectors)
+    expected += MainUIDownBar::NormalFace()[k].multiplier * 10000ull;
   ASSERT_EQ(rec->totals.size(), 1u);
   EXPECT_EQ(rec->totals[0], expected);
   ASSERT_TRUE(l.Tap("window:popup_collect_coin/bt_collect"));
@@ -247,8 +249,10 @@ TEST(MainUIDownBar, EachWheelMessageContinuesOnceWhenTheWindowCloses) {
   LobbyWorld l;
   ASSERT_TRUE(l.ok);
   std::vector<std::string> order;
-  SlotUIMaster::Inst().Trigger(SlotUIMSG::POPUP_DAILY_WHEEL, std::any(int32_t{3}), [&order] { order.push_back("first"); });
-  SlotUIMaster::Inst().Trigger(SlotUIMSG::POPUP_DAILY_WHEEL, std::any(int32_t{1}), [&order] { order.push_back("second"); });
+  SlotUIMaster::Inst().Trigger(SlotUIMSG::POPUP_DAILY_WHEEL, std::any(int32_t{3}),
+                               [&order] { order.push_back("first"); });
+  SlotUIMaster::Inst().Trigger(SlotUIMSG::POPUP_DAILY_WHEEL, std::any(int32_t{1}),
+                               [&order] { order.push_back("second"); });
   ASSERT_EQ(l.Top(), "Wheel");
   ASSERT_TRUE(l.Tap("window:Wheel/bt_close"));
   l.h().Advance(1);
@@ -285,10 +289,12 @@ TEST(MainUIDownBar, WheelSectorsFollowTheirWeights) {
   testkit::Harness h;
   // The draw the wheel widget makes from the face's (multiplier, weight) pairs.
   std::vector<int32_t> ws;
-  for (const auto& s : MainUIDownBar::NormalFace()) ws.insert(ws.end(), {s.multiplier, s.weight});
+  for (const auto& s : MainUIDownBar::NormalFace())
+    ws.insert(ws.end(), {s.multiplier, s.weight});
   constexpr int kDraws = 20000;
   std::map<int, int> seen;
-  for (int i = 0; i < kDraws; ++i) ++seen[SlotTools::RandomSelect(ws, 100, 2, 1)];
+  for (int i = 0; i < kDraws; ++i)
+    ++seen[SlotTools::RandomSelect(ws, 100, 2, 1)];
   for (size_t k = 0; k < MainUIDownBar::NormalFace().size(); ++k) {
     const double p = MainUIDownBar::NormalFace()[k].weight / 100.0;
     const double sd = std::sqrt(p * (1 - p) / kDraws);

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
-#include "SlotCore/SlotCore/SlotConfig/SlotTheme.h"
 #include "SlotCore/ABTest/ABTestManager.h"
 #include "SlotCore/ABTest/AbTest.h"
 #include "SlotCore/SlotCore/Assets/SlotDownLoadMaster.h"
+#include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
+#include "SlotCore/SlotCore/SlotConfig/SlotTheme.h"
 #include "platform/assets/Downloader.h"
 #include "platform/ui/List.h"
 #include "platform/ui/Loader.h"
@@ -45,7 +45,8 @@ TEST(MainUIThemeList, TwoBannersAndARowPerTwoThemesPlusAnUpcomingRow) {
     LobbyWorld l;
     ASSERT_TRUE(l.ok);
     std::vector<std::shared_ptr<SlotTheme>> games;
-    for (int i = 0; i < n; ++i) games.push_back(Theme(i == n - 1 ? "theme_zeus" : "theme_dragonfury"));
+    for (int i = 0; i < n; ++i)
+      games.push_back(Theme(i == n - 1 ? "theme_zeus" : "theme_dragonfury"));
     SlotConfig::Inst()._games = games;
     l.Rebuild();
     auto list = MainList();
@@ -86,10 +87,14 @@ TEST(MainUIThemeList, EachKindOfThemeGetsItsTile) {
     const char* state;
   };
   const Row rows[] = {
-      {0, 1, "None", "normal", "upcoming"},       {0, 2, "Update", "normal", "normal"},
-      {1, 1, "soon", "normal", "normal"},         {1, 2, "Lock", "normal", "normal"},
-      {2, 1, "None", "hot", "normal"},            {2, 2, "Download_fail", "vip", "normal"},
-      {3, 1, "Download_fail", "normal", "normal"}, {3, 2, "None", "hot", "upcoming"},
+      {0, 1, "None", "normal", "upcoming"},
+      {0, 2, "Update", "normal", "normal"},
+      {1, 1, "soon", "normal", "normal"},
+      {1, 2, "Lock", "normal", "normal"},
+      {2, 1, "None", "hot", "normal"},
+      {2, 2, "Download_fail", "vip", "normal"},
+      {3, 1, "Download_fail", "normal", "normal"},
+      {3, 2, "None", "hot", "upcoming"},
   };
   for (const Row& r : rows) {
     const std::string path = Tile(r.row, r.side);
@@ -155,7 +160,8 @@ TEST(MainUIThemeList, ACachedTileEntersTheThemeAndTheListComesBackWhereItWas) {
   LobbyWorld l;
   ASSERT_TRUE(l.ok);
   std::vector<std::shared_ptr<SlotTheme>> games;
-  for (int i = 0; i < 20; ++i) games.push_back(Theme("theme_dragonfury"));
+  for (int i = 0; i < 20; ++i)
+    games.push_back(Theme("theme_dragonfury"));
   SlotConfig::Inst()._games = games;
   l.Rebuild();
   MainList()->scroll().SetPosY(600);

@@ -64,7 +64,8 @@ TEST(MainUITopBar, ANewIconIsSavedUnderTheDefaultName) {
   EXPECT_EQ(l.Player().GetPlayerIcon(), 4);
   EXPECT_EQ(l.Default().GetInt("EditprofilePicture", 0), 1);
   EXPECT_EQ(l.Top(), "none");
-  EXPECT_EQ(ui::Query::TryFind("root/mainui/TopBar/Head_icon/n0")->As<ui::Loader>()->url(), "ui://common/per_5");
+  EXPECT_EQ(ui::Query::TryFind("root/mainui/TopBar/Head_icon/n0")->As<ui::Loader>()->url(),
+            "ui://common/per_5");
 }
 
 TEST(MainUITopBar, ASavedNameOfMoreThanTwentyTrimmedCharactersIsRefused) {

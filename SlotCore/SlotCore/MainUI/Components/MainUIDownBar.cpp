@@ -176,8 +176,8 @@ void MainUIDownBar::IsHideBanner() {
 }
 
 const std::vector<MainUIDownBar::Sector>& MainUIDownBar::NormalFace() {
-  static const std::vector<Sector> face = {{80, 13},  {90, 13},  {100, 13}, {115, 11}, {120, 11},
-                                           {120, 11}, {130, 8},  {135, 8},  {140, 8},  {150, 4}};
+  static const std::vector<Sector> face = {{80, 13},  {90, 13}, {100, 13}, {115, 11}, {120, 11},
+                                           {120, 11}, {130, 8}, {135, 8},  {140, 8},  {150, 4}};
   return face;
 }
 

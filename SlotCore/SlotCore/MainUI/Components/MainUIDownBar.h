@@ -81,7 +81,6 @@ class MainUIDownBar {
   const std::shared_ptr<WheelCard>& wheelCard() const { return _wheel; }
 
  private:
-
   ui::Ptr<ui::Component> _bar;
   ui::Ptr<ui::Object> _bonusLoader;
   ui::Ptr<ui::Window> _bonusWindow;

@@ -141,7 +141,8 @@ struct MainUIDownBar::Reward : std::enable_shared_from_this<MainUIDownBar::Rewar
       return;
     }
     tween::TweenClock::ui().Delay(0.3, [] { SlotAudio::Inst().PlaySoundLong("box_open"); });
-    SkeletonLoaderExtend::SafelyPlayOnce(win->content()->Child<ui::SkeletonLoader>("box"), "big_Treasure Chest2",
+    SkeletonLoaderExtend::SafelyPlayOnce(win->content()->Child<ui::SkeletonLoader>("box"),
+                                         "big_Treasure Chest2",
                                          [self, opened] { opened(self->Draw(20, 30)); });
   }
 
@@ -236,9 +237,11 @@ struct Tube {
                        })
             .SetEase(tween::Ease::InQuad)
             .SetTarget(img);
-        clock.To<float>(0.0f, spin, duration, [weak](float r) {
-               if (auto o = weak.lock()) o->SetRotation(r);
-             })
+        clock
+            .To<float>(0.0f, spin, duration,
+                       [weak](float r) {
+                         if (auto o = weak.lock()) o->SetRotation(r);
+                       })
             .SetEase(tween::Ease::InQuad)
             .SetTarget(img)
             .OnComplete([weak, rest] {

@@ -231,9 +231,12 @@ struct MainUIDownBar::WheelCard : std::enable_shared_from_this<MainUIDownBar::Wh
     if (!w) return;
     std::weak_ptr<WheelCard> weak = weak_from_this();
     const bool up = upgraded;
-    w->Start(true, [weak, up](uint16_t k) {
-      if (auto self = weak.lock()) self->Stopped(up, k);
-    }, 0, 7.8f, true, true);
+    w->Start(
+        true,
+        [weak, up](uint16_t k) {
+          if (auto self = weak.lock()) self->Stopped(up, k);
+        },
+        0, 7.8f, true, true);
   }
 
   void Stopped(bool up, int k) {
@@ -308,18 +311,19 @@ void MainUIDownBar::BindBonusWheel(const ui::Ptr<ui::Component>& root) {
   card->betValue = SlotTools::FixedHisBet(8000, 500000);
   _wheel = card;
   std::weak_ptr<WheelCard> weak = card;
-  SlotUIMaster::Inst().BindUI(SlotUIMSG::POPUP_DAILY_WHEEL, [weak](const std::any& data, SlotNextAction next) {
-    auto self = weak.lock();
-    int32_t n = 0;
-    if (const auto* v = std::any_cast<int32_t>(&data)) n = *v;
-    if (!self || n < 1) {
-      core::Log::Errorf("MainUIDownBar: POPUP_DAILY_WHEEL asks for {} spins; nothing to open", n);
-      if (next) next();
-      return;
-    }
-    self->OpenNormal(n);
-    if (next) self->closeListeners.push_back(next);
-  });
+  SlotUIMaster::Inst().BindUI(
+      SlotUIMSG::POPUP_DAILY_WHEEL, [weak](const std::any& data, SlotNextAction next) {
+        auto self = weak.lock();
+        int32_t n = 0;
+        if (const auto* v = std::any_cast<int32_t>(&data)) n = *v;
+        if (!self || n < 1) {
+          core::Log::Errorf("MainUIDownBar: POPUP_DAILY_WHEEL asks for {} spins; nothing to open", n);
+          if (next) next();
+          return;
+        }
+        self->OpenNormal(n);
+        if (next) self->closeListeners.push_back(next);
+      });
   if (auto spin = root->Child<ui::Button>("bt_spin")) {
     spin->ClearClick();
     spin->onClick.Add([this, weak](const ui::TouchEvent&) {

@@ -43,8 +43,7 @@ void ShowPlayer(const ui::Ptr<ui::Component>& bar) {
   auto head = HeadIcon(bar);
   if (!head) return;
   if (auto name = head->Child<ui::TextField>("name")) name->SetText(PlayerName());
-  if (auto icon = head->Child<ui::Loader>("n0"))
-    icon->SetUrl(MainUITopBar::LoaderSmallUrl(PlayerIcon() + 1));
+  if (auto icon = head->Child<ui::Loader>("n0")) icon->SetUrl(MainUITopBar::LoaderSmallUrl(PlayerIcon() + 1));
 }
 
 int Chars(std::string_view s) {
@@ -66,7 +65,8 @@ void MainUITopBar::Init(const ui::Ptr<ui::Component>& topBar) {
   NewSlotEvent::RemoveAll(kIconChanged);
   NewSlotEvent::Register(kIconChanged, [weak] {
     auto head = HeadIcon(weak.lock());
-    if (auto icon = head ? head->Child<ui::Loader>("n0") : nullptr) icon->SetUrl(LoaderSmallUrl(PlayerIcon() + 1));
+    if (auto icon = head ? head->Child<ui::Loader>("n0") : nullptr)
+      icon->SetUrl(LoaderSmallUrl(PlayerIcon() + 1));
   });
   BindPersonInfo(topBar);
 }
@@ -225,7 +225,8 @@ void MainUITopBar::BindIcon() {
     item->onClick.Add([this, weak, i](const ui::TouchEvent&) {
       auto self = weak.lock();
       if (!self) return;
-      if (selectedCom && selectedCom->numControllers() > 0 && selectedCom->GetController(0)->selectedIndex() != 2)
+      if (selectedCom && selectedCom->numControllers() > 0 &&
+          selectedCom->GetController(0)->selectedIndex() != 2)
         SetFirstIndex(selectedCom, 0);
       selectedCom = self;
       if (self != nowCom) SetFirstIndex(self, 1);
@@ -256,10 +257,11 @@ void MainUITopBar::TriggerHeadIconGuide() {
   guide->SetVisible(true);
   std::weak_ptr<ui::Object> weakGuide = guide;
   std::weak_ptr<ui::Button> weakHead = head;
-  SlotTools::BrightGuide({head, guide},
-                         [weakGuide, weakHead] {
-                           if (auto g = weakGuide.lock()) g->SetVisible(false);
-                           if (auto h = weakHead.lock(); ui::Alive(h)) h->FireClick(true);
-                         },
-                         true);
+  SlotTools::BrightGuide(
+      {head, guide},
+      [weakGuide, weakHead] {
+        if (auto g = weakGuide.lock()) g->SetVisible(false);
+        if (auto h = weakHead.lock(); ui::Alive(h)) h->FireClick(true);
+      },
+      true);
 }
