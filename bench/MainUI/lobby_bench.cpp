@@ -40,7 +40,8 @@ void LobbyFrame(benchmark::State& state) {
     if (top == "Popup_Privacy") h.Click("window:Popup_Privacy/Button_Accept");
     if (top == "Popup_Survey") h.Click("window:Popup_Survey/bt_old");
     if (top == "pack_guide") h.Click("window:pack_guide/bt_collect");
-    if (top == "Popup_NetWork" || top == "pig_start" || top == "dailybonus") h.Click("window:" + top + "/bt_close");
+    if (top == "Popup_NetWork" || top == "pig_start" || top == "dailybonus")
+      h.Click("window:" + top + "/bt_close");
     h.Step();
   }
   if (!Noted("greetings")) {
@@ -56,7 +57,8 @@ void LobbyFrame(benchmark::State& state) {
   lobby.downBar().RefreshBonusStatus();
   h.Step(2);
   const int before = lobby.themeList().mainList ? lobby.themeList().mainList->renderCount() : 0;
-  for (auto _ : state) h.Step();
+  for (auto _ : state)
+    h.Step();
   const int after = lobby.themeList().mainList ? lobby.themeList().mainList->renderCount() : 0;
   state.counters["rows_rendered"] = after - before;
   state.counters["list_items"] = lobby.themeList().mainList ? lobby.themeList().mainList->numItems() : 0;
@@ -65,4 +67,3 @@ void LobbyFrame(benchmark::State& state) {
 BENCHMARK(LobbyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
