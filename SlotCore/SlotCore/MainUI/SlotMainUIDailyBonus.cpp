@@ -1,6 +1,8 @@
 // The 30-day login calendar: this week's seven days, today's collect, missed
 // days of the week bought back by video, and four boxes on the 30-day bar.
 
+#include <fmt/format.h>
+
 #include <array>
 #include <map>
 #include <memory>
@@ -120,7 +122,7 @@ struct Opening : std::enable_shared_from_this<Opening> {
   ui::Ptr<ui::Button> today;
   ui::Ptr<ui::Button> close;
 
-  ui::Ptr<ui::Button> Tile(int i) const { return content->Child<ui::Button>("d" + std::to_string(i + 1)); }
+  ui::Ptr<ui::Button> Tile(int i) const { return content->Child<ui::Button>(fmt::format("d{}", i + 1)); }
 
   void CollectToday() {
     if (today) today->SetTouchable(false);

@@ -2,6 +2,8 @@
 // the prize card, each a free collect on a cooldown or a run of plays a
 // reward chain asks for.
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -132,7 +134,7 @@ struct MainUIDownBar::Reward : std::enable_shared_from_this<MainUIDownBar::Rewar
     };
     if (isCard) {
       const uint64_t amount = Draw(30, 50);
-      SetText(win->content(), "coin", "$" + Gold(amount));
+      SetText(win->content(), "coin", fmt::format("${}", Gold(amount)));
       tween::TweenClock::ui().Delay(0.9, [] { SlotAudio::Inst().PlaySoundLong("dailygame_card_open"); });
       if (auto t = win->content()->numTransitions() > 0 ? win->content()->GetTransition(0) : nullptr)
         t->Play([opened, amount] { opened(amount); });

@@ -103,12 +103,12 @@ void MainUIThemeList::RenderListItem(int index, const ui::Ptr<ui::Object>& item)
   auto comp = std::dynamic_pointer_cast<ui::Component>(item);
   if (!comp) return;
   if (index == 0) {
-    comp->name = "0";
+    comp->name.assign(1, '0');
     BindBanner1(comp);
     return;
   }
   if (index == 1) {
-    comp->name = "1";
+    comp->name.assign(1, '1');
     BindBanner2(comp);
     return;
   }
