@@ -94,6 +94,25 @@ void MainUIThemeList::BindThemeList(const ui::Ptr<ui::List>& list) {
   tween::TweenClock::lib().KillByTarget(list);
 }
 
+void MainUIThemeList::MarkSkeletonTheme(const ui::Ptr<ui::List>& list) {
+  const int unlocked = SlotConfig::Inst().GetUnlockThemeCount();
+  const int r = unlocked > 0 ? SlotRandom::GetSlotRandom(0, unlocked - 1) : -1;
+  AbTest* group = ABTestManager::Instance().abTest.get();
+  ui::PackageRegistry& registry = ui::PackageRegistry::Inst();
+  const auto& games = SlotConfig::Inst()._games;
+  int counted = 0;
+  for (size_t i = 0; i < games.size(); ++i) {
+    SlotTheme& st = *games[i];
+    st.showSkeleton = false;
+    if (!group || !group->IsThemeUnlocked(static_cast<int>(i)) || !st.IsCached() || st._comingSoon) continue;
+    if (!registry.Find(st._icon)) continue;
+    auto item = registry.GetItem(st._icon, st._name);
+    if (!item || !item->skeleton) continue;
+    if (counted++ == r) st.showSkeleton = true;
+  }
+  if (ui::Alive(list) && !list->scroll().isDragged() && list->onStage()) list->RefreshVisible();
+}
+
 std::string MainUIThemeList::GetListItemResource(int index) {
   if (index < 2) return "ui://mainui/Banner_salelist";
   return (index - 2) % 4 == 0 ? "ui://mainui/theme1" : "ui://mainui/theme2";

@@ -19,6 +19,10 @@ class MainUIThemeList {
   static std::string GetListItemResource(int index);
   void BindBanner1(const ui::Ptr<ui::Component>& button);
   void BindBanner2(const ui::Ptr<ui::Component>& button);
+  // Marks one unlocked theme on the device whose icon package holds its
+  // skeleton for an animated tile, then re-renders the list. The lobby never
+  // runs it, so every tile shows its small logo.
+  void MarkSkeletonTheme(const ui::Ptr<ui::List>& list);
 
   // Two banners and one row per two themes, plus a last row of "upcoming".
   static int ItemCount(int themes) { return themes / 2 + themes % 2 + 3; }
