@@ -112,21 +112,27 @@ int StoredLevel() {
 }
 
 // One opening of the calendar.
+// Its tiles' handlers hold it; it holds the window's objects only weakly, so
+// the window can go with the opening inside it.
 struct Opening : std::enable_shared_from_this<Opening> {
-  ui::Ptr<ui::Window> win;
-  ui::Ptr<ui::Component> content;
+  std::weak_ptr<ui::Window> winRef;
+  std::weak_ptr<ui::Component> contentRef;
   int currentDay = 0;
   int weekDay = 0;
   std::array<bool, 7> weekData{};
   uint64_t coins = 0;
-  ui::Ptr<ui::Button> today;
-  ui::Ptr<ui::Button> close;
+  std::weak_ptr<ui::Button> todayRef;
+  std::weak_ptr<ui::Button> closeRef;
 
-  ui::Ptr<ui::Button> Tile(int i) const { return content->Child<ui::Button>(fmt::format("d{}", i + 1)); }
+  ui::Ptr<ui::Button> Tile(int i) const {
+    auto content = contentRef.lock();
+    return ui::Alive(content) ? content->Child<ui::Button>(fmt::format("d{}", i + 1)) : nullptr;
+  }
 
   void CollectToday() {
+    auto today = todayRef.lock();
     if (today) today->SetTouchable(false);
-    if (close) close->SetTouchable(false);
+    if (auto close = closeRef.lock()) close->SetTouchable(false);
     SlotAudio::Inst().PlaySoundLong("success");
     SlotPlayer* player = SlotPlayer::Inst();
     if (!player) return;
@@ -144,7 +150,7 @@ struct Opening : std::enable_shared_from_this<Opening> {
     }
     auto self = shared_from_this();
     SlotTools::ShowRewardAd("daily-bonus-retro", [self, i](bool rewarded) {
-      if (!rewarded || !ui::Alive(self->content)) return;
+      if (!rewarded || !ui::Alive(self->contentRef.lock())) return;
       SlotPlayer* player = SlotPlayer::Inst();
       if (!player) return;
       const int index = self->currentDay - self->weekDay + i;
@@ -172,7 +178,7 @@ struct Opening : std::enable_shared_from_this<Opening> {
       for (const Prize& p : prizes)
         map[p.kind] = p.amount;
       SlotTools::PopupCommonCollect("dailybonus-7", map, end, -1, true);
-      SetIndex(today, 0, 1);
+      SetIndex(todayRef.lock(), 0, 1);
       return;
     }
     SetPage(tile, "c2", "collected");
@@ -209,16 +215,18 @@ struct Opening : std::enable_shared_from_this<Opening> {
 
   void EndStep(bool isToday) {
     if (Default().GetBool("guide1", false)) Default().SetBool("guide1", false);
-    if (ui::Alive(content)) BindProgress();
+    if (ui::Alive(contentRef.lock())) BindProgress();
     if (!isToday) return;
     PopupQueue::Inst().PushFrontWindow([] { seam::SlotWorldQuest::Instance().PopupStart(); });
-    if (ui::Alive(win)) SlotTools::ClosePopupWindow(win, true);
+    if (auto win = winRef.lock(); ui::Alive(win)) SlotTools::ClosePopupWindow(win, true);
   }
 
   void BindProgress() {
     SlotPlayer* player = SlotPlayer::Inst();
     if (!player) return;
     const int collected = player->GetDailyCollectDayCount();
+    auto content = contentRef.lock();
+    if (!ui::Alive(content)) return;
     SetText(content->Child<ui::Component>("day_progress"), "progress", std::to_string(collected) + "/30");
     auto bar = content->Child<ui::ProgressBar>("progress");
     if (!bar) return;
@@ -291,11 +299,13 @@ struct Opening : std::enable_shared_from_this<Opening> {
 
 void SlotMainUI::PopupDailyBonus() {
   auto o = std::make_shared<Opening>();
-  o->win = SlotTools::CreatePopupWindow(
+  ui::Ptr<ui::Window> win = SlotTools::CreatePopupWindow(
       "dailybonus", "dailybonus", [] {}, true, false, false);
-  if (!o->win || !o->win->content()) return;
-  SlotTools::ShowPopupWindow(o->win, "popup_open", true);
-  o->content = o->win->content();
+  if (!win || !win->content()) return;
+  SlotTools::ShowPopupWindow(win, "popup_open", true);
+  ui::Ptr<ui::Component> content = win->content();
+  o->winRef = win;
+  o->contentRef = content;
   SlotPlayer* player = SlotPlayer::Inst();
   if (!player) {
     core::Log::Error("SlotMainUI: the daily bonus needs a logged-in player");
@@ -317,8 +327,8 @@ void SlotMainUI::PopupDailyBonus() {
   SlotTimer& timers = SlotTimer::Inst();
   timers.Remove("dailybonus-countdown");
   timers.Travel("dailybonus-countdown", SlotTools::Today() - SlotTools::GetNowTime() + 86399);
-  std::weak_ptr<ui::Component> weakContent = o->content;
-  timers.Tick(o->content, "dailybonus-countdown", [weakContent](int32_t left) {
+  std::weak_ptr<ui::Component> weakContent = content;
+  timers.Tick(content, "dailybonus-countdown", [weakContent](int32_t left) {
     auto c = weakContent.lock();
     if (!ui::Alive(c)) return;
     int32_t d = 0, h = 0, m = 0, s = 0;
@@ -327,7 +337,8 @@ void SlotMainUI::PopupDailyBonus() {
   });
 
   o->coins = dailybonus::DayCoins(o->weekDay, StoredLevel());
-  o->close = o->content->Child<ui::Button>("bt_close");
+  ui::Ptr<ui::Button> close = content->Child<ui::Button>("bt_close");
+  o->closeRef = close;
   bool missedShown = false;
   std::weak_ptr<Opening> weak = o;
   for (int i = 0; i < 7; ++i) {
@@ -338,18 +349,21 @@ void SlotMainUI::PopupDailyBonus() {
     const bool isToday = i == o->weekDay;
     const bool past = i < o->weekDay;
     if (isToday) {
-      o->today = tile;
+      o->todayRef = tile;
       // The opening lives as long as its tiles' handlers, which go with the window.
       tile->onClick.Add([o](const ui::TouchEvent&) {
-        if (o->today && o->today->touchable()) o->CollectToday();
+        auto today = o->todayRef.lock();
+        if (today && today->touchable()) o->CollectToday();
       });
-      if (o->close) {
-        o->close->ClearClick();
-        o->close->onClick.Add([weak](const ui::TouchEvent&) {
+      if (close) {
+        close->ClearClick();
+        close->onClick.Add([weak](const ui::TouchEvent&) {
           auto self = weak.lock();
-          if (!self || !self->close->touchable() || !self->today->touchable()) return;
-          self->close->SetTouchable(false);
-          self->today->FireClick(false);
+          auto c = self ? self->closeRef.lock() : nullptr;
+          auto t = self ? self->todayRef.lock() : nullptr;
+          if (!c || !t || !c->touchable() || !t->touchable()) return;
+          c->SetTouchable(false);
+          t->FireClick(false);
         });
       }
     } else if (past && !o->weekData[i]) {

@@ -67,7 +67,6 @@ TEST(MainUIThemeListLoopback, ATileDownloadsItsThemeThenEntersIt) {
   ASSERT_TRUE(w.Start());
   w.FirstRun("bt_old");
   ASSERT_TRUE(w.RunToStep("lobby open"));
-  w.Greet();
   auto st = SlotConfig::Inst().GetTheme("theme_dragonfury");
   ASSERT_TRUE(st);
   ASSERT_FALSE(st->IsCached());
@@ -76,6 +75,15 @@ TEST(MainUIThemeListLoopback, ATileDownloadsItsThemeThenEntersIt) {
     auto c = std::dynamic_pointer_cast<ui::Component>(ui::Query::TryFind(tile));
     return c ? c->GetController(0)->selectedPage() : std::string("-");
   };
+  EXPECT_EQ(page(), "Download_fail");
+  // The tile's own click, before the greetings' end starts the background
+  // update (which would fetch the package by itself).
+  ASSERT_TRUE(w.h.Click(tile));
+  EXPECT_EQ(page(), "Download");
+  ASSERT_TRUE(Pump(w.h, [&st] { return !st->task; }));
+  EXPECT_TRUE(st->IsCached());
+  EXPECT_EQ(page(), "None");
+  w.Greet();
   // The lit head icon of a new player, answered first.
   if (ui::Query::TryFind("root/bright_guide_tap")) {
     const ui::Vec2 at = ui::Input::CentreOf(*ui::Query::TryFind("root/Head_icon"));
@@ -85,12 +93,6 @@ TEST(MainUIThemeListLoopback, ATileDownloadsItsThemeThenEntersIt) {
     w.h.Tap("window:Popup_Personal/bt_close");
     w.h.Advance(1);
   }
-  EXPECT_EQ(page(), "Download_fail");
-  ASSERT_TRUE(w.h.Tap(tile));
-  EXPECT_EQ(page(), "Download");
-  ASSERT_TRUE(Pump(w.h, [&st] { return !st->task; }));
-  EXPECT_TRUE(st->IsCached());
-  EXPECT_EQ(page(), "None");
   EXPECT_EQ(w.TopWindow(), "none");
   ASSERT_TRUE(w.h.Tap(tile));
   ASSERT_TRUE(w.RunToStep("game view theme_dragonfury"));

@@ -123,9 +123,11 @@ struct MainUIDownBar::Reward : std::enable_shared_from_this<MainUIDownBar::Rewar
     }
     SlotTools::ShowPopupWindow(win, "popup_open", true);
     auto self = shared_from_this();
-    auto opened = [self, win](uint64_t amount) {
+    // The window's own animation holds this step: the window only weakly, so it can go.
+    std::weak_ptr<ui::Window> weakWin = win;
+    auto opened = [self, weakWin](uint64_t amount) {
       SlotTools::PopupDailyGameWin(amount, [self] { self->AfterStep(); });
-      if (ui::Alive(win)) SlotTools::ClosePopupWindow(win, true);
+      if (auto w = weakWin.lock(); ui::Alive(w)) SlotTools::ClosePopupWindow(w, true);
       if (self->count < 0) {
         self->lastGetTime = SlotTools::GetNowTime();
         Default().SetInt(self->key, self->lastGetTime);
