@@ -1,10 +1,8 @@
 #pragma once
 // The screen `play` and `tui` open on.
 //
-// Until the boot sequence lands: it logs the player in (a new or broke
-// player gets the starting coins), loads the first fixture theme and enters
-// its game screen as the lobby would. `ShowFirstScreen` is the one place to
-// point at the real boot.
+// The boot from its boot scene to the lobby: the consent and the survey on a
+// new install, the lobby's greetings, then the lobby.
 
 #include <memory>
 #include <string>

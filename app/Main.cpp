@@ -14,6 +14,7 @@
 #include "SlotCore/Loading/SlotNotification.h"
 #include "SlotCore/SlotCore/Assets/AssetCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "SlotCore/SlotCore/MainUI/MainUICommands.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
 #include "SlotCore/SlotCore/SlotTools.h"
@@ -128,6 +129,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterScreenCommands(run.console);
   RegisterStateProbes(run.console);
   RegisterLoadingCommands(run.console);
+  RegisterMainUICommands(run.console);
   RegisterWindowCommands(run.console, *run.world);
   RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());
   if (o.sdk == "sim") {

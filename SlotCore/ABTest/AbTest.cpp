@@ -4,7 +4,7 @@
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/Loading/SlotLoading.h"
-#include "SlotCore/Seams/SlotMainUI.h"
+#include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/Seams/SlotWorldQuest.h"
 #include "SlotCore/Seams/ThemeMap.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
@@ -32,11 +32,11 @@ std::vector<int> AbTest::GetBingGoRate() const {
 }
 
 void AbTest::OnServery(std::function<void()> listener) {
-  seam::SlotMainUI::Inst().PopupSurvery(std::move(listener));
+  SlotMainUI::Inst().PopupSurvery(std::move(listener));
 }
 
 void AbTest::OnFirstEnterTheme(ui::Ptr<ui::Component>) {
-  seam::SlotMainUI::Inst().PopupNewPrize(false);
+  SlotMainUI::Inst().PopupNewPrize(false);
 }
 
 void AbTest::EnterGame(const std::string& name, const std::string& enter) {
@@ -74,7 +74,7 @@ void AbTest::OnInit() {}
 void AbTest::OnSave() {}
 
 void AbTest::BindTheme(ui::Ptr<ui::Component> item, std::shared_ptr<SlotTheme> st, int index) {
-  seam::SlotMainUI::Inst().BindTheme(std::move(item), std::move(st), index);
+  SlotMainUI::Inst().BindTheme(std::move(item), std::move(st), index);
 }
 
 bool AbTest::IsThemeUnlocked(int id) {

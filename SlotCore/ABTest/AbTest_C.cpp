@@ -4,7 +4,7 @@
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/Loading/SlotLoading.h"
-#include "SlotCore/Seams/SlotMainUI.h"
+#include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/Seams/ThemeMap.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotDB.h"
@@ -36,7 +36,7 @@ void AbTest_C::OnServery(std::function<void()> listener) {
 void AbTest_C::OnFirstEnterTheme(ui::Ptr<ui::Component> mainContent) {
   PopupQueue& queue = PopupQueue::Inst();
   queue.PushWindow([mainContent] { seam::ThemeMap::Inst().StartTask(mainContent, true); });
-  queue.PushWindow([] { seam::SlotMainUI::Inst().PopupNewPrize(false); });
+  queue.PushWindow([] { SlotMainUI::Inst().PopupNewPrize(false); });
   queue.StartWindowQueue();
 }
 

@@ -22,7 +22,7 @@
 #include "SlotCore/SDK/MakeArrangementsDataTheme.h"
 #include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/Seams/SlotActivityMaster.h"
-#include "SlotCore/Seams/SlotMainUI.h"
+#include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/Seams/WeekTheme.h"
 #include "SlotCore/SlotCore/Assets/AssetDownloader.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
@@ -390,7 +390,7 @@ task::Task<> SlotLoading::LoadPackageMain(std::vector<std::string> packages, std
     }
   }
   if (AbTest* group = Group()) group->OnInit();
-  seam::SlotMainUI::Inst().Init(_mainView);
+  SlotMainUI::Inst().Init(_mainView);
   Note("lobby built");
   if (Flag("privacy-accepted", false)) {
     OpenLobby(gameId, std::move(listener));
@@ -520,17 +520,17 @@ void SlotLoading::FirstRunEntry() {
 
 void SlotLoading::QueueGreetings(Action listener) {
   PopupQueue& queue = PopupQueue::Inst();
-  if (Flag("slot-guide-prize", true)) queue.PushWindow([] { seam::SlotMainUI::Inst().PopupNewPrize(false); });
+  if (Flag("slot-guide-prize", true)) queue.PushWindow([] { SlotMainUI::Inst().PopupNewPrize(false); });
   engine::World* world = engine::World::Current();
   if (world && !world->app().reachable())
-    queue.PushWindow([] { seam::SlotMainUI::Inst().PopupNetWorkError(); });
+    queue.PushWindow([] { SlotMainUI::Inst().PopupNetWorkError(); });
   queue.PushWindow([] {
     SlotNotification::Inst().CheckEnter();
     SlotNotification::Inst().CheckPrize(false);
   });
   queue.PushWindow([] {
     SlotPlayer* player = SlotPlayer::Inst();
-    if (player && !player->IsTodayCollected()) seam::SlotMainUI::Inst().PopupDailyBonus();
+    if (player && !player->IsTodayCollected()) SlotMainUI::Inst().PopupDailyBonus();
   });
   const int dow = core::Clock::Get().DayOfWeek(core::Clock::Get().NowUnix());
   if ((dow == 0 || dow == 6) && !SlotOnce::Inst().IsToday("weekTheme")) seam::WeekTheme::Inst().Init();
@@ -543,7 +543,7 @@ void SlotLoading::QueueGreetings(Action listener) {
   const SlotPlayer* player = SlotPlayer::Inst();
   const int32_t last = player ? player->GetLastLoginTime() : 0;
   if (last != 0 && SlotTools::GetNowTime() - last > 604799)
-    queue.PushWindow([] { seam::SlotMainUI::Inst().PopupBackPrize(); });
+    queue.PushWindow([] { SlotMainUI::Inst().PopupBackPrize(); });
   if (!Flag("popup-hot-window-per", true))
     queue.PushWindow([] { SlotEvent::Trigger("popupHotActivity", UniValue(int32_t{0})); });
   if (!Flag("popup-hot-window-per-later", true))
@@ -558,7 +558,7 @@ task::Task<> SlotLoading::WaitAllWindowsClosed() {
   for (;;) {
     co_await task::Seconds(0.1);
     if (ui::Root::Inst().openWindowCount() == 0 && PopupQueue::Inst().IsQueueEmpty()) {
-      seam::SlotMainUI::Inst().TriggerHeadIconGuide();
+      SlotMainUI::Inst().TriggerHeadIconGuide();
       co_return;
     }
   }

@@ -15,7 +15,7 @@
 #include "SlotCore/Loading/SlotNotification.h"
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/Seams/SlotMainUI.h"
+#include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
@@ -86,7 +86,7 @@ void SlotLoading::MainToGame(const std::string& gameId, ContentListener listener
     auto self = Live();
     if (!self) return;
     ui::Root::Inst().CloseModalWait();
-    seam::SlotMainUI::Inst().Destroy();
+    SlotMainUI::Inst().Destroy();
     SlotTools::DisposeRetainWindows();
     PopupQueue::Inst().ClearWindowQueue();
     self->LoadGame(gameId, listener, startListener, enter);
@@ -147,7 +147,7 @@ void SlotLoading::Restart() {
   root.RemoveChildren(/*dispose=*/true);
   PageMain();
   AssetManager::RemoveAllUiPackages({"mainloading"});
-  seam::SlotMainUI::Inst().Destroy();
+  SlotMainUI::Inst().Destroy();
   SlotConfig::Inst().RefreshConfig();
   LoadLanguage();
   LoadMain("", LoadState::RESTART, nullptr);

@@ -17,6 +17,19 @@ SlotHotMaster::SlotHotMaster(const json::Node& entry)
       startTime(entry["start_time"].AsInt(0)),
       endTime(entry["end_time"].AsInt(0)) {}
 
+void SlotHotMaster::PopupStart(std::function<void()> listener) {
+  calls.push_back("PopupStart");
+  if (listener) listener();
+}
+
+void SlotHotMaster::PopupLater() {
+  calls.push_back("PopupLater");
+}
+
+void SlotHotMaster::InitIcon(const std::shared_ptr<ui::Button>&, bool) {
+  calls.push_back("InitIcon");
+}
+
 bool SlotHotMaster::IsHoliday() const {
   return name.rfind("holiday", 0) == 0;
 }
@@ -35,6 +48,11 @@ SlotActivityMaster& SlotActivityMaster::Inst() {
 void SlotActivityMaster::RefreshHotMaster() {
   ++hotRefreshes;
   hotMasters.clear();
+  if (scripted) {
+    hotMasters = *scripted;
+    if (ILegacySlotGame* game = LegacySlot::SlotGame::Inst()) game->OnRefreshHotMaster(hotMasters);
+    return;
+  }
   const std::optional<std::string> text = engine::Resources::LoadText("Configs/ac");
   std::string err;
   const json::Node root = text ? json::Parse(*text, &err) : json::Node();
@@ -52,6 +70,19 @@ void SlotActivityMaster::RefreshHotMaster() {
     }
   }
   if (ILegacySlotGame* game = LegacySlot::SlotGame::Inst()) game->OnRefreshHotMaster(hotMasters);
+}
+
+std::shared_ptr<SlotHotMaster> SlotActivityMaster::GetHotMaster(const std::string& package) const {
+  for (const auto& m : hotMasters)
+    if (m && m->package == package) return m;
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<SlotHotMaster>> SlotActivityMaster::GetActHotMaster() const {
+  std::vector<std::shared_ptr<SlotHotMaster>> out;
+  for (const auto& m : hotMasters)
+    if (m && !m->IsHoliday()) out.push_back(m);
+  return out;
 }
 
 }  // namespace seam

@@ -19,14 +19,17 @@ class SlotWorldQuest {
 
   // Opens the window of the running quest.
   virtual void Popup() = 0;
+  // The quest's start popup, when a quest runs.
+  virtual void PopupStart() = 0;
 };
 
-// Records "Popup".
+// Records "Popup" and "PopupStart".
 class RecordingSlotWorldQuest : public SlotWorldQuest {
  public:
   std::vector<std::string> calls;
 
   void Popup() override { calls.push_back("Popup"); }
+  void PopupStart() override { calls.push_back("PopupStart"); }
 };
 
 }  // namespace seam

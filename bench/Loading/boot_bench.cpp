@@ -39,7 +39,9 @@ bool RunToLobby(testkit::Harness& h) {
     const std::string top = Top();
     if (top == "Popup_Privacy") h.Click("window:Popup_Privacy/Button_Accept");
     if (top == "Popup_Survey") h.Click("window:Popup_Survey/bt_old");
-    if (top == "Popup_NetWork" || top == "pig_start") h.Click("window:" + top + "/bt_close");
+    if (top == "pack_guide") h.Click("window:pack_guide/bt_collect");
+    if (top == "Popup_NetWork" || top == "pig_start" || top == "dailybonus")
+      h.Click("window:" + top + "/bt_close");
     h.Step();
   }
   return Noted("greetings");

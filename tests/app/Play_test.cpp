@@ -27,7 +27,8 @@ class PlayTest : public ::testing::Test {
 };
 
 // Unattended (standard input not a terminal) and with no display, the game
-// plays in the terminal, shows its first screen and ends with its input.
+// plays in the terminal, shows its first screen (the boot's consent) and ends
+// with its input.
 TEST_F(PlayTest, NoModeWithoutADisplayPlaysInTheTerminalAndEndsWithItsInput) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--data-dir", dir.string()},
                                                std::vector<std::string>{"--data-dir", dir.string(), "play"},
@@ -35,9 +36,9 @@ TEST_F(PlayTest, NoModeWithoutADisplayPlaysInTheTerminalAndEndsWithItsInput) {
     const clitest::Exit e = clitest::Run(args);
     EXPECT_FALSE(e.hung);
     EXPECT_EQ(e.code, 0) << e.err;
-    EXPECT_NE(e.out.find("-- screen"), std::string::npos) << e.out;
-    EXPECT_NE(e.out.find("button SPIN"), std::string::npos) << e.out;
-    EXPECT_NE(e.out.find("  1 text   1,000,000"), std::string::npos) << e.out;
+    // The boot's first screen: the consent over the lobby.
+    EXPECT_NE(e.out.find("-- window Popup_Privacy"), std::string::npos) << e.out;
+    EXPECT_NE(e.out.find("button Accept"), std::string::npos) << e.out;
   }
 }
 
@@ -63,8 +64,14 @@ TEST_F(PlayTest, TheBalanceASpinLeavesIsThereNextTime) {
   const std::string script = (dir / "spin.txt").string();
   FILE* f = std::fopen(script.c_str(), "w");
   ASSERT_NE(f, nullptr);
+  // The new install's greetings, the first theme's tile, then a spin.
   std::fputs(
-      "click root/theme_fixtureplain/gameui/downbar/Spin_Button\nwait 4\nexpect popup.gold != 1000000\n", f);
+      "click window:Popup_Privacy/Button_Accept\nwait 0.9\nclick window:Popup_Survey/bt_old\nwait 1\n"
+      "click window:pack_guide/bt_collect\nwait 3\nclick window:dailybonus/bt_close\nwait 3\n"
+      "click window:pig_start/bt_close\nwait 1\nlobby guide\nwait 1\nclick window:Popup_Personal/bt_close\n"
+      "wait 1\nclick root/mainui/Theme_List/Theme_List/theme0/1\nwait 3\n"
+      "click root/theme_dragonfury/gameui/downbar/Spin_Button\nwait 4\nexpect popup.gold != 10470000\n",
+      f);
   std::fclose(f);
   const std::string data = (dir / "data").string();
   const clitest::Exit spin = clitest::Run({"--data-dir", data, "play", "--script", script});
@@ -73,8 +80,9 @@ TEST_F(PlayTest, TheBalanceASpinLeavesIsThereNextTime) {
 
   const clitest::Exit next = clitest::Run({"--data-dir", data, "tui"});
   ASSERT_EQ(next.code, 0) << next.err;
-  EXPECT_NE(next.out.find("  1 text   "), std::string::npos) << next.out;
-  EXPECT_EQ(next.out.find("  1 text   1,000,000"), std::string::npos) << next.out;
+  // The lobby's top bar shows what the spin left, not the balance before it.
+  EXPECT_NE(next.out.find(" text   10,4"), std::string::npos) << next.out;
+  EXPECT_EQ(next.out.find(" text   10,470,000"), std::string::npos) << next.out;
 }
 
 }  // namespace

@@ -109,22 +109,38 @@ TEST(Tui, ListsTheScreenSpinsByNumberAndShowsTheNewBalance) {
   {
     Terminal t({"--data-dir", data.string(), "--clock", "virtual", "tui"});
     ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.ReadUntilPrompt("-- window Popup_Privacy")) << t.seen();
+    // The boot's first screen: the consent, then the lobby's greetings, then a theme tile.
+    for (const char* line :
+         {"ui tap window:Popup_Privacy/Button_Accept", "wait 0.9", "ui tap window:Popup_Survey/bt_old",
+          "wait 1", "ui tap window:pack_guide/bt_collect", "wait 3", "ui tap window:dailybonus/bt_close",
+          "wait 3", "ui tap window:pig_start/bt_close", "wait 1", "lobby guide", "wait 1",
+          "ui tap window:Popup_Personal/bt_close", "wait 1"}) {
+      t.Type(line);
+      ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << line << "\n" << t.seen();
+    }
+    std::smatch tile;
+    const std::string tileLine = LastLineWith(t.seen(), "Theme_List#2/1]");
+    ASSERT_TRUE(std::regex_search(tileLine, tile, std::regex(R"(^\s*(\d+) button)"))) << t.seen();
+    t.Type("tap " + tile[1].str());
+    ASSERT_TRUE(t.ReadUntilPrompt("tapped")) << t.seen();
+    t.Type("wait 3");
     ASSERT_TRUE(t.ReadUntilPrompt("-- screen")) << t.seen();
-    // " 11 button SPIN  [root/theme_fixtureplain/gameui/downbar/Spin_Button]"
+    // " 11 button SPIN  [root/theme_dragonfury/gameui/downbar/Spin_Button]"
     std::smatch m;
     const std::string spinLine = LastLineWith(t.seen(), "Spin_Button");
     ASSERT_TRUE(std::regex_search(spinLine, m, std::regex(R"(^\s*(\d+) button\s+SPIN)"))) << t.seen();
-    // The top bar's balance comes first.
-    EXPECT_NE(LastLineWith(t.seen(), "  1 text   1,000,000"), "") << t.seen();
+    // The top bar's balance: the welcome bonus and the first day's bonus.
+    EXPECT_NE(LastLineWith(t.seen(), " text   10,470,000"), "") << t.seen();
 
     t.Type("tap " + m[1].str());
-    ASSERT_TRUE(t.ReadUntilPrompt("tapped root/theme_fixtureplain/gameui/downbar/Spin_Button")) << t.seen();
+    ASSERT_TRUE(t.ReadUntilPrompt("tapped root/theme_dragonfury/gameui/downbar/Spin_Button")) << t.seen();
     t.Type("wait 4");
     ASSERT_TRUE(t.ReadUntilPrompt("-- screen")) << t.seen();
     // The bet is gone from the balance, the win (if any) is in it: either way it moved.
-    const std::string coins = LastLineWith(t.seen(), "  1 text   ");
-    EXPECT_NE(coins, "") << t.seen();
-    EXPECT_EQ(coins.find("1,000,000"), std::string::npos) << t.seen();
+    const std::string screen = t.seen().substr(t.seen().rfind("-- screen"));
+    EXPECT_EQ(screen.find(" text   10,470,000"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(" text   10,4"), std::string::npos) << screen;
 
     // A number past the listing is refused, and the game goes on.
     t.Type("tap 999");

@@ -14,24 +14,27 @@
 #include "SlotCore/ABTest/AbTest_C.h"
 #include "SlotCore/Loading/SlotLoading.h"
 #include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/Seams/SlotMainUI.h"
 #include "SlotCore/Seams/SlotWorldQuest.h"
 #include "SlotCore/Seams/ThemeMap.h"
 #include "SlotCore/Seams/WeekTheme.h"
+#include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "SlotCore/SlotCore/SlotTools.h"
 #include "platform/testing/Harness.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Controller.h"
+#include "platform/ui/PackageRegistry.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Window.h"
 #include "sdk_bridge/SimulatedSdk.h"
 #include "tests/SlotCore/LegacyThemeAdapter/FakeLegacySlotGame.h"
 
 namespace {
 
 // The recording stand-ins the groups talk to.
-seam::RecordingSlotMainUI& MainUI() {
-  return dynamic_cast<seam::RecordingSlotMainUI&>(seam::SlotMainUI::Inst());
-}
 seam::RecordingThemeMap& Map() {
   return dynamic_cast<seam::RecordingThemeMap&>(seam::ThemeMap::Inst());
 }
@@ -340,40 +343,52 @@ TEST_F(AbTestTest, GroupCRunsTheLobbyThroughTheMap) {
 
   auto theme = std::make_shared<SlotTheme>();
   theme->_name = "theme_zeus";
-  AbTest().BindTheme(nullptr, theme, 3);
+  // With no logo package the lobby's binding shows the tile as upcoming.
+  auto tile = std::make_shared<ui::Button>();
+  auto state = tile->AddController("state", {"normal", "upcoming"});
+  AbTest().BindTheme(tile, theme, 3);
+  EXPECT_EQ(state->selectedPage(), "upcoming");
   AbTest_C().BindTheme(nullptr, theme, 4);
-  EXPECT_EQ(MainUI().calls, (Calls{"BindTheme theme_zeus 3"}));
   EXPECT_EQ(Map().calls, (Calls{"EndTasks", "BindTheme theme_zeus 4"}));
 }
 
 TEST_F(AbTestTest, SurveyAndFirstEntry) {
   SlotDB::InitWithUUID("p1");
+  for (const char* pkg : {"common", "pack_guide"})
+    ASSERT_TRUE(ui::PackageRegistry::Inst().Add(
+        pkg, ui::PackageRegistry::DirectoryLoader("assets/packages/DefaultPackage")))
+        << pkg;
+  auto top = [] {
+    ui::Window* w = ui::Root::Inst().TopWindow();
+    return w ? w->name : std::string("none");
+  };
   int done = 0;
   AbTest().OnServery([&] { ++done; });
-  EXPECT_EQ(MainUI().calls, (Calls{"PopupSurvery"}));
+  EXPECT_EQ(top(), "Popup_Survey");
   EXPECT_EQ(done, 0) << "not before the survey closes";
-  MainUI().surveyListener();
+  ASSERT_TRUE(h.Tap("window:Popup_Survey/bt_new"));
   EXPECT_EQ(done, 1);
+  EXPECT_TRUE(SlotDB::Inst("default").GetBool("new-bird", false));
 
   AbTest_C().OnServery([&] { ++done; });
   EXPECT_EQ(done, 2);
   EXPECT_TRUE(SlotDB::Inst("default").GetBool("new-bird-guide", false));
   AbTest_C().OnServery(nullptr);
-  EXPECT_EQ(MainUI().calls.size(), 1u) << "group C shows no survey";
+  h.Advance(0.5);
+  EXPECT_EQ(top(), "none") << "group C shows no survey";
 
   AbTest().OnFirstEnterTheme(nullptr);
-  EXPECT_EQ(MainUI().calls.back(), "PopupNewPrize false");
+  EXPECT_EQ(top(), "pack_guide") << "the welcome bonus";
+  SlotTools::ClosePopupWindow(ui::Root::Inst().TopWindow()->As<ui::Window>());
+  h.Advance(0.5);
 
   auto view = std::make_shared<ui::Component>();
   AbTest_C().OnFirstEnterTheme(view);
   EXPECT_EQ(PopupQueue::Inst().size(), 2u);
   EXPECT_TRUE(Map().calls.empty()) << "nothing runs before the queue's first step";
-  // Neither step opens a window, so both run in the queue's first step.
   h.Advance(0.5);
-  EXPECT_TRUE(PopupQueue::Inst().IsQueueEmpty());
   EXPECT_EQ(Map().startedOn, (std::vector<ui::Ptr<ui::Component>>{view}));
-  EXPECT_EQ(MainUI().calls.back(), "PopupNewPrize false");
-  EXPECT_EQ(MainUI().calls.size(), 3u);
+  EXPECT_EQ(top(), "pack_guide") << "the welcome bonus, from the queue";
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 
 #include "SlotCore/Loading/SlotLoading.h"
 #include "SlotCore/Loading/StartUpScene.h"
-#include "SlotCore/Seams/SlotMainUI.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "platform/testing/Harness.h"
@@ -42,8 +41,32 @@ class BootWorld {
   }
   SlotLoading& L() { return *SlotLoading::Live(); }
   SlotDB& Default() { return SlotDB::Inst("default"); }
-  seam::RecordingSlotMainUI& MainUI() {
-    return dynamic_cast<seam::RecordingSlotMainUI&>(seam::SlotMainUI::Inst());
+  // Answers each lobby greeting as it comes, a second apart, until none is
+  // left; the windows answered, in order.
+  std::vector<std::string> Greet() {
+    static const std::pair<const char*, const char*> kAnswers[] = {{"pack_guide", "bt_collect"},
+                                                                   {"Popup_NetWork", "bt_close"},
+                                                                   {"dailybonus", "bt_close"},
+                                                                   {"pig_start", "bt_close"},
+                                                                   {"sale_back", "btn_free"},
+                                                                   {"popup_collect_coin", "bt_collect"},
+                                                                   {"Box", nullptr}};
+    std::vector<std::string> seen;
+    for (int i = 0; i < 30; ++i) {
+      h.Advance(1);
+      const std::string top = TopWindow();
+      bool known = false;
+      const char* button = nullptr;
+      for (const auto& [win, btn] : kAnswers)
+        if (top == win) known = true, button = btn;
+      if (!known) break;
+      // A window that opens by itself, or one still closing after its answer.
+      if (!button || (!seen.empty() && seen.back() == top)) continue;
+      if (!h.Tap("window:" + top + "/" + button)) break;
+      seen.push_back(top);
+    }
+    h.Advance(1);
+    return seen;
   }
   // The local notifications the simulated device holds scheduled.
   size_t Scheduled() { return h.sdk()->notifications().size(); }

@@ -14,6 +14,7 @@
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "SlotCore/SlotCore/SlotShop/SlotBetPrice.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "platform/anim/SkeletonData.h"
 #include "platform/anim/SkeletonState.h"
@@ -166,7 +167,11 @@ TEST(SlotLoadingFirstRun, NewPlayerEntersTheFirstTheme) {
   EXPECT_FALSE(AssetDownloader::Instance()->updateStarted());
   EXPECT_FALSE(ui::Alive(w.L()._loadContent));
   // The welcome bonus comes with the first entry instead.
+  EXPECT_EQ(w.TopWindow(), "pack_guide");
+  ASSERT_TRUE(w.h.Tap("window:pack_guide/bt_collect"));
+  w.h.Advance(3);
   EXPECT_EQ(SlotPlayer::Inst()->GetGold(), num::BigInt(10000000));
+  EXPECT_EQ(w.TopWindow(), "none");
 }
 
 // The remote first theme: empty, "Game..." and unknown ids fall back.
@@ -202,21 +207,21 @@ TEST(SlotLoadingLobby, GreetingsInOrderThenTheUpdateCheck) {
   core::Clock::Get().Shift(8 * 86400);
   w.FirstRun("bt_old");
   ASSERT_TRUE(w.RunToStep("lobby open"));
-  w.h.Advance(1);
-  EXPECT_EQ(w.TopWindow(), "Popup_NetWork");
-  EXPECT_EQ(SlotPlayer::Inst()->GetGold(), num::BigInt(10000000)) << "the welcome bonus came first";
-  ASSERT_TRUE(w.h.Tap("window:Popup_NetWork/bt_close"));
-  w.h.Advance(1);
-  ASSERT_TRUE(w.h.Tap("window:pig_start/bt_close"));
+  const num::BigInt before = SlotPlayer::Inst()->GetGold();
+  // The returning gift ends with a treasure box and its win popup.
+  EXPECT_EQ(w.Greet(), (std::vector<std::string>{"pack_guide", "Popup_NetWork", "dailybonus", "pig_start",
+                                                 "sale_back", "popup_collect_coin"}));
   ASSERT_TRUE(w.RunToStep("greetings"));
   EXPECT_TRUE(AssetDownloader::Instance()->updateStarted());
   EXPECT_TRUE(w.Default().GetBool("popup-hot-window-per", false)) << "the lobby answered popupHotActivity";
-  const std::vector<std::string>& calls = w.MainUI().calls;
-  std::vector<std::string> popups;
-  for (const auto& c : calls)
-    if (c.rfind("Popup", 0) == 0) popups.push_back(c);
-  EXPECT_EQ(popups, (std::vector<std::string>{"PopupSurvery", "PopupNewPrize false", "PopupNetWorkError",
-                                              "PopupDailyBonus", "PopupBackPrize"}));
+  EXPECT_FALSE(w.Default().GetBool("slot-guide-prize", true));
+  EXPECT_TRUE(SlotPlayer::Inst()->IsTodayCollected());
+  // The welcome bonus, day 1 of the calendar, the returning gift at the
+  // default history bet and its box of 20 to 30 hundredths of the "$0.99" coins.
+  const uint64_t unit = SlotBetPrice::Inst().GetCoin("$0.99") / 100;
+  const num::BigInt box = SlotPlayer::Inst()->GetGold() - before - num::BigInt(10000000 + 470000 + 20 * 2000);
+  EXPECT_GE(box, num::BigInt(20 * unit));
+  EXPECT_LE(box, num::BigInt(30 * unit));
   EXPECT_FALSE(ui::Alive(w.L()._loadContent));
 }
 
@@ -227,9 +232,7 @@ TEST(SlotLoadingSwitch, GameAndBack) {
   SlotEvent::RegisterEvent("test", "popupHotActivity", [&hotGreetings](const UniValue&) { ++hotGreetings; });
   w.FirstRun("bt_old");
   ASSERT_TRUE(w.RunToStep("lobby open"));
-  w.h.Advance(3);
-  ASSERT_TRUE(w.h.Tap("window:pig_start/bt_close"));
-  w.h.Advance(1);
+  w.Greet();
   EXPECT_EQ(hotGreetings, 1);
   SlotPlayer::Inst()->SetGold(num::BigInt(5000));
 
@@ -263,8 +266,14 @@ TEST(SlotLoadingSwitch, GameAndBack) {
   ASSERT_EQ(end.size(), 1u);
   EXPECT_EQ(end[0]["net_win"], 1);
   EXPECT_EQ(end[0]["theme_id"], "theme_dragonfury");
-  ASSERT_EQ(w.Events("first_trigger").size(), 1u);
-  EXPECT_EQ(w.Events("first_trigger")[0]["action_type"], "back_to_homepage");
+  // The lobby's own first triggers (survey, welcome bonus, daily bonus) aside.
+  auto homepage = [&w] {
+    int n = 0;
+    for (const auto& e : w.Events("first_trigger"))
+      n += e["action_type"] == "back_to_homepage";
+    return n;
+  };
+  EXPECT_EQ(homepage(), 1);
   w.h.Advance(3);
   EXPECT_EQ(hotGreetings, 1) << "the timed-activity greeting only at the run's first lobby";
 
@@ -280,7 +289,7 @@ TEST(SlotLoadingSwitch, GameAndBack) {
   EXPECT_TRUE(ui::PackageRegistry::Inst().Find("theme_dragonfury")) << "kept on a game-to-game switch";
   ABTestManager::Instance().abTest->EnterMain();
   ASSERT_TRUE(w.RunToStep("lobby open", 3));
-  EXPECT_EQ(w.Events("first_trigger").size(), 1u);
+  EXPECT_EQ(homepage(), 1);
 }
 
 // The settings' restart: everything off the root, the cover page, the lobby

@@ -1,0 +1,91 @@
+#pragma once
+// MainUIDownBar: the lobby's bottom bar: the task area, the "Bonus" button
+// with the mini-game window behind it (coin tube, treasure box, prize card,
+// bonus wheel, bonus slot) and the "Events" button.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Component.h"
+#include "platform/ui/Window.h"
+
+class Wheel;
+
+class MainUIDownBar {
+ public:
+  static constexpr const char* DAILY_GAME_COIN = "dailygame-bonus-coin";
+  static constexpr int kTubeMax = 100;
+  static constexpr int kWheelCost = 50;
+  static constexpr int kSlotCost = 100;
+  // One row of a wheel face: the prize in bets and its weight out of 100.
+  struct Sector {
+    int multiplier;
+    int weight;
+  };
+  static const std::vector<Sector>& NormalFace();
+  static const std::vector<Sector>& UpgradeFace();
+  // The base figure of a card: history bet x factor, through 32-bit floats, x 0.9.
+  static uint64_t BaseCoin(uint64_t historyBet, uint64_t factor);
+  // One growth tick: c / (per / duration) x h in 32-bit floats, truncated.
+  static uint64_t GrowthTick(uint64_t historyBet, uint64_t clampMin, float per, float duration);
+
+  MainUIDownBar();
+
+  void Init(const ui::Ptr<ui::Component>& downBar);
+  void Destroy();
+  void CancelDownloadGameEvent();
+  void BindBonusBtn(const ui::Ptr<ui::Component>& downBar);
+  void IsHideBanner();
+
+  // Seams of the task area and the events button: they bind nothing yet.
+  void BindDailyTask(const ui::Ptr<ui::Component>& downBar);
+  void BindCard(const ui::Ptr<ui::Component>& downBar);
+  void BindTrip(const ui::Ptr<ui::Component>& downBar);
+  void BindEvent(const ui::Ptr<ui::Component>& downBar);
+
+  void BindBonus(const ui::Ptr<ui::Component>& content);
+  void BindBonusBox(const ui::Ptr<ui::Component>& root);
+  void BindBonusCard(const ui::Ptr<ui::Component>& root);
+  void BindBonusWheel(const ui::Ptr<ui::Component>& root);
+  void BindBonusSlot(const ui::Ptr<ui::Component>& root);
+
+  // The lobby root's extra objects (the tube's coins).
+  std::vector<ui::Ptr<ui::Object>>& images();
+
+  // The mini-game window of this lobby view and its content while shown.
+  const ui::Ptr<ui::Window>& bonusWindow() const { return _bonusWindow; }
+  // Opens the mini-game window; receiver gets its content.
+  void ShowBonus(std::function<void(const ui::Ptr<ui::Component>&)> receiver = {});
+  // Re-reads the "Bonus" button's look.
+  void RefreshBonusStatus();
+
+  int32_t _dailyTaskTag = -1;
+  std::string keyDGbox = "dialygame-bonus-box";
+  int32_t durationDGbox = 600;
+  std::string keyDGcard = "dialygame-bonus-card";
+  int32_t durationDGcard = 1800;
+  std::string keyDGslotCoin = "dialygame-bonus-slot-coin";
+  std::string keyDGwheelCoin = "dialygame-bonus-wheel-coin";
+  int32_t dailyGameCoin = 0;
+  std::function<void(int32_t)> AddDailyGameCoin;
+  std::function<void(int32_t, std::function<void()>)> ReduceDailyGameCoin;
+  // Handlers of "OnBuyFirstPurchase" this bar registered, and events-button bindings.
+  int eventBindings = 0;
+
+  struct Reward;
+  struct WheelCard;
+  // The wheel card of this lobby view, for the wheel window's state.
+  const std::shared_ptr<WheelCard>& wheelCard() const { return _wheel; }
+
+ private:
+  ui::Ptr<ui::Component> _bar;
+  ui::Ptr<ui::Object> _bonusLoader;
+  ui::Ptr<ui::Window> _bonusWindow;
+  ui::Ptr<ui::Component> _bonusContent;
+  std::shared_ptr<Reward> _box;
+  std::shared_ptr<Reward> _card;
+  std::shared_ptr<WheelCard> _wheel;
+};
