@@ -4,11 +4,8 @@
 // spin, which steady play keeps at 0.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -16,27 +13,11 @@
 #include "ThemeGame/SlotGame/System/WinSystem.h"
 #include "ThemeGame/SlotGame/Target/OutcomeRig.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "bench/common/AllocCount.h"
 #include "platform/core/EngineRandom.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prng.h"
-
-namespace {
-std::atomic<uint64_t> gAllocs{0};
-}  // namespace
-
-// Out of line, so the compiler never pairs the inlined free with an operator new.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-  gAllocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -134,9 +115,9 @@ void BM_CheckWinResult(benchmark::State& state) {
   uint64_t allocs = 0;
   for (auto _ : state) {
     win._wins.clear();
-    const uint64_t before = gAllocs.load(std::memory_order_relaxed);
+    const uint64_t before = benchalloc::Count();
     benchmark::DoNotOptimize(eval.Evaluate(spin, win));
-    allocs += gAllocs.load(std::memory_order_relaxed) - before;
+    allocs += benchalloc::Count() - before;
   }
   if (win._wins.at(WIN_RESULT_TYPE::NORMAL)._winLines.size() != 3) state.SkipWithError("unexpected lines");
   Report(state, allocs);
@@ -170,7 +151,7 @@ void DrawAndEvaluate(benchmark::State& state, bool lineWin) {
   uint64_t allocs = 0;
   int64_t n = 0;
   for (auto _ : state) {
-    const uint64_t before = gAllocs.load(std::memory_order_relaxed);
+    const uint64_t before = benchalloc::Count();
     tc.ResetDrawState();
     if (lineWin) {
       tc.NormalWin(grid, 0.5f + static_cast<float>(n++ % 8));
@@ -180,7 +161,7 @@ void DrawAndEvaluate(benchmark::State& state, bool lineWin) {
     win._wins.clear();
     benchmark::DoNotOptimize(eval.Evaluate(spin, win));
     // Warm-up spins grow the buffers once.
-    if (n > 64 || !lineWin) allocs += gAllocs.load(std::memory_order_relaxed) - before;
+    if (n > 64 || !lineWin) allocs += benchalloc::Count() - before;
   }
   Report(state, allocs);
   core::ResetAllSingletons();
@@ -236,9 +217,9 @@ void BM_OutcomeAndEvaluation(benchmark::State& state) {
     rig->Spin();
   uint64_t allocs = 0;
   for (auto _ : state) {
-    const uint64_t before = gAllocs.load(std::memory_order_relaxed);
+    const uint64_t before = benchalloc::Count();
     benchmark::DoNotOptimize(rig->Spin());
-    allocs += gAllocs.load(std::memory_order_relaxed) - before;
+    allocs += benchalloc::Count() - before;
   }
   Report(state, allocs);
   rig.reset();

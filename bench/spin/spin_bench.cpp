@@ -4,36 +4,17 @@
 // --full`). "allocs" counts heap allocations per spin.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "ThemeGame/SlotGame/SlotSimulation.h"
 #include "ThemeGame/SlotGame/Target/OutcomeRig.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "bench/common/AllocCount.h"
 #include "platform/core/EngineRandom.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
-
-namespace {
-std::atomic<uint64_t> gAllocs{0};
-}  // namespace
-
-// Out of line, so the compiler never pairs the inlined free with an operator new.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-  gAllocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -74,9 +55,9 @@ void BM_OutcomeAndEvaluation(benchmark::State& state) {
     spin();
   uint64_t allocs = 0;
   for (auto _ : state) {
-    const uint64_t before = gAllocs.load(std::memory_order_relaxed);
+    const uint64_t before = benchalloc::Count();
     benchmark::DoNotOptimize(spin());
-    allocs += gAllocs.load(std::memory_order_relaxed) - before;
+    allocs += benchalloc::Count() - before;
   }
   Report(state, allocs);
   rig.reset();
@@ -101,9 +82,9 @@ void SimulatedRounds(benchmark::State& state, bool full) {
   sim.Run(full ? 50 : 2000);
   uint64_t allocs = 0;
   for (auto _ : state) {
-    const uint64_t before = gAllocs.load(std::memory_order_relaxed);
+    const uint64_t before = benchalloc::Count();
     sim.Run(1);
-    allocs += gAllocs.load(std::memory_order_relaxed) - before;
+    allocs += benchalloc::Count() - before;
   }
   if (!sim.ok()) state.SkipWithError(sim.result().error.c_str());
   Report(state, allocs);

@@ -14,6 +14,7 @@
 #include "SlotCore/SDK/ADSDK.h"
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/Seams/SlotWorldQuest.h"
+#include "SlotCore/SlotCore/MainUI/MainUIKit.h"
 #include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/MainUI/SlotMainUIDailyBonus.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
@@ -78,22 +79,13 @@ namespace {
 
 using dailybonus::Prize;
 
-SlotDB& Default() {
-  return SlotDB::Inst("default");
-}
+using mainui::Default;
+using mainui::SetIndex;
+using mainui::SetText;
 
 void SetPage(const ui::Ptr<ui::Component>& c, const char* ctl, const char* page) {
   if (!c) return;
   if (auto ctrl = c->GetController(ctl)) ctrl->SetSelectedPage(page);
-}
-
-void SetIndex(const ui::Ptr<ui::Component>& c, int ctl, int index) {
-  if (c && c->numControllers() > ctl) c->GetController(ctl)->SetSelectedIndex(index);
-}
-
-void SetText(const ui::Ptr<ui::Component>& c, const char* name, const std::string& text) {
-  if (!c) return;
-  if (auto t = c->Child<ui::TextField>(name)) t->SetText(text);
 }
 
 void VideoTrigger(const char* condition, bool withPlayer) {

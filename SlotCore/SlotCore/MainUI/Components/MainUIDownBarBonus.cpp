@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "SlotCore/SlotCore/MainUI/Components/MainUIDownBar.h"
+#include "SlotCore/SlotCore/MainUI/MainUIKit.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
@@ -30,18 +31,9 @@
 
 namespace {
 
-SlotDB& Default() {
-  return SlotDB::Inst("default");
-}
-
-void SetIndex(const ui::Ptr<ui::Component>& c, int ctl, int index) {
-  if (c && c->numControllers() > ctl) c->GetController(ctl)->SetSelectedIndex(index);
-}
-
-void SetText(const ui::Ptr<ui::Component>& c, const char* name, const std::string& text) {
-  if (!c) return;
-  if (auto t = c->Child<ui::TextField>(name)) t->SetText(text);
-}
+using mainui::Default;
+using mainui::SetIndex;
+using mainui::SetText;
 
 std::string Gold(uint64_t v) {
   return SlotTools::FormatGoldUnit(num::BigInt(v), 0, 11);

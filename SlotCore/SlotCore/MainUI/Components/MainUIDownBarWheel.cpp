@@ -10,6 +10,7 @@
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SlotCore/MainUI/Components/MainUIDownBar.h"
 #include "SlotCore/SlotCore/MainUI/Components/MainUIDownBarWheel.h"
+#include "SlotCore/SlotCore/MainUI/MainUIKit.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
@@ -25,18 +26,9 @@
 
 namespace {
 
-SlotDB& Default() {
-  return SlotDB::Inst("default");
-}
-
-void SetIndex(const ui::Ptr<ui::Component>& c, int ctl, int index) {
-  if (c && c->numControllers() > ctl) c->GetController(ctl)->SetSelectedIndex(index);
-}
-
-void SetText(const ui::Ptr<ui::Component>& c, const char* name, const std::string& text) {
-  if (!c) return;
-  if (auto t = c->Child<ui::TextField>(name)) t->SetText(text);
-}
+using mainui::Default;
+using mainui::SetIndex;
+using mainui::SetText;
 
 std::string Gold(uint64_t v, uint16_t decimals = 0, uint16_t digits = 11) {
   return SlotTools::FormatGoldUnit(num::BigInt(v), decimals, digits);
