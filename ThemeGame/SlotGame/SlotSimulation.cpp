@@ -157,6 +157,7 @@ void SlotSimulationResult::Merge(const SlotSimulationResult& o) {
   outOfCoins = outOfCoins || o.outOfCoins;
   hiddenLogLines += o.hiddenLogLines;
   FeatureStats::Merge(features, o.features);
+  MergeDrives(o);
   seconds = std::max(seconds, o.seconds);
 }
 
@@ -338,6 +339,7 @@ bool SlotSimulation::Boot() {
     result_.error = setup_.themeId + ": the bet is 0 (no bet table)";
     return false;
   }
+  if (!BootDrives()) return false;
   // Only the rounds count, not what entering the game published.
   FeatureStats::Inst().Clear();
   return true;
@@ -367,6 +369,7 @@ bool SlotSimulation::Settle(int maxFrames) {
       if (bot.idle()) return true;
       world_->Step(kFrame);
       bot.Tick();
+      if (!WatchStall(bot.taps(), bot.spinning(), ui::Root::Inst().openWindowCount())) return false;
     }
     return bot.idle();
   }
@@ -379,6 +382,7 @@ bool SlotSimulation::Settle(int maxFrames) {
 }
 
 bool SlotSimulation::PlayRound() {
+  if (!BetweenRounds()) return false;
   HeadlessUiBinding& b = *active_;
   const num::BigInt winsBefore = b.ledger().wins + FeaturePaid();
   if (setup_.full) {
@@ -390,7 +394,7 @@ bool SlotSimulation::PlayRound() {
     }
     loop_->Step();
     if (!Settle(kFullRoundFrames)) {
-      result_.error = "a round did not end within an hour of game time";
+      if (result_.error.empty()) result_.error = "a round did not end within an hour of game time";
       return false;
     }
     if (bot.spinsEnded() == endedBefore) {
@@ -445,13 +449,15 @@ SlotSimulationResult SlotSimulation::result() const {
     if (auto it = feature.coins.find(FeatureStats::kPaid); it != feature.coins.end()) r.rewards += it->second;
   }
   r.endCoins = SlotPlayer::Inst()->GetGold();
-  r.ledgerExact = r.startCoins - r.bets + r.wins + r.rewards == r.endCoins;
   r.freeGames = c.freeGames;
   r.freeGameRetriggers = c.freeGameRetriggers;
   r.respinGames = c.respinGames;
   r.respinRounds = c.respinRounds;
   r.respinCoins = c.respinCoins;
   r.respinPay = c.respinPay;
+  // What the bindings before a restart counted.
+  RetiredCounts(r);
+  r.ledgerExact = r.startCoins - r.bets + r.wins + r.rewards == r.endCoins;
   r.jackpots = impl_->jackpots;
   r.bonusGames = impl_->bonusGames;
   r.freeSpins = impl_->freeSpins;
