@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotSimulation.h"
 #include "platform/core/Log.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -111,6 +114,32 @@ TEST(SimulateDrives, AFeatureTheThemeLacksStopsTheRun) {
     EXPECT_FALSE(r.ok()) << c.theme << " " << c.feature;
     EXPECT_EQ(r.rounds, 0u) << c.theme << " " << c.feature;
   }
+}
+
+// A window nobody closes, shown while a spin runs: the full game fails the
+// round after the stall time and names what it waits on.
+TEST(SimulateDrives, ARoundInWhichNothingMovesFailsTheRun) {
+  QuietLog quiet;
+  SlotSimulationSetup setup;
+  setup.themeId = "theme_fixtureplain";
+  setup.full = true;
+  setup.stallSeconds = 20;
+  SlotSimulation sim(setup);
+  ASSERT_TRUE(sim.ok()) << sim.result().error;
+  sim.Run(3);
+  ASSERT_TRUE(sim.result().ok()) << sim.result().error;
+  auto stray = std::make_shared<ui::Window>();
+  const int handle = SlotEvent::RegisterEvent("spin-stop", [stray](const UniValue&) { stray->Show(); });
+  const double before = sim.world().time().time();
+  sim.Run(3);
+  SlotEvent::RemoveEvent("spin-stop", handle);
+  const SlotSimulationResult r = sim.result();
+  EXPECT_EQ(r.rounds, 3u);
+  EXPECT_NE(r.error.find("stalled round"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("1 open window"), std::string::npos) << r.error;
+  // Stopped at the stall time, not at the hour bound.
+  EXPECT_LT(sim.world().time().time() - before, 60.0);
+  stray->Hide();
 }
 
 // Booked credits land under their kind and in the feature's paid figure.
