@@ -15,6 +15,7 @@
 #include "ThemeGame/SlotGame/SlotCollect.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SlotSimulation.h"
+#include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameTheme.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/tween/TweenClock.h"
@@ -127,7 +128,11 @@ bool SlotSimulation::ForceFeature() {
     return false;
   }
   const bool economy = g._isNewStrategy || (SlotPlayer::Inst() && SlotPlayer::Inst()->_isVip);
-  if (d.kind == "free") {
+  // The target-set path forces the free game of its "big_win" set; without
+  // it (or without free games) the switch would be ignored.
+  const bool canFree = !g._freeGameList.empty() &&
+                       (economy || (g._controller && g._controller->_targets.count("big_win") > 0));
+  if (d.kind == "free" && canFree) {
     SlotDB::Inst("default").SetBool(kForceFreeFlag, true);
     ++result_.forced;
     return true;
@@ -137,9 +142,10 @@ bool SlotSimulation::ForceFeature() {
     ++result_.forced;
     return true;
   }
-  result_.error =
-      setup_.themeId + " cannot be forced into " + setup_.forceFeature +
-      (d.kind == "respin" ? ": its outcome generator plays no respin game" : ": it has no such feature");
+  result_.error = setup_.themeId + " cannot be forced into " + setup_.forceFeature +
+                  (d.kind == "respin" ? ": its outcome generator plays no respin game"
+                   : d.kind == "free" ? ": it has no free game its outcome generator can be made to draw"
+                                      : ": it has no such feature");
   return false;
 }
 

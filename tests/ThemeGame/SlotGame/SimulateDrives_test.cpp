@@ -101,11 +101,9 @@ TEST(SimulateDrives, AFeatureTheThemeLacksStopsTheRun) {
     const char* theme;
     const char* feature;
   };
-  const Case cases[] = {{"theme_fixtureplain", "respin"},
-                        {"theme_fixtureplain", "meter"},
-                        {"theme_fixturemeter", "meter:nosuch"},
-                        {"theme_fixtureplain", "bonus"},
-                        {"theme_fixtureplain", "free:x"}};
+  const Case cases[] = {{"theme_fixtureplain", "respin"},       {"theme_fixtureplain", "meter"},
+                        {"theme_fixturemeter", "meter:nosuch"}, {"theme_fixtureplain", "bonus"},
+                        {"theme_fixturequickfire", "free"},     {"theme_fixtureplain", "free:x"}};
   for (const Case& c : cases) {
     SlotSimulationSetup setup;
     setup.themeId = c.theme;
