@@ -187,6 +187,8 @@ SlotSimulation::SlotSimulation(SlotSimulationSetup setup)
 }
 
 SlotSimulation::~SlotSimulation() {
+  // Its event handler goes while the event bus is the game's.
+  drive_.reset();
   // The game's singletons may hold the World's services: they go first.
   if (impl_) impl_->worldExtras.reset();
   if (impl_) impl_->bot.reset();
@@ -455,13 +457,13 @@ SlotSimulationResult SlotSimulation::result() const {
   r.respinRounds = c.respinRounds;
   r.respinCoins = c.respinCoins;
   r.respinPay = c.respinPay;
-  // What the bindings before a restart counted.
-  RetiredCounts(r);
-  r.ledgerExact = r.startCoins - r.bets + r.wins + r.rewards == r.endCoins;
   r.jackpots = impl_->jackpots;
   r.bonusGames = impl_->bonusGames;
   r.freeSpins = impl_->freeSpins;
   r.features = FeatureStats::Inst().data();
+  // What the bindings before a restart counted.
+  RetiredCounts(r);
+  r.ledgerExact = r.startCoins - r.bets + r.wins + r.rewards == r.endCoins;
   return r;
 }
 

@@ -168,6 +168,8 @@ class SlotSimulation {
   bool ForceFeature();
   bool SwitchBet();
   void VisitBet(uint64_t bet);
+  // Books the record wins since the last spin's start to the free spins when that spin was free.
+  void CloseSpinSegment();
   bool Restart();
   // The meters' state and the theme's stored keys, as text: all of it, or
   // only what belongs to `bet`.

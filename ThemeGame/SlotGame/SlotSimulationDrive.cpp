@@ -5,10 +5,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <any>
 #include <map>
 #include <string>
 
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
+#include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 #include "ThemeGame/SlotGame/SlotBet.h"
@@ -30,6 +33,7 @@ constexpr size_t kMismatchNotes = 5;
 }  // namespace
 
 struct SlotSimulation::Drive {
+  ~Drive();
   std::string kind;  // respin, free, bonus, meter
   std::string type;  // the meter's type; empty: the first
   // Each bet's digest when the game last left it.
@@ -37,6 +41,11 @@ struct SlotSimulation::Drive {
   // What bindings retired by a restart counted.
   HeadlessUiBinding::Ledger ledger;
   HeadlessUiBinding::Counters counters;
+  // What the free spins won: the record wins from a free spin's start to the next spin's.
+  num::BigInt freeWins;
+  num::BigInt segmentStart;
+  bool inFreeSpin = false;
+  int spinHandle = -1;
   // The stall watch.
   double still = 0;
   uint64_t taps = 0;
@@ -44,12 +53,33 @@ struct SlotSimulation::Drive {
   int openWindows = 0;
 };
 
+SlotSimulation::Drive::~Drive() {
+  if (spinHandle >= 0) SlotEvent::RemoveEvent("spin", spinHandle);
+}
+
+void SlotSimulation::CloseSpinSegment() {
+  Drive& d = *drive_;
+  if (!active_) return;
+  const num::BigInt& now = active_->ledger().wins;
+  if (d.inFreeSpin) d.freeWins += now - d.segmentStart;
+  d.segmentStart = now;
+  d.inFreeSpin = false;
+}
+
 bool SlotSimulation::BootDrives() {
   drive_ = std::make_shared<Drive>();
   Drive& d = *drive_;
   const SlotSimulationSetup& s = setup_;
   result_.drives = !s.forceFeature.empty() || s.betSwitchEvery > 0 || s.restartEvery > 0;
   result_.forceFeature = s.forceFeature;
+  if (result_.drives) {
+    d.spinHandle = SlotEvent::RegisterEvent("spin", [this](const std::any& data) {
+      const auto* e = std::any_cast<TaskEvent>(&data);
+      if (!e || (e->_type != "time" && e->_type != "free")) return;
+      CloseSpinSegment();
+      drive_->inFreeSpin = e->_type == "free";
+    });
+  }
   if (!s.forceFeature.empty()) {
     const size_t colon = s.forceFeature.find(':');
     d.kind = s.forceFeature.substr(0, colon);
@@ -196,6 +226,7 @@ bool SlotSimulation::Restart() {
   d.counters.respinCoins += c.respinCoins;
   d.counters.respinPay += c.respinPay;
   d.counters.levelUps += c.levelUps;
+  CloseSpinSegment();
   active_ = nullptr;
   binding_.reset();
   // Leaving saves; loading reads it all back from the data directory.
@@ -275,6 +306,22 @@ bool SlotSimulation::WatchStall(uint64_t taps, bool spinning, int openWindows) {
 void SlotSimulation::RetiredCounts(SlotSimulationResult& r) const {
   if (!drive_) return;
   const Drive& d = *drive_;
+  if (r.drives) {
+    // The engine's own features the theme has, beside what it publishes, with their shares.
+    const SlotGame* g = SlotGame::Inst();
+    if (g && g->_RESPIN >= 0) {
+      FeatureStats::Feature& respin = r.features["respin game"];
+      respin.counts[FeatureStats::kTriggers] = r.respinGames + d.counters.respinGames;
+      respin.coins[FeatureStats::kWon] = r.respinPay + d.counters.respinPay;
+    }
+    if (g && !g->_freeGameList.empty()) {
+      FeatureStats::Feature& free = r.features["free game"];
+      free.counts[FeatureStats::kTriggers] = r.freeGames + d.counters.freeGames;
+      num::BigInt freeWins = d.freeWins;
+      if (d.inFreeSpin && active_) freeWins += active_->ledger().wins - d.segmentStart;
+      free.coins[FeatureStats::kWon] = freeWins;
+    }
+  }
   r.bets += d.ledger.bets;
   r.wins += d.ledger.wins;
   r.freeGames += d.counters.freeGames;

@@ -54,6 +54,16 @@ TEST(SimulateDrives, AFeatureForcedOnEverySpinTriggersOnEverySpin) {
     if (f == "respin") {
       EXPECT_GE(r.respinGames, r.forced);
     }
+    // The engine's features show beside the themes' with their triggers and what they won.
+    if (f == "respin") {
+      EXPECT_EQ(Count(r, "respin game", FeatureStats::kTriggers), r.respinGames);
+      EXPECT_EQ(r.features.at("respin game").coins.at(FeatureStats::kWon), r.respinPay);
+    }
+    if (f == "free") {
+      EXPECT_EQ(Count(r, "free game", FeatureStats::kTriggers), r.freeGames);
+      EXPECT_GT(r.features.at("free game").coins.at(FeatureStats::kWon), num::BigInt(0));
+      EXPECT_LE(r.features.at("free game").coins.at(FeatureStats::kWon), r.wins);
+    }
     if (f == "respin" && c.every == 1) {
       EXPECT_EQ(r.respinGames, kRounds);
     }
