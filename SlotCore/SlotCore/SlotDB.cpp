@@ -5,6 +5,7 @@
 // [SECTION] sources · [SECTION] store operations · [SECTION] M hooks
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -30,7 +31,15 @@ struct SlotDBState {
   // Why the body being read was marked damaged; the first reason wins.
   std::string damageReason;
   core::Prng salts{core::EntropyWord()};
+  SlotDB* last = nullptr;
 };
+
+// Shapes are unique across stores and threads, so a key resolved against a
+// store that is gone never matches the store made in its place.
+std::atomic<uint64_t> gShapes{1};
+uint64_t NewShape() {
+  return gShapes.fetch_add(1, std::memory_order_relaxed);
+}
 
 SlotDBState& State() {
   return core::Lazy<SlotDBState>::Inst();
@@ -302,14 +311,21 @@ void SlotDB::WriteUTF8(core::ByteWriter& w, std::string_view text) {
 
 // [SECTION] registry
 
-SlotDB::SlotDB(std::string name) : _db(std::move(name)) {}
+SlotDB::SlotDB(std::string name) : _db(std::move(name)), _intShape(NewShape()) {}
 
 SlotDB& SlotDB::Inst(std::string_view name) {
-  auto& stores = State().stores;
+  SlotDBState& st = State();
+  // Callers mostly ask for the same store again; stores live as long as the state.
+  if (st.last && st.last->_db == name) return *st.last;
+  auto& stores = st.stores;
   auto it = stores.find(name);
-  if (it != stores.end()) return *it->second;
+  if (it != stores.end()) {
+    st.last = it->second.get();
+    return *st.last;
+  }
   auto& store = stores.emplace(std::string(name), std::make_unique<SlotDB>(std::string(name))).first->second;
   store->Load();
+  st.last = store.get();
   return *store;
 }
 
@@ -345,6 +361,7 @@ void PutRead(M& map, std::string&& key, V&& v) {
 }  // namespace
 
 void SlotDB::Load() {
+  _intShape = NewShape();
   _intDB.clear();
   _stringDB.clear();
   _uint64DB.clear();
@@ -353,6 +370,7 @@ void SlotDB::Load() {
   source_.Read(
       _db, [this](core::ByteReader& r, int32_t version, int32_t salt) { ReadBody(r, version, salt); },
       kStoreVersion);
+  _intShape = NewShape();
 }
 
 bool SlotDB::Empty() const {
@@ -485,20 +503,25 @@ bool SlotDBSource::MaySave(const std::string& file) const {
 
 namespace {
 
+// True when the key was new.
 template <class M>
-void SetIn(M& map, std::string_view key, typename M::mapped_type v) {
+bool SetIn(M& map, std::string_view key, typename M::mapped_type v) {
   auto it = map.find(key);
   if (it != map.end()) {
     it->second = std::move(v);
-  } else {
-    map.emplace(std::string(key), std::move(v));
+    return false;
   }
+  map.emplace(std::string(key), std::move(v));
+  return true;
 }
 
+// True when the key was there.
 template <class M>
-void EraseIn(M& map, std::string_view key) {
+bool EraseIn(M& map, std::string_view key) {
   auto it = map.find(key);
-  if (it != map.end()) map.erase(it);
+  if (it == map.end()) return false;
+  map.erase(it);
+  return true;
 }
 
 }  // namespace
@@ -508,13 +531,13 @@ int32_t SlotDB::GetInt(std::string_view key, int32_t def) const {
   return it == _intDB.end() ? def : it->second;
 }
 void SlotDB::SetInt(std::string_view key, int32_t v) {
-  SetIn(_intDB, key, v);
+  if (SetIn(_intDB, key, v)) _intShape = NewShape();
 }
 bool SlotDB::HasInt(std::string_view key) const {
   return _intDB.find(key) != _intDB.end();
 }
 void SlotDB::RemoveInt(std::string_view key) {
-  EraseIn(_intDB, key);
+  if (EraseIn(_intDB, key)) _intShape = NewShape();
 }
 
 bool SlotDB::GetBool(std::string_view key, bool def) const {
@@ -523,7 +546,36 @@ bool SlotDB::GetBool(std::string_view key, bool def) const {
   return it->second == 1;
 }
 void SlotDB::SetBool(std::string_view key, bool v) {
-  SetIn(_intDB, key, v ? 1 : 0);
+  if (SetIn(_intDB, key, v ? 1 : 0)) _intShape = NewShape();
+}
+
+int32_t* SlotDB::Resolve(const IntKey& key) const {
+  if (key.store_ != this || key.shape_ != _intShape) {
+    auto it = _intDB.find(key.key_);
+    key.slot_ = it == _intDB.end() ? nullptr : const_cast<int32_t*>(&it->second);
+    key.store_ = this;
+    key.shape_ = _intShape;
+  }
+  return key.slot_;
+}
+int32_t SlotDB::GetInt(const IntKey& key, int32_t def) const {
+  const int32_t* v = Resolve(key);
+  return v ? *v : def;
+}
+void SlotDB::SetInt(const IntKey& key, int32_t v) {
+  if (int32_t* slot = Resolve(key)) {
+    *slot = v;
+  } else {
+    SetInt(key.key_, v);
+  }
+}
+bool SlotDB::GetBool(const IntKey& key, bool def) const {
+  const int32_t* v = Resolve(key);
+  if (!v || *v == -1) return def;
+  return *v == 1;
+}
+void SlotDB::SetBool(const IntKey& key, bool v) {
+  SetInt(key, v ? 1 : 0);
 }
 
 uint64_t SlotDB::GetLong(std::string_view key, uint64_t def) const {
@@ -580,7 +632,7 @@ bool SlotDB::HasBigInteger(std::string_view key) const {
 }
 
 void SlotDB::Remove(std::string_view key) {
-  EraseIn(_intDB, key);
+  if (EraseIn(_intDB, key)) _intShape = NewShape();
   EraseIn(_stringDB, key);
   EraseIn(_uint64DB, key);
   EraseIn(_floatDB, key);

@@ -226,6 +226,26 @@ class SlotDB {
 
   // ---- Store operations (memory only; getters never fail) ----
 
+  // An int (or bool) key looked up once: reads and writes through it go
+  // straight to the entry until an int entry of the store is added or
+  // removed, or the store is read again. A key belongs to one thread.
+  class IntKey {
+   public:
+    explicit IntKey(std::string key) : key_(std::move(key)) {}
+    const std::string& key() const { return key_; }
+
+   private:
+    friend class SlotDB;
+    std::string key_;
+    mutable const SlotDB* store_ = nullptr;
+    mutable uint64_t shape_ = 0;
+    mutable int32_t* slot_ = nullptr;
+  };
+  int32_t GetInt(const IntKey& key, int32_t def = 0) const;
+  void SetInt(const IntKey& key, int32_t v);
+  bool GetBool(const IntKey& key, bool def = false) const;
+  void SetBool(const IntKey& key, bool v);
+
   int32_t GetInt(std::string_view key, int32_t def = 0) const;
   void SetInt(std::string_view key, int32_t v);
   bool HasInt(std::string_view key) const;
@@ -289,8 +309,12 @@ class SlotDB {
   void ReadBody(core::ByteReader& r, int32_t version, int32_t salt);
   void WriteBody(core::ByteWriter& w, int32_t salt) const;
   bool Empty() const;
+  // The entry of an int key, or null; resolved again after a change of shape.
+  int32_t* Resolve(const IntKey& key) const;
 
   std::string _db;
+  // Changes whenever an int entry is added or removed.
+  uint64_t _intShape = 0;
   Map<int32_t> _intDB;
   Map<std::string> _stringDB;
   Map<uint64_t> _uint64DB;

@@ -113,9 +113,11 @@ void SlotPlayer::UpdateGold(const num::BigInt& delta, bool add) {
   } else {
     _gold -= delta;
   }
-  core::Log::Info("coin changed" + delta.ToString());
+  // Every spin passes here: the line is made only when it is kept.
+  if (core::Log::MinLevel() <= core::LogLevel::Info) core::Log::Info("coin changed" + delta.ToString());
   SaveGold();
-  SlotEvent::Trigger("gold-changed", UniValue(delta));
+  thread_local const SlotEvent::Name goldChanged("gold-changed");
+  SlotEvent::Trigger(goldChanged, UniValue(delta));
 }
 
 void SlotPlayer::SetGold(const num::BigInt& gold) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "SlotCore/SlotCore/SlotTools.h"
@@ -37,6 +38,77 @@ int UnitForDigitLimit(const num::BigInt& number, int significantDigits) {
   return 0;
 }
 
+int DecimalDigits(uint64_t x) {
+  int n = 1;
+  while (x >= 10) {
+    x /= 10;
+    ++n;
+  }
+  return n;
+}
+
+// "1,234,567" of a non-negative amount.
+std::string Grouped(uint64_t v) {
+  const std::string plain = std::to_string(v);
+  std::string out;
+  out.reserve(plain.size() + plain.size() / 3);
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (i > 0 && (plain.size() - i) % 3 == 0) out += ',';
+    out += plain[i];
+  }
+  return out;
+}
+
+// FormatGoldUnit of an amount of 0 to 2^64 - 1 in machine arithmetic, to the
+// same text: the coin counters format one every frame of a roll. Empty for
+// a unit past 10^18, which the general form handles.
+std::string FormatGoldUnit64(uint64_t v, uint16_t decimalPlaces, int significantDigits) {
+  static constexpr std::array<uint64_t, 7> kPow = {1ULL,
+                                                   1000ULL,
+                                                   1000000ULL,
+                                                   1000000000ULL,
+                                                   1000000000000ULL,
+                                                   1000000000000000ULL,
+                                                   1000000000000000000ULL};
+  constexpr int kLastPow = static_cast<int>(kPow.size()) - 1;
+  int unit = 0;
+  if (significantDigits < 1) {
+    // Every power past the table is above any 64-bit amount.
+    while (unit < kLastUnit && unit < kLastPow && v >= kPow[static_cast<size_t>(unit) + 1])
+      ++unit;
+  } else if (DecimalDigits(v) > significantDigits) {
+    for (int i = 1; i <= kLastUnit; ++i) {
+      const uint64_t q = i <= kLastPow ? v / kPow[static_cast<size_t>(i)] : 0;
+      if (DecimalDigits(q) <= significantDigits) {
+        unit = i;
+        break;
+      }
+    }
+  }
+  if (unit > kLastPow) return {};
+  const uint64_t d = kPow[static_cast<size_t>(unit)];
+  const uint64_t q = v / d;
+  const uint64_t r = v % d;
+  std::string text = Grouped(q);
+  if (r > 0) {
+    const int n = std::min<int>(decimalPlaces, DecimalDigits(r));
+    if (n >= 1) {
+      uint64_t scale = 1;
+      for (int k = 0; k < n; ++k)
+        scale *= 10;
+      // r < d <= 10^18 and scale <= 10^18: the product fits 128 bits, the quotient 64.
+      const auto frac = static_cast<uint64_t>(static_cast<unsigned __int128>(r) * scale / d);
+      std::string decimals = std::to_string(frac);
+      if (decimals.size() < static_cast<size_t>(n))
+        decimals.insert(0, static_cast<size_t>(n) - decimals.size(), '0');
+      text += '.';
+      text += decimals;
+    }
+  }
+  text += SlotTools::Units[static_cast<size_t>(unit)];
+  return text;
+}
+
 }  // namespace
 
 std::string SlotTools::FormatGold(const num::BigInt& v) {
@@ -53,6 +125,10 @@ std::string SlotTools::FormatGold(const num::BigInt& v) {
 
 std::string SlotTools::FormatGoldUnit(const num::BigInt& number, uint16_t decimalPlaces,
                                       int significantDigits) {
+  if (number.Sign() >= 0 && number.FitsUInt64()) {
+    std::string text = FormatGoldUnit64(number.ToUInt64(), decimalPlaces, significantDigits);
+    if (!text.empty()) return text;
+  }
   int unit = 0;
   if (significantDigits < 1) {
     while (unit < kLastUnit && number >= PowerOf1000(unit + 1))

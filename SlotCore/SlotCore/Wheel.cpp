@@ -1,5 +1,7 @@
 #include "SlotCore/SlotCore/Wheel.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -42,7 +44,7 @@ void Wheel::SetWeights(std::vector<int32_t> ws, int32_t total, uint16_t pointerI
   ItemListener listener = setItemListener;
   int32_t index = 0;
   auto visit = [&](int j) {
-    ui::Ptr<ui::Object> item = ui::Alive(root) ? root->FindChild("n" + std::to_string(j)) : nullptr;
+    ui::Ptr<ui::Object> item = ui::Alive(root) ? root->FindChild(fmt::format("n{}", j)) : nullptr;
     listener(*this, item, index++);
   };
   for (int j = pointerIdx; j <= count; ++j)

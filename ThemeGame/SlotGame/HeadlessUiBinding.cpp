@@ -31,6 +31,16 @@ constexpr SlotUIMSG kAnsweredAtOnce[] = {
 };
 constexpr size_t kScreenBound = 2;
 
+// The events every spin raises, resolved once per thread.
+struct Names {
+  SlotEvent::Name spin{"spin"};
+  SlotEvent::Name spinEnd{"spinEnd"};
+};
+Names& Events() {
+  thread_local Names names;
+  return names;
+}
+
 std::span<const SlotUIMSG> AnsweredAtOnce(HeadlessUiBinding::Mode mode) {
   std::span<const SlotUIMSG> all(kAnsweredAtOnce);
   return mode == HeadlessUiBinding::Mode::Full ? all : all.subspan(kScreenBound);
@@ -157,7 +167,7 @@ void HeadlessUiBinding::StartSpin() {
   outOfCoins_ = false;
   RecordSpin(bought);
   SlotUIMaster::Inst().Trigger(SlotUIMSG::SPIN_STARTED);
-  SlotEvent::Trigger("spin", UniValue(++spinCount_));
+  SlotEvent::Trigger(Events().spin, UniValue(++spinCount_));
   // Nothing rolls without reels on a screen: they have stopped.
   if (game_._reels.empty()) game_.OnReelDone();
 }
@@ -166,9 +176,9 @@ void HeadlessUiBinding::RecordSpin(bool bought) {
   const std::shared_ptr<SlotWin_> record = game_.GetSlotWin();
   if (!record) return;
   // The spin evaluated its grid before the reels roll: the records hold every result it pays.
-  if (!bought && !record->_isFreeSpin) ledger_.bets += num::BigInt(game_.GetBet());
+  if (!bought && !record->_isFreeSpin) ledger_.bets += game_.GetBet();
   for (const auto& [kind, result] : record->_wins)
-    ledger_.wins += num::BigInt(result._totalWin);
+    ledger_.wins += result._totalWin;
 }
 
 void HeadlessUiBinding::StartRespinGame() {
@@ -176,8 +186,8 @@ void HeadlessUiBinding::StartRespinGame() {
   // The script is the respin game's record: every coin it lands is paid.
   for (const GoldFrame& frame : master._frames) {
     for (uint64_t gold : frame._golds) {
-      ledger_.wins += num::BigInt(gold);
-      counters_.respinPay += num::BigInt(gold);
+      ledger_.wins += gold;
+      counters_.respinPay += gold;
       ++counters_.respinCoins;
     }
   }
@@ -237,7 +247,7 @@ void HeadlessUiBinding::OnSpinComplete() {
     listener();
     return;
   }
-  SlotEvent::Trigger("spinEnd", UniValue());
+  SlotEvent::Trigger(Events().spinEnd, UniValue());
   spinning_ = false;
   ++spinsEnded_;
   SlotUIMaster::Inst().Trigger(SlotUIMSG::SPIN_STOPPED);

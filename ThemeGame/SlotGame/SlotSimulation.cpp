@@ -171,6 +171,10 @@ struct SlotSimulation::Impl {
   uint64_t jackpots = 0;
   uint64_t bonusGames = 0;
   uint64_t freeSpins = 0;
+  // The ledger's wins before the round and the round's win, kept so their
+  // digits are reused from round to round.
+  num::BigInt winsBefore;
+  num::BigInt won;
 
   ~Impl() {
     if (dataDir.empty()) return;
@@ -386,7 +390,9 @@ bool SlotSimulation::Settle(int maxFrames) {
 bool SlotSimulation::PlayRound() {
   if (!BetweenRounds()) return false;
   HeadlessUiBinding& b = *active_;
-  const num::BigInt winsBefore = b.ledger().wins + FeaturePaid();
+  num::BigInt& winsBefore = impl_->winsBefore;
+  winsBefore = b.ledger().wins;
+  winsBefore += FeaturePaid();
   if (setup_.full) {
     ScreenBot& bot = *impl_->bot;
     const uint64_t endedBefore = bot.spinsEnded();
@@ -428,8 +434,11 @@ bool SlotSimulation::PlayRound() {
 bool SlotSimulation::CountRound(const num::BigInt& winsBefore) {
   HeadlessUiBinding& b = *active_;
   ++result_.rounds;
-  const num::BigInt won = b.ledger().wins + FeaturePaid() - winsBefore;
-  if (won > num::BigInt(0)) {
+  num::BigInt& won = impl_->won;
+  won = b.ledger().wins;
+  won += FeaturePaid();
+  won -= winsBefore;
+  if (won.Sign() > 0) {
     ++result_.hits;
     const double multiple = won.ToDouble() / static_cast<double>(result_.bet);
     result_.winMultipleSum += multiple;

@@ -89,7 +89,8 @@ void SpinPipeline::DestroyAll() {
 
 void SpinPipeline::setTotalWin(uint64_t value) {
   _totalWin = value;
-  SlotEvent::Trigger("win-update-total", UniValue(value));
+  thread_local const SlotEvent::Name winUpdateTotal("win-update-total");
+  SlotEvent::Trigger(winUpdateTotal, UniValue(value));
 }
 
 void SpinPipeline::OnWin(uint64_t w, bool add) {

@@ -86,10 +86,10 @@ void BM_BusyFrame(benchmark::State& state) {
     a.alpha = 0;
     b.time = 1.0;
     b.alpha = 1;
-    t->AddTrack({"o3", ui::Transition::Prop::Alpha, {a, b}});
+    t->AddTrack({"o3", ui::Transition::Prop::Alpha, {a, b}, {}});
     a.pos = {0, 0};
     b.pos = {100, 100};
-    t->AddTrack({"o4", ui::Transition::Prop::Position, {a, b}});
+    t->AddTrack({"o4", ui::Transition::Prop::Position, {a, b}, {}});
     t->SetLabel("mid", 0.5);
     t->SetHook("mid", [] {});
     t->Play({}, -1);

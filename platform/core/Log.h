@@ -40,20 +40,25 @@ class Log {
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
   static void Write(LogLevel level, std::string_view text);
 
+  // A line below the minimum level is not even formatted.
   template <class... Args>
   static void Debugf(fmt::format_string<Args...> f, Args&&... args) {
+    if (LogLevel::Debug < MinLevel()) return;
     Debug(fmt::format(f, std::forward<Args>(args)...));
   }
   template <class... Args>
   static void Infof(fmt::format_string<Args...> f, Args&&... args) {
+    if (LogLevel::Info < MinLevel()) return;
     Info(fmt::format(f, std::forward<Args>(args)...));
   }
   template <class... Args>
   static void Warningf(fmt::format_string<Args...> f, Args&&... args) {
+    if (LogLevel::Warning < MinLevel()) return;
     Warning(fmt::format(f, std::forward<Args>(args)...));
   }
   template <class... Args>
   static void Errorf(fmt::format_string<Args...> f, Args&&... args) {
+    if (LogLevel::Error < MinLevel()) return;
     Error(fmt::format(f, std::forward<Args>(args)...));
   }
 

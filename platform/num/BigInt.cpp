@@ -96,6 +96,8 @@ std::uint64_t BigInt::ToUInt64() const {
 }
 
 double BigInt::ToDouble() const {
+  // The conversion of a 64-bit integer rounds to nearest, ties to even, too.
+  if (FitsInt64()) return static_cast<double>(mpz_get_si(v_.get_mpz_t()));
   long exponent = 0;
   const double mag = RoundToBits(v_, std::numeric_limits<double>::digits, exponent);
   // ldexp saturates to inf; clamp the exponent so a huge one stays an int.
@@ -104,6 +106,7 @@ double BigInt::ToDouble() const {
 }
 
 float BigInt::ToFloatSingle() const {
+  if (FitsInt64()) return static_cast<float>(mpz_get_si(v_.get_mpz_t()));
   long exponent = 0;
   const double mag = RoundToBits(v_, std::numeric_limits<float>::digits, exponent);
   // mag has at most 25 bits, so scaling in double and narrowing is exact until

@@ -84,6 +84,17 @@ class BigInt {
     v_ *= o.v_;
     return *this;
   }
+  // In place, without a BigInt made of the integer first.
+  template <std::integral T>
+  BigInt& operator+=(T o) {
+    v_ += Native(o);
+    return *this;
+  }
+  template <std::integral T>
+  BigInt& operator-=(T o) {
+    v_ -= Native(o);
+    return *this;
+  }
   BigInt& operator/=(const BigInt& o);
   BigInt& operator%=(const BigInt& o);
 

@@ -10,6 +10,7 @@
 // by value, no co_await inside ?: or initialiser lists.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -43,7 +44,16 @@ struct JoinState {
   }
 };
 
+// Coroutine frames come from per-thread free lists by size class: the spin's
+// chain starts a task for every step, and the frames of one step are the
+// frames of the next.
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* frame, std::size_t size) noexcept;
+
 struct PromiseBase {
+  static void* operator new(std::size_t size) { return AllocateFrame(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept { FreeFrame(frame, size); }
+
   Context ctx;
   std::coroutine_handle<> continuation;
   JoinState* join = nullptr;

@@ -1,6 +1,8 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -41,7 +43,16 @@ V& FindOrAdd(OrderedList<K, V>& list, std::string_view key) {
   return list.back().second;
 }
 
+// Shapes are unique across states and threads, so a name resolved against a
+// state that is gone never matches the one made in its place.
+std::atomic<uint64_t> gShapes{1};
+uint64_t NewShape() {
+  return gShapes.fetch_add(1, std::memory_order_relaxed);
+}
+
 struct State {
+  // Changes whenever a table is added to or dropped from a live map, or a name is suppressed.
+  uint64_t shape = NewShape();
   Tables<SlotEvent::ValueHandler> eventCallbacks;
   Tables<SlotEvent::ObjectHandler> eventCallbacks2;
   Tables<SlotEvent::ObjectHandler> pendingEventCallbacks2;
@@ -67,7 +78,10 @@ State& S() {
 template <class H>
 TablePtr<H>& TableOf(Tables<H>& tables, std::string_view e) {
   auto it = tables.find(e);
-  if (it == tables.end()) it = tables.emplace(std::string(e), std::make_shared<Table<H>>()).first;
+  if (it == tables.end()) {
+    it = tables.emplace(std::string(e), std::make_shared<Table<H>>()).first;
+    S().shape = NewShape();
+  }
   return it->second;
 }
 
@@ -80,7 +94,10 @@ void RemoveHandles(Tables<H>& tables, const std::string& e, const std::vector<in
     auto pos = std::find_if(table.begin(), table.end(), [h](const Entry<H>& en) { return en.handle == h; });
     if (pos != table.end()) table.erase(pos);
   }
-  if (table.empty()) tables.erase(it);
+  if (table.empty()) {
+    tables.erase(it);
+    S().shape = NewShape();
+  }
 }
 
 void MergePending(State& s) {
@@ -91,6 +108,7 @@ void MergePending(State& s) {
       live->second->insert(live->second->end(), pending->begin(), pending->end());
     } else {
       s.eventCallbacks2.emplace(name, pending);
+      s.shape = NewShape();
     }
   }
   s.pendingEventCallbacks2.clear();
@@ -121,6 +139,15 @@ struct DepthGuard {
 };
 
 template <class H, class D>
+void RunTable(TablePtr<H> table, const D& data) {
+  // By index with the count re-read: handlers may grow or shrink the table.
+  for (size_t i = 0; i < table->size(); ++i) {
+    std::shared_ptr<const H> fn = (*table)[i].fn;
+    if (*fn) (*fn)(data);
+  }
+}
+
+template <class H, class D>
 void Dispatch(Tables<H> State::*live, std::string_view e, const D& data) {
   State& s = S();
   MergePending(s);
@@ -129,12 +156,13 @@ void Dispatch(Tables<H> State::*live, std::string_view e, const D& data) {
   if (s.events.find(e) != s.events.end()) return;
   auto it = (s.*live).find(e);
   if (it == (s.*live).end()) return;
-  TablePtr<H> table = it->second;
-  // By index with the count re-read: handlers may grow or shrink the table.
-  for (size_t i = 0; i < table->size(); ++i) {
-    std::shared_ptr<const H> fn = (*table)[i].fn;
-    if (*fn) (*fn)(data);
-  }
+  RunTable(it->second, data);
+}
+
+template <class H>
+const void* FindTable(const Tables<H>& tables, std::string_view e) {
+  auto it = tables.find(e);
+  return it == tables.end() ? nullptr : &it->second;
 }
 
 }  // namespace
@@ -192,6 +220,38 @@ void SlotEvent::Trigger(std::string_view e, const std::any& data) {
   Dispatch(&State::eventCallbacks2, e, data);
 }
 
+void SlotEvent::Resolve(const Name& e) {
+  State& s = S();
+  if (e.shape_ == s.shape) return;
+  e.suppressed_ = s.events.find(e.name_) != s.events.end();
+  e.values_ = FindTable(s.eventCallbacks, e.name_);
+  e.objects_ = FindTable(s.eventCallbacks2, e.name_);
+  e.shape_ = s.shape;
+}
+
+// As Dispatch, with the name's tables resolved after the pending changes are in.
+void SlotEvent::Trigger(const Name& e, const UniValue& data) {
+  State& s = S();
+  if (auto observer = s.observer) observer(e.name_, &data, nullptr);
+  MergePending(s);
+  DepthGuard depth(s);
+  ApplyRemovals(s);
+  Resolve(e);
+  if (e.suppressed_ || !e.values_) return;
+  RunTable(*static_cast<const TablePtr<ValueHandler>*>(e.values_), data);
+}
+
+void SlotEvent::Trigger(const Name& e, const std::any& data) {
+  State& s = S();
+  if (auto observer = s.observer) observer(e.name_, nullptr, &data);
+  MergePending(s);
+  DepthGuard depth(s);
+  ApplyRemovals(s);
+  Resolve(e);
+  if (e.suppressed_ || !e.objects_) return;
+  RunTable(*static_cast<const TablePtr<ObjectHandler>*>(e.objects_), data);
+}
+
 void SlotEvent::SetTriggerObserver(TriggerObserver observer) {
   S().observer = std::move(observer);
 }
@@ -210,4 +270,5 @@ int SlotEvent::DispatchDepth() {
 
 void SlotEvent::SuppressEvent(std::string_view e, std::string_view text) {
   S().events.insert_or_assign(std::string(e), std::string(text));
+  S().shape = NewShape();
 }

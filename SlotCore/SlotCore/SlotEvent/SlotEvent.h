@@ -78,10 +78,29 @@ class SlotEvent {
   // Queues the removal of the tag's handles of event e; the tag keeps its record.
   static void Remove(std::string_view tag, std::string_view e);
 
+  // An event name resolved once: a trigger through it reaches the handler
+  // tables without looking the name up, until a table of any name is added
+  // or dropped. A name belongs to one thread.
+  class Name {
+   public:
+    explicit Name(std::string name) : name_(std::move(name)) {}
+    const std::string& str() const { return name_; }
+
+   private:
+    friend class SlotEvent;
+    std::string name_;
+    mutable uint64_t shape_ = 0;
+    mutable bool suppressed_ = false;
+    mutable const void* values_ = nullptr;
+    mutable const void* objects_ = nullptr;
+  };
+
   // Value form; `data` may be UniValue::Empty().
   static void Trigger(std::string_view e, const UniValue& data);
+  static void Trigger(const Name& e, const UniValue& data);
   // Object form; `data` may be an empty std::any.
   static void Trigger(std::string_view e, const std::any& data);
+  static void Trigger(const Name& e, const std::any& data);
   // Object form with a text, stored as std::string. A template so that the
   // int 0 (a null pointer constant) still goes to the std::any form.
   template <class C>
@@ -111,4 +130,5 @@ class SlotEvent {
   static void RecordOwner(std::string_view tag, int handle, std::string_view e);
   // Triggers of e, in either form, call no handler.
   static void SuppressEvent(std::string_view e, std::string_view text);
+  static void Resolve(const Name& e);
 };

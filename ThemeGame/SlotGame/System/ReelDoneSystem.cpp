@@ -30,6 +30,7 @@
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
+#include "ThemeGame/SlotGame/System/TaskRaise.h"
 #include "ThemeGame/SlotGame/System/WinSystem.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "ThemeGame/Themes/BossBattle/BossBattle.h"
@@ -43,7 +44,7 @@ SlotSpinLinks& SpinLinks() {
 }
 
 void RaiseTask(const char* event, const char* type, const std::string& theme, uint64_t count) {
-  SlotEvent::Trigger(event, std::any(TaskEvent(event, type, theme, count)));
+  RaiseTaskEvent(event, type, theme, count);
 }
 
 }  // namespace
@@ -277,7 +278,8 @@ task::Task<> SlotGame::AfterReelDoneRun() {
     _spinEnd.eventsRaised = true;
     std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
     if (p && p->win != 0 && !sw._isFreeSpin) TriggerWinEvent(GetTotalWin());
-    if (_pureLost && !sw._isFreeSpin) SlotEvent::Trigger("pure_lost", UniValue(GetBet()));
+    thread_local const SlotEvent::Name pureLost("pure_lost");
+    if (_pureLost && !sw._isFreeSpin) SlotEvent::Trigger(pureLost, UniValue(GetBet()));
   }
   if (SlotCoinPigMaster::Inst().TakeFullPopup()) {
     SlotUIMaster::Inst().Trigger(SlotUIMSG::GOLD_NOT_ENOUGH, std::any(int32_t{1}), Rerun());

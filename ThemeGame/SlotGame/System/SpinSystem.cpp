@@ -32,6 +32,7 @@
 #include "ThemeGame/SlotGame/SpinController.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
+#include "ThemeGame/SlotGame/System/TaskRaise.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
@@ -46,7 +47,19 @@ SlotSpinLinks& SpinLinks() {
 }
 
 void RaiseTask(const char* event, const char* type, const std::string& theme, uint64_t count) {
-  SlotEvent::Trigger(event, std::any(TaskEvent(event, type, theme, count)));
+  RaiseTaskEvent(event, type, theme, count);
+}
+
+// The "default" store's keys a spin reads, looked up once per thread.
+struct SpinKeys {
+  SlotDB::IntKey levelUpSpins{"levelup-spin-times"};
+  SlotDB::IntKey testGrid{"Wolk_Tarn_Bedrix"};
+  SlotEvent::Name bet{"bet"};
+  SlotEvent::Name featureSpin{"set-feature-spin"};
+};
+SpinKeys& Keys() {
+  thread_local SpinKeys keys;
+  return keys;
 }
 
 }  // namespace
@@ -91,7 +104,7 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
     --p->spinTime;
     _slotWin->_isFreeSpin = true;
     TriggerFreeSpin();
-    SlotEvent::Trigger("set-feature-spin", UniValue(static_cast<int32_t>(p->spinTime)));
+    SlotEvent::Trigger(Keys().featureSpin, UniValue(static_cast<int32_t>(p->spinTime)));
   } else {
     SlotAudio::Inst().PlayMusic("bg", false, false, true);
     if (!player || player->GetGold() < num::BigInt(bet)) {
@@ -115,7 +128,7 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
     SlotDB& store = SlotDB::Inst("default");
     if (vipRoom || _isNewStrategy) SlotController::Inst().OnSpin();
     player->UpdateExp(exp, true);
-    store.SetInt("levelup-spin-times", store.GetInt("levelup-spin-times") + 1);
+    store.SetInt(Keys().levelUpSpins, store.GetInt(Keys().levelUpSpins) + 1);
     if (!vipRoom) SlotCoinPigMaster::Inst().Update(bet, false);
 
     SlotUIMaster& ui = SlotUIMaster::Inst();
@@ -123,7 +136,7 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
     ui.TriggerGold(-num::BigInt(bet));
     SlotTools::DelayCall(1.0f, [] { SlotUIMaster::Inst().TriggerWin(0, {}, true); });
 
-    SlotEvent::Trigger("bet", UniValue(bet));
+    SlotEvent::Trigger(Keys().bet, UniValue(bet));
     RaiseTask("spin", "time", gameId, 1);
     RaiseTask("spin", "gold", gameId, bet);
     RaiseTask("cost-bet-win", "gold", gameId, bet);
@@ -191,8 +204,8 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
   }
 
   SlotDB& store = SlotDB::Inst("default");
-  if (const int64_t s = store.GetInt("Wolk_Tarn_Bedrix"); s != 0) {
-    store.SetInt("Wolk_Tarn_Bedrix", 0);
+  if (const int64_t s = store.GetInt(Keys().testGrid); s != 0) {
+    store.SetInt(Keys().testGrid, 0);
     std::vector<int> data;
     data.reserve(cells * 3);
     for (int r = 0; r < _row; ++r) {

@@ -26,10 +26,23 @@ std::string ControllerListName(const json::Node& controller) {
 }
 
 // Reads a one-shot switch of the "default" store and clears it.
-bool TakeFlag(SlotDB& db, std::string_view key) {
+bool TakeFlag(SlotDB& db, const SlotDB::IntKey& key) {
   if (!db.GetBool(key, false)) return false;
   db.SetBool(key, false);
   return true;
+}
+
+// The switches every outcome reads, looked up once per thread.
+struct Switches {
+  SlotDB::IntKey free2{"Test_Ani_free2"};
+  SlotDB::IntKey testAni{"Test_Ani"};
+  SlotDB::IntKey testAniFree{"Test_Ani_free"};
+  SlotDB::IntKey forceBigWin{"NewUser_ForceBigWin"};
+  SlotDB::IntKey respin{"plumbox_gravid_fern_47"};
+};
+Switches& Keys() {
+  thread_local Switches keys;
+  return keys;
 }
 
 const std::string kNoGame;
@@ -166,7 +179,7 @@ void TargetController::ProduceWinResult(std::vector<uint16_t>& results) {
   _spinExcludes.clear();
 
   SlotDB& db = SlotDB::Inst("default");
-  _free2 = TakeFlag(db, "Test_Ani_free2");
+  _free2 = TakeFlag(db, Keys().free2);
   const bool economy = (_links.isVip != nullptr && *_links.isVip) ||
                        (_links.isNewStrategy != nullptr && *_links.isNewStrategy);
   if (economy) {
@@ -174,6 +187,16 @@ void TargetController::ProduceWinResult(std::vector<uint16_t>& results) {
   } else {
     TargetSetPath(results, _free2);
   }
+}
+
+TargetController::TargetSets::iterator TargetController::CurrentSet() {
+  if (_setsOf != &_targets || _setsSize != _targets.size() || _setName != _currentTarget) {
+    _set = _targets.find(_currentTarget);
+    _setName = _currentTarget;
+    _setsSize = _targets.size();
+    _setsOf = &_targets;
+  }
+  return _set;
 }
 
 void TargetController::MustWin(std::vector<uint16_t>& results) {
@@ -211,7 +234,7 @@ void TargetController::TargetSetPath(std::vector<uint16_t>& results, bool free2)
   const Target* target = nullptr;
   TargetType kind = TargetType::LOST;
 
-  const auto current = _currentTarget.empty() ? _targets.end() : _targets.find(_currentTarget);
+  const auto current = _currentTarget.empty() ? _targets.end() : CurrentSet();
   const bool missing = current == _targets.end();
   if (missing) {
     SlotTools::SlotLog("ts", "type: ts,t: " + _currentTarget + ",s: " + std::to_string(_targets.size()) +
@@ -237,8 +260,15 @@ void TargetController::TargetSetPath(std::vector<uint16_t>& results, bool free2)
   // A retrigger is drawn one time in ten.
   if (freeSpin && kind == TargetType::FREE && SlotRandom::GetSlotRandom() > 0.1f) kind = TargetType::MUST_WIN;
 
-  const auto bigWinIt = _targets.find(kBigWinSet);
-  const std::vector<Target>* bigWin = bigWinIt == _targets.end() ? nullptr : &bigWinIt->second;
+  Switches& keys = Keys();
+  const bool testAni = !missing && db.GetBool(keys.testAni, false);
+  const bool testAniFree = TakeFlag(db, keys.testAniFree);
+  // Looked up only when a switch or a must-win needs it.
+  const std::vector<Target>* bigWin = nullptr;
+  if (testAni || (!missing && free2) || testAniFree || isMustWin) {
+    const auto bigWinIt = _targets.find(kBigWinSet);
+    bigWin = bigWinIt == _targets.end() ? nullptr : &bigWinIt->second;
+  }
   // The forced free game is entry 1 of "big_win"; a shorter set stands in with what it has.
   const auto forceFree = [&] {
     if (bigWin == nullptr || bigWin->empty()) {
@@ -250,7 +280,7 @@ void TargetController::TargetSetPath(std::vector<uint16_t>& results, bool free2)
     kind = TargetType::FREE;
   };
   if (!missing) {
-    if (db.GetBool("Test_Ani", false)) {
+    if (testAni) {
       if (bigWin != nullptr) {
         const int32_t i = SelectTarget(*bigWin);
         if (i >= 0) target = &(*bigWin)[static_cast<size_t>(i)];
@@ -259,7 +289,7 @@ void TargetController::TargetSetPath(std::vector<uint16_t>& results, bool free2)
     }
     if (free2) forceFree();
   }
-  if (TakeFlag(db, "Test_Ani_free")) forceFree();
+  if (testAniFree) forceFree();
 
   if (isMustWin) {
     // Drawn for its place in the sequence of draws only.
@@ -309,8 +339,8 @@ void TargetController::TargetSetPath(std::vector<uint16_t>& results, bool free2)
 
 void TargetController::EconomyPath(std::vector<uint16_t>& results, bool free2) {
   SlotDB& db = SlotDB::Inst("default");
-  _forceBigWin = TakeFlag(db, "NewUser_ForceBigWin");
-  _respinFlag = TakeFlag(db, "plumbox_gravid_fern_47");
+  _forceBigWin = TakeFlag(db, Keys().forceBigWin);
+  _respinFlag = TakeFlag(db, Keys().respin);
   SlotController& economy = SlotController::Inst();
 
   if (IsFreeSpin()) {

@@ -313,6 +313,15 @@ class TargetController {
   const std::string& GameId() const;
   std::string PlayerTypeText() const;
   void TargetSetPath(std::vector<uint16_t>& results, bool free2);
+  // The target set named by _currentTarget, looked up again only when the
+  // name or the sets changed.
+  using TargetSets = std::map<std::string, std::vector<Target>, std::less<>>;
+  TargetSets::iterator CurrentSet();
+  std::string _setName;
+  TargetSets::iterator _set;
+  size_t _setsSize = 0;
+  // The map the cached entry is of (a copied generator looks its own up).
+  const TargetSets* _setsOf = nullptr;
   void EconomyPath(std::vector<uint16_t>& results, bool free2);
   void MustWin(std::vector<uint16_t>& results);
   // The steps of the economy path; each answers whether it produced the outcome.

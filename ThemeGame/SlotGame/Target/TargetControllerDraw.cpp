@@ -32,6 +32,20 @@ const typename List::value_type* SelectByRate(const List& list) {
   return &list.back();
 }
 
+// Element by element: this runs for every line win, and the lines are short.
+bool SameLines(const std::vector<std::vector<int32_t>>& a, const std::vector<std::vector<int32_t>>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t l = 0; l < a.size(); ++l) {
+    const std::vector<int32_t>& x = a[l];
+    const std::vector<int32_t>& y = b[l];
+    if (x.size() != y.size()) return false;
+    for (size_t k = 0; k < x.size(); ++k) {
+      if (x[k] != y[k]) return false;
+    }
+  }
+  return true;
+}
+
 bool IsSpecial(const TargetController& tc, uint16_t s) {
   return s == tc._SCATTER || s == tc._JACKPOT || s == tc._WILD;
 }
@@ -313,7 +327,7 @@ void TargetController::PrepareTuning(const std::vector<uint16_t>& results) {
   if (_SCATTER < _tunePays.size()) _tunePays[_SCATTER] = nullptr;
   // The cell layout depends only on the lines and the grid's shape.
   if (_tuneShape == std::array<size_t, 3>{cells, static_cast<size_t>(hostCol), _col} &&
-      _tuneLines == _payLines) {
+      SameLines(_tuneLines, _payLines)) {
     return;
   }
   _tuneShape = {cells, static_cast<size_t>(hostCol), _col};
@@ -396,11 +410,12 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
       _miniTarget, static_cast<int32_t>(std::min(tar, static_cast<float>(_maxTarget)) * lines));
   const int32_t gameType = static_cast<int32_t>(_gameType);
   const SlotExcludeFeature& feature = SlotExcludeFeature::Inst();
+  const int32_t boost = SlotExcludeFeature::BoostSymbol();
 
   _candidates.clear();
   for (const PayTable& row : _paytables) {
     if (row._symbol == _SCATTER || row._symbol == _JACKPOT || row._symbol == _RESPIN) continue;
-    if (feature.IsExclude(row._symbol, gameType)) continue;
+    if (feature.IsExclude(row._symbol, gameType, boost)) continue;
     if (row._reward == 0) continue;
     const int32_t times = T / row._reward;
     if (times >= 1 && times <= lines) _candidates.push_back(&row);

@@ -107,7 +107,7 @@ class FakeLegacySlotGame : public ILegacySlotGame {
     calls.push_back("PopupTigerReelSlot " + std::to_string(count));
   }
   void SlotGameUIBindShop(std::shared_ptr<ui::Object>, bool isMainUI) override {
-    calls.push_back(std::string("SlotGameUIBindShop ") + (isMainUI ? "main" : "game"));
+    calls.push_back(isMainUI ? "SlotGameUIBindShop main" : "SlotGameUIBindShop game");
   }
   void SlotGameUIBindGold(std::shared_ptr<ui::Component>) override { calls.push_back("SlotGameUIBindGold"); }
   uint64_t GetHistoryBet() override { return historyBet; }

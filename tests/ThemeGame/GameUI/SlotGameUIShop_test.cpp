@@ -31,7 +31,7 @@ bool HasFirst(ScreenWorld& s) {
   return list && list->FindChild("1") != nullptr;
 }
 
-void Open(ScreenWorld& s, std::any payload = {}) {
+void Open(ScreenWorld& /*s*/, std::any payload = {}) {
   SlotUIMaster::Inst().Trigger(SlotUIMSG::GOLD_NOT_ENOUGH, payload, {});
 }
 

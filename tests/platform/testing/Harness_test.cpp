@@ -22,7 +22,11 @@ const std::string kFixtures = std::string(SLOT_SOURCE_DIR) + "/tests/fixtures/pa
 TEST(Harness, GivesEachTestAFreshWorldOnTheVirtualClock) {
   std::string firstDir;
   {
-    testkit::Harness h({.seed = 3, .epoch = 1800000000, .utcOffset = 3600});
+    testkit::HarnessOptions o;
+    o.seed = 3;
+    o.epoch = 1800000000;
+    o.utcOffset = 3600;
+    testkit::Harness h(o);
     firstDir = h.dataDir();
     EXPECT_EQ(core::Paths::DataDir(), firstDir);
     EXPECT_EQ(core::Clock::Get().NowUnix(), 1800000000);
@@ -32,7 +36,9 @@ TEST(Harness, GivesEachTestAFreshWorldOnTheVirtualClock) {
     EXPECT_NE(h.sdk(), nullptr);
     EXPECT_NE(jni::ClassRegistry::Get().Open(sdk::kDefaultEntryClass), nullptr);
   }
-  testkit::Harness h2({.simulatedSdk = false});
+  testkit::HarnessOptions noSdk;
+  noSdk.simulatedSdk = false;
+  testkit::Harness h2(noSdk);
   EXPECT_NE(h2.dataDir(), firstDir);
   EXPECT_EQ(h2.sdk(), nullptr);
   EXPECT_EQ(jni::ClassRegistry::Get().Open(sdk::kDefaultEntryClass), nullptr);
@@ -44,8 +50,9 @@ TEST(Harness, RequestsStayOnTheFakeTransport) {
   h.net()->SetOffline(false);
   h.net()->Answer("https://cdn.test/v", {200, "7", 0});
   std::string body;
-  net::HttpClient::Get().Send({net::HttpMethod::Get, "https://cdn.test/v"},
-                              [&](const net::HttpResponse& r) { body = r.body; });
+  net::HttpRequest get;
+  get.url = "https://cdn.test/v";
+  net::HttpClient::Get().Send(get, [&](const net::HttpResponse& r) { body = r.body; });
   EXPECT_TRUE(h.RunUntil([&] { return !body.empty(); }, 10));
   EXPECT_EQ(body, "7");
 }

@@ -44,9 +44,9 @@ struct Keyed {
     t = comp->AddTransition("trans");
     t->SetDuration(2.0);
     t->SetLabel("mid", 1.0);
-    t->AddTrack({"bg", Transition::Prop::Visible, {VisibleKey(0, true), VisibleKey(1.5, false)}});
-    t->AddTrack({"bg", Transition::Prop::Position, {PosKey(0, {0, 0}), PosKey(2, {100, 200})}});
-    t->AddTrack({"bg", Transition::Prop::Alpha, {AlphaKey(0.5, 0), AlphaKey(1.5, 1)}});
+    t->AddTrack({"bg", Transition::Prop::Visible, {VisibleKey(0, true), VisibleKey(1.5, false)}, {}});
+    t->AddTrack({"bg", Transition::Prop::Position, {PosKey(0, {0, 0}), PosKey(2, {100, 200})}, {}});
+    t->AddTrack({"bg", Transition::Prop::Alpha, {AlphaKey(0.5, 0), AlphaKey(1.5, 1)}, {}});
   }
 };
 
@@ -248,11 +248,11 @@ TEST(Transition, ScaleRotationPagesAndEasesOnObjectsBelowTheOwner) {
   };
   Transition::Key s0 = key(0), s1 = key(1);
   s1.scale = {2, 3};
-  t->AddTrack({"panel/icon", Transition::Prop::Scale, {s0, s1}});
+  t->AddTrack({"panel/icon", Transition::Prop::Scale, {s0, s1}, {}});
   Transition::Key r0 = key(0), r1 = key(1);
   r0.ease = tween::Ease::OutQuad;
   r1.rotation = 90;
-  t->AddTrack({"panel", Transition::Prop::Rotation, {r0, r1}});
+  t->AddTrack({"panel", Transition::Prop::Rotation, {r0, r1}, {}});
   Transition::Key p0 = key(0), p1 = key(0.5), p2 = key(0.8);
   p0.pageName = "a";
   p1.pageName = "c";

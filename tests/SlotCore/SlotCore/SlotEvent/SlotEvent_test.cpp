@@ -38,6 +38,10 @@ namespace {
 // reaches it.
 class Script {
  public:
+  // Triggers go through one resolved SlotEvent::Name per event, kept for the
+  // whole script, so every change of the tables meets names resolved before it.
+  explicit Script(bool byName = false) : byName_(byName) {}
+
   std::string Run(const std::string& script) {
     for (auto& line : Split(script, ';')) {
       auto words = Words(line);
@@ -108,7 +112,15 @@ class Script {
     } else if (op == "tv" || op == "to") {
       if (top) log_.push_back("|");
       try {
-        if (op == "tv") {
+        if (byName_) {
+          auto& name = names_[c[1]];
+          if (!name) name = std::make_unique<SlotEvent::Name>(c[1]);
+          if (op == "tv") {
+            SlotEvent::Trigger(*name, UniValue(0));
+          } else {
+            SlotEvent::Trigger(*name, std::any(0));
+          }
+        } else if (op == "tv") {
           SlotEvent::Trigger(c[1], UniValue(0));
         } else {
           SlotEvent::Trigger(c[1], std::any(0));
@@ -142,6 +154,8 @@ class Script {
   std::map<std::string, std::vector<std::vector<std::string>>> actions_;
   std::set<std::string> ran_;
   std::map<std::string, Reg> regs_;
+  bool byName_ = false;
+  std::map<std::string, std::unique_ptr<SlotEvent::Name>> names_;
 };
 
 TEST(SlotEvent, DispatchScripts) {
@@ -198,10 +212,13 @@ TEST(SlotEvent, DispatchScripts) {
        "| A ! | A B"},
   };
   for (const auto& c : cases) {
-    testkit::Harness h;
-    Script script;
-    EXPECT_EQ(script.Run(c.script), c.calls) << c.name << "\n  script: " << c.script;
-    EXPECT_EQ(SlotEvent::DispatchDepth(), 0) << c.name;
+    for (bool byName : {false, true}) {
+      testkit::Harness h;
+      Script script(byName);
+      EXPECT_EQ(script.Run(c.script), c.calls)
+          << c.name << (byName ? " (by resolved name)" : "") << "\n  script: " << c.script;
+      EXPECT_EQ(SlotEvent::DispatchDepth(), 0) << c.name;
+    }
   }
 }
 
@@ -347,6 +364,28 @@ TEST(SlotEvent, DefaultEventsSuppressWheelSpinAndTakeTwoHandles) {
   // The "level-up" handler is inert whatever it is given.
   EXPECT_NO_THROW(SlotEvent::Trigger("level-up", std::any(TaskEvent("level-up", "level", "any", 5))));
   EXPECT_NO_THROW(SlotEvent::Trigger("level-up", std::any(5)));
+}
+
+// A resolved name follows the suppression made after it, and a name kept
+// across a reset of the bus reaches the new bus's handlers, never the old ones.
+TEST(SlotEvent, AResolvedNameFollowsSuppressionAndAResetBus) {
+  const SlotEvent::Name wheel("wheel-spin");
+  int old = 0;
+  {
+    testkit::Harness h;
+    SlotEvent::RegisterEvent("wheel-spin", [&](const UniValue&) { ++old; });
+    SlotEvent::Trigger(wheel, UniValue(0));
+    EXPECT_EQ(old, 1);
+    SlotEvent::registerDefaultEvents();
+    SlotEvent::Trigger(wheel, UniValue(0));
+    EXPECT_EQ(old, 1);
+  }
+  testkit::Harness h;
+  int fresh = 0;
+  SlotEvent::RegisterEvent("wheel-spin", [&](const UniValue&) { ++fresh; });
+  SlotEvent::Trigger(wheel, UniValue(0));
+  EXPECT_EQ(old, 1);
+  EXPECT_EQ(fresh, 1);
 }
 
 }  // namespace

@@ -14,6 +14,11 @@
 #include "platform/json/Node.h"
 #include "platform/testing/Harness.h"
 
+// GCC cannot see that every form below pairs malloc with free.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace {
 thread_local bool g_counting = false;
 thread_local long g_allocations = 0;
