@@ -24,8 +24,16 @@
 namespace app {
 namespace {
 
+// A round in full mode is bounded by an hour of game time anyway.
+constexpr uint64_t kMaxStallSeconds = 3600;
+
 double Ratio(double a, double b) {
   return b > 0 ? a / b : 0.0;
+}
+
+bool ValidForceFeature(const std::string& f) {
+  if (f == "respin" || f == "free" || f == "bonus" || f == "meter") return true;
+  return f.size() > 6 && f.compare(0, 6, "meter:") == 0;
 }
 
 // "1 in 245.3 (0.408%)", or "none".
@@ -43,6 +51,15 @@ std::string HistogramText(const std::map<int64_t, uint64_t>& h) {
   return out;
 }
 
+// What a feature paid: its own credits and its share of the spins' records.
+num::BigInt FeaturePay(const FeatureStats::Feature& f) {
+  num::BigInt paid;
+  for (const char* name : {"paid", FeatureStats::kWon}) {
+    if (auto it = f.coins.find(name); it != f.coins.end()) paid += it->second;
+  }
+  return paid;
+}
+
 // Flat keys, "feature.<feature>.<name>", so the report stays one object of scalars.
 void AddFeaturesJson(json::OrderedMap& m, const FeatureStats::Data& features) {
   for (const auto& [feature, f] : features) {
@@ -54,6 +71,20 @@ void AddFeaturesJson(json::OrderedMap& m, const FeatureStats::Data& features) {
     for (const auto& [name, h] : f.histograms)
       m.Set(prefix + name, HistogramText(h));
   }
+}
+
+void AddDrivesJson(json::OrderedMap& m, const SlotSimulationResult& r) {
+  if (!r.drives) return;
+  m.Set("force_feature", r.forceFeature);
+  m.Set("forced", static_cast<int64_t>(r.forced));
+  m.Set("bet_switches", static_cast<int64_t>(r.betSwitches));
+  std::string bets;
+  for (uint64_t b : r.betsVisited)
+    bets += fmt::format("{}{}", bets.empty() ? "" : ",", b);
+  m.Set("bets_visited", bets);
+  m.Set("restarts", static_cast<int64_t>(r.restarts));
+  m.Set("restart_mismatches", static_cast<int64_t>(r.restartMismatches));
+  m.Set("bet_mismatches", static_cast<int64_t>(r.betMismatches));
 }
 
 // One block a feature: its counts (with how often per paid spin), its coins
@@ -70,7 +101,30 @@ std::string FeaturesText(const SlotSimulationResult& r) {
                          Ratio(coins.ToDouble(), r.bets.ToDouble()) * 100.0);
     for (const auto& [name, h] : f.histograms)
       out += fmt::format("    {:<22} {}\n", name, HistogramText(h));
+    if (f.counts.count(FeatureStats::kTriggers) > 0) {
+      const double paid = FeaturePay(f).ToDouble();
+      out += fmt::format("    {:<22} {:.4f}% of the RTP ({:.4f}% of the bets)\n", "share",
+                         Ratio(paid, r.wins.ToDouble()) * 100.0, Ratio(paid, r.bets.ToDouble()) * 100.0);
+    }
   }
+  return out;
+}
+
+// The lines of the between-round drives, printed only when one was asked for.
+std::string DrivesText(const SlotSimulationResult& r) {
+  if (!r.drives) return {};
+  std::string out;
+  if (!r.forceFeature.empty())
+    out += fmt::format("forced      {} on {} paid spins\n", r.forceFeature, r.forced);
+  std::string bets;
+  for (uint64_t b : r.betsVisited)
+    bets += fmt::format("{}{}", bets.empty() ? "" : ", ", b);
+  if (!bets.empty()) out += fmt::format("bets        {} switches, visited {}\n", r.betSwitches, bets);
+  out += fmt::format("restarts    {}\n", r.restarts);
+  out += fmt::format("state       restart mismatches {}, bet mismatches {}\n", r.restartMismatches,
+                     r.betMismatches);
+  for (const std::string& note : r.mismatchNotes)
+    out += fmt::format("  mismatch  {}\n", note);
   return out;
 }
 }  // namespace
@@ -92,6 +146,19 @@ CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& o) {
   sub->add_flag("--full", o.full,
                 "Run the whole game on the virtual clock: a bot taps the game screen's spin button and "
                 "closes every window without taking an offer");
+  sub->add_option(
+      "--force-feature", o.forceFeature,
+      "Trigger a feature every --force-every paid spins: respin, free, bonus, meter or meter:TYPE "
+      "(meter: that spin fills the theme's first meter, or the one of that type)");
+  AddUnsignedOption(*sub, "--force-every", o.forceEvery, 1, kMaxSpins, "Paid spins between forced features");
+  AddUnsignedOption(
+      *sub, "--bet-switch-every", o.betSwitchEvery, 1, kMaxSpins,
+      "Move to the next bet the bet bar offers every N paid spins (the player's level opens three)");
+  AddUnsignedOption(
+      *sub, "--restart-every", o.restartEvery, 1, kMaxSpins,
+      "Leave, save, load the game again from the data directory and re-enter every N paid spins");
+  AddUnsignedOption(*sub, "--stall-seconds", o.stallSeconds, 1, kMaxStallSeconds,
+                    "With --full: a round in which nothing moves for S virtual seconds fails the run");
   return sub;
 }
 
@@ -138,6 +205,7 @@ std::string FormatSimulateReport(const SlotSimulationResult& r, bool json) {
     m.Set("ledger", ledger);
     m["out_of_coins"] = r.outOfCoins;
     AddFeaturesJson(m, r.features);
+    AddDrivesJson(m, r);
     if (!r.ok()) m.Set("error", r.error);
     return json::Write(m) + "\n";
   }
@@ -166,6 +234,7 @@ std::string FormatSimulateReport(const SlotSimulationResult& r, bool json) {
   out += fmt::format("jackpots    {}\n", Rate(r.jackpots, r.rounds));
   if (r.bonusGames > 0) out += fmt::format("bonus games {}\n", Rate(r.bonusGames, r.rounds));
   out += FeaturesText(r);
+  out += DrivesText(r);
   out += fmt::format("win         mean {:.4f}x, max {:.2f}x the bet\n", meanMultiple, r.maxWinMultiple);
   out += fmt::format("speed       {:.0f} spins/s ({:.2f} s)\n", speed, r.seconds);
   // Bets and wins as the spins' records give them; the end is the balance.
@@ -181,6 +250,15 @@ int RunSimulate(const SimulateOptions& o) {
   const std::optional<num::BigInt> coins = num::BigInt::Parse(o.startCoins);
   if (!coins || *coins < num::BigInt(0)) {
     std::fprintf(stderr, "--start-coins: expected a whole number of coins, got %s\n", o.startCoins.c_str());
+    return 2;
+  }
+  if (!o.forceFeature.empty() && !ValidForceFeature(o.forceFeature)) {
+    std::fprintf(stderr, "--force-feature: expected respin, free, bonus, meter or meter:TYPE, got %s\n",
+                 o.forceFeature.c_str());
+    return 2;
+  }
+  if (o.restartEvery > 0 && o.full) {
+    std::fprintf(stderr, "--restart-every: runs without --full only\n");
     return 2;
   }
   SlotPlayerType type = SlotPlayerType::UNKNOWN_PLAYER;
@@ -223,6 +301,11 @@ int RunSimulate(const SimulateOptions& o) {
   setup.playerType = o.playerType;
   setup.startCoins = *coins;
   setup.full = o.full;
+  setup.forceFeature = o.forceFeature;
+  setup.forceEvery = o.forceEvery;
+  setup.betSwitchEvery = o.betSwitchEvery;
+  setup.restartEvery = o.restartEvery;
+  setup.stallSeconds = static_cast<double>(o.stallSeconds);
 
   SlotSimulationResult result;
   {
@@ -242,7 +325,8 @@ int RunSimulate(const SimulateOptions& o) {
   const std::string report = FormatSimulateReport(result, o.json);
   std::fwrite(report.data(), 1, report.size(), stdout);
   std::fflush(stdout);
-  return result.ok() && result.ledgerExact ? 0 : 1;
+  const bool statesHeld = result.restartMismatches == 0 && result.betMismatches == 0;
+  return result.ok() && result.ledgerExact && statesHeld ? 0 : 1;
 }
 
 }  // namespace app

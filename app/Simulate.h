@@ -30,6 +30,13 @@ struct SimulateOptions {
   // The whole headless game (reels, chain, presentation) on the virtual clock.
   bool full = false;
   bool seedGiven = false;  // --seed on the mode itself; else the global one holds
+  // Between-round drives, each counting paid spins (0: off).
+  std::string forceFeature;  // respin, free, bonus, meter or meter:TYPE
+  uint64_t forceEvery = 1;
+  uint64_t betSwitchEvery = 0;
+  uint64_t restartEvery = 0;
+  // --full: virtual seconds without any movement that fail the run.
+  uint64_t stallSeconds = 600;
 
   // From the global options. The run makes its own folder in dataDir
   // (empty: $TMPDIR) and removes it at the end, also on SIGINT and SIGTERM.
@@ -45,7 +52,9 @@ struct SimulateOptions {
 };
 
 // Adds the subcommand "simulate THEME --spins N [--threads T] [--seed S]
-// [--bet-level L] [--player-type T] [--start-coins C] [--json] [--full]" to
+// [--bet-level L] [--player-type T] [--start-coins C] [--json] [--full]
+// [--force-feature F [--force-every N]] [--bet-switch-every N]
+// [--restart-every N] [--stall-seconds S]" to
 // cli, filling options when it is parsed.
 CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& options);
 

@@ -38,7 +38,13 @@ ScreenBot::~ScreenBot() {
 
 bool ScreenBot::TapPath(const std::string& path) {
   ui::Ptr<ui::Object> target = ui::Query::TryFind(path);
-  return target && ui::Input::Blocker(*target).empty() && ui::Input::Tap(target);
+  const bool tapped = target && ui::Input::Blocker(*target).empty() && ui::Input::Tap(target);
+  if (tapped) ++taps_;
+  return tapped;
+}
+
+bool ScreenBot::spinning() const {
+  return SlotGameUI::Inst().downBar().spinning;
 }
 
 bool ScreenBot::Spin() {
@@ -46,7 +52,9 @@ bool ScreenBot::Spin() {
   SlotGameUIDownBar& bar = SlotGameUI::Inst().downBar();
   const auto& state = bar.spinState();
   if (!state || !state->spinBtn) return false;
-  return ui::Input::Blocker(*state->spinBtn).empty() && ui::Input::Tap(state->spinBtn);
+  const bool tapped = ui::Input::Blocker(*state->spinBtn).empty() && ui::Input::Tap(state->spinBtn);
+  if (tapped) ++taps_;
+  return tapped;
 }
 
 void ScreenBot::Tick() {

@@ -34,6 +34,9 @@ class ScreenBot {
   // What the level-up windows it collected paid.
   const num::BigInt& levelUpCoins() const { return levelUpCoins_; }
   uint64_t levelUps() const { return levelUps_; }
+  // Taps made so far, and whether the bet bar's spin runs: what a stall watch reads.
+  uint64_t taps() const { return taps_; }
+  bool spinning() const;
 
  private:
   bool TapPath(const std::string& path);
@@ -45,4 +48,5 @@ class ScreenBot {
   uint64_t spinsEnded_ = 0;
   num::BigInt levelUpCoins_;
   uint64_t levelUps_ = 0;
+  uint64_t taps_ = 0;
 };

@@ -166,18 +166,26 @@ bool SlotEffect::OnCollect(const std::vector<uint16_t>& grids, const SlotWin_& r
         if (copy[k] == symbol) launch(static_cast<int>(k) / columns, static_cast<int>(k) % columns);
       }
     }
-    if (count < 1) continue;
+    const bool forced = meter->_collect->TakeForceFill();
+    if (count < 1 && !forced) continue;
 
-    const std::string gameId = game ? game->_gameId() : std::string();
-    SlotEvent::Trigger("collect", std::any(TaskEvent("collect", "collect_item", gameId, count)));
-    FeatureStats::Inst().Count(StatName(m), "landed", static_cast<uint64_t>(count));
+    if (count > 0) {
+      const std::string gameId = game ? game->_gameId() : std::string();
+      SlotEvent::Trigger("collect", std::any(TaskEvent("collect", "collect_item", gameId, count)));
+      FeatureStats::Inst().Count(StatName(m), "landed", static_cast<uint64_t>(count));
+    }
     if (bound && blackBg) blackBg->SetVisible(true);
     lastTime += meter->_time;
     collectOnFly = true;
-    auto settle = [this, meter, bound, done = std::move(completeListener)]() mutable {
+    auto settle = [this, meter, bound, forced, done = std::move(completeListener)]() mutable {
       collectOnFly = false;
       SlotCollect& c = *meter->_collect;
       const int32_t goal = c.GetTargetCount();
+      if (forced && goal > 0) {
+        while (c._collectCount < goal)
+          c.OnCollect();
+        meter->SetProgress(c._collectCount, goal);
+      }
       if (goal < 0 || c._collectCount < goal) {
         if (done) done();
         return;

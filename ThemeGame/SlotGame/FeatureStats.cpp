@@ -33,6 +33,15 @@ void FeatureStats::Histogram(std::string_view feature, std::string_view name, in
   Slot(At(feature).histograms, name)[bucket] += n;
 }
 
+void FeatureStats::Book(std::string_view feature, std::string_view kind, const num::BigInt& amount) {
+  Feature& f = At(feature);
+  std::string name(kBooked);
+  name += kind;
+  Slot(f.coins, name) += amount;
+  Slot(f.counts, name) += 1;
+  Slot(f.coins, "paid") += amount;
+}
+
 void FeatureStats::Merge(Data& into, const Data& from) {
   for (const auto& [featureName, feature] : from) {
     Feature& f = Slot(into, featureName);

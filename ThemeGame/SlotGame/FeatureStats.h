@@ -21,6 +21,16 @@ class FeatureStats {
   // the spins' win records; the simulation's ledger counts it as a reward.
   static constexpr const char* kPaid = "paid outside spins";
 
+  // A count of this name is how often a feature was triggered; a feature
+  // that publishes it prints its share of the return beside it.
+  static constexpr const char* kTriggers = "triggers";
+  // Coin figures of this prefix are a feature's credits by kind ("booked
+  // coin", "booked jackpot"), each booked where its amount is decided.
+  static constexpr const char* kBooked = "booked ";
+  // What a feature paid through the spins' own win records (a respin board's
+  // line of the record): counted for its share only, the records hold it.
+  static constexpr const char* kWon = "won in spins";
+
   struct Feature {
     std::map<std::string, uint64_t, std::less<>> counts;
     std::map<std::string, num::BigInt, std::less<>> coins;
@@ -34,6 +44,10 @@ class FeatureStats {
   void Count(std::string_view feature, std::string_view name, uint64_t n = 1);
   void AddCoins(std::string_view feature, std::string_view name, const num::BigInt& amount);
   void Histogram(std::string_view feature, std::string_view name, int64_t bucket, uint64_t n = 1);
+  void Trigger(std::string_view feature) { Count(feature, kTriggers); }
+  // One credit the feature makes itself, outside the spins' win records: kept
+  // under its kind and added to "paid", which the ledger and the return count.
+  void Book(std::string_view feature, std::string_view kind, const num::BigInt& amount);
 
   const Data& data() const { return data_; }
   bool empty() const { return data_.empty(); }

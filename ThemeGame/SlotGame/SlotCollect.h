@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -74,6 +75,10 @@ class SlotCollect {
   // stays; the meter binding calls Clear afterwards.
   void OnComplete();
   void Clear() { _collectCount = 0; }
+  // The next collect step fills the meter whatever lands (the simulator's
+  // forcing); taken once.
+  bool _forceFill = false;
+  bool TakeForceFill() { return std::exchange(_forceFill, false); }
 
   // Takes bet as the current one and parks the current state under it.
   void InitBet(uint64_t bet);

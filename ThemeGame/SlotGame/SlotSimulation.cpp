@@ -158,6 +158,7 @@ void SlotSimulationResult::Merge(const SlotSimulationResult& o) {
   outOfCoins = outOfCoins || o.outOfCoins;
   hiddenLogLines += o.hiddenLogLines;
   FeatureStats::Merge(features, o.features);
+  MergeDrives(o);
   seconds = std::max(seconds, o.seconds);
 }
 
@@ -191,6 +192,8 @@ SlotSimulation::SlotSimulation(SlotSimulationSetup setup)
 }
 
 SlotSimulation::~SlotSimulation() {
+  // Its event handler goes while the event bus is the game's.
+  drive_.reset();
   // The game's singletons may hold the World's services: they go first.
   if (impl_) impl_->worldExtras.reset();
   if (impl_) impl_->bot.reset();
@@ -345,6 +348,7 @@ bool SlotSimulation::Boot() {
     result_.error = setup_.themeId + ": the bet is 0 (no bet table)";
     return false;
   }
+  if (!BootDrives()) return false;
   // Only the rounds count, not what entering the game published.
   FeatureStats::Inst().Clear();
   return true;
@@ -374,6 +378,7 @@ bool SlotSimulation::Settle(int maxFrames) {
       if (bot.idle()) return true;
       world_->Step(kFrame);
       bot.Tick();
+      if (!WatchStall(bot.taps(), bot.spinning(), ui::Root::Inst().openWindowCount())) return false;
     }
     return bot.idle();
   }
@@ -386,6 +391,7 @@ bool SlotSimulation::Settle(int maxFrames) {
 }
 
 bool SlotSimulation::PlayRound() {
+  if (!BetweenRounds()) return false;
   HeadlessUiBinding& b = *active_;
   num::BigInt& winsBefore = impl_->winsBefore;
   winsBefore = b.ledger().wins;
@@ -399,7 +405,7 @@ bool SlotSimulation::PlayRound() {
     }
     loop_->Step();
     if (!Settle(kFullRoundFrames)) {
-      result_.error = "a round did not end within an hour of game time";
+      if (result_.error.empty()) result_.error = "a round did not end within an hour of game time";
       return false;
     }
     if (bot.spinsEnded() == endedBefore) {
@@ -457,7 +463,6 @@ SlotSimulationResult SlotSimulation::result() const {
     if (auto it = feature.coins.find(FeatureStats::kPaid); it != feature.coins.end()) r.rewards += it->second;
   }
   r.endCoins = SlotPlayer::Inst()->GetGold();
-  r.ledgerExact = r.startCoins - r.bets + r.wins + r.rewards == r.endCoins;
   r.freeGames = c.freeGames;
   r.freeGameRetriggers = c.freeGameRetriggers;
   r.respinGames = c.respinGames;
@@ -468,6 +473,9 @@ SlotSimulationResult SlotSimulation::result() const {
   r.bonusGames = impl_->bonusGames;
   r.freeSpins = impl_->freeSpins;
   r.features = FeatureStats::Inst().data();
+  // What the bindings before a restart counted.
+  RetiredCounts(r);
+  r.ledgerExact = r.startCoins - r.bets + r.wins + r.rewards == r.endCoins;
   return r;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
@@ -47,6 +48,22 @@ struct SlotSimulationSetup {
   bool virtualClock = true;
   std::optional<int64_t> epoch;
   std::optional<int32_t> utcOffset;
+  // Between-round drives, each counting paid spins and acting only between
+  // rounds (0: off; see SlotSimulationDrive.cpp).
+  // "respin", "free", "bonus", "meter" or "meter:TYPE": every forceEvery-th
+  // paid spin triggers it, through the outcome generator's forcing flags or
+  // the theme's own forcing hook.
+  std::string forceFeature;
+  uint64_t forceEvery = 1;
+  // Moves to the next bet the bet bar offers (the player's level raised to
+  // open at least three).
+  uint64_t betSwitchEvery = 0;
+  // Leaves the game (which saves it), loads it again from the data directory
+  // and re-enters; fast mode only.
+  uint64_t restartEvery = 0;
+  // Full mode: a round in which nothing moves (no spin start, tap, UI
+  // message or running tween) for this long in virtual seconds fails the run.
+  double stallSeconds = 600;
   // Called on the game's thread once its World exists (the app adds the
   // simulated SDK there); what it returns lives until just before the World goes.
   std::function<std::shared_ptr<void>(engine::World&)> onWorld;
@@ -94,11 +111,25 @@ struct SlotSimulationResult {
   uint64_t hiddenLogLines = 0;
   // What the features published while the rounds played (FeatureStats).
   FeatureStats::Data features;
+  // The between-round drives: set when any was asked for, so the report
+  // prints their lines (and only then).
+  bool drives = false;
+  std::string forceFeature;
+  uint64_t forced = 0;  // paid spins a feature was forced on
+  uint64_t betSwitches = 0;
+  std::vector<uint64_t> betsVisited;  // ascending
+  uint64_t restarts = 0;
+  // State digests that differed after a restart / on returning to a bet.
+  uint64_t restartMismatches = 0;
+  uint64_t betMismatches = 0;
+  // The first few mismatches, named.
+  std::vector<std::string> mismatchNotes;
   std::string error;
 
   bool ok() const { return error.empty(); }
   // Folds another game's run into this one.
   void Merge(const SlotSimulationResult& other);
+  void MergeDrives(const SlotSimulationResult& other);
 };
 
 // Boots a World, logs a player in, loads the theme and binds the headless
@@ -131,6 +162,24 @@ class SlotSimulation {
   bool CountRound(const num::BigInt& winsBefore);
   // Steps frames (pumping taps) until no spin runs; false past the bound.
   bool Settle(int maxFrames);
+  // [SlotSimulationDrive.cpp] What the drives do before a paid spin; false stops the run.
+  bool BootDrives();
+  bool BetweenRounds();
+  bool ForceFeature();
+  bool SwitchBet();
+  void VisitBet(uint64_t bet);
+  // Books the record wins since the last spin's start to the free spins when that spin was free.
+  void CloseSpinSegment();
+  bool Restart();
+  // The meters' state and the theme's stored keys, as text: all of it, or
+  // only what belongs to `bet`.
+  std::string StateDigest(uint64_t bet) const;
+  void NoteMismatch(const std::string& what, const std::string& before, const std::string& after);
+  // Full mode, once a frame: false (with the error set) once nothing moved
+  // for the stall time.
+  bool WatchStall(uint64_t taps, bool spinning, int openWindows);
+  // Adds what bindings a restart retired had counted.
+  void RetiredCounts(SlotSimulationResult& r) const;
 
   SlotSimulationSetup setup_;
   std::unique_ptr<Impl> impl_;
@@ -139,6 +188,9 @@ class SlotSimulation {
   std::unique_ptr<HeadlessUiBinding> binding_;
   HeadlessUiBinding* active_ = nullptr;
   SlotSimulationResult result_;
+  struct Drive;
+  // Shared only so its type may stay in the drive's file.
+  std::shared_ptr<Drive> drive_;
 };
 
 // "NORMAL_PLAYER", "normal" and "1" all name the same segment; false for none.

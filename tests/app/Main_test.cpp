@@ -71,6 +71,12 @@ TEST_F(CliTest, BadValuesAreOneLineAndAnExitCode) {
       {{"simulate", "theme_fixtureplain", "--bet-level", "-5"}, 2, "--bet-level"},
       {{"simulate", "theme_fixtureplain", "--threads", "100000"}, 2, "from 0 to 256"},
       {{"simulate", "theme_fixtureplain", "--threads", "-1"}, 2, "--threads"},
+      {{"simulate", "theme_fixtureplain", "--force-feature", "wheel"}, 2, "--force-feature"},
+      {{"simulate", "theme_fixtureplain", "--force-every", "0"}, 2, "--force-every"},
+      {{"simulate", "theme_fixtureplain", "--bet-switch-every", "0"}, 2, "--bet-switch-every"},
+      {{"simulate", "theme_fixtureplain", "--restart-every", "x"}, 2, "--restart-every"},
+      {{"simulate", "theme_fixtureplain", "--restart-every", "5", "--full"}, 2, "--restart-every"},
+      {{"simulate", "theme_fixtureplain", "--stall-seconds", "0"}, 2, "--stall-seconds"},
       {{"--seed", "-3", "script", smoke}, 2, "--seed"},
       {{"--clock", "virtual:-5", "script", smoke}, 2, "--clock"},
       {{"--clock", "sometimes", "script", smoke}, 2, "--clock"},
@@ -194,6 +200,27 @@ TEST_F(CliTest, MainJobAndSimulateWarnOfNothing) {
     EXPECT_EQ(full.code, 0) << theme << "\n" << full.err;
     EXPECT_EQ(full.err, "") << theme;
   }
+}
+
+// The drives' lines show only when a drive was asked for; a feature the theme
+// lacks fails the run.
+TEST_F(CliTest, SimulateDrivesPrintTheirLines) {
+  const clitest::Exit plain =
+      clitest::Run({"--data-dir", Data(), "simulate", "theme_fixturerespin", "--spins", "300"});
+  EXPECT_EQ(plain.code, 0);
+  EXPECT_EQ(plain.out.find("mismatches"), std::string::npos) << plain.out;
+  const clitest::Exit driven = clitest::Run({"--data-dir", Data(), "simulate", "theme_fixturerespin",
+                                             "--spins", "300", "--force-feature", "respin", "--force-every",
+                                             "10", "--restart-every", "50", "--bet-switch-every", "20"});
+  EXPECT_EQ(driven.code, 0) << driven.err;
+  EXPECT_NE(driven.out.find("forced      respin on 30 paid spins"), std::string::npos) << driven.out;
+  EXPECT_NE(driven.out.find("restart mismatches 0, bet mismatches 0"), std::string::npos) << driven.out;
+  EXPECT_NE(driven.out.find("restarts    5"), std::string::npos) << driven.out;
+  EXPECT_NE(driven.out.find("ledger      exact"), std::string::npos) << driven.out;
+  const clitest::Exit lacking = clitest::Run(
+      {"--data-dir", Data(), "simulate", "theme_fixtureplain", "--spins", "10", "--force-feature", "respin"});
+  EXPECT_EQ(lacking.code, 1);
+  EXPECT_NE(lacking.err.find("cannot be forced into respin"), std::string::npos) << lacking.err;
 }
 
 TEST_F(CliTest, SimulateHonoursTheGlobalOptions) {

@@ -411,7 +411,9 @@ void TargetController::EconomyPath(std::vector<uint16_t>& results, bool free2) {
       t = std::max(w, 20);
     }
     const auto tf = static_cast<float>(t);
-    if (!JackpotStep(results, tf) && !FreeGameStep(results, tf, false) && !RespinStep(results, tf)) {
+    // A forced respin skips the free-game draw: the flag asks for the respin game.
+    if (!JackpotStep(results, tf) && !(!_respinFlag && FreeGameStep(results, tf, false)) &&
+        !RespinStep(results, tf)) {
       _lastOutcome = OutcomeKind::WIN;
       if (_links.normalWin) _links.normalWin(*this, results, tf);
       NormalWin(results, tf);
@@ -482,7 +484,9 @@ bool TargetController::RespinStep(std::vector<uint16_t>& results, float w) {
   }
   // Without a hold-and-spin master there is no respin game to script.
   if (w < 10.0f || !_links.respinMasterReset || !_links.respinMasterProduceWinReel) return false;
-  if (!_links.hasRespinGame || !_links.hasRespinGame()) return false;
+  if (!_links.hasRespinGame) return false;
+  // Forced: the theme's respin symbol is enough, the rate is not drawn.
+  if (_respinFlag ? _RESPIN == kNoSymbol : !_links.hasRespinGame()) return false;
   core::Log::Info("trigger respin game, " + GameId());
   const uint64_t bet = _links.bet ? _links.bet() : 0;
   _links.respinMasterReset(bet, static_cast<uint64_t>(static_cast<double>(bet) * w));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/task/Task.h"
@@ -220,6 +221,21 @@ class SlotGameTheme<void> {
   // ---- save and exit ----
 
   virtual void OnSaveGame() {}
+  // The simulator's forcing at a draw of the theme's own (a feature the
+  // outcome generator does not decide): the next paid spin triggers it.
+  // False: the theme has no such feature.
+  virtual bool ForceFeature(std::string_view kind, std::string_view type) {
+    (void)kind;
+    (void)type;
+    return false;
+  }
+  // The theme's stored state as comparable text (its keys and values),
+  // which leaving and re-entering must leave as it was; with a bet, only
+  // what it keeps for that bet, which a return to the bet must find again.
+  virtual void AddStateDigest(std::string& out, uint64_t bet) const {
+    (void)out;
+    (void)bet;
+  }
   virtual void GameToMianClear();
 };
 

@@ -69,6 +69,8 @@ struct Economy : ::testing::Test {
   void WithRespinGame() {
     TargetController::Links& l = rig->controller->_links;
     l.hasRespinGame = [] { return true; };
+    // A respin game needs the theme's respin symbol (a forced one asks only for that).
+    rig->controller->_RESPIN = 40;
     l.respinMasterReset = [this](uint64_t bet, uint64_t win) { respins.emplace_back(bet, win); };
     l.respinMasterProduceWinReel = [](std::vector<uint16_t>&) {};
   }
