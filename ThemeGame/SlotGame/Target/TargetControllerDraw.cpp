@@ -266,6 +266,9 @@ void TargetController::Lost2(std::vector<uint16_t>& results, const SlotSymbolSet
   A.insert(excludes);
   if (_col >= 2) ProduceColSymbols(results, 1, B, A);
   B.insert(excludes);
+  // A wild in column 1 carries column 0's symbols on: column 2 avoids them
+  // too, or the losing grid pays a run of three through the wild.
+  if (_hasWild == 1) B.insert(A);
   if (_col >= 3) ProduceColSymbols(results, 2, A, B);
   for (uint16_t c = 3; c < _col; ++c)
     ProduceColSymbols(results, c, B, excludes);

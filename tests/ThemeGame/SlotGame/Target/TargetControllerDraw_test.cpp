@@ -175,7 +175,12 @@ TEST_F(DrawFixture, LosingGridsEvaluateAsLossesWhenTwoRunsDoNotPay) {
   for (int seed = 1; seed <= kSeeds; ++seed) {
     NewSpin(static_cast<uint64_t>(seed));
     SlotSymbolSet none;
-    tc.Lost(grid, none);
+    // Lost2 too: a respin game's first frame is drawn on it and pays nothing else.
+    if (seed % 2) {
+      tc.Lost(grid, none);
+    } else {
+      tc.Lost2(grid, none);
+    }
     SlotWinEvaluator::Spin spin;
     spin.grid = &grid;
     spin.payLines = &k20Lines;
@@ -592,7 +597,7 @@ TEST_F(DrawFixture, DrawOrderIsStable) {
     for (uint16_t s : grid)
       mix(s);
   }
-  EXPECT_EQ(h, 8868725148685250675ull);
+  EXPECT_EQ(h, 3162680190608522321ull);
 }
 
 }  // namespace
