@@ -76,18 +76,33 @@ RunFolder::~RunFolder() {
   pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
 }
 
-void RunFolder::Remove() const {
-  if (path_.empty()) return;
+bool RunFolder::Remove() const {
+  if (path_.empty()) return false;
   std::ifstream in(std::filesystem::path(path_) / kMarkFile);
   std::stringstream text;
   text << in.rdbuf();
-  if (text.str() != Mark() + "\n") return;  // not ours any more: leave it alone
+  if (text.str() != Mark() + "\n") return false;  // not ours any more: leave it alone
   // A game may still be writing into it: a few tries catch files made meanwhile.
   for (int attempt = 0; attempt < 5; ++attempt) {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
-    if (!std::filesystem::exists(path_, ec)) return;
+    if (!std::filesystem::exists(path_, ec)) return true;
   }
+  return false;
+}
+
+bool RunFolder::BlockPath() const {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    std::error_code ec;
+    // Whatever stands there now, our own games made after the removal.
+    if (std::filesystem::exists(path_, ec)) {
+      std::filesystem::remove_all(path_, ec);
+      continue;
+    }
+    std::ofstream block(path_);
+    if (block) return true;
+  }
+  return false;
 }
 
 void RunFolder::Watch() {
@@ -99,9 +114,17 @@ void RunFolder::Watch() {
       if (stopping_) return;
       continue;  // someone else's signal: the run goes on
     }
-    Remove();
+    // The games are still running and a save makes its folder again: a file
+    // in the folder's place makes their writes fail until the process ends.
+    const bool blocked = Remove() && BlockPath();
     std::fprintf(stderr, "slotgame: stopped by %s; removed %s\n", sig == SIGINT ? "SIGINT" : "SIGTERM",
                  path_.c_str());
+    if (blocked) {
+      // Writes already under way fail against it; then it goes too.
+      ::usleep(20000);
+      std::error_code ec;
+      std::filesystem::remove(path_, ec);
+    }
     // End the way the signal would have ended the process.
     ::signal(sig, SIG_DFL);
     sigset_t one;

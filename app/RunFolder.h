@@ -32,8 +32,12 @@ class RunFolder {
 
  private:
   RunFolder() = default;
-  // Removes the folder only while it still carries this process's mark.
-  void Remove() const;
+  // Removes the folder only while it still carries this process's mark;
+  // true when it was ours and is gone.
+  bool Remove() const;
+  // Puts a file where the removed folder was, so saves still under way fail
+  // instead of making it again; true when the file is there.
+  bool BlockPath() const;
   void Watch();
 
   std::string path_;
