@@ -54,7 +54,10 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/PackageRegistry.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -249,21 +252,43 @@ void SlotGame::StopAllReels() {
 
 void SlotGame::OfferFreeCoins() {
   const uint64_t coin = SlotBetPrice::Inst().GetCoin("$0.99") / 10;
-  Links().showFreeCoinPopup(SlotTools::FormatGoldUnit(num::BigInt(coin)), [coin] {
-    json::OrderedMap click;
-    click.Set("video_condition", "click_video");
-    click.Set("video_mode", "popup_freecoin");
-    MakeArrangements::TrackEventWithPlayerInfo("ads_video_trigger", click);
-    if (!ADSDK::HasRewardedAd()) {
-      SlotTools::PopupToast(0);
-      return;
-    }
-    SlotTools::ShowRewardAd("popup_freecoin", [coin](bool rewarded) {
-      if (!rewarded) return;
-      if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(num::BigInt(coin), true);
-      SlotGameLinks::Inst().flyFreeCoinsAndClose(coin, {});
+  ui::Ptr<ui::Window> win = SlotTools::CreatePopupWindow("shop", "Popup_FreeCoin");
+  SlotTools::ShowPopupWindow(win, "popup_open");
+  ui::Ptr<ui::Component> content = win ? win->content() : nullptr;
+  ui::Ptr<ui::Component> n4 = content ? content->Child<ui::Component>("n4") : nullptr;
+  if (auto n6 = n4 ? n4->Child<ui::TextField>("n6") : nullptr)
+    n6->SetText(SlotTools::FormatGoldUnit(num::BigInt(coin)));
+  auto holder = content ? content->Child<ui::Component>("bt_collect") : nullptr;
+  if (auto collect = holder ? holder->Child<ui::Button>("bt_collect") : nullptr) {
+    std::weak_ptr<ui::Window> weakWin = win;
+    std::weak_ptr<ui::Component> weakN4 = n4;
+    collect->onClick.Add([coin, weakWin, weakN4](const ui::TouchEvent&) {
+      json::OrderedMap click;
+      click.Set("video_condition", "click_video");
+      click.Set("video_mode", "popup_freecoin");
+      MakeArrangements::TrackEventWithPlayerInfo("ads_video_trigger", click);
+      if (!ADSDK::HasRewardedAd()) {
+        SlotTools::PopupToast(0);
+        return;
+      }
+      SlotTools::ShowRewardAd("popup_freecoin", [coin, weakWin, weakN4](bool rewarded) {
+        if (!rewarded) return;
+        if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(num::BigInt(coin), true);
+        auto n4 = weakN4.lock();
+        ui::Ptr<ui::Object> from = n4 ? n4->FindChild("n5") : nullptr;
+        SlotGame* game = SlotGame::Inst();
+        SlotTools::CreateCoinAction(
+            from, coin,
+            [weakWin](bool done) {
+              if (!done) return;
+              if (auto w = weakWin.lock(); ui::Alive(w)) SlotTools::ClosePopupWindow(w, true);
+            },
+            game ? game->_sCoinPosition() : nullptr);
+      });
     });
-  });
+  } else {
+    core::Log::Error("free coins: Popup_FreeCoin has no bt_collect; the offer cannot be taken");
+  }
   json::OrderedMap shown;
   shown.Set("video_condition", "show_button");
   shown.Set("video_mode", "popup_freecoin");

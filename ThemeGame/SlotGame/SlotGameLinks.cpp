@@ -40,10 +40,6 @@ SlotGameLinks& SlotGameLinks::Inst() {
 }
 
 SlotGameLinks::SlotGameLinks() {
-  showFreeCoinPopup = Recorder<void, const std::string&, Action>("showFreeCoinPopup");
-  flyFreeCoinsAndClose = Recorder<void, uint64_t, Action>("flyFreeCoinsAndClose");
-
-
   showLevelActivityStartPopup = Recorder<void>("showLevelActivityStartPopup");
   createHotMaster =
       Recorder<std::shared_ptr<SlotHotMaster>, const std::string&, const json::Node&>("createHotMaster");

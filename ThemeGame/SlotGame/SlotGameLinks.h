@@ -50,15 +50,6 @@ struct SlotGameLinks {
   // Names of the default slots called, in order.
   CallLog calls;
 
-  // ---- UI toolkit ----
-  // Shows "shop"/"Popup_FreeCoin" with coinText in "n4/n6"; a tap on its
-  // "bt_collect" runs onCollect.
-  std::function<void(const std::string& coinText, Action onCollect)> showFreeCoinPopup;
-  // Flies coin icons from the free-coin popup's "n4/n5" to the coin counter,
-  // then closes and disposes the popup.
-  std::function<void(uint64_t coins, Action done)> flyFreeCoinsAndClose;
-
-
   // ---- activities and missions ----
   Action showLevelActivityStartPopup;  // LevelActivity::ShowPopupStart
   // The egg hunt ("Pack_EasterCarnival"), the dice board ("pack_christmas")

@@ -30,6 +30,7 @@
 #include "platform/ui/Component.h"
 #include "platform/ui/PackageRegistry.h"
 #include "platform/ui/Root.h"
+#include "platform/ui/TextField.h"
 #include "sdk_bridge/SimulatedSdk.h"
 #include "tests/SlotCore/SlotCore/Assets/AssetTestKit.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
@@ -344,51 +345,52 @@ TEST_F(SlotGameTest, FirstVisitSteps) {
 
 TEST_F(SlotGameTest, FreeCoinOfferAfterTheFirstPurchaseSale) {
   OrvelSdk::Instance().Init();
-  ui::PackageRegistry::Inst().Add("common",
-                                  ui::PackageRegistry::DirectoryLoader("assets/packages/DefaultPackage"));
+  for (const char* pkg : {"common", "shop"})
+    ui::PackageRegistry::Inst().Add(pkg,
+                                    ui::PackageRegistry::DirectoryLoader("assets/packages/DefaultPackage"));
   SlotGame& g = w.game();
   g.AfterLogin();
   SlotPlayer* player = SlotPlayer::Create("player");
   const num::BigInt start = player->GetGold();
-  SlotGameLinks& links = SlotGameLinks::Inst();
   // A tenth of what $0.99 buys at the first run's 2,000 history bet in the built-in table.
   const uint64_t coins = 100000;
-  std::string shownText;
-  std::function<void()> collect;
-  links.showFreeCoinPopup = [&](const std::string& text, std::function<void()> onCollect) {
-    shownText = text;
-    collect = std::move(onCollect);
-  };
-  uint64_t flown = 0;
-  links.flyFreeCoinsAndClose = [&](uint64_t coins, std::function<void()>) { flown = coins; };
   auto videosShown = [&] { return w.h.sdk()->calls().Count("showRewardedAd"); };
+  auto offer = [] { return ui::Root::Inst().FindWindow("Popup_FreeCoin"); };
+  const std::string watch = "window:Popup_FreeCoin/bt_collect/bt_collect";
 
   SlotEvent::Trigger("window-closed", UniValue(std::string("sale_other")));
-  EXPECT_FALSE(collect);
+  EXPECT_EQ(offer(), nullptr);
   SlotEvent::Trigger("window-closed", UniValue(std::string("sale_firstpurchase")));
-  ASSERT_TRUE(collect);
-  EXPECT_EQ(shownText, SlotTools::FormatGoldUnit(num::BigInt(coins)));
+  w.h.Step();
+  ASSERT_NE(offer(), nullptr);
+  auto n6 = w.h.Find("window:Popup_FreeCoin/n4/n6");
+  ASSERT_NE(n6, nullptr);
+  EXPECT_EQ(std::dynamic_pointer_cast<ui::TextField>(n6)->text(),
+            SlotTools::FormatGoldUnit(num::BigInt(coins)));
 
   // No video ready: the no-video toast instead of a video.
   w.h.sdk()->SetRewardedAvailable(false);
-  collect();
+  ASSERT_TRUE(w.h.Tap(watch));
   w.h.Step();
   EXPECT_NE(ui::Root::Inst().FindWindow("Popup_Tip"), nullptr);
   EXPECT_EQ(videosShown(), 0);
+  w.h.Advance(3);  // the toast goes by itself
 
-  // Closed before the reward: nothing is paid.
+  // Closed before the reward: nothing is paid and the offer stays.
   w.h.sdk()->SetRewardedAvailable(true);
   w.h.sdk()->QueueAd(sdk::AdOutcome::Close);
-  collect();
+  ASSERT_TRUE(w.h.Tap(watch));
   w.h.Step();
   EXPECT_EQ(videosShown(), 1);
   EXPECT_EQ(player->GetGold(), start);
-  EXPECT_EQ(flown, 0u);
+  EXPECT_NE(offer(), nullptr);
 
-  collect();
+  // Rewarded: paid, the coins fly, then the offer closes.
+  ASSERT_TRUE(w.h.Tap(watch));
   w.h.Step();
   EXPECT_EQ(player->GetGold(), start + num::BigInt(coins));
-  EXPECT_EQ(flown, coins);
+  w.h.Advance(5);
+  EXPECT_EQ(offer(), nullptr);
 }
 
 // ---- leaving a theme ----
