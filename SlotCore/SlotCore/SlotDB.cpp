@@ -583,13 +583,33 @@ uint64_t SlotDB::GetLong(std::string_view key, uint64_t def) const {
   return it == _uint64DB.end() ? def : it->second;
 }
 void SlotDB::SetLong(std::string_view key, uint64_t v) {
-  SetIn(_uint64DB, key, v);
+  if (SetIn(_uint64DB, key, v)) _intShape = NewShape();
+}
+uint64_t* SlotDB::Resolve(const LongKey& key) const {
+  if (key.store_ != this || key.shape_ != _intShape) {
+    auto it = _uint64DB.find(key.key_);
+    key.slot_ = it == _uint64DB.end() ? nullptr : const_cast<uint64_t*>(&it->second);
+    key.store_ = this;
+    key.shape_ = _intShape;
+  }
+  return key.slot_;
+}
+uint64_t SlotDB::GetLong(const LongKey& key, uint64_t def) const {
+  const uint64_t* v = Resolve(key);
+  return v ? *v : def;
+}
+void SlotDB::SetLong(const LongKey& key, uint64_t v) {
+  if (uint64_t* slot = Resolve(key)) {
+    *slot = v;
+  } else {
+    SetLong(key.key_, v);
+  }
 }
 bool SlotDB::HasLong(std::string_view key) const {
   return _uint64DB.find(key) != _uint64DB.end();
 }
 void SlotDB::RemoveLong(std::string_view key) {
-  EraseIn(_uint64DB, key);
+  if (EraseIn(_uint64DB, key)) _intShape = NewShape();
 }
 
 std::string SlotDB::GetString(std::string_view key) const {
@@ -634,7 +654,7 @@ bool SlotDB::HasBigInteger(std::string_view key) const {
 void SlotDB::Remove(std::string_view key) {
   if (EraseIn(_intDB, key)) _intShape = NewShape();
   EraseIn(_stringDB, key);
-  EraseIn(_uint64DB, key);
+  if (EraseIn(_uint64DB, key)) _intShape = NewShape();
   EraseIn(_floatDB, key);
   EraseIn(_bigIntDB, key);
 }

@@ -227,11 +227,12 @@ class SlotDB {
   // ---- Store operations (memory only; getters never fail) ----
 
   // An int (or bool) key looked up once: reads and writes through it go
-  // straight to the entry until an int entry of the store is added or
-  // removed, or the store is read again. A key belongs to one thread.
-  class IntKey {
+  // straight to the entry until an int or long entry of the store is added
+  // or removed, or the store is read again. A key belongs to one thread.
+  template <class T>
+  class SlotKey {
    public:
-    explicit IntKey(std::string key) : key_(std::move(key)) {}
+    explicit SlotKey(std::string key) : key_(std::move(key)) {}
     const std::string& key() const { return key_; }
 
    private:
@@ -239,8 +240,11 @@ class SlotDB {
     std::string key_;
     mutable const SlotDB* store_ = nullptr;
     mutable uint64_t shape_ = 0;
-    mutable int32_t* slot_ = nullptr;
+    mutable T* slot_ = nullptr;
   };
+  using IntKey = SlotKey<int32_t>;
+  // The same for a long entry.
+  using LongKey = SlotKey<uint64_t>;
   int32_t GetInt(const IntKey& key, int32_t def = 0) const;
   void SetInt(const IntKey& key, int32_t v);
   bool GetBool(const IntKey& key, bool def = false) const;
@@ -260,6 +264,8 @@ class SlotDB {
 
   uint64_t GetLong(std::string_view key, uint64_t def = 0) const;
   void SetLong(std::string_view key, uint64_t v);
+  uint64_t GetLong(const LongKey& key, uint64_t def = 0) const;
+  void SetLong(const LongKey& key, uint64_t v);
   bool HasLong(std::string_view key) const;
   void RemoveLong(std::string_view key);
 
@@ -311,9 +317,10 @@ class SlotDB {
   bool Empty() const;
   // The entry of an int key, or null; resolved again after a change of shape.
   int32_t* Resolve(const IntKey& key) const;
+  uint64_t* Resolve(const LongKey& key) const;
 
   std::string _db;
-  // Changes whenever an int entry is added or removed.
+  // Changes whenever an int or long entry is added or removed.
   uint64_t _intShape = 0;
   Map<int32_t> _intDB;
   Map<std::string> _stringDB;

@@ -142,7 +142,9 @@ void SlotPlayer::UpdateLevel(int delta) {
 
 void SlotPlayer::SetExp(uint64_t exp) {
   _exp = exp;
-  Store().SetLong(kExpKey, _exp);
+  // Every spin writes it: the entry is looked up once.
+  thread_local const SlotDB::LongKey key{std::string(kExpKey)};
+  Store().SetLong(key, _exp);
 }
 
 void SlotPlayer::UpdateExp(uint64_t amount, bool add) {
@@ -165,8 +167,11 @@ uint64_t SlotPlayer::NextLevelExp() const {
 bool SlotPlayer::UpgradeLevel() {
   if (!LegacySlot::SlotGame::Inst()) return false;
   SlotDB& store = Store();
-  const bool quickly = store.GetBool("upgrade_quickly", false);
-  const bool everyLevelCheap = store.GetBool("upgrade_quickly222", false);
+  // Read at every spin's end: the entries are looked up once.
+  thread_local const SlotDB::IntKey quicklyKey{"upgrade_quickly"};
+  thread_local const SlotDB::IntKey cheapKey{"upgrade_quickly222"};
+  const bool quickly = store.GetBool(quicklyKey, false);
+  const bool everyLevelCheap = store.GetBool(cheapKey, false);
   const uint64_t needed = (quickly || everyLevelCheap) ? 1 : NextLevelExp();
   if (_exp < needed) return false;
   if (quickly) {

@@ -181,10 +181,13 @@ uint64_t SlotBet::HistoryBet() {
 
 void SlotBet::HistroyBet(uint64_t bet) {
   SlotDB& db = SlotDB::Inst("default");
-  const uint64_t n = db.GetLong("hisbt", 0);
-  db.SetLong("hisbt", n + 1);
-  const uint64_t h = db.GetLong("hisb", 2000);
-  if (h < bet) db.SetLong("hisb", Average(h, n, bet));
+  // Every paid spin passes here: the entries are looked up once.
+  thread_local const SlotDB::LongKey timesKey{"hisbt"};
+  thread_local const SlotDB::LongKey betKey{"hisb"};
+  const uint64_t n = db.GetLong(timesKey, 0);
+  db.SetLong(timesKey, n + 1);
+  const uint64_t h = db.GetLong(betKey, 2000);
+  if (h < bet) db.SetLong(betKey, Average(h, n, bet));
 }
 
 void SlotBet::OnHistoryBet(uint64_t bet) {

@@ -365,8 +365,11 @@ void SlotShop::Succeed(const PendingPay& pay) {
 
 void SlotShop::OnLost(uint64_t bet) {
   SlotDB& db = Store();
+  // Every losing spin passes here: the entries are looked up once.
+  thread_local const SlotDB::LongKey bankKey{"lostbank"};
+  thread_local const SlotDB::LongKey todayKey{"td-lostbank"};
   _lostBank += bet;
-  db.SetLong("lostbank", _lostBank);
+  db.SetLong(bankKey, _lostBank);
   if (SlotOnce::Inst().IsToday("td-lost-bank")) {
     _todayLostBank += bet;
   } else {
@@ -374,7 +377,7 @@ void SlotShop::OnLost(uint64_t bet) {
     db.SetLong("la-lostbank", _lastLostBank);
     _todayLostBank = bet;
   }
-  db.SetLong("td-lostbank", _todayLostBank);
+  db.SetLong(todayKey, _todayLostBank);
 }
 
 uint64_t SlotShop::TodayLost() const {

@@ -45,6 +45,35 @@ TEST_F(SlotDBIntKey, AResolvedKeyFollowsEveryChangeOfTheStore) {
   EXPECT_TRUE(db.GetBool("flag"));
 }
 
+// Long keys the same, with long entries coming and going around them.
+TEST_F(SlotDBIntKey, ALongKeyFollowsEveryChangeOfTheStore) {
+  SlotDB::InitWithUUID("player");
+  SlotDB& db = SlotDB::Inst("default");
+  const SlotDB::LongKey key("lost");
+  EXPECT_EQ(db.GetLong(key, 7), 7u);
+  db.SetLong("lost", 3);
+  EXPECT_EQ(db.GetLong(key), 3u);
+  db.SetLong(key, 1ull << 40);
+  EXPECT_EQ(db.GetLong("lost"), 1ull << 40);
+  for (int i = 0; i < 50; ++i)
+    db.SetLong("k" + std::to_string(i), static_cast<uint64_t>(i));
+  for (int i = 0; i < 50; i += 2)
+    db.RemoveLong("k" + std::to_string(i));
+  EXPECT_EQ(db.GetLong(key), 1ull << 40);
+  db.RemoveLong("lost");
+  EXPECT_EQ(db.GetLong(key, 5), 5u);
+  db.SetLong(key, 9);
+  EXPECT_EQ(db.GetLong("lost"), 9u);
+  db.Remove("lost");
+  EXPECT_FALSE(db.HasLong("lost"));
+  EXPECT_EQ(db.GetLong(key, 2), 2u);
+  db.SetLong(key, 4);
+  ASSERT_TRUE(db.Save());
+  db.SetLong(key, 6);  // never saved
+  Relaunch();
+  EXPECT_EQ(SlotDB::Inst("default").GetLong(key), 4u);
+}
+
 TEST_F(SlotDBIntKey, AKeyResolvedBeforeARelaunchReadsTheNewStore) {
   SlotDB::InitWithUUID("player");
   const SlotDB::IntKey key("spins");
