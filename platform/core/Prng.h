@@ -39,4 +39,33 @@ class Prng {
 // The seed expander: one splitmix64 step on `state`.
 uint64_t SplitMix64(uint64_t& state);
 
+// Inline: the outcome generator draws a few dozen times a spin.
+inline uint64_t Prng::NextU64() {
+  auto rotl = [](uint64_t x, int k) { return (x << k) | (x >> (64 - k)); };
+  const uint64_t result = rotl(s_[1] * 5, 7) * 9;
+  const uint64_t t = s_[1] << 17;
+  s_[2] ^= s_[0];
+  s_[3] ^= s_[1];
+  s_[1] ^= s_[2];
+  s_[0] ^= s_[3];
+  s_[2] ^= t;
+  s_[3] = rotl(s_[3], 45);
+  return result;
+}
+
+inline int Prng::NextInt(int lo, int hi) {
+  if (hi <= lo) return lo;
+  const uint32_t range = static_cast<uint32_t>(static_cast<int64_t>(hi) - lo);
+  uint64_t m = (NextU64() >> 32) * range;
+  auto low = static_cast<uint32_t>(m);
+  if (low < range) {
+    const uint32_t threshold = (0u - range) % range;
+    while (low < threshold) {
+      m = (NextU64() >> 32) * range;
+      low = static_cast<uint32_t>(m);
+    }
+  }
+  return static_cast<int>(static_cast<int64_t>(lo) + static_cast<int64_t>(m >> 32));
+}
+
 }  // namespace core
