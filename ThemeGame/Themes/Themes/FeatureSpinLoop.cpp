@@ -6,6 +6,7 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
+#include "ThemeGame/Themes/Themes/FeatureTaps.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 
@@ -36,7 +37,15 @@ void Step(const std::shared_ptr<FeatureSpinLoop::Options>& options) {
     return;
   }
   const int total = context ? context->totalSpinTime : 0;
-  game->PopupCollectFreeGame(total, options->collected, options->popup, options->special);
+  const std::string popup = options->popup;
+  game->PopupCollectFreeGame(
+      total,
+      [options] {
+        FeatureTaps::WithdrawPopup(options->popup);
+        if (options->collected) options->collected();
+      },
+      popup, options->special);
+  FeatureTaps::OfferCollect(popup);
 }
 
 }  // namespace
