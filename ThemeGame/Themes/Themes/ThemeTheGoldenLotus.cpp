@@ -313,6 +313,7 @@ void ThemeTheGoldenLotus::showMap(Action continuation, bool clicked) {
     return;
   }
   m->window = SlotTools::PopupGameWindow("Scene_Map");
+  ++mapsOpen_;
   m->map = ui::Alive(m->window) ? m->window->content() : nullptr;
   // Closed by the flow unless a tap opened it and it has nothing to do.
   if (auto close = Item<ui::Button>(m->map, "bt_close")) close->SetTouchable(false);
@@ -391,7 +392,12 @@ void ThemeTheGoldenLotus::triggerDone(const Opening& m) {
     SlotTools::CloseableWindow(m->window, true);
     if (close) {
       close->SetTouchable(true);
-      close->onClick.Add([](const ui::TouchEvent&) { FeatureTaps::WithdrawPopup("Scene_Map"); });
+      std::weak_ptr<int> life = life_;
+      // The window's own close shuts it; the map's books close with it.
+      close->onClick.Add([this, life, m](const ui::TouchEvent&) {
+        FeatureTaps::WithdrawPopup("Scene_Map");
+        if (life.lock()) MapClosed(m);
+      });
       FeatureTaps::Offer(close);
     } else {
       CloseMap(m);
@@ -456,6 +462,18 @@ void ThemeTheGoldenLotus::EndOfMap(const Opening& m) {
 void ThemeTheGoldenLotus::CloseMap(const Opening& m) {
   FeatureTaps::WithdrawPopup("Scene_Map");
   if (ui::Alive(m->window)) SlotTools::ClosePopupWindow(m->window, true);
+  MapClosed(m);
+}
+
+void ThemeTheGoldenLotus::MapClosed(const Opening& m) {
+  if (m->closed) return;
+  m->closed = true;
+  if (mapsOpen_ > 0) --mapsOpen_;
+  if (mapsOpen_ == 0 && heldEnd_) {
+    Action held = std::move(heldEnd_);
+    heldEnd_ = nullptr;
+    held();
+  }
 }
 
 void ThemeTheGoldenLotus::triggerFeatureGame(int kind, Action continuation) {

@@ -109,6 +109,7 @@ class ThemeTheGoldenLotus : public SlotGameTheme<ThemeTheGoldenLotus> {
     bool done = false;
     ui::Ptr<ui::Window> window;
     View map;
+    bool closed = false;
   };
   using Opening = std::shared_ptr<MapOpening>;
 
@@ -118,6 +119,7 @@ class ThemeTheGoldenLotus : public SlotGameTheme<ThemeTheGoldenLotus> {
   void EndOfMap(const Opening& m);
   void triggerFeatureGame(int kind, Action continuation);
   void CloseMap(const Opening& m);
+  void MapClosed(const Opening& m);
   void TapMeter();
   // The meter's binding, looked up in the game's list (it may be rebound).
   SlotCollectConfig* Config() const;
@@ -168,6 +170,9 @@ class ThemeTheGoldenLotus : public SlotGameTheme<ThemeTheGoldenLotus> {
 
   View gameView_;
   std::weak_ptr<SlotCollect> meter_;
+  // Maps on screen, and the spin's end held until the last one closes.
+  int mapsOpen_ = 0;
+  Action heldEnd_;
   ui::Ptr<ui::SkeletonLoader> icon_;
   View speak_;
   std::shared_ptr<int> life_;
