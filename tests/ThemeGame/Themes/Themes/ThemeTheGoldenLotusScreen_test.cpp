@@ -1,0 +1,90 @@
+// The lotus on its game screen: every item its flows look up is in its
+// package, and every tap a reward waits on is offered to the screen bot.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "SlotCore/SlotCore/SlotDB.h"
+#include "ThemeGame/GameUI/BotChoices.h"
+#include "ThemeGame/SlotGame/FeatureStats.h"
+#include "ThemeGame/SlotGame/SlotCollect.h"
+#include "ThemeGame/SlotGame/SlotCollectConfig.h"
+#include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
+#include "platform/ui/Diagnostics.h"
+#include "platform/ui/Query.h"
+#include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
+
+namespace {
+
+using Lotus = ThemeTheGoldenLotus;
+
+screentest::Options LotusScreen() {
+  screentest::Options o;
+  o.theme = "theme_thegoldenlotus";
+  o.scripted = false;
+  return o;
+}
+
+// Frames until done: each frame taps the first offered choice (never a video).
+bool PlayOffers(screentest::ScreenWorld& s, double maxSecs, const std::function<bool()>& done) {
+  for (int frame = 0; frame < static_cast<int>(maxSecs * 60); ++frame) {
+    if (done()) return true;
+    for (const BotChoices::Offer& o : BotChoices::Inst().offers()) {
+      if (o.kind == BotChoices::Kind::Video || !ui::Query::TryFind(o.path)) continue;
+      if (s.h().Tap(o.path)) break;
+    }
+    s.h().Advance(1.0 / 60);
+  }
+  return false;
+}
+
+TEST(ThemeTheGoldenLotusScreen, EntersWithEveryItemItLooksFor) {
+  screentest::ScreenWorld s(LotusScreen());
+  s.h().Advance(1);
+  EXPECT_EQ(s.h().log().Errors(), 0);
+  EXPECT_EQ(ui::Diagnostics::Inst().misses().size(), 0u);
+  ASSERT_EQ(s.game()._collectConfigs.size(), 1u);
+  EXPECT_NE(s.game()._collectConfigs[0]->_target, nullptr);
+}
+
+// A spin that fills the meter on the screen: the map, the reward, its popups
+// and wheels, every tap offered; the spin ends once they are over, and no
+// lookup misses.
+TEST(ThemeTheGoldenLotusScreen, EachRewardPlaysThroughOfferedTaps) {
+  struct Case {
+    int level;
+    const char* feature;
+    int after;
+  } cases[] = {
+      {0, "lotus multiplier spins", 1},
+      {2, "lotus key point", 3},
+      // The final point: the wild-reel wheel, whose end closes the map.
+      {14, "lotus wild-reel wheel", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    screentest::ScreenWorld s(LotusScreen());
+    SlotDB::Inst("default").SetInt(Lotus::kCharacterKey, 1);
+    SlotCollect& meter = *s.game()._collectConfigs.at(0)->_collect;
+    meter._completeCount = c.level;
+    meter._forceFill = true;
+    int ended = 0;
+    const int handle = SlotEvent::RegisterEvent("spinEnd", [&ended](const UniValue&) { ++ended; });
+    ASSERT_TRUE(s.TapSpin());
+    EXPECT_TRUE(PlayOffers(s, 300, [&] {
+      return !s.bar().spinning && ui::Root::Inst().openWindowCount() == 0 &&
+             s.game().spinCompleteHandlerStack.empty();
+    }));
+    SlotEvent::RemoveEvent("spinEnd", handle);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(meter.CurrentLevel(), c.after);
+    EXPECT_GT(FeatureStats::Inst().data().count(c.feature), 0u);
+    EXPECT_TRUE(BotChoices::Inst().offers().empty());
+    for (const auto& m : ui::Diagnostics::Inst().misses())
+      ADD_FAILURE() << m.path << " " << m.why;
+  }
+}
+
+}  // namespace
