@@ -87,4 +87,44 @@ TEST(ThemeTheGoldenLotusScreen, EachRewardPlaysThroughOfferedTaps) {
   }
 }
 
+// The coin wheel on the screen: its digit wheels stop after 3, 4, 5 and 6 s,
+// and the pay is made at the thousands stop only.
+TEST(ThemeTheGoldenLotusScreen, TheCoinWheelPaysAtTheThousandsStop) {
+  screentest::ScreenWorld s(LotusScreen());
+  SlotDB::Inst("default").SetInt(Lotus::kCharacterKey, 0);
+  SlotCollect& meter = *s.game()._collectConfigs.at(0)->_collect;
+  auto booked = [] {
+    const auto& data = FeatureStats::Inst().data();
+    auto f = data.find("lotus coin wheel");
+    return f != data.end() && f->second.coins.count("booked coin wheel") > 0;
+  };
+  auto spinOffered = [] {
+    for (const auto& o : BotChoices::Inst().offers())
+      if (o.path.find("/wheel/spin") != std::string::npos) return true;
+    return false;
+  };
+  // Key points until one draws the coin wheel.
+  bool wheel = false;
+  for (int attempt = 0; attempt < 30 && !wheel; ++attempt) {
+    meter._completeCount = 2;
+    meter._forceFill = true;
+    ASSERT_TRUE(s.TapSpin());
+    wheel =
+        PlayOffers(s, 300,
+                   [&] {
+                     return spinOffered() || (!s.bar().spinning && ui::Root::Inst().openWindowCount() == 0);
+                   }) &&
+        spinOffered();
+  }
+  ASSERT_TRUE(wheel);
+  ASSERT_TRUE(s.h().Tap("root/theme_thegoldenlotus/wheel/spin"));
+  s.h().Advance(5.8);
+  EXPECT_FALSE(booked());
+  s.h().Advance(0.4);
+  EXPECT_TRUE(booked());
+  EXPECT_TRUE(
+      PlayOffers(s, 60, [&] { return !s.bar().spinning && ui::Root::Inst().openWindowCount() == 0; }));
+  EXPECT_EQ(meter.CurrentLevel(), 3);
+}
+
 }  // namespace
