@@ -11,6 +11,8 @@
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotCollect.h"
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
+#include "ThemeGame/SlotGame/SpinPipeline.h"
+#include "ThemeGame/Themes/Themes/FeatureSpinLoop.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
 #include "platform/ui/Diagnostics.h"
 #include "platform/ui/Query.h"
@@ -125,6 +127,26 @@ TEST(ThemeTheGoldenLotusScreen, TheCoinWheelPaysAtTheThousandsStop) {
   EXPECT_TRUE(
       PlayOffers(s, 60, [&] { return !s.bar().spinning && ui::Root::Inst().openWindowCount() == 0; }));
   EXPECT_EQ(meter.CurrentLevel(), 3);
+}
+
+// The result popup's close collects as its collect does: the feature waiting
+// on it goes on, once.
+TEST(ThemeTheGoldenLotusScreen, AResultPopupsCloseCollects) {
+  screentest::ScreenWorld s(LotusScreen());
+  SpinPipeline::Create(0, 500, true);
+  int collected = 0;
+  FeatureSpinLoop::Options o;
+  o.popup = "popup_featuregame";
+  o.collected = [&collected] { ++collected; };
+  FeatureSpinLoop::Run(std::move(o));
+  ASSERT_TRUE(s.Showing("popup_featuregame"));
+  EXPECT_FALSE(BotChoices::Inst().offers().empty());
+  ASSERT_TRUE(s.h().Tap("window:popup_featuregame/bt_close"));
+  s.h().Advance(2);
+  EXPECT_EQ(collected, 1);
+  EXPECT_FALSE(s.Showing("popup_featuregame"));
+  EXPECT_EQ(SpinPipeline::spinPipeline().size(), 1u);
+  EXPECT_TRUE(BotChoices::Inst().offers().empty());
 }
 
 }  // namespace
