@@ -61,13 +61,6 @@ SlotGameTheme<>::Action Once(SlotGameTheme<>::Action a) {
   };
 }
 
-// Each missing item says so once, with its path; the flow goes on without it.
-void LogMiss(const std::string& path) {
-  thread_local std::set<std::string> logged;
-  if (logged.insert(path).second)
-    core::Log::Warningf("ThemeTheGoldenLotus: no {}; going on without it", path);
-}
-
 std::string PathIn(const ui::Component& in, std::string_view name) {
   return fmt::format("{}/{}", in.Path(), name);
 }
@@ -139,14 +132,24 @@ std::string ThemeTheGoldenLotus::Named(std::string_view text, int n) {
   return fmt::format("{}{}", text, n);
 }
 
-void ThemeTheGoldenLotus::LogMissing(const ui::Component& in, std::string_view name) {
-  LogMiss(PathIn(in, name));
+namespace {
+
+// The paths that missed in the loaded game.
+std::set<std::string>& Missed() {
+  thread_local std::set<std::string> missed;
+  return missed;
+}
+
+}  // namespace
+
+bool ThemeTheGoldenLotus::FirstMiss(const ui::Component& in, std::string_view name) {
+  return Missed().insert(PathIn(in, name)).second;
 }
 
 void ThemeTheGoldenLotus::Play(const View& in, std::string_view transition, Action done) {
-  ui::Ptr<ui::Transition> t = ui::Alive(in) ? in->GetTransition(transition) : nullptr;
+  ui::Ptr<ui::Transition> t = ui::Alive(in) ? in->FindTransition(transition) : nullptr;
   if (!t) {
-    if (ui::Alive(in)) LogMiss(PathIn(*in, transition));
+    if (ui::Alive(in) && FirstMiss(*in, transition)) (void)in->GetTransition(transition);
     if (done) done();
     return;
   }
@@ -164,12 +167,20 @@ void ThemeTheGoldenLotus::PlayOnce(const ui::Ptr<ui::SkeletonLoader>& loader, co
 
 void ThemeTheGoldenLotus::SetPage(const View& in, std::string_view page) {
   if (!ui::Alive(in)) return;
-  if (ui::Ptr<ui::Controller> c = in->GetController(0)) c->SetSelectedPage(page);
+  if (in->numControllers() > 0) {
+    in->ControllerAt(0)->SetSelectedPage(page);
+  } else if (FirstMiss(*in, "controller#0")) {
+    (void)in->GetController(0);
+  }
 }
 
 void ThemeTheGoldenLotus::SetIndex(const View& in, int controller, int index) {
   if (!ui::Alive(in)) return;
-  if (ui::Ptr<ui::Controller> c = in->GetController(controller)) c->SetSelectedIndex(index);
+  if (controller < in->numControllers()) {
+    in->ControllerAt(controller)->SetSelectedIndex(index);
+  } else if (FirstMiss(*in, Named("controller#", controller))) {
+    (void)in->GetController(controller);
+  }
 }
 
 void ThemeTheGoldenLotus::SetText(const View& in, std::string_view name, const std::string& text) {
@@ -186,6 +197,7 @@ SlotGameTheme<>::Action ThemeTheGoldenLotus::Guard(Action a) const {
 // [SECTION] hooks
 
 ThemeTheGoldenLotus::ThemeTheGoldenLotus() : life_(std::make_shared<int>(0)) {
+  Missed().clear();
   // The map completes the meter itself, once it has read the level it shows.
   IsCollectLate = true;
 }

@@ -149,4 +149,30 @@ TEST(ThemeTheGoldenLotusScreen, AResultPopupsCloseCollects) {
   EXPECT_TRUE(BotChoices::Inst().offers().empty());
 }
 
+// A view without the multiplier strip: one line names it, the multiplier
+// spins play unseen and the spin ends once.
+TEST(ThemeTheGoldenLotusScreen, AMissingItemIsLoggedOnceAndTheFlowGoesOn) {
+  screentest::ScreenWorld s(LotusScreen());
+  auto strip = s.view->FindChild("multiple_reel");
+  ASSERT_NE(strip, nullptr);
+  s.view->RemoveChild(*strip, true);
+  SlotDB::Inst("default").SetInt(Lotus::kCharacterKey, 1);
+  SlotCollect& meter = *s.game()._collectConfigs.at(0)->_collect;
+  int ended = 0;
+  const int handle = SlotEvent::RegisterEvent("spinEnd", [&ended](const UniValue&) { ++ended; });
+  for (int round = 0; round < 2; ++round) {
+    meter._completeCount = 0;
+    meter._forceFill = true;
+    ASSERT_TRUE(s.TapSpin());
+    EXPECT_TRUE(PlayOffers(s, 300, [&] {
+      return !s.bar().spinning && ui::Root::Inst().openWindowCount() == 0 &&
+             s.game().spinCompleteHandlerStack.empty();
+    }));
+  }
+  SlotEvent::RemoveEvent("spinEnd", handle);
+  EXPECT_EQ(ended, 2);
+  EXPECT_EQ(slotgametest::CountLines(s.h().log(), core::LogLevel::Warning, "multiple_reel"), 1);
+  EXPECT_EQ(FeatureStats::Inst().data().at("lotus multiplier spins").counts.at(FeatureStats::kTriggers), 2u);
+}
+
 }  // namespace
