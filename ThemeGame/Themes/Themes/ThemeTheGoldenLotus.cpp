@@ -243,8 +243,8 @@ void ThemeTheGoldenLotus::InitSlotCollect(View gameView, SlotCollectConfig& conf
   const int32_t target = collect.GetTargetCount();
   lastProgress = target > 0 ? static_cast<float>(collect._collectCount) / static_cast<float>(target) : 0.0f;
   icon_ = nullptr;
-  if (auto target = std::dynamic_pointer_cast<ui::Component>(config._target))
-    icon_ = Item<ui::SkeletonLoader>(target, "collect");
+  if (auto button = std::dynamic_pointer_cast<ui::Component>(config._target))
+    icon_ = Item<ui::SkeletonLoader>(button, "collect");
   speak_ = Comp(gameView_, "speak");
 
   config._playeffect = Guard([this] { OnArrival(); });

@@ -74,12 +74,14 @@ TEST(MultiplierSpins, OnlyWinningSpinsRollAndEveryCreditIsMultiplied) {
   ASSERT_EQ(m->stops().size(), 3u);
   EXPECT_EQ(m->stops()[1], m->coef());
   EXPECT_GE(m->coef(), 2);
-  context->OnWin(300, true);
+  context->OnWin(200, true);
   context->OnWin(100, true);
+  // Past the records' 300: a credit of its own (a big win's video double), paid as it is.
+  context->OnWin(50, true);
   const uint64_t coef = static_cast<uint64_t>(m->coef());
-  EXPECT_EQ(context->totalWin(), 400 * coef);
+  EXPECT_EQ(context->totalWin(), 300 * coef + 50);
   const auto& f = FeatureStats::Inst().data().at("multiplier");
-  EXPECT_EQ(f.coins.at("paid"), num::BigInt(400 * (coef - 1)));
+  EXPECT_EQ(f.coins.at("paid"), num::BigInt(300 * (coef - 1)));
 }
 
 }  // namespace
