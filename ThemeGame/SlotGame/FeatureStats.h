@@ -48,10 +48,20 @@ class FeatureStats {
   // One credit the feature makes itself, outside the spins' win records: kept
   // under its kind and added to "paid", which the ledger and the return count.
   void Book(std::string_view feature, std::string_view kind, const num::BigInt& amount);
+  // One credit beside the play (a level-up's reward, a video's double): kept
+  // under its kind and added to kPaid, which the ledger counts as a reward
+  // and the return does not.
+  void Reward(std::string_view feature, std::string_view kind, const num::BigInt& amount);
 
   const Data& data() const { return data_; }
   bool empty() const { return data_.empty(); }
-  void Clear() { data_.clear(); }
+  void Clear() {
+    data_.clear();
+    paid_ = num::BigInt();
+  }
+  // Every feature's "paid" figure added up, kept as they grow: what a round's
+  // ledger reads twice without walking the figures.
+  const num::BigInt& paid() const { return paid_; }
 
   // Adds another game's figures to these (a run split over threads).
   static void Merge(Data& into, const Data& from);
@@ -60,4 +70,5 @@ class FeatureStats {
   Feature& At(std::string_view feature);
 
   Data data_;
+  num::BigInt paid_;
 };
