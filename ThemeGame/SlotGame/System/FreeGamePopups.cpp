@@ -299,6 +299,13 @@ void SlotGame::PopupCollectFreeGame(int freeSpinCount, std::function<void()> col
     if (*collected) return;
     *collected = true;
     const uint64_t w2 = EndFreeGame(*this);
+    SlotEvent::Trigger("freegame_win_gold",
+                       std::any(TaskEvent("freegame_win_gold", "gold", props_._gameId, w2)));
+    // Gone before the win display: a display that ends at once runs the next
+    // handler, which may push a context of its own that this must not drop.
+    DropFreeContext(*this);
+    Close(weakWin);
+    SlotAudio::Inst().PlayMusic("bg", false, true);
     SlotUIMaster::Inst().TriggerWin(
         w2,
         [this, collectedListener, isSpectial, w2] {
@@ -311,11 +318,6 @@ void SlotGame::PopupCollectFreeGame(int freeSpinCount, std::function<void()> col
           HandNextSpinEndHandler();
         },
         true);
-    SlotEvent::Trigger("freegame_win_gold",
-                       std::any(TaskEvent("freegame_win_gold", "gold", props_._gameId, w2)));
-    DropFreeContext(*this);
-    Close(weakWin);
-    SlotAudio::Inst().PlayMusic("bg", false, true);
   };
   ui::Ptr<ui::Button> btn = Find<ui::Button>(w, "collect");
   if (!btn) {
@@ -352,6 +354,11 @@ void SlotGame::PopupCollectFreeGameNew(int freeSpinCount, std::function<void()> 
     *collected = true;
     SlotAudio::Inst().PlayMusic("bg", true, true);
     const uint64_t w2 = EndFreeGame(*this);
+    // Gone before the win display, as in PopupCollectFreeGame.
+    DropFreeContext(*this);
+    Close(weakWin);
+    // Read after the free context went: the base context's total.
+    TaskTypeController::EndFreeGameTrigger(GetTotalWin());
     SlotUIMaster::Inst().TriggerWin(
         w2,
         [this, collectedListener] {
@@ -359,10 +366,6 @@ void SlotGame::PopupCollectFreeGameNew(int freeSpinCount, std::function<void()> 
           HandNextSpinEndHandler();
         },
         true);
-    DropFreeContext(*this);
-    Close(weakWin);
-    // Read after the free context went: the base context's total.
-    TaskTypeController::EndFreeGameTrigger(GetTotalWin());
   };
   ui::Ptr<ui::Button> button = Find<ui::Button>(w, "Button");
   if (!button) {

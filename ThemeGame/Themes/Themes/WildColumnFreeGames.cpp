@@ -8,6 +8,7 @@
 #include "ThemeGame/SlotGame/SlotMergeConfig.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/Themes/Themes/FeatureSpinLoop.h"
+#include "ThemeGame/Themes/Themes/FeatureTaps.h"
 
 namespace {
 
@@ -30,14 +31,17 @@ void WildColumnFreeGames::OnFreeGame(const Settings& settings, int count) {
   SlotGame* game = SlotGame::Inst();
   if (!game) return;
   std::shared_ptr<SpinPipeline> current = SpinPipeline::Current();
+  const std::string popup = settings.popup;
   if (current && current->additionalWin) {
     // The running loop plays the added spins; the columns are set up already.
     game->PopupWinFreeGame(
         count, 0,
-        [] {
+        [popup] {
+          FeatureTaps::WithdrawPopup(popup);
           if (SlotGame* g = SlotGame::Inst()) g->HandNextSpinEndHandler();
         },
-        nullptr, settings.popup, false);
+        nullptr, popup, false);
+    FeatureTaps::OfferStart(popup, false);
     return;
   }
   SetMerge(std::make_shared<SlotMergeConfig>(settings.wild, true, settings.anims));
@@ -48,16 +52,17 @@ void WildColumnFreeGames::OnFreeGame(const Settings& settings, int count) {
       ExpandWildColumns(grid, cols, wild);
     };
   }
-  const std::string popup = settings.popup;
   game->PopupWinFreeGame(
       count, settings.adSpins,
       [popup] {
+        FeatureTaps::WithdrawPopup(popup);
         FeatureSpinLoop::Options loop;
         loop.popup = popup;
         loop.collected = [] { SetMerge(nullptr); };
         FeatureSpinLoop::Run(std::move(loop));
       },
-      nullptr, settings.popup, true);
+      nullptr, popup, true);
+  FeatureTaps::OfferStart(popup, settings.adSpins > 0);
 }
 
 void WildColumnFreeGames::ExpandWildColumns(std::vector<uint16_t>& grid, int cols, uint16_t wild) {
