@@ -469,7 +469,8 @@ void ThemeVampire::StartDouble() {
       total += result._totalWin;
     *pending = total;
     drawn(win, std::move(next));
-    if (auto s = strip.lock(); s && total > 0) FeatureStats::Inst().Histogram(kDouble, "multiples", s->coef());
+    if (auto s = strip.lock(); s && total > 0)
+      FeatureStats::Inst().Histogram(kDouble, "multiples", s->coef());
   };
   runningWild_ = 0;
   runningSets_ = 1;
