@@ -6,6 +6,7 @@
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
+#include "ThemeGame/Themes/Themes/ThemeVampire.h"
 
 std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClasses() {
   // One class a line, so a new theme is a line of its own.
@@ -21,6 +22,7 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeFixtureClimb),
       SLOT_THEME_CLASS(ThemeFixtureQuickFire),
       SLOT_THEME_CLASS(ThemeTheGoldenLotus),
+      SLOT_THEME_CLASS(ThemeVampire),
   };
   // clang-format on
 }

@@ -73,6 +73,8 @@ void SlotAudio::BuildCustomCatalog() {
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};
+  _customCatalog["theme_vampire"] = {"bg",   "free",    "loading",      "collect", "collect_down",
+                                     "ring", "scatter", "click_button", "multiple"};
   _customCatalog["theme_zeus"] = {"bg",       "classic", "classic_stop", "classic_win",
                                   "collect",  "free",    "game_in",      "move_dispear",
                                   "multiple", "openmap", "switch",       "wheel_show"};
