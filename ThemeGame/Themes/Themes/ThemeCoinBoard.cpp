@@ -225,7 +225,10 @@ void ThemeCoinBoard::Get_UIComponent(View gameView) {
   if (!gameMode_) Missing("GameMode");
   gameCoin_ = Find<ui::SkeletonLoader>(gameMode_, "GameCoin");
   View root = Find<ui::Component>(gameView, "gameui");
-  View bar = Find<ui::Component>(root ? root : gameView, "DownBar");
+  View bar;
+  for (const char* name : {"downbar", "DownBar", "Downbar"}) {
+    if (!bar) bar = Find<ui::Component>(root ? root : gameView, name);
+  }
   winCoin_ = Find<ui::TextField>(bar, "Win_Coin");
   if (!winCoin_) Missing("DownBar/Win_Coin");
   trans_ = gameView->FindTransition("trans");
