@@ -108,11 +108,15 @@ class ThemeCoinBoard : public SlotGameTheme<ThemeCoinBoard> {
   void HaveCoin();
   task::Task<> RespinGameOver();
   task::Task<> CollectCoins();
+  // The coin cells in collection order: column by column, the top row first.
+  std::vector<std::pair<int32_t, int32_t>> CollectionOrder() const;
   void ShowPopupRespinEnd();
   void SetNormalReel();
 
   // ---- member steps ----
 
+  // The frame a rolling cell shows, uniform over its clip's frames.
+  virtual int32_t DrawCellFrame(int32_t column, int32_t row, int32_t frames);
   // The kind of a coin drawn in a rolling cell.
   virtual int32_t SelectControllerIndexByProbability() { return kPlainCoin; }
   // Refreshes the jackpot values before a cell is set up.
