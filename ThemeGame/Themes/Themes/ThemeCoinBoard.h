@@ -107,10 +107,10 @@ class ThemeCoinBoard : public SlotGameTheme<ThemeCoinBoard> {
   bool IsHaveCoin();
   void HaveCoin();
   task::Task<> RespinGameOver();
-  task::Task<> CollectCoins();
+  virtual task::Task<> CollectCoins();
   // The coin cells in collection order: column by column, the top row first.
   std::vector<std::pair<int32_t, int32_t>> CollectionOrder() const;
-  void ShowPopupRespinEnd();
+  virtual void ShowPopupRespinEnd();
   void SetNormalReel();
 
   // ---- member steps ----
