@@ -623,20 +623,26 @@ void ThemeCoinBoard::ShowPopupRespinEnd() {
   if (!button) {
     // Nothing to tap: the feature pays and ends on its own.
     Missing(endPopupName_ + "/collect");
-    PayFeature();
+    paying_ = false;
+    CollectFeatureCoin();
     return;
   }
   if (auto coin = std::dynamic_pointer_cast<ui::TextField>(content->FindChild("Coin")))
     coin->SetText(SlotTools::FormatGoldUnit(num::BigInt(respinCollectCoin), 0, 11));
   std::weak_ptr<int> life = life_;
-  auto paid = std::make_shared<bool>(false);
-  gameui::OnClick(button, [this, life, paid] {
-    if (!alive(life) || *paid) return;
-    *paid = true;
-    PayFeature();
+  paying_ = false;
+  gameui::OnClick(button, [this, life] {
+    if (alive(life)) CollectFeatureCoin();
   });
   SlotTools::ShowPopupWindow(endPopup_, "popup_open", true);
   OfferTap(endPopupName_, "collect");
+}
+
+void ThemeCoinBoard::CollectFeatureCoin() {
+  // A second tap while the popup closes pays nothing more.
+  if (paying_) return;
+  paying_ = true;
+  PayFeature();
 }
 
 void ThemeCoinBoard::PayFeature() {

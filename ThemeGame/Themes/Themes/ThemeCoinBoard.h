@@ -111,6 +111,8 @@ class ThemeCoinBoard : public SlotGameTheme<ThemeCoinBoard> {
   // The coin cells in collection order: column by column, the top row first.
   std::vector<std::pair<int32_t, int32_t>> CollectionOrder() const;
   virtual void ShowPopupRespinEnd();
+  // The end popup's collect, once: the member's payment.
+  void CollectFeatureCoin();
   void SetNormalReel();
 
   // ---- member steps ----
@@ -195,6 +197,7 @@ class ThemeCoinBoard : public SlotGameTheme<ThemeCoinBoard> {
 
  private:
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  bool paying_ = false;
   std::set<std::string> missed_;
   // The kind each rolling symbol drew last.
   std::map<const ResetableSymbol*, int32_t> drawnKind_;
