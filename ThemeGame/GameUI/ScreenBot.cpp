@@ -184,11 +184,10 @@ bool ScreenBot::TickEngineWindows() {
     offer("window:popup_extrachance/watch", "window:popup_extrachance/bt_close");
     return true;
   }
+  // A theme's own window of the same name without a close (a coin board's
+  // end popup) is left to the choices it offers.
   for (const char* name : {"shop", "Popup_Rating", "popup_featuregame"}) {
-    if (WindowShows(name)) {
-      TapPath(std::string("window:") + name + "/bt_close");
-      return true;
-    }
+    if (WindowShows(name) && TapPath(std::string("window:") + name + "/bt_close")) return true;
   }
   // The theme's own free-game window: its video offer beside the close, then
   // start and collect (a tap while the total rolls only ends the roll: the next collects).

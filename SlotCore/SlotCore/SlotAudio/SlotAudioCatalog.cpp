@@ -70,6 +70,19 @@ void SlotAudio::BuildCustomCatalog() {
   _customCatalog["theme_thegoldenlotus"] = {
       "bg",       "free",  "loading",     "box",       "collect",        "collect_down", "ring",
       "multiple", "wheel", "wheel_inter", "wheel_get", "wheel_wildreel", "scatter"};
+  _customCatalog["theme_phantomrevel"] = {"bg",
+                                          "feature",
+                                          "loading",
+                                          "trans",
+                                          "coin_down",
+                                          "respin_reset",
+                                          "respin_coin_collect",
+                                          "ring",
+                                          "jackpot_bg",
+                                          "jackpot_grand",
+                                          "jackpot_major",
+                                          "jackpot_minor",
+                                          "jackpot_mini"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};
