@@ -4,6 +4,9 @@
 
 namespace {
 
+// The coin figure a feature's own credits add up in; the ledger counts them with the spins' wins.
+constexpr std::string_view kPaidName = "paid";
+
 template <class Map>
 typename Map::mapped_type& Slot(Map& map, std::string_view name) {
   auto it = map.find(name);
@@ -27,6 +30,7 @@ void FeatureStats::Count(std::string_view feature, std::string_view name, uint64
 
 void FeatureStats::AddCoins(std::string_view feature, std::string_view name, const num::BigInt& amount) {
   Slot(At(feature).coins, name) += amount;
+  if (name == kPaidName) paid_ += amount;
 }
 
 void FeatureStats::Histogram(std::string_view feature, std::string_view name, int64_t bucket, uint64_t n) {
@@ -39,7 +43,8 @@ void FeatureStats::Book(std::string_view feature, std::string_view kind, const n
   name += kind;
   Slot(f.coins, name) += amount;
   Slot(f.counts, name) += 1;
-  Slot(f.coins, "paid") += amount;
+  Slot(f.coins, kPaidName) += amount;
+  paid_ += amount;
 }
 
 void FeatureStats::Reward(std::string_view feature, std::string_view kind, const num::BigInt& amount) {

@@ -55,7 +55,13 @@ class FeatureStats {
 
   const Data& data() const { return data_; }
   bool empty() const { return data_.empty(); }
-  void Clear() { data_.clear(); }
+  void Clear() {
+    data_.clear();
+    paid_ = num::BigInt();
+  }
+  // Every feature's "paid" figure added up, kept as they grow: what a round's
+  // ledger reads twice without walking the figures.
+  const num::BigInt& paid() const { return paid_; }
 
   // Adds another game's figures to these (a run split over threads).
   static void Merge(Data& into, const Data& from);
@@ -64,4 +70,5 @@ class FeatureStats {
   Feature& At(std::string_view feature);
 
   Data data_;
+  num::BigInt paid_;
 };

@@ -105,12 +105,8 @@ class RepeatLimitSink : public core::LogSink {
 
 // What the features credited themselves (their "paid" figures): the
 // records of the spins do not hold it, the features' own books do.
-num::BigInt FeaturePaid() {
-  num::BigInt paid;
-  for (const auto& [name, feature] : FeatureStats::Inst().data()) {
-    if (auto it = feature.coins.find("paid"); it != feature.coins.end()) paid += it->second;
-  }
-  return paid;
+const num::BigInt& FeaturePaid() {
+  return FeatureStats::Inst().paid();
 }
 
 }  // namespace

@@ -67,6 +67,9 @@ void SlotAudio::BuildCustomCatalog() {
                                          "featuregame", "win_big",   "box"};
   _customCatalog["theme_fixturerespin"] = {"bg",           "free",         "loading",
                                            "coin_collect", "boost_cannon", "multiple"};
+  _customCatalog["theme_thegoldenlotus"] = {
+      "bg",       "free",  "loading",     "box",       "collect",        "collect_down", "ring",
+      "multiple", "wheel", "wheel_inter", "wheel_get", "wheel_wildreel", "scatter"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};

@@ -326,6 +326,8 @@ void SlotGame::PopupCollectFreeGame(int freeSpinCount, std::function<void()> col
     return;
   }
   Clicked(btn, collect);
+  // A close would shut the result with the feature still waiting on it: it collects.
+  if (auto close = Find<ui::Button>(w, "bt_close")) Clicked(close, collect);
 }
 
 void SlotGame::PopupCollectFreeGameNew(int freeSpinCount, std::function<void()> collectedListener,

@@ -13,10 +13,27 @@ bool FeatureTaps::OnScreen() {
   return game && game->_gameView() != nullptr;
 }
 
+namespace {
+
+// A button of a showing window by the window's name, as the bot's taps name them.
+std::string PathOf(const ui::Button& button) {
+  std::string path = ui::Query::PathOf(button);
+  static constexpr std::string_view kRoot = "root/";
+  for (const ui::Object* o = &button; o; o = o->parent()) {
+    if (const auto* w = dynamic_cast<const ui::Window*>(o)) {
+      const std::string window = std::string(kRoot) + w->name + "/";
+      if (path.rfind(window, 0) == 0) return "window:" + path.substr(kRoot.size());
+    }
+  }
+  return path;
+}
+
+}  // namespace
+
 void FeatureTaps::Offer(const ui::Ptr<ui::Button>& button, BotChoices::Kind kind) {
   if (!ui::Alive(button)) return;
   if (OnScreen()) {
-    BotChoices::Inst().Add(ui::Query::PathOf(*button), kind);
+    BotChoices::Inst().Add(PathOf(*button), kind);
     return;
   }
   if (kind != BotChoices::Kind::Video) button->FireClick(false);
@@ -25,7 +42,7 @@ void FeatureTaps::Offer(const ui::Ptr<ui::Button>& button, BotChoices::Kind kind
 void FeatureTaps::OfferChoices(const std::vector<ui::Ptr<ui::Button>>& buttons) {
   if (OnScreen()) {
     for (const auto& b : buttons)
-      if (ui::Alive(b)) BotChoices::Inst().Add(ui::Query::PathOf(*b));
+      if (ui::Alive(b)) BotChoices::Inst().Add(PathOf(*b));
     return;
   }
   for (const auto& b : buttons) {
@@ -36,7 +53,8 @@ void FeatureTaps::OfferChoices(const std::vector<ui::Ptr<ui::Button>>& buttons) 
 }
 
 void FeatureTaps::Withdraw(const ui::Ptr<ui::Object>& target) {
-  if (ui::Alive(target)) BotChoices::Inst().Withdraw(ui::Query::PathOf(*target));
+  if (auto b = std::dynamic_pointer_cast<ui::Button>(target); ui::Alive(b))
+    BotChoices::Inst().Withdraw(PathOf(*b));
 }
 
 ui::Ptr<ui::Button> FeatureTaps::PopupButton(std::string_view comp, std::string_view name) {

@@ -38,6 +38,7 @@ std::shared_ptr<MultiplierSpins> MultiplierSpins::Attach(const std::shared_ptr<S
     uint64_t total = 0;
     for (const auto& [kind, result] : win._wins)
       total += result._totalWin;
+    m->pending_ = total;
     if (total == 0) {
       if (next) next();
       return;
@@ -53,7 +54,10 @@ std::shared_ptr<MultiplierSpins> MultiplierSpins::Attach(const std::shared_ptr<S
   };
   context->onWinListener = [m](uint64_t amount, bool add) {
     const uint64_t coef = static_cast<uint64_t>(m->coef_);
-    if (!add) return amount;
+    // Only what the spin's own records credit is multiplied: a win added after
+    // them (a big win's video double) is paid, and so booked, as it is.
+    if (!add || amount == 0 || amount > m->pending_) return amount;
+    m->pending_ -= amount;
     // The records hold the plain win; the multiplied rest is this feature's credit.
     if (coef > 1 && amount > 0)
       FeatureStats::Inst().Book(m->settings_.feature, "multiplied", num::BigInt(amount * (coef - 1)));

@@ -55,6 +55,8 @@ class MultiplierSpins : public std::enable_shared_from_this<MultiplierSpins> {
   Settings settings_;
   int32_t total_ = 0;
   int32_t coef_ = 1;
+  // What the last spin's records still have to credit.
+  uint64_t pending_ = 0;
   std::vector<int32_t> stops_;
   std::unique_ptr<SlotSimpleReel> reel_;
 };

@@ -61,13 +61,6 @@ SlotGameTheme<>::Action Once(SlotGameTheme<>::Action a) {
   };
 }
 
-// Each missing item says so once, with its path; the flow goes on without it.
-void LogMiss(const std::string& path) {
-  thread_local std::set<std::string> logged;
-  if (logged.insert(path).second)
-    core::Log::Warningf("ThemeTheGoldenLotus: no {}; going on without it", path);
-}
-
 std::string PathIn(const ui::Component& in, std::string_view name) {
   return fmt::format("{}/{}", in.Path(), name);
 }
@@ -139,14 +132,24 @@ std::string ThemeTheGoldenLotus::Named(std::string_view text, int n) {
   return fmt::format("{}{}", text, n);
 }
 
-void ThemeTheGoldenLotus::LogMissing(const ui::Component& in, std::string_view name) {
-  LogMiss(PathIn(in, name));
+namespace {
+
+// The paths that missed in the loaded game.
+std::set<std::string>& Missed() {
+  thread_local std::set<std::string> missed;
+  return missed;
+}
+
+}  // namespace
+
+bool ThemeTheGoldenLotus::FirstMiss(const ui::Component& in, std::string_view name) {
+  return Missed().insert(PathIn(in, name)).second;
 }
 
 void ThemeTheGoldenLotus::Play(const View& in, std::string_view transition, Action done) {
-  ui::Ptr<ui::Transition> t = ui::Alive(in) ? in->GetTransition(transition) : nullptr;
+  ui::Ptr<ui::Transition> t = ui::Alive(in) ? in->FindTransition(transition) : nullptr;
   if (!t) {
-    if (ui::Alive(in)) LogMiss(PathIn(*in, transition));
+    if (ui::Alive(in) && FirstMiss(*in, transition)) (void)in->GetTransition(transition);
     if (done) done();
     return;
   }
@@ -164,12 +167,20 @@ void ThemeTheGoldenLotus::PlayOnce(const ui::Ptr<ui::SkeletonLoader>& loader, co
 
 void ThemeTheGoldenLotus::SetPage(const View& in, std::string_view page) {
   if (!ui::Alive(in)) return;
-  if (ui::Ptr<ui::Controller> c = in->GetController(0)) c->SetSelectedPage(page);
+  if (in->numControllers() > 0) {
+    in->ControllerAt(0)->SetSelectedPage(page);
+  } else if (FirstMiss(*in, "controller#0")) {
+    (void)in->GetController(0);
+  }
 }
 
 void ThemeTheGoldenLotus::SetIndex(const View& in, int controller, int index) {
   if (!ui::Alive(in)) return;
-  if (ui::Ptr<ui::Controller> c = in->GetController(controller)) c->SetSelectedIndex(index);
+  if (controller < in->numControllers()) {
+    in->ControllerAt(controller)->SetSelectedIndex(index);
+  } else if (FirstMiss(*in, Named("controller#", controller))) {
+    (void)in->GetController(controller);
+  }
 }
 
 void ThemeTheGoldenLotus::SetText(const View& in, std::string_view name, const std::string& text) {
@@ -186,6 +197,7 @@ SlotGameTheme<>::Action ThemeTheGoldenLotus::Guard(Action a) const {
 // [SECTION] hooks
 
 ThemeTheGoldenLotus::ThemeTheGoldenLotus() : life_(std::make_shared<int>(0)) {
+  Missed().clear();
   // The map completes the meter itself, once it has read the level it shows.
   IsCollectLate = true;
 }
@@ -231,8 +243,8 @@ void ThemeTheGoldenLotus::InitSlotCollect(View gameView, SlotCollectConfig& conf
   const int32_t target = collect.GetTargetCount();
   lastProgress = target > 0 ? static_cast<float>(collect._collectCount) / static_cast<float>(target) : 0.0f;
   icon_ = nullptr;
-  if (auto target = std::dynamic_pointer_cast<ui::Component>(config._target))
-    icon_ = Item<ui::SkeletonLoader>(target, "collect");
+  if (auto button = std::dynamic_pointer_cast<ui::Component>(config._target))
+    icon_ = Item<ui::SkeletonLoader>(button, "collect");
   speak_ = Comp(gameView_, "speak");
 
   config._playeffect = Guard([this] { OnArrival(); });
@@ -313,6 +325,7 @@ void ThemeTheGoldenLotus::showMap(Action continuation, bool clicked) {
     return;
   }
   m->window = SlotTools::PopupGameWindow("Scene_Map");
+  ++mapsOpen_;
   m->map = ui::Alive(m->window) ? m->window->content() : nullptr;
   // Closed by the flow unless a tap opened it and it has nothing to do.
   if (auto close = Item<ui::Button>(m->map, "bt_close")) close->SetTouchable(false);
@@ -391,7 +404,12 @@ void ThemeTheGoldenLotus::triggerDone(const Opening& m) {
     SlotTools::CloseableWindow(m->window, true);
     if (close) {
       close->SetTouchable(true);
-      close->onClick.Add([](const ui::TouchEvent&) { FeatureTaps::WithdrawPopup("Scene_Map"); });
+      std::weak_ptr<int> life = life_;
+      // The window's own close shuts it; the map's books close with it.
+      close->onClick.Add([this, life, m](const ui::TouchEvent&) {
+        FeatureTaps::WithdrawPopup("Scene_Map");
+        if (life.lock()) MapClosed(m);
+      });
       FeatureTaps::Offer(close);
     } else {
       CloseMap(m);
@@ -456,6 +474,18 @@ void ThemeTheGoldenLotus::EndOfMap(const Opening& m) {
 void ThemeTheGoldenLotus::CloseMap(const Opening& m) {
   FeatureTaps::WithdrawPopup("Scene_Map");
   if (ui::Alive(m->window)) SlotTools::ClosePopupWindow(m->window, true);
+  MapClosed(m);
+}
+
+void ThemeTheGoldenLotus::MapClosed(const Opening& m) {
+  if (m->closed) return;
+  m->closed = true;
+  if (mapsOpen_ > 0) --mapsOpen_;
+  if (mapsOpen_ == 0 && heldEnd_) {
+    Action held = std::move(heldEnd_);
+    heldEnd_ = nullptr;
+    held();
+  }
 }
 
 void ThemeTheGoldenLotus::triggerFeatureGame(int kind, Action continuation) {

@@ -109,6 +109,7 @@ class ThemeTheGoldenLotus : public SlotGameTheme<ThemeTheGoldenLotus> {
     bool done = false;
     ui::Ptr<ui::Window> window;
     View map;
+    bool closed = false;
   };
   using Opening = std::shared_ptr<MapOpening>;
 
@@ -118,6 +119,7 @@ class ThemeTheGoldenLotus : public SlotGameTheme<ThemeTheGoldenLotus> {
   void EndOfMap(const Opening& m);
   void triggerFeatureGame(int kind, Action continuation);
   void CloseMap(const Opening& m);
+  void MapClosed(const Opening& m);
   void TapMeter();
   // The meter's binding, looked up in the game's list (it may be rebound).
   SlotCollectConfig* Config() const;
@@ -141,12 +143,13 @@ class ThemeTheGoldenLotus : public SlotGameTheme<ThemeTheGoldenLotus> {
   template <class T>
   static ui::Ptr<T> Item(const View& in, std::string_view name) {
     if (!in) return nullptr;
-    ui::Ptr<T> item = in->Child<T>(name);
-    if (!item) LogMissing(*in, name);
+    ui::Ptr<T> item = std::dynamic_pointer_cast<T>(in->FindChild(name));
+    // The first miss of a path is recorded (and logged) by the lookup that records misses.
+    if (!item && FirstMiss(*in, name)) (void)in->Child<T>(name);
     return item;
   }
-  // Each missing item is logged once, with its path; the flow goes on without it.
-  static void LogMissing(const ui::Component& in, std::string_view name);
+  // True the first time a path misses: each missing item is logged once; the flow goes on without it.
+  static bool FirstMiss(const ui::Component& in, std::string_view name);
   static View Comp(const View& in, std::string_view name) { return Item<ui::Component>(in, name); }
   // Plays a transition of `in`; done runs when it ends, at once when it is missing.
   static void Play(const View& in, std::string_view transition, Action done);
@@ -168,6 +171,9 @@ class ThemeTheGoldenLotus : public SlotGameTheme<ThemeTheGoldenLotus> {
 
   View gameView_;
   std::weak_ptr<SlotCollect> meter_;
+  // Maps on screen, and the spin's end held until the last one closes.
+  int mapsOpen_ = 0;
+  Action heldEnd_;
   ui::Ptr<ui::SkeletonLoader> icon_;
   View speak_;
   std::shared_ptr<int> life_;

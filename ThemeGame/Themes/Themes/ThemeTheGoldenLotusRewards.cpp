@@ -431,8 +431,23 @@ void ThemeTheGoldenLotus::WildReelSetsEnd() {
                                layoutReel_.reset();
                                std::shared_ptr<SlotCollect> meter = meter_.lock();
                                if (meter && meter->CurrentLevel() == FINAL_LEVEL) {
-                                 // The map's end: the meter's own tap reopens it there.
+                                 // The map's end: the meter's own tap reopens it there, and
+                                 // the spin ends only once it has closed, so no spin can
+                                 // move the meter while the map still ends it.
                                  TapMeter();
+                                 if (SlotGame* g = SlotGame::Inst()) {
+                                   std::weak_ptr<int> life = life_;
+                                   g->PushSpinEndHandler([this, life] {
+                                     if (life.lock() && mapsOpen_ > 0) {
+                                       heldEnd_ = [] {
+                                         if (SlotGame* game = SlotGame::Inst())
+                                           game->HandNextSpinEndHandler();
+                                       };
+                                     } else if (SlotGame* game = SlotGame::Inst()) {
+                                       game->HandNextSpinEndHandler();
+                                     }
+                                   });
+                                 }
                                } else {
                                  SetIndex(gameView_, 0, 0);
                                }

@@ -1,0 +1,178 @@
+// The lotus on its game screen: every item its flows look up is in its
+// package, and every tap a reward waits on is offered to the screen bot.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "SlotCore/SlotCore/SlotDB.h"
+#include "ThemeGame/GameUI/BotChoices.h"
+#include "ThemeGame/SlotGame/FeatureStats.h"
+#include "ThemeGame/SlotGame/SlotCollect.h"
+#include "ThemeGame/SlotGame/SlotCollectConfig.h"
+#include "ThemeGame/SlotGame/SpinPipeline.h"
+#include "ThemeGame/Themes/Themes/FeatureSpinLoop.h"
+#include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
+#include "platform/ui/Diagnostics.h"
+#include "platform/ui/Query.h"
+#include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
+
+namespace {
+
+using Lotus = ThemeTheGoldenLotus;
+
+screentest::Options LotusScreen() {
+  screentest::Options o;
+  o.theme = "theme_thegoldenlotus";
+  o.scripted = false;
+  return o;
+}
+
+// Frames until done: each frame taps the first offered choice (never a video).
+bool PlayOffers(screentest::ScreenWorld& s, double maxSecs, const std::function<bool()>& done) {
+  for (int frame = 0; frame < static_cast<int>(maxSecs * 60); ++frame) {
+    if (done()) return true;
+    for (const BotChoices::Offer& o : BotChoices::Inst().offers()) {
+      if (o.kind == BotChoices::Kind::Video || !ui::Query::TryFind(o.path)) continue;
+      if (s.h().Tap(o.path)) break;
+    }
+    s.h().Advance(1.0 / 60);
+  }
+  return false;
+}
+
+TEST(ThemeTheGoldenLotusScreen, EntersWithEveryItemItLooksFor) {
+  screentest::ScreenWorld s(LotusScreen());
+  s.h().Advance(1);
+  EXPECT_EQ(s.h().log().Errors(), 0);
+  EXPECT_EQ(ui::Diagnostics::Inst().misses().size(), 0u);
+  ASSERT_EQ(s.game()._collectConfigs.size(), 1u);
+  EXPECT_NE(s.game()._collectConfigs[0]->_target, nullptr);
+}
+
+// A spin that fills the meter on the screen: the map, the reward, its popups
+// and wheels, every tap offered; the spin ends once they are over, and no
+// lookup misses.
+TEST(ThemeTheGoldenLotusScreen, EachRewardPlaysThroughOfferedTaps) {
+  struct Case {
+    int level;
+    const char* feature;
+    int after;
+  } cases[] = {
+      {0, "lotus multiplier spins", 1},
+      {2, "lotus key point", 3},
+      // The final point: the wild-reel wheel, whose end closes the map.
+      {14, "lotus wild-reel wheel", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    screentest::ScreenWorld s(LotusScreen());
+    SlotDB::Inst("default").SetInt(Lotus::kCharacterKey, 1);
+    SlotCollect& meter = *s.game()._collectConfigs.at(0)->_collect;
+    meter._completeCount = c.level;
+    meter._forceFill = true;
+    int ended = 0;
+    const int handle = SlotEvent::RegisterEvent("spinEnd", [&ended](const UniValue&) { ++ended; });
+    ASSERT_TRUE(s.TapSpin());
+    EXPECT_TRUE(PlayOffers(s, 300, [&] {
+      return !s.bar().spinning && ui::Root::Inst().openWindowCount() == 0 &&
+             s.game().spinCompleteHandlerStack.empty();
+    }));
+    SlotEvent::RemoveEvent("spinEnd", handle);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(meter.CurrentLevel(), c.after);
+    EXPECT_GT(FeatureStats::Inst().data().count(c.feature), 0u);
+    EXPECT_TRUE(BotChoices::Inst().offers().empty());
+    for (const auto& m : ui::Diagnostics::Inst().misses())
+      ADD_FAILURE() << m.path << " " << m.why;
+  }
+}
+
+// The coin wheel on the screen: its digit wheels stop after 3, 4, 5 and 6 s,
+// and the pay is made at the thousands stop only.
+TEST(ThemeTheGoldenLotusScreen, TheCoinWheelPaysAtTheThousandsStop) {
+  screentest::ScreenWorld s(LotusScreen());
+  SlotDB::Inst("default").SetInt(Lotus::kCharacterKey, 0);
+  SlotCollect& meter = *s.game()._collectConfigs.at(0)->_collect;
+  auto booked = [] {
+    const auto& data = FeatureStats::Inst().data();
+    auto f = data.find("lotus coin wheel");
+    return f != data.end() && f->second.coins.count("booked coin wheel") > 0;
+  };
+  auto spinOffered = [] {
+    for (const auto& o : BotChoices::Inst().offers())
+      if (o.path.find("/wheel/spin") != std::string::npos) return true;
+    return false;
+  };
+  // Key points until one draws the coin wheel.
+  bool wheel = false;
+  for (int attempt = 0; attempt < 30 && !wheel; ++attempt) {
+    meter._completeCount = 2;
+    meter._forceFill = true;
+    ASSERT_TRUE(s.TapSpin());
+    wheel =
+        PlayOffers(s, 300,
+                   [&] {
+                     return spinOffered() || (!s.bar().spinning && ui::Root::Inst().openWindowCount() == 0);
+                   }) &&
+        spinOffered();
+  }
+  ASSERT_TRUE(wheel);
+  ASSERT_TRUE(s.h().Tap("root/theme_thegoldenlotus/wheel/spin"));
+  s.h().Advance(5.8);
+  EXPECT_FALSE(booked());
+  s.h().Advance(0.4);
+  EXPECT_TRUE(booked());
+  EXPECT_TRUE(
+      PlayOffers(s, 60, [&] { return !s.bar().spinning && ui::Root::Inst().openWindowCount() == 0; }));
+  EXPECT_EQ(meter.CurrentLevel(), 3);
+}
+
+// The result popup's close collects as its collect does: the feature waiting
+// on it goes on, once.
+TEST(ThemeTheGoldenLotusScreen, AResultPopupsCloseCollects) {
+  screentest::ScreenWorld s(LotusScreen());
+  SpinPipeline::Create(0, 500, true);
+  int collected = 0;
+  FeatureSpinLoop::Options o;
+  o.popup = "popup_featuregame";
+  o.collected = [&collected] { ++collected; };
+  FeatureSpinLoop::Run(std::move(o));
+  ASSERT_TRUE(s.Showing("popup_featuregame"));
+  EXPECT_FALSE(BotChoices::Inst().offers().empty());
+  ASSERT_TRUE(s.h().Tap("window:popup_featuregame/bt_close"));
+  s.h().Advance(2);
+  EXPECT_EQ(collected, 1);
+  EXPECT_FALSE(s.Showing("popup_featuregame"));
+  EXPECT_EQ(SpinPipeline::spinPipeline().size(), 1u);
+  EXPECT_TRUE(BotChoices::Inst().offers().empty());
+}
+
+// A view without the multiplier strip: one line names it, the multiplier
+// spins play unseen and the spin ends once.
+TEST(ThemeTheGoldenLotusScreen, AMissingItemIsLoggedOnceAndTheFlowGoesOn) {
+  screentest::ScreenWorld s(LotusScreen());
+  auto strip = s.view->FindChild("multiple_reel");
+  ASSERT_NE(strip, nullptr);
+  s.view->RemoveChild(*strip, true);
+  SlotDB::Inst("default").SetInt(Lotus::kCharacterKey, 1);
+  SlotCollect& meter = *s.game()._collectConfigs.at(0)->_collect;
+  int ended = 0;
+  const int handle = SlotEvent::RegisterEvent("spinEnd", [&ended](const UniValue&) { ++ended; });
+  for (int round = 0; round < 2; ++round) {
+    meter._completeCount = 0;
+    meter._forceFill = true;
+    ASSERT_TRUE(s.TapSpin());
+    EXPECT_TRUE(PlayOffers(s, 300, [&] {
+      return !s.bar().spinning && ui::Root::Inst().openWindowCount() == 0 &&
+             s.game().spinCompleteHandlerStack.empty();
+    }));
+  }
+  SlotEvent::RemoveEvent("spinEnd", handle);
+  EXPECT_EQ(ended, 2);
+  EXPECT_EQ(slotgametest::CountLines(s.h().log(), core::LogLevel::Warning, "multiple_reel"), 1);
+  EXPECT_EQ(FeatureStats::Inst().data().at("lotus multiplier spins").counts.at(FeatureStats::kTriggers), 2u);
+}
+
+}  // namespace
