@@ -451,23 +451,13 @@ void ThemeVampire::StartDouble() {
   settings.sound = "multiple";
   settings.feature = kDouble;
   double_ = MultiplierSpins::Attach(context, std::move(settings));
-  // Only what the spin's own records credit is multiplied: a win added after
-  // them (the big win's video double) is paid as it is, and so booked.
-  auto pending = std::make_shared<uint64_t>(0);
-  auto multiply = context->onWinListener;
-  context->onWinListener = [multiply, pending](uint64_t amount, bool add) {
-    if (!add || amount == 0 || amount > *pending || !multiply) return amount;
-    *pending -= amount;
-    return multiply(amount, add);
-  };
   // Each winning spin's multiplier, as the strip drew it.
   auto drawn = context->onReelDoneListener;
   std::weak_ptr<MultiplierSpins> strip = double_;
-  context->onReelDoneListener = [drawn, strip, pending](SlotWin_& win, SpinPipeline::Action next) {
+  context->onReelDoneListener = [drawn, strip](SlotWin_& win, SpinPipeline::Action next) {
     uint64_t total = 0;
     for (const auto& [kind, result] : win._wins)
       total += result._totalWin;
-    *pending = total;
     drawn(win, std::move(next));
     if (auto s = strip.lock(); s && total > 0)
       FeatureStats::Inst().Histogram(kDouble, "multiples", s->coef());
