@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
+#include "ThemeGame/SlotGame/FeatureStats.h"
+#include "ThemeGame/SlotGame/SlotSimulation.h"
 #include "ThemeGame/Themes/Themes/ThemePowerofFreedom.h"
+#include "platform/core/Log.h"
 
 namespace {
 
@@ -165,6 +168,29 @@ TEST(StartRespinController, CounterResetsOnCoinsAndHidesAtItsLimit) {
     EXPECT_EQ(Controller::CountStep(counter, s.hits, s.limit), s.drawn) << s.before << " " << s.hits;
     EXPECT_EQ(counter, s.after);
   }
+}
+
+// Without a board to roll (the headless game) every step still ends, each
+// feature pays its plan once, and the books balance.
+TEST(StartRespinController, StepsWithoutABoardPayThePlan) {
+  core::Log::SetMinLevel(core::LogLevel::Warning);
+  for (const char* theme : {"theme_minertreasure", "theme_poweroffreedom"}) {
+    SCOPED_TRACE(theme);
+    SlotSimulationSetup setup;
+    setup.themeId = theme;
+    setup.seed = 4;
+    setup.forceFeature = "meter";
+    setup.forceEvery = 25;
+    const SlotSimulationResult r = RunSlotSimulation(setup, 500, 1);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.ledgerExact);
+    const FeatureStats::Feature& f = r.features.at("feature respin");
+    EXPECT_GE(f.counts.at(FeatureStats::kTriggers), 20u);
+    EXPECT_EQ(f.counts.at("booked respin reward"), f.counts.at(FeatureStats::kTriggers));
+    EXPECT_EQ(f.coins.at("paid"), f.coins.at("planned"));
+    EXPECT_EQ(f.counts.count("counter ran out early"), 0u);
+  }
+  core::Log::SetMinLevel(core::LogLevel::Info);
 }
 
 }  // namespace
