@@ -186,7 +186,10 @@ bool ScreenBot::TickEngineWindows() {
   }
   for (const char* name : {"shop", "Popup_Rating", "popup_featuregame"}) {
     if (WindowShows(name)) {
-      TapPath(std::string("window:") + name + "/bt_close");
+      const std::string close = std::string("window:") + name + "/bt_close";
+      // A theme's feature popup of that name without a close offers its own taps.
+      if (!ui::Query::TryFind(close)) continue;
+      TapPath(close);
       return true;
     }
   }
