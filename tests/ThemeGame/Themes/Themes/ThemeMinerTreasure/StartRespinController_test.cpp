@@ -170,25 +170,29 @@ TEST(StartRespinController, CounterResetsOnCoinsAndHidesAtItsLimit) {
   }
 }
 
-// Without a board to roll (the headless game) every step still ends, each
+// With the board on the game screen (the bot collecting the result) and
+// without one (the headless game, no reels to roll) every step ends, each
 // feature pays its plan once, and the books balance.
-TEST(StartRespinController, StepsWithoutABoardPayThePlan) {
+TEST(StartRespinController, FeaturesPayThePlanWithAndWithoutABoard) {
   core::Log::SetMinLevel(core::LogLevel::Warning);
   for (const char* theme : {"theme_minertreasure", "theme_poweroffreedom"}) {
-    SCOPED_TRACE(theme);
-    SlotSimulationSetup setup;
-    setup.themeId = theme;
-    setup.seed = 4;
-    setup.forceFeature = "meter";
-    setup.forceEvery = 25;
-    const SlotSimulationResult r = RunSlotSimulation(setup, 500, 1);
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_TRUE(r.ledgerExact);
-    const FeatureStats::Feature& f = r.features.at("feature respin");
-    EXPECT_GE(f.counts.at(FeatureStats::kTriggers), 20u);
-    EXPECT_EQ(f.counts.at("booked respin reward"), f.counts.at(FeatureStats::kTriggers));
-    EXPECT_EQ(f.coins.at("paid"), f.coins.at("planned"));
-    EXPECT_EQ(f.counts.count("counter ran out early"), 0u);
+    for (bool full : {false, true}) {
+      SCOPED_TRACE(std::string(theme) + (full ? " full" : ""));
+      SlotSimulationSetup setup;
+      setup.themeId = theme;
+      setup.seed = 4;
+      setup.full = full;
+      setup.forceFeature = "meter";
+      setup.forceEvery = 25;
+      const SlotSimulationResult r = RunSlotSimulation(setup, full ? 150 : 500, 1);
+      ASSERT_TRUE(r.ok()) << r.error;
+      EXPECT_TRUE(r.ledgerExact);
+      const FeatureStats::Feature& f = r.features.at("feature respin");
+      EXPECT_GE(f.counts.at(FeatureStats::kTriggers), full ? 6u : 20u);
+      EXPECT_EQ(f.counts.at("booked respin reward"), f.counts.at(FeatureStats::kTriggers));
+      EXPECT_EQ(f.coins.at("paid"), f.coins.at("planned"));
+      EXPECT_EQ(f.counts.count("counter ran out early"), 0u);
+    }
   }
   core::Log::SetMinLevel(core::LogLevel::Info);
 }
