@@ -83,6 +83,13 @@ void SlotAudio::BuildCustomCatalog() {
                                           "jackpot_major",
                                           "jackpot_minor",
                                           "jackpot_mini"};
+  // The planned feature-reel respins: the meter, the coin hit, the counter and the result.
+  _customCatalog["theme_minertreasure"] = {"bg",           "free",    "loading", "box",
+                                           "collect_down", "collect", "coin_hit"};
+  _customCatalog["theme_poweroffreedom"] = {
+      "bg",           "free",         "loading",         "box",
+      "collect_down", "feature",      "feature_collect", "collect_success",
+      "feature_down", "respin_reset", "respin_win"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};
