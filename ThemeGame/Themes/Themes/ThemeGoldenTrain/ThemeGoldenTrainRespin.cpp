@@ -1,0 +1,3 @@
+// GoldenTrain's coin respin: five respins on the shared coin board.
+
+#include "ThemeGame/Themes/Themes/ThemeGoldenTrain/ThemeGoldenTrain.h"
