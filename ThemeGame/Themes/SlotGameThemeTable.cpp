@@ -5,6 +5,7 @@
 #include "ThemeGame/Themes/Fixtures/FixtureFeatureThemes.h"
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
 #include "ThemeGame/Themes/Themes/ThemeEmperorstreasure.h"
 #include "ThemeGame/Themes/Themes/ThemeGoldenTrain/ThemeGoldenTrain.h"
 
@@ -21,6 +22,7 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeFixtureBoss),
       SLOT_THEME_CLASS(ThemeFixtureClimb),
       SLOT_THEME_CLASS(ThemeFixtureQuickFire),
+      SLOT_THEME_CLASS(ThemePhantomRevel),
       SLOT_THEME_CLASS(ThemeEmperorstreasure),
       SLOT_THEME_CLASS(ThemeGoldenTrain),
   };
