@@ -58,14 +58,23 @@ void SetPage(const ui::Ptr<ui::Component>& c, std::string_view controller, int i
 
 // [SECTION] set-up
 
-ThemeEmperorstreasure::ThemeEmperorstreasure() = default;
+ThemeEmperorstreasure::ThemeEmperorstreasure() {
+  member.columns = 5;
+  member.rows = 3;
+  member.coinSymbol = 4;
+  member.coinFrame = 3;
+  member.respins = 3;
+  member.grandCoins = 0;
+  member.feature = "coin respin";
+  _animsList = gameModeList;
+}
 ThemeEmperorstreasure::~ThemeEmperorstreasure() {
   BotChoices::Inst().WithdrawPrefix(fmt::format("root/{}/jackpot_select/", gameId));
   BotChoices::Inst().Withdraw("window:jackpot_trigger/collect");
 }
 
 void ThemeEmperorstreasure::OnGameLoad() {
-  SlotGameTheme<>::OnGameLoad();
+  ThemeCoinBoard::OnGameLoad();
   IsPlayFeatureGame = true;
   IsNeedKnowSymOnReelDown = true;
   IsSpectialResetableSymbolReset = true;
@@ -75,7 +84,7 @@ void ThemeEmperorstreasure::OnGameLoad() {
 void ThemeEmperorstreasure::OnGameExit() {
   // Flows still waiting on a delay find the theme gone.
   life_ = std::make_shared<int>(0);
-  SlotGameTheme<>::OnGameExit();
+  ThemeCoinBoard::OnGameExit();
 }
 
 std::function<void()> ThemeEmperorstreasure::Guard(std::function<void()> fn) {
@@ -101,9 +110,6 @@ void ThemeEmperorstreasure::InitSlotCollect(View gameView, SlotCollectConfig& co
     road_ = gameView->Child<ui::Component>("coin");
     board_ = gameView->Child<ui::Component>("jackpot_select");
     panel_ = gameView->Child<ui::Component>("jackpot_feature");
-    jackpotPopup_ = SlotTools::CreatePopupWindow(gameId, "jackpot_trigger", {}, true, false, false);
-    featurePopup_ = SlotTools::CreatePopupWindow(gameId, "popup_featuregame", {}, true, false, false);
-    BindFeaturePopup();
   }
   SetRoadCoinCount(true);
   for (size_t j = 0; j < jackpotName.size(); ++j) {

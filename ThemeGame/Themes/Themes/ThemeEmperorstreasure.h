@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "ThemeGame/Themes/Themes/ThemeCoinBoard.h"
 #include "platform/ui/Object.h"
 
 namespace ui {
@@ -21,9 +22,8 @@ class SkeletonLoader;
 class TextField;
 class Window;
 }  // namespace ui
-class RespinController;
 
-class ThemeEmperorstreasure : public SlotGameTheme<ThemeEmperorstreasure> {
+class ThemeEmperorstreasure : public ThemeCoinBoard {
  public:
   THEME_ID(ThemeEmperorstreasure, "theme_emperorstreasure")
 
@@ -45,7 +45,6 @@ class ThemeEmperorstreasure : public SlotGameTheme<ThemeEmperorstreasure> {
   void BindJackpot(View gameView) override;
   // The base step is not run.
   void OnSpinEnd() override {}
-  void PlayFeatureGame(Action next) override;
   void AddStateDigest(std::string& out, uint64_t bet) const override;
 
   // ---- the road ----
@@ -84,7 +83,33 @@ class ThemeEmperorstreasure : public SlotGameTheme<ThemeEmperorstreasure> {
   static constexpr std::array<const char*, 4> end = {"qin_lv", "qin_lan", "qin_zi", "qin_hong"};
   std::array<std::array<ui::Ptr<ui::SkeletonLoader>, 3>, 4> jackpotList{};
   std::array<ui::Ptr<ui::SkeletonLoader>, 4> jpBGList{};
-  RespinController* respinController = nullptr;
+  // ---- the coin respin ----
+
+  task::Task<> CollectAniPlay() override;
+  // The respin's entry; the engine's continuation is dropped (the game goes
+  // on through FREE_GAME_CLOSED).
+  void PlayFeatureGame(Action next) override;
+  void KnowSymOnReelDown(ResetableSymbol& symbol, bool isreel2) override;
+  void OnRespinSingleEnd() override;
+  // A full board wins nothing here.
+  task::Task<> ShowJackpot_Grand() override { co_return; }
+  // The end popup's collect (CollectFeatureCoin): pays the board's ledger.
+  void PayFeature() override;
+  void Get_UIComponent(View gameView) override;
+
+  void PlayStartRespin();
+  void StartRespin();
+  void SetRespinReel();
+  void SetCoinText();
+  void Respin();
+  task::Task<> JudgeIsOver();
+  void HaveCoin();
+  task::Task<> GameOver();
+  task::Task<> CollectCoins();
+  void ShowPopupRespinEnd();
+
+  // The respins-left display, by count - 1.
+  static inline const std::vector<std::string> gameModeList = {"spins_3c", "spins_3b", "spins_3a"};
 
  private:
   void BindAllBtnClick();
@@ -98,20 +123,15 @@ class ThemeEmperorstreasure : public SlotGameTheme<ThemeEmperorstreasure> {
   void PlayPicksHeadless();
   void LightRoad(int index);
   void OfferBoard();
-  // The respin's popup: its collect pays the feature.
-  void BindFeaturePopup();
   // Runs fn later (at once without a screen) if the theme is still loaded.
   void After(float seconds, std::function<void()> fn);
   std::function<void()> Guard(std::function<void()> fn);
 
-  View gameView_;
   ui::Ptr<ui::SkeletonLoader> effectMap_;
   ui::Ptr<ui::Component> effectCoin_;
   ui::Ptr<ui::Component> road_;
   ui::Ptr<ui::Component> board_;
   ui::Ptr<ui::Component> panel_;
-  ui::Ptr<ui::Window> jackpotPopup_;
-  ui::Ptr<ui::Window> featurePopup_;
   uint64_t jackpotWin_ = 0;
   int jackpotFull_ = -1;
   bool picking_ = false;

@@ -13,7 +13,9 @@
 #include "ThemeGame/GameUI/BotChoices.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotCollect.h"
+#include "platform/anim/SkeletonState.h"
 #include "platform/ui/Diagnostics.h"
+#include "platform/ui/SkeletonLoader.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 
 namespace {
@@ -220,6 +222,79 @@ TEST(ThemeEmperorstreasure, AFullMeterPlaysTheBoardAndPaysTheJackpotOnce) {
   EXPECT_TRUE(BotChoices::Inst().empty());
   EXPECT_EQ(t.clickCount, 0);
   EXPECT_EQ(s.Page(s.Root(), "c1"), "normal");
+}
+
+}  // namespace
+
+namespace {
+
+// The banner's animations in the order they start.
+struct BannerLog {
+  explicit BannerLog(screentest::ScreenWorld& s) : s(s) {}
+  void Step() {
+    auto loader = s.Find<ui::SkeletonLoader>(s.Root() + "/main_reel/GameMode/GameMode");
+    anim::SkeletonState* st = loader ? loader->statePtr() : nullptr;
+    anim::TrackEntryPtr e = st ? st->Current(0) : nullptr;
+    // A new entry, or the same one played again from its start.
+    if (e && (e.get() != last || e->trackTime < lastTime)) names.push_back(e->name());
+    last = e ? e.get() : nullptr;
+    lastTime = e ? e->trackTime : 0;
+  }
+  screentest::ScreenWorld& s;
+  const void* last = nullptr;
+  double lastTime = 0;
+  std::vector<std::string> names;
+};
+
+// Two forced respins in a row: each counts its respins down on the banner,
+// ends with the end popup on the board's ledger, pays exactly that on its
+// collect, never calls the engine's continuation and ends its spin once; the
+// second total starts from 0.
+TEST(ThemeEmperorstreasure, TheCoinRespinPaysItsLedgerAndEndsTheSpinOnce) {
+  World w;
+  screentest::ScreenWorld& s = w.s;
+  ThemeEmperorstreasure& t = w.theme();
+  int stops = 0;
+  SlotEvent::RegisterEvent("spin-stop", [&](const UniValue&) { ++stops; });
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    SlotDB::Inst("default").SetBool("plumbox_gravid_fern_47", true);
+    BannerLog banner(s);
+    ASSERT_TRUE(s.TapSpin());
+    ASSERT_TRUE(s.h().RunUntil(
+        [&] {
+          banner.Step();
+          return s.Showing("popup_featuregame") && s.PageIndex("window:popup_featuregame", 0) == 1;
+        },
+        60 * 600))
+        << s.h().DumpUi();
+    const uint64_t total = t.ledger.Total();
+    EXPECT_GT(total, 0u);
+    EXPECT_EQ(t.respinCollectCoin, total);
+    EXPECT_EQ(s.Text("window:popup_featuregame/free_win_gold"),
+              SlotTools::FormatGoldUnit(num::BigInt(total), 0, 11));
+    // Every countdown ends spins_3a, spins_3b, spins_3c.
+    ASSERT_GE(banner.names.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(banner.names.end() - 3, banner.names.end()),
+              (std::vector<std::string>{"spins_3a", "spins_3b", "spins_3c"}));
+    EXPECT_EQ(stops, round - 1);
+    const num::BigInt before = s.player->GetGold();
+    ASSERT_TRUE(s.h().Tap("window:popup_featuregame/collect"));
+    EXPECT_EQ(s.player->GetGold() - before, num::BigInt(total));
+    // A big total shows the big-win window.
+    s.h().RunUntil(
+        [&] {
+          if (s.Showing("Win") && !s.h().Tap("window:Win/bt_collect_normal"))
+            s.h().Tap("window:Win/bt_collect");
+          return !s.bar().spinning && !s.Showing("Win");
+        },
+        60 * 60);
+    s.h().Advance(3);
+    EXPECT_EQ(stops, round);
+    EXPECT_EQ(s.Page(s.Root(), "c1"), "normal");
+    EXPECT_TRUE(t.CoinPairs.empty());
+    EXPECT_EQ(t.ledger.Total(), 0u);
+  }
 }
 
 }  // namespace
