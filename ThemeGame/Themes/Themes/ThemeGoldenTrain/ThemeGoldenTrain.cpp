@@ -4,16 +4,24 @@
 
 #include <utility>
 
+#include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
+#include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/GameUI/BotChoices.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
+#include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/RespinController.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "ThemeGame/SlotReel/ResetableSymbol.h"
+#include "ThemeGame/SlotReel/SlotReel.h"
+#include "ThemeGame/SlotReel/SymbolNode.h"
 #include "platform/task/Awaitables.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/MovieClip.h"
+#include "platform/ui/SkeletonLoader.h"
 #include "platform/ui/TextField.h"
 
 namespace {
@@ -47,12 +55,19 @@ void ThemeGoldenTrain::PlayLoadingEffect() {
 
 void ThemeGoldenTrain::OnGameExit() {
   life_ = std::make_shared<int>(0);
-  SlotGameTheme<>::OnGameExit();
+  ThemeCoinBoard::OnGameExit();
+}
+
+void ThemeGoldenTrain::After(float seconds, std::function<void()> fn) {
+  if (!gameView_) {
+    fn();
+    return;
+  }
+  SlotTools::DelayCall(seconds, Guard(std::move(fn)));
 }
 
 void ThemeGoldenTrain::InitSlotGame(View gameView, View effectRoot) {
-  (void)effectRoot;
-  gameView_ = gameView;
+  ThemeCoinBoard::InitSlotGame(gameView, effectRoot);
   IsPlayFeatureGame = true;
   IsSpectialResetableSymbolReset = true;
   IsNeedKnowSymOnReelDown = true;
@@ -88,6 +103,47 @@ void ThemeGoldenTrain::RandomFeature() {
 }
 
 task::Task<> ThemeGoldenTrain::CollectAniPlay() {
+  SlotGame* game = SlotGame::Inst();
+  const int chosen = isFeature ? RespinSym : WheelSym;
+  SlotEffect& effect = SlotEffect::Inst();
+  for (int32_t c = 0; game && c < member.columns && static_cast<size_t>(c) < game->_reels.size(); ++c) {
+    for (int32_t r = 0; r < member.rows; ++r) {
+      const std::shared_ptr<SlotReel>& reel = game->_reels[static_cast<size_t>(c)];
+      std::shared_ptr<SymbolNode> node = reel ? reel->GetSymbolNode(r) : nullptr;
+      if (!node || node->GetSymbol() != chosen) continue;
+      if (chosen == WheelSym) {
+        const auto& cells = effect.GetEffectNodes();
+        if (static_cast<size_t>(c) >= cells.size() ||
+            static_cast<size_t>(r) >= cells[static_cast<size_t>(c)].size())
+          continue;
+        const ui::Ptr<ui::Component>& cell = cells[static_cast<size_t>(c)][static_cast<size_t>(r)];
+        if (!cell) continue;
+        cell->SetVisible(true);
+        cell->SetAlpha(1);
+        node->SetVisible(false);
+        effect.SetSkeleton(WheelSym, cell, true);
+        effect.SetSkeletonRotate(WheelSym, cell, true);
+        continue;
+      }
+      ResetableSymbol* s = FirstSymbol(c, r);
+      ui::Ptr<ui::SkeletonLoader> state =
+          s && s->_root ? std::dynamic_pointer_cast<ui::SkeletonLoader>(s->_root->FindChild("state"))
+                        : nullptr;
+      if (!state) continue;
+      std::weak_ptr<ui::Object> sym = s->_symbol;
+      std::weak_ptr<ui::SkeletonLoader> weak = state;
+      if (s->_symbol) s->_symbol->SetVisible(false);
+      state->SetVisible(true);
+      state->SetScale(1.2f, 1.2f);
+      SkeletonLoaderExtend::SafelyPlayOnce(state, "gt_coin1", [sym, weak] {
+        if (auto n0 = sym.lock()) n0->SetVisible(true);
+        if (auto st = weak.lock()) {
+          st->SetScale(1, 1);
+          st->SetVisible(false);
+        }
+      });
+    }
+  }
   if (gameView_) co_await task::Millis(3000);
 }
 
@@ -96,5 +152,7 @@ void ThemeGoldenTrain::PlayFeatureGame(Action next) {
     StartWheel(std::move(next));
     return;
   }
-  if (next) next();
+  // Kept, never called: the game goes on through FREE_GAME_CLOSED.
+  respinNext_ = std::move(next);
+  PlayStartRespin();
 }

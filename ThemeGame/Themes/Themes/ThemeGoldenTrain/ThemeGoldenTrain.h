@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "ThemeGame/Themes/Themes/ThemeCoinBoard.h"
 #include "platform/ui/Object.h"
 
 namespace ui {
 class TextField;
 class Window;
 }  // namespace ui
-class RespinController;
 
-class ThemeGoldenTrain : public SlotGameTheme<ThemeGoldenTrain> {
+class ThemeGoldenTrain : public ThemeCoinBoard {
  public:
   THEME_ID(ThemeGoldenTrain, "theme_goldentrain")
 
@@ -63,7 +63,33 @@ class ThemeGoldenTrain : public SlotGameTheme<ThemeGoldenTrain> {
   uint16_t lastIdx = 0;
   bool IsCanSpin = true;
   Action _NextAction;
-  RespinController* respinController = nullptr;
+
+  // ---- the coin respin ----
+
+  static constexpr int kRespins = 5;
+  // The chance a rolling cell is forced to a coin, by the coins held.
+  static float ForceChance(size_t coins);
+
+  void SpectialResetableSymbolReset(std::shared_ptr<ui::MovieClip> symbol, std::shared_ptr<ui::Object> mask,
+                                    std::shared_ptr<ui::TextField> coinText, uint64_t coins,
+                                    ResetableSymbol& resetable, bool end, bool isReel2) override;
+  void KnowSymOnReelDown(ResetableSymbol& symbol, bool isreel2) override;
+  void OnRespinSingleEnd() override;
+  // The end popup's collect: pays the board's ledger.
+  void PayFeature() override;
+
+  void StartRespin();
+  void SetRespinReel();
+  void SetCoinText();
+  void Respin();
+  task::Task<> GameOver();
+  task::Task<> ShowTransitionPopup();
+  task::Task<> CollectCoins();
+  void ShowPopupRespinEnd();
+
+  // The theme's own count of respins left; the engine's counter only follows the cells.
+  int RespinCount = 0;
+  bool isRespinJackpot = false;
 
  private:
   void InitWheel();
@@ -75,9 +101,13 @@ class ThemeGoldenTrain : public SlotGameTheme<ThemeGoldenTrain> {
   void PayPrize(uint64_t prize, const ui::Ptr<ui::Window>& popup);
   // The wheel without a screen: drawn, paid and continued at once.
   void PlayWheelHeadless();
+  void PlayStartRespin();
+  // One respin of the free cells.
+  void RollRespin();
   std::function<void()> Guard(std::function<void()> fn);
+  void After(float seconds, std::function<void()> fn);
 
-  View gameView_;
-  ui::Ptr<ui::TextField> winCoin_;
+  Action respinNext_;
+  int respinsPlayed_ = 0;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
