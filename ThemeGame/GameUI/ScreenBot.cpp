@@ -185,10 +185,8 @@ bool ScreenBot::TickEngineWindows() {
     return true;
   }
   for (const char* name : {"shop", "Popup_Rating", "popup_featuregame"}) {
-    if (WindowShows(name)) {
-      TapPath(std::string("window:") + name + "/bt_close");
-      return true;
-    }
+    // A theme's popup of that name may have no close button: its own offers answer it.
+    if (WindowShows(name) && TapPath(std::string("window:") + name + "/bt_close")) return true;
   }
   // The theme's own free-game window: its video offer beside the close, then
   // start and collect (a tap while the total rolls only ends the roll: the next collects).

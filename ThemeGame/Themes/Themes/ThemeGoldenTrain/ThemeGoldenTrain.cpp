@@ -36,7 +36,16 @@ ThemeGoldenTrain::ThemeGoldenTrain()
           // Upgrade wheel.
           {-4, 100, 8,  2000, 15, 1000, -2, 500, 50, 500, 10, 1000,
            -3, 200, 30, 700,  5,  2500, -5, 100, 20, 900, 40, 500},
-      } {}
+      } {
+  member.columns = 5;
+  member.rows = 3;
+  member.coinSymbol = RespinSym;
+  member.coinFrame = RespinSym - 1;
+  member.respins = 3;
+  member.grandCoins = 15;
+  member.feature = "coin respin";
+  jackpotPopupName_ = "Jackpot_Win";
+}
 
 ThemeGoldenTrain::~ThemeGoldenTrain() {
   for (const char* popup : {"popup_featuregame1", "FortuneWheel", "Jackpot_Win", "popup_featuregame"})
