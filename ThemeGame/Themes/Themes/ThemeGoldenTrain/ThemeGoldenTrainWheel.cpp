@@ -181,11 +181,13 @@ void ThemeGoldenTrain::WheelStop(int w, int target, const ui::Ptr<ui::Window>& w
   if (v == 0) {
     SlotTools::DelayCall(2.0f, Guard([this, win, reward, callback] {
                            if (reward) reward->SetVisible(false);
-                           IsCanSpin = true;
                            SlotAudio::Inst().PlaySound("trans");
                            ui::Ptr<ui::Transition> t =
                                win && win->content() ? win->content()->GetTransition(1) : nullptr;
+                           // Live only once the upgrade wheel shows: a tap during the switch
+                           // would turn the normal wheel a second time.
                            auto live = Guard([this, win, callback] {
+                             IsCanSpin = true;
                              ui::Ptr<ui::Button> spin = ButtonOf(win, "spin");
                              if (!spin) {
                                UpgradeWheel(win, callback);

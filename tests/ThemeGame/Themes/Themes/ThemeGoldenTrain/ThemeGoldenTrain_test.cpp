@@ -148,9 +148,14 @@ TEST(ThemeGoldenTrain, TheWheelPaysItsSegmentAndContinuesOnce) {
       ASSERT_TRUE(s.h().RunUntil([&] { return !BotChoices::Inst().empty(); }, 60 * 20)) << spins;
       EXPECT_EQ(BotChoices::Inst().offers().front().path, "window:FortuneWheel/spin");
       ASSERT_TRUE(s.h().Tap("window:FortuneWheel/spin"));
-      // A second tap while it turns changes nothing.
+      // A second tap while it turns changes nothing, nor one during the switch to the upgrade wheel.
       s.h().Advance(1);
       s.h().Tap("window:FortuneWheel/spin");
+      if (c.upgrade >= 0 && spins == 0) {
+        auto wheel = s.Comp("window:FortuneWheel");
+        ASSERT_TRUE(s.h().RunUntil([&] { return wheel->GetTransition(1)->playing(); }, 60 * 20));
+        s.h().Tap("window:FortuneWheel/spin");
+      }
     }
     const std::string collect = std::string("window:") + c.popup + "/collect";
     ASSERT_TRUE(s.h().RunUntil([&] { return s.Showing(c.popup); }, 60 * 20));
@@ -170,6 +175,9 @@ TEST(ThemeGoldenTrain, TheWheelPaysItsSegmentAndContinuesOnce) {
         60 * 30);
     s.h().Advance(3);
     EXPECT_EQ(continued, 1);
+    const auto& spun = FeatureStats::Inst().data().at("fortune wheel").histograms;
+    EXPECT_EQ(spun.at("normal segment").at(c.normal), 1u);
+    EXPECT_EQ(spun.count("upgrade segment"), c.upgrade >= 0 ? 1u : 0u);
     EXPECT_EQ(SlotGameData::GetLastBetGetCoin("mega"), megaPart);
     EXPECT_TRUE(BotChoices::Inst().empty());
   }
