@@ -132,6 +132,7 @@ class ThemeEmperorstreasure : public ThemeCoinBoard {
   ui::Ptr<ui::Component> road_;
   ui::Ptr<ui::Component> board_;
   ui::Ptr<ui::Component> panel_;
+  Action respinNext_;
   uint64_t jackpotWin_ = 0;
   int jackpotFull_ = -1;
   bool picking_ = false;

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "SlotCore/Helper/NumberHelper.h"
 #include "SlotCore/SDK/TaskTypeController.h"
@@ -73,7 +74,8 @@ task::Task<> ThemeEmperorstreasure::CollectAniPlay() {
 }
 
 void ThemeEmperorstreasure::PlayFeatureGame(Action next) {
-  (void)next;
+  // Kept for a game without a screen only: with one, the game goes on through FREE_GAME_CLOSED.
+  respinNext_ = std::move(next);
   PlayStartRespin();
 }
 
@@ -253,7 +255,13 @@ void ThemeEmperorstreasure::PayFeature() {
   board.assign(static_cast<size_t>(member.columns * member.rows), Cell{});
   NumberHelper::ResetTotalTarget();
   if (viewPage_) viewPage_->SetSelectedPage("normal");
-  // Last: the next spin-end handler takes over from here.
+  // Last: the next spin-end handler takes over from here. Without a screen
+  // nothing answers FREE_GAME_CLOSED: the engine's continuation goes on instead.
+  Action next = std::exchange(respinNext_, nullptr);
+  if (!gameView_) {
+    if (next) next();
+    return;
+  }
   After(2.0f, [] { SlotUIMaster::Inst().Trigger(SlotUIMSG::FREE_GAME_CLOSED); });
 }
 

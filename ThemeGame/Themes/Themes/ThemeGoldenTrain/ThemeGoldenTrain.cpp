@@ -75,6 +75,14 @@ void ThemeGoldenTrain::After(float seconds, std::function<void()> fn) {
   SlotTools::DelayCall(seconds, Guard(std::move(fn)));
 }
 
+void ThemeGoldenTrain::OnGameLoad() {
+  ThemeCoinBoard::OnGameLoad();
+  // A game without a screen never reaches InitSlotGame: its triggers need the choice too.
+  IsPlayFeatureGame = true;
+  IsChangeRespinCount = true;
+  RespinChangeCount = 6;
+}
+
 void ThemeGoldenTrain::InitSlotGame(View gameView, View effectRoot) {
   ThemeCoinBoard::InitSlotGame(gameView, effectRoot);
   IsPlayFeatureGame = true;
@@ -161,7 +169,7 @@ void ThemeGoldenTrain::PlayFeatureGame(Action next) {
     StartWheel(std::move(next));
     return;
   }
-  // Kept, never called: the game goes on through FREE_GAME_CLOSED.
+  // Kept for a game without a screen only: with one, the game goes on through FREE_GAME_CLOSED.
   respinNext_ = std::move(next);
   PlayStartRespin();
 }

@@ -33,6 +33,7 @@ class ThemeGoldenTrain : public ThemeCoinBoard {
   ~ThemeGoldenTrain() override;
 
   void PlayLoadingEffect() override;
+  void OnGameLoad() override;
   void OnGameExit() override;
   void InitSlotGame(View gameView, View effectRoot) override;
   void BindJackpot(View gameView) override;
@@ -109,5 +110,6 @@ class ThemeGoldenTrain : public ThemeCoinBoard {
 
   Action respinNext_;
   int respinsPlayed_ = 0;
+  uint64_t grandPaid_ = 0;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

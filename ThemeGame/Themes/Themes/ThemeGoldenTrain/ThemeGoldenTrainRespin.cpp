@@ -2,6 +2,7 @@
 // coins forced more often while the board is empty, the grand on a full board.
 
 #include <algorithm>
+#include <utility>
 
 #include "SlotCore/Helper/NumberHelper.h"
 #include "SlotCore/SDK/TaskTypeController.h"
@@ -210,6 +211,7 @@ task::Task<> ThemeGoldenTrain::GameOver() {
 
 task::Task<> ThemeGoldenTrain::ShowTransitionPopup() {
   const uint64_t prize = SegmentPrize(-5);
+  grandPaid_ = prize;
   // Paid at its own popup, never part of the board's total.
   FeatureStats::Inst().Book(member.feature, "grand", num::BigInt(prize));
   auto pay = [prize] {
@@ -275,6 +277,11 @@ void ThemeGoldenTrain::PayFeature() {
   SlotAudio::Inst().PlayMusic("bg", true, true, false);
   if (endPopup_) SlotTools::ClosePopupWindow(endPopup_, false);
   const uint64_t amount = respinCollectCoin;
+  // With the grand of a full board, paid at its own popup.
+  if (const uint64_t bet = SlotRespinMaster::Inst()._bet; bet > 0)
+    FeatureStats::Inst().Histogram(member.feature, "paid in bets",
+                                   static_cast<int64_t>((amount + grandPaid_) / bet));
+  grandPaid_ = 0;
   if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(num::BigInt(amount), true);
   SlotUIMaster::Inst().TriggerGold(num::BigInt(amount));
   FeatureStats::Inst().AddCoins(member.feature, "credited", num::BigInt(amount));
@@ -288,8 +295,14 @@ void ThemeGoldenTrain::PayFeature() {
   NumberHelper::ResetTotalTarget();
   isRespinJackpot = false;
   if (viewPage_) viewPage_->SetSelectedIndex(0);
-  respinNext_ = nullptr;
-  // Last: the next spin-end handler takes over from here.
+  // Last: the next spin-end handler takes over from here. Without a screen
+  // nothing answers FREE_GAME_CLOSED: the engine's continuation goes on instead.
+  Action next = std::exchange(respinNext_, nullptr);
+  if (!gameView_) {
+    TaskTypeController::EndFeatureTirgger(amount);
+    if (next) next();
+    return;
+  }
   After(2.0f, [amount] {
     TaskTypeController::EndFeatureTirgger(amount);
     SlotUIMaster::Inst().Trigger(SlotUIMSG::FREE_GAME_CLOSED);

@@ -258,6 +258,8 @@ void ThemeGoldenTrain::ShowPrize(int v, uint64_t prize, Action callback) {
 }
 
 void ThemeGoldenTrain::PayPrize(uint64_t prize, const ui::Ptr<ui::Window>& popup) {
+  if (const SlotGame* game = SlotGame::Inst(); game && game->GetBet() > 0)
+    FeatureStats::Inst().Histogram(kWheel, "paid in bets", static_cast<int64_t>(prize / game->GetBet()));
   if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(num::BigInt(prize), true);
   SlotUIMaster::Inst().TriggerGold(num::BigInt(prize));
   if (popup) SlotTools::ClosePopupWindow(popup, true);
