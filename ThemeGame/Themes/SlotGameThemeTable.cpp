@@ -5,9 +5,9 @@
 #include "ThemeGame/Themes/Fixtures/FixtureFeatureThemes.h"
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
-#include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
 #include "ThemeGame/Themes/Themes/ThemeEmperorstreasure.h"
 #include "ThemeGame/Themes/Themes/ThemeGoldenTrain/ThemeGoldenTrain.h"
+#include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
 
 std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClasses() {
   // One class a line, so a new theme is a line of its own.
