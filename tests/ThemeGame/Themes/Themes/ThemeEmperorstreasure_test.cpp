@@ -12,9 +12,13 @@
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/GameUI/BotChoices.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
+#include "ThemeGame/SlotGame/RespinController.h"
 #include "ThemeGame/SlotGame/SlotCollect.h"
+#include "ThemeGame/SlotReel/ResetableSymbol.h"
+#include "ThemeGame/SlotReel/SingleReel.h"
 #include "platform/anim/SkeletonState.h"
 #include "platform/ui/Diagnostics.h"
+#include "platform/ui/MovieClip.h"
 #include "platform/ui/SkeletonLoader.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 
@@ -295,6 +299,48 @@ TEST(ThemeEmperorstreasure, TheCoinRespinPaysItsLedgerAndEndsTheSpinOnce) {
     EXPECT_TRUE(t.CoinPairs.empty());
     EXPECT_EQ(t.ledger.Total(), 0u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A board that fills pays its 15 coins and nothing more: every further
+// respin completes without a cell rolling, and three of them end it.
+TEST(ThemeEmperorstreasure, AFullBoardEndsAfterThreeRespinsAndPaysItsCoinsOnly) {
+  World w;
+  screentest::ScreenWorld& s = w.s;
+  ThemeEmperorstreasure& t = w.theme();
+  SlotDB::Inst("default").SetBool("plumbox_gravid_fern_47", true);
+  ASSERT_TRUE(s.TapSpin());
+  ASSERT_TRUE(s.h().RunUntil([&] { return t._respinStarted && !t.CoinPairs.empty(); }, 60 * 60));
+  uint64_t sum = 0;
+  for (int c = 0; c < 5; ++c) {
+    for (int r = 0; r < 3; ++r) {
+      ThemeCoinBoard::Cell& cell = t.CellAt(c, r);
+      if (!cell.coin) cell = {true, 0, 1000u + static_cast<uint64_t>(c * 3 + r)};
+      sum += cell.value;
+      ResetableSymbol* sym = t.FirstSymbol(c, r);
+      ASSERT_NE(sym, nullptr);
+      sym->_symbol->SetFrame(t.member.coinFrame);
+      sym->_reel->_stick = true;
+    }
+  }
+  int respins = 0;
+  int last = t.respinController->RespinCount;
+  ASSERT_TRUE(s.h().RunUntil(
+      [&] {
+        const int now = t.respinController->RespinCount;
+        if (now < last) ++respins;
+        last = now;
+        return s.Showing("popup_featuregame") && s.PageIndex("window:popup_featuregame", 0) == 1;
+      },
+      60 * 120));
+  EXPECT_EQ(t.CoinPairs.size(), 15u);
+  EXPECT_EQ(t.ledger.Total(), sum);
+  // The respin rolling when the board filled, then three that roll nothing.
+  EXPECT_LE(respins, 4);
+  EXPECT_GE(respins, 3);
 }
 
 }  // namespace
