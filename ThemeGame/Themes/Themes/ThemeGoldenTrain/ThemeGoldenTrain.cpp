@@ -91,10 +91,6 @@ void ThemeGoldenTrain::InitSlotGame(View gameView, View effectRoot) {
   IsChangeRespinCount = true;
   RespinChangeCount = 6;
   respinController = &RespinController::Inst();
-  if (gameView) {
-    if (auto bar = gameView->Child<ui::Component>("DownBar"))
-      winCoin_ = bar->Child<ui::TextField>("Win_Coin");
-  }
 }
 
 void ThemeGoldenTrain::BindJackpot(View gameView) {

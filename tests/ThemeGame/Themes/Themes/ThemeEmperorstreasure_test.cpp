@@ -299,6 +299,8 @@ TEST(ThemeEmperorstreasure, TheCoinRespinPaysItsLedgerAndEndsTheSpinOnce) {
     EXPECT_TRUE(t.CoinPairs.empty());
     EXPECT_EQ(t.ledger.Total(), 0u);
   }
+  for (const auto& miss : ui::Diagnostics::Inst().misses())
+    ADD_FAILURE() << "missed UI lookup " << miss.path << " (" << miss.why << ")";
 }
 
 }  // namespace

@@ -286,6 +286,9 @@ TEST(ThemeGoldenTrain, TheCoinRespinPlaysFiveRespinsAndPaysItsCoins) {
         },
         60 * 60));
     EXPECT_EQ(FeatureStats::Inst().data().at("coin respin").histograms.at("respins per feature").at(5), 1u);
+    // Every item the wheel and the respin look up is in the package.
+    for (const auto& miss : ui::Diagnostics::Inst().misses())
+      ADD_FAILURE() << "missed UI lookup " << miss.path << " (" << miss.why << ")";
   }
 }
 
