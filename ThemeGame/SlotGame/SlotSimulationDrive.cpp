@@ -265,6 +265,11 @@ std::string SlotSimulation::StateDigest(uint64_t bet) const {
     out += fmt::format("meter {}:", m->_type);
     for (const auto& [b, snap] : all) {
       if (bet != 0 && b != bet) continue;
+      // A bet with nothing collected holds what no entry holds: loading onto a
+      // risen bet floor adds one such, and loses nothing.
+      const bool empty = snap.collectCount == 0 && snap.completeCount == 0 &&
+                         std::find(snap.grids.begin(), snap.grids.end(), true) == snap.grids.end();
+      if (empty) continue;
       std::string marks;
       for (bool x : snap.grids)
         marks.push_back(x ? '1' : '0');

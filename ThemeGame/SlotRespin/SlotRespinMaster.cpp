@@ -48,8 +48,9 @@ int32_t SlotRespinMaster::triggerRespinCount() const {
 }
 
 void SlotRespinMaster::Reset(uint64_t bet, uint64_t totalCoins) {
-  const int32_t T = triggerRespinCount();
+  // The theme's choice first: it may change how many coins the trigger lays out.
   if (SlotGameTheme<void>* t = CurrentTheme()) t->RandomFeature();
+  const int32_t T = triggerRespinCount();
   _frames.clear();
   _frameId = 0;
   _bet = bet;

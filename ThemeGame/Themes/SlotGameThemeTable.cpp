@@ -5,6 +5,8 @@
 #include "ThemeGame/Themes/Fixtures/FixtureFeatureThemes.h"
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "ThemeGame/Themes/Themes/ThemeEmperorstreasure.h"
+#include "ThemeGame/Themes/Themes/ThemeGoldenTrain/ThemeGoldenTrain.h"
 #include "ThemeGame/Themes/Themes/ThemeMinerTreasure/ThemeMinerTreasure.h"
 #include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
 #include "ThemeGame/Themes/Themes/ThemePowerofFreedom.h"
@@ -29,6 +31,8 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemePhantomRevel),
       SLOT_THEME_CLASS(ThemeMinerTreasure),
       SLOT_THEME_CLASS(ThemePowerofFreedom),
+      SLOT_THEME_CLASS(ThemeEmperorstreasure),
+      SLOT_THEME_CLASS(ThemeGoldenTrain),
   };
   // clang-format on
 }
