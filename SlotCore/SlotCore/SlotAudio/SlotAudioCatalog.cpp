@@ -67,6 +67,11 @@ void SlotAudio::BuildCustomCatalog() {
                                          "featuregame", "win_big",   "box"};
   _customCatalog["theme_fixturerespin"] = {"bg",           "free",         "loading",
                                            "coin_collect", "boost_cannon", "multiple"};
+  _customCatalog["theme_vegascash"] = {
+      "bg",           "free",          "respin",         "loading",
+      "red_appear",   "coin_down",     "respin_reset",   "respin_coin_collect",
+      "coin_collect", "jp_mini",       "jp_minor",       "jp_major",
+      "jp_grand",     "popup_collect", "popup_freestart"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};
