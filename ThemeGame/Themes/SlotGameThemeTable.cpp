@@ -5,6 +5,7 @@
 #include "ThemeGame/Themes/Fixtures/FixtureFeatureThemes.h"
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
 #include "ThemeGame/Themes/Themes/ThemeVegascash/ThemeVegasCash.h"
 
 std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClasses() {
@@ -20,6 +21,7 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeFixtureBoss),
       SLOT_THEME_CLASS(ThemeFixtureClimb),
       SLOT_THEME_CLASS(ThemeFixtureQuickFire),
+      SLOT_THEME_CLASS(ThemePhantomRevel),
       SLOT_THEME_CLASS(ThemeVegasCash),
   };
   // clang-format on

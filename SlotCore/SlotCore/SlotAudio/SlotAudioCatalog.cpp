@@ -67,6 +67,19 @@ void SlotAudio::BuildCustomCatalog() {
                                          "featuregame", "win_big",   "box"};
   _customCatalog["theme_fixturerespin"] = {"bg",           "free",         "loading",
                                            "coin_collect", "boost_cannon", "multiple"};
+  _customCatalog["theme_phantomrevel"] = {"bg",
+                                          "feature",
+                                          "loading",
+                                          "trans",
+                                          "coin_down",
+                                          "respin_reset",
+                                          "respin_coin_collect",
+                                          "ring",
+                                          "jackpot_bg",
+                                          "jackpot_grand",
+                                          "jackpot_major",
+                                          "jackpot_minor",
+                                          "jackpot_mini"};
   _customCatalog["theme_vegascash"] = {
       "bg",           "free",          "respin",         "loading",
       "red_appear",   "coin_down",     "respin_reset",   "respin_coin_collect",
