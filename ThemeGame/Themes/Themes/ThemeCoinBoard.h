@@ -107,8 +107,8 @@ class ThemeCoinBoard : public SlotGameTheme<ThemeCoinBoard> {
   bool IsHaveCoin();
   void HaveCoin();
   task::Task<> RespinGameOver();
-  task::Task<> CollectCoins();
-  void ShowPopupRespinEnd();
+  virtual task::Task<> CollectCoins();
+  virtual void ShowPopupRespinEnd();
   void SetNormalReel();
 
   // ---- member steps ----

@@ -1,51 +1,144 @@
 #include "ThemeGame/Themes/Themes/ThemeVegascash/ThemeVegasCash.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
+#include "SlotCore/Helper/NumberHelper.h"
+#include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
+#include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotTools.h"
-#include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
-#include "ThemeGame/SlotGame/RespinController.h"
+#include "ThemeGame/SlotGame/FeatureStats.h"
+#include "ThemeGame/SlotReel/ResetableSymbol.h"
+#include "ThemeGame/SlotReel/SlotReel.h"
+#include "ThemeGame/SlotReel/SymbolNode.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
+#include "platform/anim/SkeletonState.h"
 #include "platform/core/Log.h"
+#include "platform/task/Awaitables.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/MovieClip.h"
+#include "platform/ui/Controller.h"
+#include "platform/ui/SkeletonLoader.h"
+#include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 
 // [SECTION] hooks
 
+ThemeVegasCash::ThemeVegasCash() {
+  member.columns = kColumns;
+  member.rows = kRows;
+  member.coinSymbol = respinSym;
+  member.coinFrame = kCoinFrame;
+  member.respins = 3;
+  member.grandCoins = 0;
+  member.feature = "coin respin";
+  jackpotName = {"mini", "major", "minor", "grand"};
+  _animsList = gameModeList;
+}
+
 void ThemeVegasCash::OnGameLoad() {
-  // Replaces the base hook: the particle layer is left as it is.
+  ThemeCoinBoard::OnGameLoad();
   IsPlayFeatureGame = true;
-  IsNeedKnowSymOnReelDown = true;
-  IsSpectialResetableSymbolReset = true;
   SlotExcludeFeature::Inst().AddSym(12, SlotGameType::FREE_GAME);
   SlotExcludeFeature::Inst().AddSym(13, SlotGameType::FREE_GAME);
 }
 
 void ThemeVegasCash::InitSlotGame(View gameView, View effectRoot) {
-  (void)effectRoot;
-  gameView_ = gameView;
+  ThemeCoinBoard::InitSlotGame(gameView, std::move(effectRoot));
   SlotEffect::Inst().SetSkeletonScale(ui::Vec2{0.111f, 0.111f});
-  if (!featurePopup_) featurePopup_ = SlotTools::CreatePopupWindow(gameId, "popup_featuregame");
-  if (!jackpotPopup_) jackpotPopup_ = SlotTools::CreatePopupWindow(gameId, "jackpot_trigger");
+  // The banner's loader carries the banner's name here.
+  gameCoin_ = gameMode_ ? std::dynamic_pointer_cast<ui::SkeletonLoader>(gameMode_->FindChild("GameMode")) : nullptr;
+  if (!gameCoin_) Missing("GameMode/GameMode");
+  trans_ = gameView && gameView->numTransitions() > 0 ? gameView->TransitionAt(0) : nullptr;
+  viewPage_ = gameView && gameView->numControllers() > 0 ? gameView->ControllerAt(0) : nullptr;
 }
 
 void ThemeVegasCash::OnGameExit() {
-  for (ui::Ptr<ui::Window>* popup : {&featurePopup_, &jackpotPopup_}) {
+  ThemeCoinBoard::OnGameExit();
+  for (ui::Ptr<ui::Window>* popup : {&endPopup_, &jackpotPopup_}) {
     if (ui::Alive(*popup)) {
       SlotTools::ClosePopupWindow(*popup, false);
       (*popup)->Dispose();
     }
     popup->reset();
   }
-  gameView_.reset();
 }
 
-void ThemeVegasCash::BindJackpot(View gameView) {
-  SlotGameUI::Inst().BindClickSpinJackpot(std::move(gameView), false);
+task::Task<> ThemeVegasCash::CollectAniPlay() {
+  SlotGame* game = SlotGame::Inst();
+  for (int32_t c = 0; game && c < kColumns && static_cast<size_t>(c) < game->_reels.size(); ++c) {
+    if (!game->_reels[static_cast<size_t>(c)]) continue;
+    for (int32_t r = 0; r < kRows; ++r) {
+      std::shared_ptr<SymbolNode> node = game->_reels[static_cast<size_t>(c)]->GetSymbolNode(r);
+      ResetableSymbol* s = FirstSymbol(c, r);
+      auto state = s && s->_root ? std::dynamic_pointer_cast<ui::SkeletonLoader>(s->_root->FindChild("state"))
+                                 : nullptr;
+      if (!node || node->GetSymbol() != respinSym || !state) continue;
+      std::weak_ptr<ui::Object> picture = s->_symbol;
+      std::weak_ptr<ui::SkeletonLoader> weakState = state;
+      if (ui::Alive(s->_symbol)) s->_symbol->SetVisible(false);
+      if (anim::SkeletonState* st = state->statePtr()) st->timeScale = 0.5f;
+      SkeletonLoaderExtend::SafelyPlayMultiTimes(state, "Vegas_coin1", 3, [picture, weakState] {
+        if (auto p = picture.lock(); ui::Alive(p)) p->SetVisible(true);
+        if (auto st = weakState.lock(); ui::Alive(st)) {
+          if (anim::SkeletonState* sk = st->statePtr()) sk->timeScale = 1;
+          st->SetVisible(false);
+        }
+      });
+    }
+  }
+  co_await task::Millis(3000);
+}
+
+void ThemeVegasCash::PlayFeatureGame(Action nextAction) {
+  SetRespinSymCount();
+  UpdateCoin();
+  FeatureStats& stats = FeatureStats::Inst();
+  stats.Trigger(member.feature);
+  stats.Histogram(member.feature, "coin cap", respinCount);
+  SlotAudio::Inst().PlayMusic("respin", true, true);
+  // The engine's continuation runs once, whatever ends the feature.
+  auto once = std::make_shared<Action>(std::move(nextAction));
+  featureNextAction = [once] {
+    if (Action next = std::exchange(*once, nullptr)) next();
+  };
+  hasGrand = false;
+  if (gameMode_) gameMode_->SetVisible(true);
+  SlotRespinMaster::Inst().StartRespin();
+  ui::Ptr<ui::Component> popup = endPopup_ ? endPopup_->content() : nullptr;
+  if (popup && popup->numControllers() > 0) popup->ControllerAt(0)->SetSelectedIndex(0);
+  if (popup) {
+    SlotTools::ShowPopupWindow(endPopup_, "popup_open", true);
+  } else {
+    Missing(endPopupName_);
+  }
+  std::weak_ptr<int> token = life();
+  SlotTools::LaterCall(2.0f, [this, token] {
+    if (token.expired()) return;
+    if (endPopup_) SlotTools::ClosePopupWindow(endPopup_, false);
+    auto mid = [this, token] {
+      if (token.expired()) return;
+      if (viewPage_) viewPage_->SetSelectedIndex(2);
+      SetRespinReel();
+      SetCoinText();
+    };
+    auto shown = [this, token] {
+      if (!token.expired()) StartRespinGame();
+    };
+    if (!trans_) {
+      Missing("the game view's first transition");
+      mid();
+      shown();
+      return;
+    }
+    trans_->SetHook("Mid", mid);
+    trans_->Play(shown);
+  });
 }
 
 SlotGameTheme<>::View ThemeVegasCash::ReelHolder() const {
@@ -87,12 +180,6 @@ void ThemeVegasCash::UpdateCoin() {
   }
 }
 
-uint64_t ThemeVegasCash::PlainCoinValue(uint64_t bet) {
-  const float u = SlotRandom::GetSlotRandom();
-  const float m = u < 0.6f ? 0.5f : u < 0.8f ? 1.0f : u < 0.95f ? 1.5f : 2.0f;
-  return static_cast<uint64_t>(static_cast<float>(bet) * m);
-}
-
 ThemeVegasCash::Coin ThemeVegasCash::SpawnDifRespin() const {
   const float r = SlotRandom::GetSlotRandom();
   if (!hasGrand) {
@@ -102,7 +189,7 @@ ThemeVegasCash::Coin ThemeVegasCash::SpawnDifRespin() const {
       return Coin{name, it == jackpotCoin.end() ? 0 : it->second};
     }
   }
-  return Coin{"coin", PlainCoinValue(SlotRespinMaster::Inst()._bet)};
+  return Coin{"coin", NumberHelper::GetRandomCoin(SlotRespinMaster::Inst()._bet)};
 }
 
 std::string ThemeVegasCash::GetJackpotControllerIndex(uint64_t gold) const {

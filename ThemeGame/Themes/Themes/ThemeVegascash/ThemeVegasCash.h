@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "ThemeGame/Themes/Themes/ThemeCoinBoard.h"
+#include "platform/task/Task.h"
 
-namespace ui {
-class Window;
-}
-
-class ThemeVegasCash : public SlotGameTheme<ThemeVegasCash> {
+class ThemeVegasCash : public ThemeCoinBoard {
  public:
   THEME_ID(ThemeVegasCash, "theme_vegascash")
+
+  ThemeVegasCash();
 
   // The coin on the normal reels, and its frame on a respin cell's clip.
   static constexpr int32_t respinSym = 12;
@@ -54,7 +54,24 @@ class ThemeVegasCash : public SlotGameTheme<ThemeVegasCash> {
   void OnGameLoad() override;
   void InitSlotGame(View gameView, View effectRoot) override;
   void OnGameExit() override;
-  void BindJackpot(View gameView) override;
+  task::Task<> CollectAniPlay() override;
+  // The coin feature's entry: the cap, the jackpots, the start popup, the switch.
+  void PlayFeatureGame(Action nextAction) override;
+
+  // ---- the coin board (ThemeVegasCashRespin.cpp) ----
+
+  void SpectialResetableSymbolReset(std::shared_ptr<ui::MovieClip> symbol, std::shared_ptr<ui::Object> mask,
+                                    std::shared_ptr<ui::TextField> coinText, uint64_t coins,
+                                    ResetableSymbol& resetable, bool end, bool isReel2) override;
+  void KnowSymOnReelDown(ResetableSymbol& symbol, bool isreel2) override;
+  void KnowSymOnReelDownUpDate(ResetableSymbol& symbol) override;
+  void SetRespinReelDown(SingleReel& reel) override;
+  void SetRespinReel();
+  task::Task<> CollectCoins() override;
+  task::Task<> ShowJackpotPopupAndWait(int32_t page, uint64_t value);
+  task::Task<> ShowJackpot_Grand() override;
+  void ShowPopupRespinEnd() override;
+  void PayFeature() override;
 
   // ---- the feature's draws (ThemeVegasCash.cpp) ----
 
@@ -69,8 +86,6 @@ class ThemeVegasCash : public SlotGameTheme<ThemeVegasCash> {
   // "major", "mini"), else "coin".
   std::string GetJackpotControllerIndex(uint64_t gold) const;
   static bool IsJackpot(std::string_view name);
-  // Respin bet x 0.5, 1, 1.5 or 2 (60, 20, 15, 5 %), in single precision.
-  static uint64_t PlainCoinValue(uint64_t bet);
   static int LabelPage(std::string_view label);
 
   // ---- free-game layout (ThemeVegasFreegame.cpp) ----
@@ -89,12 +104,11 @@ class ThemeVegasCash : public SlotGameTheme<ThemeVegasCash> {
 
   // ---- fields, in declared order ----
 
-  std::set<std::pair<int32_t, int32_t>> CoinPairs;
   bool isRespining = false;
   std::vector<std::string> gameModeList = {"spin_1", "spin_2", "spin_3"};
   int32_t respinCount = 0;
   std::map<std::string, uint64_t> jackpotCoin;
-  std::vector<std::string> jackpotName = {"mini", "major", "minor", "grand"};
+  // jackpotName (the base's field) is "mini", "major", "minor", "grand" here.
   Action featureNextAction;
   bool hasGrand = false;
   bool _centerSymScaled = false;
@@ -104,7 +118,6 @@ class ThemeVegasCash : public SlotGameTheme<ThemeVegasCash> {
   // Where the reel components sit: "main_reel" when the view has one.
   View ReelHolder() const;
 
-  View gameView_;
-  ui::Ptr<ui::Window> featurePopup_;
-  ui::Ptr<ui::Window> jackpotPopup_;
+  // The label each rolling symbol drew last: a plain coin may still land on a jackpot's value.
+  std::map<const ResetableSymbol*, std::string> drawnLabel_;
 };

@@ -104,7 +104,7 @@ void ThemeVegasCash::InitFeatureReels(View gameView) {
 }
 
 void ThemeVegasCash::OnEndFreeGame() {
-  SlotGameTheme<ThemeVegasCash>::OnEndFreeGame();
+  ThemeCoinBoard::OnEndFreeGame();
   isUseEffectNodesUneven = false;
   SlotEffect& effect = SlotEffect::Inst();
   effect.ClearUneven();
