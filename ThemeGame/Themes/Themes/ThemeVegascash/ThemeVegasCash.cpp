@@ -12,17 +12,17 @@
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
+#include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotReel/ResetableSymbol.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotReel/SymbolNode.h"
-#include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
 #include "platform/anim/SkeletonState.h"
 #include "platform/core/Log.h"
 #include "platform/task/Awaitables.h"
 #include "platform/ui/Component.h"
-#include "platform/ui/MovieClip.h"
 #include "platform/ui/Controller.h"
+#include "platform/ui/MovieClip.h"
 #include "platform/ui/SkeletonLoader.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
@@ -52,7 +52,8 @@ void ThemeVegasCash::InitSlotGame(View gameView, View effectRoot) {
   ThemeCoinBoard::InitSlotGame(gameView, std::move(effectRoot));
   SlotEffect::Inst().SetSkeletonScale(ui::Vec2{0.111f, 0.111f});
   // The banner's loader carries the banner's name here.
-  gameCoin_ = gameMode_ ? std::dynamic_pointer_cast<ui::SkeletonLoader>(gameMode_->FindChild("GameMode")) : nullptr;
+  gameCoin_ =
+      gameMode_ ? std::dynamic_pointer_cast<ui::SkeletonLoader>(gameMode_->FindChild("GameMode")) : nullptr;
   if (!gameCoin_) Missing("GameMode/GameMode");
   trans_ = gameView && gameView->numTransitions() > 0 ? gameView->TransitionAt(0) : nullptr;
   viewPage_ = gameView && gameView->numControllers() > 0 ? gameView->ControllerAt(0) : nullptr;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "SlotCore/Helper/NumberHelper.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
@@ -24,7 +25,6 @@
 #include "ThemeGame/SlotReel/SingleReel.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
 #include "ThemeGame/Themes/Themes/ThemeVegascash/ThemeVegasCash.h"
-#include "SlotCore/Helper/NumberHelper.h"
 #include "platform/core/Log.h"
 #include "platform/task/Awaitables.h"
 #include "platform/task/CompletionSource.h"
@@ -170,7 +170,8 @@ task::Task<> ThemeVegasCash::CollectCoins() {
     const int page = cell.kind >= 0 && cell.kind < static_cast<int>(kLabelPages.size()) ? cell.kind : 0;
     stats.Histogram(member.feature, "coin kinds", page);
     LongSound("respin_coin_collect");
-    auto burst = s && s->_root ? std::dynamic_pointer_cast<ui::SkeletonLoader>(s->_root->FindChild("n6")) : nullptr;
+    auto burst =
+        s && s->_root ? std::dynamic_pointer_cast<ui::SkeletonLoader>(s->_root->FindChild("n6")) : nullptr;
     if (burst) {
       std::weak_ptr<ui::SkeletonLoader> weak = burst;
       SkeletonLoaderExtend::SafelyPlayOnce(burst, "blast", [weak] { SetVisible(weak.lock(), false); });
@@ -210,9 +211,11 @@ task::Task<> ThemeVegasCash::ShowJackpotPopupAndWait(int32_t page, uint64_t valu
   std::weak_ptr<ui::TextField> coin = std::dynamic_pointer_cast<ui::TextField>(content->FindChild("Coin"));
   tween::Sequence roll;
   if (!coin.expired()) {
-    roll = SlotTools::CreateFlipNumberAction(1, 120, num::BigInt(0), num::BigInt(shown), [coin](const num::BigInt& v) {
-      if (auto t = coin.lock(); ui::Alive(t)) t->SetText(SlotTools::FormatGoldUnit(v, 0, 11));
-    });
+    roll = SlotTools::CreateFlipNumberAction(1, 120, num::BigInt(0), num::BigInt(shown),
+                                             [coin](const num::BigInt& v) {
+                                               if (auto t = coin.lock(); ui::Alive(t))
+                                                 t->SetText(SlotTools::FormatGoldUnit(v, 0, 11));
+                                             });
   } else {
     Missing(jackpotPopupName_ + "/Coin");
   }
