@@ -11,6 +11,7 @@
 
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
+#include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SlotThemeData.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
@@ -121,11 +122,17 @@ void ThemeVegasCash::OnEndFreeGame() {
   ResetPaytable("paytable");
   ResetPayLine("payline");
   // The lines in force before the free games, whatever "payline" holds.
+  bool restored = false;
   if (_originalPayLines) {
     game->_payLines = std::move(*_originalPayLines);
     if (game->_controller) game->_controller->SetPaylines(game->_payLines);
     _originalPayLines.reset();
+    restored = true;
   }
+  const bool normal = restored && game->_col == kColumns && game->GetReels().size() == kColumns &&
+                      game->_occupiedCells.empty();
+  FeatureStats::Inst().Count("free game layout",
+                             normal ? "ended on the 5 x 3 lines" : "ended on other lines");
   _centerSymScaled = false;
   effect.Stop(true);
   for (const auto& column : effect.GetSymbolNode()) {
