@@ -102,6 +102,8 @@ void ThemeVegasCash::PlayFeatureGame(Action nextAction) {
   FeatureStats& stats = FeatureStats::Inst();
   stats.Trigger(member.feature);
   stats.Histogram(member.feature, "coin cap", respinCount);
+  // Shown at 0 too: a plain coin landing on a jackpot's value is rare.
+  stats.Count(member.feature, "plain coins equal to a jackpot", 0);
   SlotAudio::Inst().PlayMusic("respin", true, true);
   // The engine's continuation runs once, whatever ends the feature.
   auto once = std::make_shared<Action>(std::move(nextAction));
