@@ -1,12 +1,14 @@
 #include "ThemeGame/Themes/Themes/ThemeVegascash/ThemeVegasCash.h"
 
 #include <algorithm>
+#include <any>
 #include <memory>
 #include <utility>
 
 #include "SlotCore/Helper/NumberHelper.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
@@ -97,6 +99,13 @@ task::Task<> ThemeVegasCash::CollectAniPlay() {
 }
 
 void ThemeVegasCash::PlayFeatureGame(Action nextAction) {
+  if (!gameView_) {
+    // Played without a screen (the headless game): the board has no cells to
+    // roll, so the engine's own respin window plays the trigger's plan.
+    Missing("game view; the engine's respin plays the feature");
+    SlotUIMaster::Inst().Trigger(SlotUIMSG::WIN_RESPIN_GAME, std::any(), std::move(nextAction));
+    return;
+  }
   SetRespinSymCount();
   UpdateCoin();
   FeatureStats& stats = FeatureStats::Inst();

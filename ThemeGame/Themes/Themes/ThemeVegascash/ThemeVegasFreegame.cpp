@@ -44,6 +44,11 @@ json::Node Rekeyed(const json::Node& doc, const std::string& name, const char* k
 // New columns on the components, `rows[i]` rows each; the effect grid takes
 // the first rows[i] nodes of each.
 void BuildReels(SlotGame& game, const std::vector<View>& comps, const std::vector<int>& rows, int columns) {
+  game._col = columns;
+  game._row = 3;
+  if (game._controller) game._controller->SetSize(3, static_cast<uint16_t>(columns));
+  // Without a screen (the headless game) the layout is the grid alone.
+  if (!game._gameView()) return;
   game.ResetReels();
   std::vector<std::shared_ptr<SlotReel>> reels;
   std::vector<std::vector<std::shared_ptr<SymbolNode>>> grid;
@@ -56,9 +61,6 @@ void BuildReels(SlotGame& game, const std::vector<View>& comps, const std::vecto
     reels.push_back(std::move(reel));
   }
   game.SetReels(std::move(reels));
-  game._col = columns;
-  game._row = 3;
-  if (game._controller) game._controller->SetSize(3, static_cast<uint16_t>(columns));
   SlotEffect::Inst().SetSymbolNodes(std::move(grid));
 }
 
@@ -75,8 +77,10 @@ void ThemeVegasCash::PlayShowFreeSoundEnd() {
 void ThemeVegasCash::OnStartFreeGame() {
   FirstPage(gameView_, 1);
   InitFeatureReels(gameView_);
-  SlotEffect::Inst().InitUneven(ReelHolder());
-  isUseEffectNodesUneven = true;
+  if (View holder = ReelHolder()) {
+    SlotEffect::Inst().InitUneven(holder);
+    isUseEffectNodesUneven = true;
+  }
   ResetPaytable("paytable2");
   ResetPayLine("payline2");
 }
@@ -86,7 +90,7 @@ void ThemeVegasCash::InitFeatureReels(View gameView) {
   if (!game) return;
   const View holder = ReelHolder();
   const View center = ChildComp(holder, "reel_feature");
-  if (!_centerSymScaled) {
+  if (!_centerSymScaled && holder) {
     if (center) {
       ScaleCenterReelSyms(center, 3, 3);
     } else {
