@@ -391,6 +391,10 @@ void ThemeCoinBoard::SetCoinText() {
 
 // [SECTION] cells
 
+int32_t ThemeCoinBoard::DrawCellFrame(int32_t, int32_t, int32_t frames) {
+  return SlotRandom::GetSlotRandom(frames);
+}
+
 uint64_t ThemeCoinBoard::JackpotCoinValue(int32_t kind) const {
   switch (kind) {
     case 1:
@@ -411,7 +415,10 @@ void ThemeCoinBoard::SpectialResetableSymbolReset(std::shared_ptr<ui::MovieClip>
   if (!_respinStarted) return;
   Bind_Jackpot_Reward();
   const int frames = symbol ? symbol->frameCount() : 0;
-  const int f = frames > 0 ? SlotRandom::GetSlotRandom(frames) : 0;
+  int32_t column = -1;
+  int32_t row = -1;
+  CellOf(resetable, column, row);
+  const int f = frames > 0 ? DrawCellFrame(column, row, frames) : 0;
   if (symbol) {
     symbol->SetFrame(f);
     symbol->SetVisible(true);
@@ -558,13 +565,17 @@ task::Task<> ThemeCoinBoard::RespinGameOver() {
   ShowPopupRespinEnd();
 }
 
-task::Task<> ThemeCoinBoard::CollectCoins() {
-  std::weak_ptr<int> life = life_;
+std::vector<std::pair<int32_t, int32_t>> ThemeCoinBoard::CollectionOrder() const {
   std::vector<std::pair<int32_t, int32_t>> order(CoinPairs.begin(), CoinPairs.end());
   std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : a.second > b.second;
   });
-  for (const auto& [column, row] : order) {
+  return order;
+}
+
+task::Task<> ThemeCoinBoard::CollectCoins() {
+  std::weak_ptr<int> life = life_;
+  for (const auto& [column, row] : CollectionOrder()) {
     const Cell cell = CellAt(column, row);
     ResetableSymbol* s = FirstSymbol(column, row);
     FeatureStats::Inst().Histogram(member.feature, "coin kinds", cell.kind);
@@ -612,20 +623,26 @@ void ThemeCoinBoard::ShowPopupRespinEnd() {
   if (!button) {
     // Nothing to tap: the feature pays and ends on its own.
     Missing(endPopupName_ + "/collect");
-    PayFeature();
+    paying_ = false;
+    CollectFeatureCoin();
     return;
   }
   if (auto coin = std::dynamic_pointer_cast<ui::TextField>(content->FindChild("Coin")))
     coin->SetText(SlotTools::FormatGoldUnit(num::BigInt(respinCollectCoin), 0, 11));
   std::weak_ptr<int> life = life_;
-  auto paid = std::make_shared<bool>(false);
-  gameui::OnClick(button, [this, life, paid] {
-    if (!alive(life) || *paid) return;
-    *paid = true;
-    PayFeature();
+  paying_ = false;
+  gameui::OnClick(button, [this, life] {
+    if (alive(life)) CollectFeatureCoin();
   });
   SlotTools::ShowPopupWindow(endPopup_, "popup_open", true);
   OfferTap(endPopupName_, "collect");
+}
+
+void ThemeCoinBoard::CollectFeatureCoin() {
+  // A second tap while the popup closes pays nothing more.
+  if (paying_) return;
+  paying_ = true;
+  PayFeature();
 }
 
 void ThemeCoinBoard::PayFeature() {

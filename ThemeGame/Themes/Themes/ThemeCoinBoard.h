@@ -108,11 +108,17 @@ class ThemeCoinBoard : public SlotGameTheme<ThemeCoinBoard> {
   void HaveCoin();
   task::Task<> RespinGameOver();
   virtual task::Task<> CollectCoins();
+  // The coin cells in collection order: column by column, the top row first.
+  std::vector<std::pair<int32_t, int32_t>> CollectionOrder() const;
   virtual void ShowPopupRespinEnd();
+  // The end popup's collect, once: the member's payment.
+  void CollectFeatureCoin();
   void SetNormalReel();
 
   // ---- member steps ----
 
+  // The frame a rolling cell shows, uniform over its clip's frames.
+  virtual int32_t DrawCellFrame(int32_t column, int32_t row, int32_t frames);
   // The kind of a coin drawn in a rolling cell.
   virtual int32_t SelectControllerIndexByProbability() { return kPlainCoin; }
   // Refreshes the jackpot values before a cell is set up.
@@ -191,6 +197,7 @@ class ThemeCoinBoard : public SlotGameTheme<ThemeCoinBoard> {
 
  private:
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  bool paying_ = false;
   std::set<std::string> missed_;
   // The kind each rolling symbol drew last.
   std::map<const ResetableSymbol*, int32_t> drawnKind_;

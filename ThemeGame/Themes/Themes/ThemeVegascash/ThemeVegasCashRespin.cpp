@@ -159,12 +159,8 @@ task::Task<> ThemeVegasCash::CollectCoins() {
   isRespining = false;
   std::weak_ptr<int> token = life();
   FeatureStats& stats = FeatureStats::Inst();
-  std::vector<std::pair<int32_t, int32_t>> order(CoinPairs.begin(), CoinPairs.end());
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : a.second > b.second;
-  });
   int64_t jackpots = 0;
-  for (const auto& [column, row] : order) {
+  for (const auto& [column, row] : CollectionOrder()) {
     const Cell cell = CellAt(column, row);
     ResetableSymbol* s = FirstSymbol(column, row);
     const int page = cell.kind >= 0 && cell.kind < static_cast<int>(kLabelPages.size()) ? cell.kind : 0;
