@@ -12,6 +12,7 @@
 #include "ThemeGame/Themes/Themes/ThemePowerofFreedom.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
 #include "ThemeGame/Themes/Themes/ThemeVampire.h"
+#include "ThemeGame/Themes/Themes/ThemeVegascash/ThemeVegasCash.h"
 
 std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClasses() {
   // One class a line, so a new theme is a line of its own.
@@ -33,6 +34,7 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemePowerofFreedom),
       SLOT_THEME_CLASS(ThemeEmperorstreasure),
       SLOT_THEME_CLASS(ThemeGoldenTrain),
+      SLOT_THEME_CLASS(ThemeVegasCash),
   };
   // clang-format on
 }

@@ -90,6 +90,11 @@ void SlotAudio::BuildCustomCatalog() {
       "bg",           "free",         "loading",         "box",
       "collect_down", "feature",      "feature_collect", "collect_success",
       "feature_down", "respin_reset", "respin_win"};
+  _customCatalog["theme_vegascash"] = {
+      "bg",           "free",          "respin",         "loading",
+      "red_appear",   "coin_down",     "respin_reset",   "respin_coin_collect",
+      "coin_collect", "jp_mini",       "jp_minor",       "jp_major",
+      "jp_grand",     "popup_collect", "popup_freestart"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};
