@@ -126,7 +126,8 @@ task::Task<> SlotGame::AfterReelDoneRun() {
   std::shared_ptr<SlotWin_> record = _slotWin;
   SlotWin_& sw = *record;
   SlotSpinLinks& links = SpinLinks();
-  const std::string gameId = props_._gameId;
+  // The id by reference: the run restarts several times a spin, and lambdas below copy it.
+  const std::string& gameId = props_._gameId;
 
   if (gameTheme) {
     const bool taken = co_await gameTheme->PreReelDoneHandler();
