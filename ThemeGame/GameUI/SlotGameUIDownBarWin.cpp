@@ -37,6 +37,7 @@
 #include "platform/core/Log.h"
 #include "platform/fx/Particle.h"
 #include "platform/json/Write.h"
+#include "platform/task/FrameAllocator.h"
 #include "platform/tween/TweenClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controller.h"
@@ -61,7 +62,7 @@ int Stage(int i) {
 
 SlotNextAction OnceOnly(SlotNextAction next) {
   if (!next) return {};
-  auto pending = std::make_shared<SlotNextAction>(std::move(next));
+  auto pending = task::MakePooledShared<SlotNextAction>(std::move(next));
   return [pending] {
     SlotNextAction run = std::move(*pending);
     *pending = nullptr;

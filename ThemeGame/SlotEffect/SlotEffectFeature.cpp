@@ -25,6 +25,7 @@
 #include "platform/anim/SkeletonData.h"
 #include "platform/anim/SkeletonState.h"
 #include "platform/core/Log.h"
+#include "platform/task/FrameAllocator.h"
 #include "platform/tween/TweenClock.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/Controller.h"
@@ -38,7 +39,7 @@ constexpr float kBingoCompleteWait = 2.2f;
 
 // Runs fn the first time only.
 std::function<void()> OnceOnly(std::function<void()> fn) {
-  auto held = std::make_shared<std::function<void()>>(std::move(fn));
+  auto held = task::MakePooledShared<std::function<void()>>(std::move(fn));
   return [held] {
     if (!*held) return;
     auto run = std::move(*held);

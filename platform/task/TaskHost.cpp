@@ -64,7 +64,8 @@ TaskId TaskHost::Start(Task<> t, std::function<void()> onDone) {
     return 0;
   }
   auto& scheduler = detail::Scheduler::Of(*world);
-  auto r = std::make_shared<detail::RootState>();
+  // The reel-done chain starts a task for every step: the state and its entry come from the free lists.
+  auto r = MakePooledShared<detail::RootState>();
   r->id = scheduler.NextSeq();
   r->host = this;
   r->scheduler = &scheduler;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/task/FrameAllocator.h"
 #include "platform/task/Task.h"
 
 namespace task {
@@ -69,7 +70,9 @@ class TaskHost {
   friend void detail::ResumeIn(detail::RootState&, std::coroutine_handle<>);
   static void Drop(detail::RootState& r);
   static void Settle(const std::shared_ptr<detail::RootState>& r);
-  std::map<TaskId, std::shared_ptr<detail::RootState>> roots_;
+  std::map<TaskId, std::shared_ptr<detail::RootState>, std::less<TaskId>,
+           FrameAllocator<std::pair<const TaskId, std::shared_ptr<detail::RootState>>>>
+      roots_;
   bool closed_ = false;
 };
 

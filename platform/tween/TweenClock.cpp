@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/task/FrameAllocator.h"
+
 namespace tween {
 
 namespace {
@@ -17,7 +19,8 @@ Tween TweenClock::Add(std::shared_ptr<detail::Core> core, double duration) {
 }
 
 Tween TweenClock::Delay(double seconds, std::function<void()> onComplete) {
-  auto core = std::make_shared<detail::DelayCore>();
+  // A delayed call is made every spin: its block comes from the free lists.
+  auto core = task::MakePooledShared<detail::DelayCore>();
   core->onComplete = std::move(onComplete);
   return Add(std::move(core), seconds);
 }
@@ -33,7 +36,7 @@ Tween TweenClock::Interval(double seconds, int count, std::function<void()> onEa
 }
 
 Sequence TweenClock::NewSequence() {
-  auto core = std::make_shared<detail::SequenceCore>();
+  auto core = task::MakePooledShared<detail::SequenceCore>();
   pending_.push_back(core);
   return Sequence(std::move(core));
 }

@@ -38,6 +38,7 @@
 #include "ThemeGame/Themes/BossBattle/BossBattle.h"
 #include "platform/core/Log.h"
 #include "platform/task/Awaitables.h"
+#include "platform/task/FrameAllocator.h"
 #include "platform/ui/Component.h"
 
 namespace {
@@ -55,7 +56,7 @@ void RaiseTask(const char* event, const char* type, const std::string& theme, ui
 // [SECTION] continuations
 
 SlotNextAction SlotGame::Once(std::function<void()> action) {
-  auto pending = std::make_shared<std::function<void()>>(std::move(action));
+  auto pending = task::MakePooledShared<std::function<void()>>(std::move(action));
   return [pending] {
     if (!*pending) {
       core::Log::Warning("SlotGame: a continuation of the spin ran a second time; ignored");
@@ -125,7 +126,8 @@ task::Task<> SlotGame::AfterReelDoneRun() {
   std::shared_ptr<SlotWin_> record = _slotWin;
   SlotWin_& sw = *record;
   SlotSpinLinks& links = SpinLinks();
-  const std::string gameId = props_._gameId;
+  // The id by reference: the run restarts several times a spin, and lambdas below copy it.
+  const std::string& gameId = props_._gameId;
 
   if (gameTheme) {
     const bool taken = co_await gameTheme->PreReelDoneHandler();
@@ -431,7 +433,7 @@ void SlotGame::OnWinHandler(SlotWinResult r, SlotNextAction nextAction, bool rev
   if (SlotPlayer* player = Player()) player->UpdateGold(num::BigInt(credited), true);
 
   // The presentation; the result is shared with it, since it outlives this call.
-  auto result = std::make_shared<SlotWinResult>(std::move(r));
+  auto result = task::MakePooledShared<SlotWinResult>(std::move(r));
   SlotNextAction next = std::move(nextAction);
   std::function<void()> present;
   if (gameTheme && gameTheme->OnWinIgnoreSlotEffect()) {
