@@ -205,6 +205,7 @@ std::string FormatSimulateReport(const SlotSimulationResult& r, bool json) {
     m["spins_per_second"] = speed;
     m.Set("ledger", ledger);
     m["out_of_coins"] = r.outOfCoins;
+    if (r.screen) m.Set("ui_lookups_missed", static_cast<int64_t>(r.uiMisses));
     AddFeaturesJson(m, r.features);
     AddDrivesJson(m, r);
     if (!r.ok()) m.Set("error", r.error);
@@ -243,6 +244,11 @@ std::string FormatSimulateReport(const SlotSimulationResult& r, bool json) {
   out += fmt::format("ledger      {} (start {} - bets {} + wins {}{} {} end {}; from the spins' records)\n",
                      ledger, r.startCoins.ToString(), r.bets.ToString(), r.wins.ToString(), rewards,
                      r.ledgerExact ? "=" : "!=", r.endCoins.ToString());
+  if (r.screen) {
+    out += fmt::format("ui lookups  {} missed\n", r.uiMisses);
+    for (const std::string& note : r.uiMissNotes)
+      out += fmt::format("  missed    {}\n", note);
+  }
   if (!r.ok()) out += fmt::format("error       {}\n", r.error);
   return out;
 }

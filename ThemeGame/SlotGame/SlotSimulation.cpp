@@ -44,12 +44,15 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/Diagnostics.h"
 #include "platform/ui/PackageRegistry.h"
 #include "platform/ui/Root.h"
 
 namespace {
 
 constexpr const char* kPlayerId = "simulate";
+// Missed UI lookups a report names by path.
+constexpr size_t kUiMissNotes = 5;
 // A fixed start so every run sees the same calendar.
 constexpr int64_t kEpoch = 1767225600;
 constexpr double kFrame = engine::FrameLoop::kFrameDt;
@@ -156,6 +159,13 @@ void SlotSimulationResult::Merge(const SlotSimulationResult& o) {
   ledgerExact = ledgerExact && o.ledgerExact;
   outOfCoins = outOfCoins || o.outOfCoins;
   hiddenLogLines += o.hiddenLogLines;
+  screen = screen || o.screen;
+  uiMisses += o.uiMisses;
+  for (const std::string& note : o.uiMissNotes) {
+    if (uiMissNotes.size() >= kUiMissNotes) break;
+    if (std::find(uiMissNotes.begin(), uiMissNotes.end(), note) == uiMissNotes.end())
+      uiMissNotes.push_back(note);
+  }
   FeatureStats::Merge(features, o.features);
   MergeDrives(o);
   seconds = std::max(seconds, o.seconds);
@@ -192,6 +202,7 @@ SlotSimulation::SlotSimulation(SlotSimulationSetup setup)
     : setup_(std::move(setup)), impl_(std::make_unique<Impl>()) {
   result_.themeId = setup_.themeId;
   result_.seed = setup_.seed;
+  result_.screen = setup_.full;
   if (!Boot() && result_.error.empty()) result_.error = "the game did not start";
 }
 
@@ -516,6 +527,16 @@ SlotSimulationResult SlotSimulation::result() const {
   r.features = FeatureStats::Inst().data();
   // What the bindings before a restart counted.
   RetiredCounts(r);
+  if (r.screen) {
+    const ui::Diagnostics& d = ui::Diagnostics::Inst();
+    r.uiMisses = d.total();
+    for (const ui::Diagnostics::Miss& m : d.misses()) {
+      if (r.uiMissNotes.size() >= kUiMissNotes) break;
+      std::string note = m.path + " (" + m.why + ")";
+      if (std::find(r.uiMissNotes.begin(), r.uiMissNotes.end(), note) == r.uiMissNotes.end())
+        r.uiMissNotes.push_back(std::move(note));
+    }
+  }
   r.ledgerExact = r.startCoins - r.bets + r.wins + r.rewards == r.endCoins;
   return r;
 }

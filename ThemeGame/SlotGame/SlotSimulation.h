@@ -110,6 +110,10 @@ struct SlotSimulationResult {
   double seconds = 0;  // wall time of the spins
   // Log lines the games repeated too often to show (RunSlotSimulation).
   uint64_t hiddenLogLines = 0;
+  // Full mode: UI lookups that missed (ui::Diagnostics), with the first few paths.
+  bool screen = false;
+  uint64_t uiMisses = 0;
+  std::vector<std::string> uiMissNotes;
   // What the features published while the rounds played (FeatureStats).
   FeatureStats::Data features;
   // The between-round drives: set when any was asked for, so the report
