@@ -5,6 +5,9 @@
 #include "ThemeGame/Themes/Fixtures/FixtureFeatureThemes.h"
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "ThemeGame/Themes/Themes/ThemeGhostPirate.h"
+#include "ThemeGame/Themes/Themes/ThemeNirvanaRebirth.h"
+#include "ThemeGame/Themes/Themes/ThemeWesterntales.h"
 
 std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClasses() {
   // One class a line, so a new theme is a line of its own.
@@ -19,6 +22,9 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeFixtureBoss),
       SLOT_THEME_CLASS(ThemeFixtureClimb),
       SLOT_THEME_CLASS(ThemeFixtureQuickFire),
+      SLOT_THEME_CLASS(ThemeWesterntales),
+      SLOT_THEME_CLASS(ThemeGhostPirate),
+      SLOT_THEME_CLASS(ThemeNirvanaRebirth),
   };
   // clang-format on
 }
