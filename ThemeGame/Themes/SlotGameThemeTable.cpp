@@ -7,6 +7,7 @@
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "ThemeGame/Themes/Themes/ThemeGhostPirate.h"
 #include "ThemeGame/Themes/Themes/ThemeNirvanaRebirth.h"
+#include "ThemeGame/Themes/Themes/ThemeThanksGiving.h"
 #include "ThemeGame/Themes/Themes/ThemeWesterntales.h"
 
 std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClasses() {
@@ -25,6 +26,7 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeWesterntales),
       SLOT_THEME_CLASS(ThemeGhostPirate),
       SLOT_THEME_CLASS(ThemeNirvanaRebirth),
+      SLOT_THEME_CLASS(ThemeThanksGiving),
   };
   // clang-format on
 }
