@@ -80,6 +80,10 @@ void ScreenBot::Tick() {
     TapPath("window:popup_box/box1");
     return;
   }
+  if (WindowShows("Window_FreeGame")) {
+    TapPath("window:Window_FreeGame/collect");
+    return;
+  }
   for (const char* name : {"Popup_coin_rescue", "Popup_win_double", "shop", "Popup_Rating",
                            "popup_extrachance", "popup_featuregame"}) {
     if (WindowShows(name)) {
