@@ -143,9 +143,10 @@ CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& o) {
                   "Player segment: new, normal, game, loyal, pay1..pay4, lost");
   sub->add_option("--start-coins", o.startCoins, "Coins the player starts with")->capture_default_str();
   sub->add_flag("--json", o.json, "Print the report as one JSON object");
-  sub->add_flag("--full", o.full,
-                "Run the whole game on the virtual clock: a bot taps the game screen's spin button and "
-                "closes every window without taking an offer");
+  sub->add_flag(
+      "--full", o.full,
+      "Run the whole game on the virtual clock: a seeded bot taps the game screen's spin button and "
+      "answers every window (a video offer taken one time in two, offered choices picked uniformly)");
   sub->add_option(
       "--force-feature", o.forceFeature,
       "Trigger a feature every --force-every paid spins: respin, free, bonus, meter or meter:TYPE "
@@ -255,10 +256,6 @@ int RunSimulate(const SimulateOptions& o) {
   if (!o.forceFeature.empty() && !ValidForceFeature(o.forceFeature)) {
     std::fprintf(stderr, "--force-feature: expected respin, free, bonus, meter or meter:TYPE, got %s\n",
                  o.forceFeature.c_str());
-    return 2;
-  }
-  if (o.restartEvery > 0 && o.full) {
-    std::fprintf(stderr, "--restart-every: runs without --full only\n");
     return 2;
   }
   SlotPlayerType type = SlotPlayerType::UNKNOWN_PLAYER;

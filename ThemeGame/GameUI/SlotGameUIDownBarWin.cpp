@@ -32,6 +32,7 @@
 #include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/GameUI/SlotGameUIDownBar.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
+#include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "platform/core/Log.h"
 #include "platform/fx/Particle.h"
@@ -527,6 +528,7 @@ void SlotGameUIDownBar::OnDoubleVideo() {
     s.bonusGold = 2 * s.win;
     SlotEvent::Trigger("watch-reward-video", UniValue(0));
     g->UpdateReward(s.bonusGold - s.win, true);
+    FeatureStats::Inst().Reward("big win", "video double", num::BigInt(s.bonusGold - s.win));
     s.targetCoin += s.bonusGold - s.win;
     s.index = s.nowIndex = Stage(static_cast<int>(g->GetWinType(s.targetCoin)) - 2);
     auto go = [this, gen, shown] {
@@ -560,6 +562,7 @@ void SlotGameUIDownBar::OnDoubleTicket() {
   // As with the video: the task event names the doubled amount's tier.
   w.index = w.nowIndex = Stage(static_cast<int>(game->GetWinType(w.targetCoin)) - 2);
   game->UpdateReward(w.win, true);
+  FeatureStats::Inst().Reward("big win", "ticket double", num::BigInt(w.win));
   if (ui::Ptr<ui::Transition> d = w.content ? w.content->FindTransition("Double") : nullptr) d->Play();
   UpCoin([this] { CloseWindow(); });
   if (SlotOnce::Inst().TriggerTodayEvent("show-ticket", Amount::LE(1)))
@@ -603,6 +606,7 @@ void SlotGameUIDownBar::PopupDouble(uint64_t coin, std::function<void()> listene
       if (!rewarded || *paid || !ui::Alive(w) || !w->showing()) return;
       *paid = true;
       if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(num::BigInt(offer), true);
+      FeatureStats::Inst().Reward("win double", "video", num::BigInt(offer));
       SlotGame* game = SlotGame::Inst();
       SlotTools::CollectCoinUI(
           weakBtn.lock(), game ? game->_sCoinPosition() : nullptr, offer, {},

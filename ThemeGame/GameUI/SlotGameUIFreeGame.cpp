@@ -56,6 +56,9 @@ struct FreeGameWindow {
   tween::Sequence winRoll;
   // The result shown has been collected: a second collect does nothing.
   bool collected = true;
+  // The free game announced has started: a start tapped while the video's
+  // extra spins roll, and the start the roll then fires, start it once.
+  bool started = true;
 };
 
 namespace {
@@ -143,6 +146,8 @@ bool Found(const State& s, bool newStyle) {
 // [SECTION] old style
 
 void OldStart(const State& s) {
+  if (s->started) return;
+  s->started = true;
   Hide(s);
   if (SlotGameTheme<>* t = Theme()) t->OnStartFreeGame();
   SlotUIMaster::Inst().Trigger(SlotUIMSG::START_FREE_GAME);
@@ -193,6 +198,7 @@ void OldAnnounce(const State& s, int32_t n) {
   TrackVideo("show_button");
   gameui::SetText(s->freeCount, std::to_string(n));
   s->winCount = n;
+  s->started = false;
   if (!Found(s, false)) {
     OldStart(s);
     return;

@@ -26,6 +26,7 @@
 #include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/GameUI/GameUILinks.h"
 #include "ThemeGame/GameUI/SlotGameUITopBar.h"
+#include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "platform/json/Write.h"
 #include "platform/tween/TweenClock.h"
@@ -192,6 +193,7 @@ void SlotGameUITopBar::GetReward(const std::shared_ptr<LevelUpState>& s, bool tw
     gameui::Roll(s->coinText, 1, 30, num::BigInt(r), num::BigInt(amount));
   }
   if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(num::BigInt(amount), true);
+  FeatureStats::Inst().Reward("level up", twice ? "video" : "collect", num::BigInt(amount));
   Touchable(s, false);
   std::weak_ptr<LevelUpState> weak = s;
   SlotTools::CollectCoinUI(

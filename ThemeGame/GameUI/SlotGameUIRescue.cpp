@@ -10,6 +10,7 @@
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
+#include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "platform/json/Write.h"
 #include "platform/ui/Button.h"
@@ -97,6 +98,7 @@ void SlotGameUI::PopupRescuePrize(std::function<void()> listener) {
       if (!p) return;
       p->rescurePellorCount = 0;
       p->UpdateGold(num::BigInt(coin), true);
+      FeatureStats::Inst().Reward("coin rescue", "video", num::BigInt(coin));
       SlotGame* game = SlotGame::Inst();
       SlotTools::CollectCoinUI(
           weakBtn.lock(), game ? game->_sCoinPosition() : nullptr, coin, {},

@@ -42,6 +42,15 @@ void FeatureStats::Book(std::string_view feature, std::string_view kind, const n
   Slot(f.coins, "paid") += amount;
 }
 
+void FeatureStats::Reward(std::string_view feature, std::string_view kind, const num::BigInt& amount) {
+  Feature& f = At(feature);
+  std::string name(kBooked);
+  name += kind;
+  Slot(f.coins, name) += amount;
+  Slot(f.counts, name) += 1;
+  Slot(f.coins, kPaid) += amount;
+}
+
 void FeatureStats::Merge(Data& into, const Data& from) {
   for (const auto& [featureName, feature] : from) {
     Feature& f = Slot(into, featureName);

@@ -48,6 +48,10 @@ class FeatureStats {
   // One credit the feature makes itself, outside the spins' win records: kept
   // under its kind and added to "paid", which the ledger and the return count.
   void Book(std::string_view feature, std::string_view kind, const num::BigInt& amount);
+  // One credit beside the play (a level-up's reward, a video's double): kept
+  // under its kind and added to kPaid, which the ledger counts as a reward
+  // and the return does not.
+  void Reward(std::string_view feature, std::string_view kind, const num::BigInt& amount);
 
   const Data& data() const { return data_; }
   bool empty() const { return data_.empty(); }

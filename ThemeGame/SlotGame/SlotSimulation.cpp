@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -21,10 +22,12 @@
 #include "SlotCore/ABTest/ABTestManager.h"
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SDK/MakeArrangements.h"
+#include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
@@ -168,6 +171,11 @@ struct SlotSimulation::Impl {
   std::string dataDir;
   std::shared_ptr<void> worldExtras;
   std::unique_ptr<ScreenBot> bot;
+  // The bot's draws, carried across a restart.
+  std::optional<uint64_t> botState;
+  // UI messages sent, and the last one sent with a continuation and no handler.
+  uint64_t messages = 0;
+  std::string unanswered;
   std::vector<int> handlers;
   uint64_t jackpots = 0;
   uint64_t bonusGames = 0;
@@ -303,25 +311,10 @@ bool SlotSimulation::Boot() {
   player->UpdateTodadyStartCoin();
 
   if (setup_.full) {
-    // The theme's own view, entered as the lobby would.
-    for (const std::string& pkg :
-         {std::string("common"), std::string("gameui"), std::string("shop"), setup_.themeId})
-      AssetManager::AddPackageToUi(pkg);
-    auto view = std::dynamic_pointer_cast<ui::Component>(
-        ui::PackageRegistry::Inst().CreateObject(setup_.themeId, setup_.themeId));
-    if (!view) {
-      result_.error = setup_.themeId + " has no game view";
-      return false;
-    }
-    game->StartLoadGame({}, {}, setup_.themeId, view, "simulate");
-    active_ = SlotGameUI::Inst().featureWindows();
-    impl_->bot = std::make_unique<ScreenBot>(*game);
-    // Until the entry transition has played and the screen takes taps.
-    auto started = [this, view] { return impl_->bot->idle() && view->touchable(); };
-    if (!active_ || !loop_->RunUntil(started, 600)) {
-      result_.error = setup_.themeId + ": the game screen did not start";
-      return false;
-    }
+    // The bot's video offers are answered by the SDK the app added, as the boot opens it.
+    if (impl_->worldExtras) OrvelSdk::Instance().Init();
+    WatchMessages();
+    if (!EnterScreen()) return false;
   } else {
     binding_ = std::make_unique<HeadlessUiBinding>(*game, nullptr);
     active_ = binding_.get();
@@ -354,6 +347,55 @@ bool SlotSimulation::Boot() {
   return true;
 }
 
+bool SlotSimulation::EnterScreen() {
+  SlotGame* game = SlotGame::Inst();
+  // The theme's own view, entered as the lobby would.
+  for (const std::string& pkg :
+       {std::string("common"), std::string("gameui"), std::string("shop"), setup_.themeId})
+    AssetManager::AddPackageToUi(pkg);
+  auto view = std::dynamic_pointer_cast<ui::Component>(
+      ui::PackageRegistry::Inst().CreateObject(setup_.themeId, setup_.themeId));
+  if (!view) {
+    result_.error = setup_.themeId + " has no game view";
+    return false;
+  }
+  game->StartLoadGame({}, {}, setup_.themeId, view, "simulate");
+  active_ = SlotGameUI::Inst().featureWindows();
+  impl_->bot = std::make_unique<ScreenBot>(*game, setup_.seed);
+  if (impl_->botState) impl_->bot->SetState(*impl_->botState);
+  // Until the entry transition has played and the screen takes taps.
+  auto started = [this, view] { return impl_->bot->idle() && view->touchable(); };
+  if (!active_ || !loop_->RunUntil(started, 600)) {
+    result_.error = setup_.themeId + ": the game screen did not start";
+    return false;
+  }
+  return true;
+}
+
+void SlotSimulation::LeaveScreen() {
+  SlotGame& g = game();
+  // The bot of the next visit goes on with the same draws.
+  if (impl_->bot) impl_->botState = impl_->bot->state();
+  impl_->bot.reset();
+  active_ = nullptr;
+  // As the way back to the lobby leaves it: the screen goes, and with it the game's save.
+  g.GameToMianClearAction();
+  g.DestroySlotGameUI();
+  SlotUIMaster::Inst().Clear();
+  g.LoadMain();
+}
+
+void SlotSimulation::WatchMessages() {
+  Impl* impl = impl_.get();
+  SlotUIMaster::Inst().SetTriggerObserver(
+      [impl](SlotUIMSG msg, const std::any&, bool bound, SlotNextAction next) {
+        ++impl->messages;
+        // A message nobody answers drops its continuation: the round waits on it for good.
+        if (!bound && next) impl->unanswered = std::string(SlotUIMSGName(msg));
+        return next;
+      });
+}
+
 // [SECTION] rounds
 
 void SlotSimulation::Run(uint64_t rounds, std::atomic<uint64_t>* progress) {
@@ -378,7 +420,9 @@ bool SlotSimulation::Settle(int maxFrames) {
       if (bot.idle()) return true;
       world_->Step(kFrame);
       bot.Tick();
-      if (!WatchStall(bot.taps(), bot.spinning(), ui::Root::Inst().openWindowCount())) return false;
+      if (!WatchStall(bot.taps() + impl_->messages, bot.spinning(), ui::Root::Inst().openWindowCount(),
+                      impl_->unanswered))
+        return false;
     }
     return bot.idle();
   }
@@ -398,6 +442,7 @@ bool SlotSimulation::PlayRound() {
   winsBefore += FeaturePaid();
   if (setup_.full) {
     ScreenBot& bot = *impl_->bot;
+    impl_->unanswered.clear();
     const uint64_t endedBefore = bot.spinsEnded();
     if (!bot.Spin()) {
       result_.error = "the spin button is still busy";
@@ -457,8 +502,8 @@ SlotSimulationResult SlotSimulation::result() const {
   const HeadlessUiBinding::Counters& c = active_->counters();
   r.bets = active_->ledger().bets;
   r.wins = active_->ledger().wins + FeaturePaid();
-  if (impl_->bot) r.rewards = impl_->bot->levelUpCoins();
-  // What features credited beside the spins (a boss's victory, its box).
+  // What features credited beside the spins (a boss's victory, its box, a
+  // level-up's reward, a video's double).
   for (const auto& [name, feature] : FeatureStats::Inst().data()) {
     if (auto it = feature.coins.find(FeatureStats::kPaid); it != feature.coins.end()) r.rewards += it->second;
   }

@@ -34,7 +34,8 @@ struct SlotSimulationSetup {
   std::string playerType;
   num::BigInt startCoins = num::BigInt(1000000000000LL);
   // The whole game on the virtual clock: the theme's game screen, whose spin
-  // button a bot taps, closing every window without taking an offer; the
+  // button a seeded bot taps, answering every window (ScreenBot: video
+  // offers taken one time in two, offered choices picked uniformly); the
   // controller, generator and evaluation alone otherwise.
   bool full = false;
   // Where the built-in resources and the streaming assets are; empty: this
@@ -59,7 +60,7 @@ struct SlotSimulationSetup {
   // open at least three).
   uint64_t betSwitchEvery = 0;
   // Leaves the game (which saves it), loads it again from the data directory
-  // and re-enters; fast mode only.
+  // and re-enters (in full mode its game screen too, with the bot bound again).
   uint64_t restartEvery = 0;
   // Full mode: a round in which nothing moves (no spin start, tap, UI
   // message or running tween) for this long in virtual seconds fails the run.
@@ -100,7 +101,7 @@ struct SlotSimulationResult {
   // Counted from the spins' records (HeadlessUiBinding::Ledger), not from the crediting.
   num::BigInt bets;
   num::BigInt wins;
-  // The level-up rewards the full game's bot collected and what features paid beside the spins.
+  // What the game credited beside the spins: level-up rewards, video doubles, features' own payouts.
   num::BigInt rewards;
   // start - bets + wins + rewards = end held on every game of the run: the
   // balance changed by exactly what the records say was bet and won.
@@ -176,8 +177,14 @@ class SlotSimulation {
   std::string StateDigest(uint64_t bet) const;
   void NoteMismatch(const std::string& what, const std::string& before, const std::string& after);
   // Full mode, once a frame: false (with the error set) once nothing moved
-  // for the stall time.
-  bool WatchStall(uint64_t taps, bool spinning, int openWindows);
+  // for the stall time. `events` grows with every tap and UI message;
+  // `unanswered` names the round's last UI message sent with no handler.
+  bool WatchStall(uint64_t events, bool spinning, int openWindows, const std::string& unanswered);
+  // Full mode: the theme's game screen entered with the bot bound to it, and left.
+  bool EnterScreen();
+  void LeaveScreen();
+  // Full mode: counts the UI messages and notes those nobody answers.
+  void WatchMessages();
   // Adds what bindings a restart retired had counted.
   void RetiredCounts(SlotSimulationResult& r) const;
 

@@ -22,6 +22,8 @@
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameTheme.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/tween/TweenClock.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -93,10 +95,6 @@ bool SlotSimulation::BootDrives() {
       result_.error = "cannot force " + s.forceFeature + ": only a meter takes a type";
       return false;
     }
-  }
-  if (s.restartEvery > 0 && s.full) {
-    result_.error = "--restart-every runs without --full only";
-    return false;
   }
   if (s.betSwitchEvery > 0) {
     // The bet bar must offer three bets at least: the level that opens them.
@@ -227,8 +225,12 @@ bool SlotSimulation::Restart() {
   d.counters.respinPay += c.respinPay;
   d.counters.levelUps += c.levelUps;
   CloseSpinSegment();
-  active_ = nullptr;
-  binding_.reset();
+  if (setup_.full) {
+    LeaveScreen();
+  } else {
+    active_ = nullptr;
+    binding_.reset();
+  }
   // Leaving saves; loading reads it all back from the data directory.
   g.Clear();
   if (!g.TryLoadGame(setup_.themeId) || !g._controller) {
@@ -236,8 +238,12 @@ bool SlotSimulation::Restart() {
     return false;
   }
   g.UpdateBetLevel(false, false, true, false);
-  binding_ = std::make_unique<HeadlessUiBinding>(g, nullptr);
-  active_ = binding_.get();
+  if (setup_.full) {
+    if (!EnterScreen()) return false;
+  } else {
+    binding_ = std::make_unique<HeadlessUiBinding>(g, nullptr);
+    active_ = binding_.get();
+  }
   ++result_.restarts;
   const std::string after = StateDigest(0);
   if (after != before) {
@@ -286,18 +292,26 @@ void SlotSimulation::NoteMismatch(const std::string& what, const std::string& be
   result_.mismatchNotes.push_back(fmt::format("{}: \"{}\" became \"{}\"", what, line(before), line(after)));
 }
 
-bool SlotSimulation::WatchStall(uint64_t taps, bool spinning, int openWindows) {
+bool SlotSimulation::WatchStall(uint64_t events, bool spinning, int openWindows,
+                                const std::string& unanswered) {
   Drive& d = *drive_;
   const bool tweens = tween::TweenClock::ui().ActiveCount() + tween::TweenClock::lib().ActiveCount() > 0;
-  const bool moved = taps != d.taps || spinning != d.spinning || openWindows != d.openWindows || tweens;
-  d.taps = taps;
+  const bool moved = events != d.taps || spinning != d.spinning || openWindows != d.openWindows || tweens;
+  d.taps = events;
   d.spinning = spinning;
   d.openWindows = openWindows;
   d.still = moved ? 0 : d.still + engine::FrameLoop::kFrameDt;
   if (setup_.stallSeconds <= 0 || d.still < setup_.stallSeconds) return true;
   std::string on = spinning ? "the spin (the reels or a theme hook never ended it)" : "nothing the bot knows";
-  if (openWindows > 0)
-    on = fmt::format("{} open window{} the bot cannot close", openWindows, openWindows == 1 ? "" : "s");
+  if (openWindows > 0) {
+    const ui::Window* top = ui::Root::Inst().TopWindow();
+    const std::string name = !top                                              ? std::string()
+                             : top->content() && !top->content()->name.empty() ? top->content()->name
+                                                                               : top->name;
+    on = fmt::format("{} open window{} the bot cannot close{}", openWindows, openWindows == 1 ? "" : "s",
+                     name.empty() ? std::string() : " (top: \"" + name + "\")");
+  }
+  if (!unanswered.empty()) on += ", after the UI message " + unanswered + " sent with no handler";
   result_.error =
       fmt::format("stalled round: nothing moved for {:.0f} virtual s, waiting on {}", d.still, on);
   return false;

@@ -75,7 +75,6 @@ TEST_F(CliTest, BadValuesAreOneLineAndAnExitCode) {
       {{"simulate", "theme_fixtureplain", "--force-every", "0"}, 2, "--force-every"},
       {{"simulate", "theme_fixtureplain", "--bet-switch-every", "0"}, 2, "--bet-switch-every"},
       {{"simulate", "theme_fixtureplain", "--restart-every", "x"}, 2, "--restart-every"},
-      {{"simulate", "theme_fixtureplain", "--restart-every", "5", "--full"}, 2, "--restart-every"},
       {{"simulate", "theme_fixtureplain", "--stall-seconds", "0"}, 2, "--stall-seconds"},
       {{"--seed", "-3", "script", smoke}, 2, "--seed"},
       {{"--clock", "virtual:-5", "script", smoke}, 2, "--clock"},

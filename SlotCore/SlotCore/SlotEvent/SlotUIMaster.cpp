@@ -14,8 +14,11 @@ void SlotUIMaster::BindUI(SlotUIMSG msg, UIHandler uiUpdater) {
 
 void SlotUIMaster::Trigger(SlotUIMSG msg, const std::any& data, SlotNextAction nextActionListener) {
   if (_observer) {
+    // An empty handler drops the continuation as no handler does.
+    auto bound = _msgMap.find(msg);
     TriggerObserver observer = _observer;
-    nextActionListener = observer(msg, data, _msgMap.count(msg) > 0, std::move(nextActionListener));
+    nextActionListener =
+        observer(msg, data, bound != _msgMap.end() && *bound->second, std::move(nextActionListener));
   }
   auto it = _msgMap.find(msg);
   if (it == _msgMap.end()) return;

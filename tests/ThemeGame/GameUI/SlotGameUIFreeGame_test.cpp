@@ -70,8 +70,10 @@ struct Windows {
 };
 
 TEST(FreeGameWindow, OldStyleStartAndTheFiveSpinOffer) {
-  enum class Path { Plain, AdRewarded, AdClosed };
-  for (Path path : {Path::Plain, Path::AdRewarded, Path::AdClosed}) {
+  // StartDuringRoll: the start tapped while the video's extra spins roll; the
+  // roll's own start then finds the free game started.
+  enum class Path { Plain, AdRewarded, AdClosed, StartDuringRoll };
+  for (Path path : {Path::Plain, Path::AdRewarded, Path::AdClosed, Path::StartDuringRoll}) {
     Windows w(false);
     ScreenWorld& s = *w.s;
     s.sdk().SetRewardedAvailable(path != Path::Plain);
@@ -86,13 +88,19 @@ TEST(FreeGameWindow, OldStyleStartAndTheFiveSpinOffer) {
       ASSERT_TRUE(s.h().Tap("window:Window_FreeGame/start"));
     } else {
       ASSERT_TRUE(s.h().Click("window:Window_FreeGame/freespin"));
+      if (path == Path::StartDuringRoll) {
+        s.h().Advance(0.2);
+        ASSERT_TRUE(s.h().Click("window:Window_FreeGame/start"));
+      }
       s.h().Advance(2);
     }
-    const int starts = path == Path::AdRewarded ? 2 : path == Path::Plain ? 1 : 0;
+    const int starts = path == Path::AdRewarded || path == Path::StartDuringRoll ? 2
+                       : path == Path::Plain                                     ? 1
+                                                                                 : 0;
     EXPECT_EQ(Hooks::starts, starts) << static_cast<int>(path);
     EXPECT_EQ(w.started, starts > 0 ? 1 : 0);
     EXPECT_EQ(s.Showing("Window_FreeGame"), path == Path::AdClosed);
-    EXPECT_EQ(w.context->spinTime, path == Path::AdRewarded ? 13 : 8);
+    EXPECT_EQ(w.context->spinTime, path == Path::AdRewarded || path == Path::StartDuringRoll ? 13 : 8);
     if (path == Path::AdRewarded) {
       EXPECT_EQ(s.Text("window:Window_FreeGame/free_count"), "<none>");
     }

@@ -11,6 +11,7 @@
 
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "ThemeGame/GameUI/ScreenBot.h"
+#include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 #include "ThemeGame/SlotReel/SingleReel.h"
 #include "ThemeGame/SlotReel/SymbolNode.h"
@@ -96,7 +97,12 @@ TEST(SlotGameUIRespin, TwoHundredScreenSpinsWithForcedRespinsPayTheirScripts) {
   EXPECT_GE(games, 20);
   const HeadlessUiBinding& book = *s.screen().featureWindows();
   EXPECT_EQ(book.counters().respinGames, static_cast<uint64_t>(games));
-  EXPECT_EQ(s.player->GetGold(), start - book.ledger().bets + book.ledger().wins + bot.levelUpCoins());
+  // Level-up rewards and video doubles are booked beside the spins' records.
+  num::BigInt rewards;
+  for (const auto& [name, f] : FeatureStats::Inst().data()) {
+    if (auto it = f.coins.find(FeatureStats::kPaid); it != f.coins.end()) rewards += it->second;
+  }
+  EXPECT_EQ(s.player->GetGold(), start - book.ledger().bets + book.ledger().wins + rewards);
   EXPECT_EQ(s.game().GetGameType(), static_cast<int>(SlotGameType::MAIN_GAME));
   EXPECT_TRUE(s.game().spinCompleteHandlerStack.empty());
 }
