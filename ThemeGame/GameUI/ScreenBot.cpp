@@ -192,7 +192,8 @@ bool ScreenBot::TickEngineWindows() {
   }
   // The theme's own free-game window: its video offer beside the close, then
   // start and collect (a tap while the total rolls only ends the roll: the next collects).
-  if (WindowShows("FreeGame")) {
+  // An old-style one (start, collect) offers its buttons itself.
+  if (WindowShows("FreeGame") && ui::Query::TryFind("window:FreeGame/Button")) {
     if (Page("window:FreeGame/Button") == "yes") {
       offer("window:FreeGame/Button", "window:FreeGame/bt_close");
     } else {

@@ -12,6 +12,7 @@
 
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotTools.h"
@@ -334,8 +335,11 @@ void ThemeThanksGiving::NextTurkeyFreeSpin() {
             [this, weak] {
               if (weak.lock() == tap_ && tap_) NextTurkeyFreeSpin();
             },
-            false, true, false))
+            false, true, false)) {
+      // Announced as the spin button announces its spins: whoever books spins sees this one too.
+      SlotEvent::Trigger("spin", UniValue(++tap_->spins));
       return;
+    }
     core::Log::Error("ThemeThanksGiving: a free spin did not start; the free games end here");
   }
   CollectTurkeyFreeGame();

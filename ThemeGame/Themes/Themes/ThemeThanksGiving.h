@@ -39,6 +39,8 @@ class ThemeThanksGiving : public SlotGameTheme<ThemeThanksGiving> {
     bool endT = false;
     bool left = false;
     bool counting = false;
+    // Free spins started.
+    int32_t spins = 0;
     // The grid, kept when the game ends.
     int32_t r = 0;
     int32_t c = 0;

@@ -126,6 +126,16 @@ TEST(GoldFramePlanner, EveryPlanKeepsItsPromises) {
   }
 }
 
+// What the features credited beside the spins' records: their own credits and the bot's rewards.
+num::BigInt BesideTheRecords() {
+  num::BigInt sum;
+  for (const auto& [name, f] : FeatureStats::Inst().data()) {
+    for (const char* kind : {"paid", FeatureStats::kPaid})
+      if (auto it = f.coins.find(kind); it != f.coins.end()) sum += it->second;
+  }
+  return sum;
+}
+
 Options Theme(const char* id) {
   Options o;
   o.theme = id;
@@ -193,9 +203,7 @@ TEST(GoldFrameRespin, RoundsOnTheScreenPayWhatTheyPlanned) {
     EXPECT_EQ(Count("rounds paid as planned"), 12u);
     EXPECT_EQ(Count("rounds paid otherwise"), 0u);
     const HeadlessUiBinding& book = *s.screen().featureWindows();
-    num::BigInt rewards = bot.levelUpCoins();
-    rewards += FeatureStats::Inst().data().at("gold frame").coins.at("paid");
-    EXPECT_EQ(s.player->GetGold(), start - book.ledger().bets + book.ledger().wins + rewards);
+    EXPECT_EQ(s.player->GetGold(), start - book.ledger().bets + book.ledger().wins + BesideTheRecords());
     EXPECT_TRUE(ui::Diagnostics::Inst().empty()) << ui::Diagnostics::Inst().Report();
   }
 }
@@ -228,7 +236,7 @@ TEST(GoldFrameRespin, MissingRespinReelsStillPlayAndPay) {
   EXPECT_GT(script, 0u);
   EXPECT_GE(slotgametest::CountLines(s.h().log(), core::LogLevel::Error, "respin reels"), 1);
   const HeadlessUiBinding& book = *s.screen().featureWindows();
-  EXPECT_EQ(s.player->GetGold(), start - book.ledger().bets + book.ledger().wins + bot.levelUpCoins());
+  EXPECT_EQ(s.player->GetGold(), start - book.ledger().bets + book.ledger().wins + BesideTheRecords());
 }
 
 }  // namespace

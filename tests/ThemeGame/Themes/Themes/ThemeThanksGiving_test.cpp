@@ -83,8 +83,9 @@ TEST(ThemeThanksGiving, PlaceJackpotOnCoinTurnsAtMostOneCoinByTheCumulativeRates
       hit.insert(changed.begin()->substr(0, 3));
     }
     // Every coin can be hit, the trigger coins of frame 0 among them.
-    if (!c.always.empty())
+    if (!c.always.empty()) {
       EXPECT_EQ(hit, (std::set<std::string>{"0:0", "0:1", "0:2", "2:0", "2:1"})) << c.what;
+    }
   }
   // No frames at all change nothing either.
   std::vector<GoldFrame> none;
