@@ -135,6 +135,8 @@ void ThemeThanksGiving::PlaceJackpotOnCoin(std::vector<GoldFrame>& frames, int32
     if (f._jpns.size() < f._ids.size()) f._jpns.resize(f._ids.size());
     f._jpns[at] = chosen->_name;
     f._golds[at] = chosen->Coins();
+    // Won here, paid with the coin: the pool starts again, or the next coin would pay it twice.
+    chosen->Reset();
     stats.Count(kJackpotFeature, chosen->_name + " coins placed");
     return;
   }

@@ -87,6 +87,12 @@ TEST(ThemeThanksGiving, PlaceJackpotOnCoinTurnsAtMostOneCoinByTheCumulativeRates
       EXPECT_EQ(hit, (std::set<std::string>{"0:0", "0:1", "0:2", "2:0", "2:1"})) << c.what;
     }
   }
+  // The won jackpot's pool starts again.
+  auto mini = Jackpot("mini", 0.1f, 7777);
+  std::vector<GoldFrame> frames = Frames();
+  ThemeThanksGiving::PlaceJackpotOnCoin(frames, 5, {mini});
+  EXPECT_EQ(Changed(frames).size(), 1u);
+  EXPECT_EQ(mini->_progressived, 0u);
   // No frames at all change nothing either.
   std::vector<GoldFrame> none;
   ThemeThanksGiving::PlaceJackpotOnCoin(none, 3, {Jackpot("mini", 0.1f, 7)});
