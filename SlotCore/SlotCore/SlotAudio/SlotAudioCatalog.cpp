@@ -95,6 +95,14 @@ void SlotAudio::BuildCustomCatalog() {
       "red_appear",   "coin_down",     "respin_reset",   "respin_coin_collect",
       "coin_collect", "jp_mini",       "jp_minor",       "jp_major",
       "jp_grand",     "popup_collect", "popup_freestart"};
+  // The growing-rows themes' respin sounds, and Thanksgiving's feature and tap-game sounds.
+  for (const char* pkg : {"theme_westerntales", "theme_ghostpirate", "theme_nirvanarebirth"}) {
+    _customCatalog[pkg].insert(_customCatalog[pkg].end(),
+                               {"loading", "coin_collect", "boost_cannon", "multiple", "reel_down"});
+  }
+  _customCatalog["theme_happythanksgiving"].insert(
+      _customCatalog["theme_happythanksgiving"].end(),
+      {"loading", "coin_collect", "feature", "switch", "free_turket"});
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};

@@ -122,7 +122,8 @@ void SlotGame::StartGameScreen(const std::string& gameId, std::shared_ptr<ui::Co
   } else {
     holder = ChildComp(mainContent, "main_reel");
     if (!holder) holder = mainContent;
-    for (int i = 1;; ++i) {
+    // One reel a column: a theme may keep reels of its own beyond them ("r6"..).
+    for (int i = 1; _col <= 0 || i <= _col; ++i) {
       View reel = ChildComp(holder, fmt::format("r{}", i));
       if (!reel) break;
       reels.push_back(std::move(reel));
