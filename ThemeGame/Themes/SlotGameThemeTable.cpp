@@ -10,6 +10,7 @@
 #include "ThemeGame/Themes/Themes/ThemeMinerTreasure/ThemeMinerTreasure.h"
 #include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
 #include "ThemeGame/Themes/Themes/ThemePowerofFreedom.h"
+#include "ThemeGame/Themes/Themes/ThemeSamba.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
 #include "ThemeGame/Themes/Themes/ThemeVampire.h"
 
@@ -33,6 +34,7 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemePowerofFreedom),
       SLOT_THEME_CLASS(ThemeEmperorstreasure),
       SLOT_THEME_CLASS(ThemeGoldenTrain),
+      SLOT_THEME_CLASS(ThemeSamba),
   };
   // clang-format on
 }

@@ -90,6 +90,9 @@ void SlotAudio::BuildCustomCatalog() {
       "bg",           "free",         "loading",         "box",
       "collect_down", "feature",      "feature_collect", "collect_success",
       "feature_down", "respin_reset", "respin_win"};
+  _customCatalog["theme_sambamania"] = {
+      "bg",           "free",   "loading", "box",      "collect_start", "collect_finish",
+      "collect_down", "switch", "wheel",   "wheel_get"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};
