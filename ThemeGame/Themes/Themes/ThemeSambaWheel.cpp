@@ -52,14 +52,15 @@ void SetText(const View& in, std::string_view name, const std::string& text) {
   if (auto t = Item<ui::TextField>(in, name)) t->SetText(text);
 }
 
-// Plays `in`'s transition, then done; done at once without it.
-void Play(const View& in, std::string_view name, std::function<void()> done) {
-  ui::Ptr<ui::Transition> t = ui::Alive(in) ? in->GetTransition(name) : nullptr;
+// Plays a transition; done runs after its length, at once without it. The
+// wait is a timer of its own: a play stopped midway never runs its completion.
+void Play(const ui::Ptr<ui::Transition>& t, std::function<void()> done) {
   if (!ui::Alive(t)) {
     if (done) done();
     return;
   }
-  t->Play(std::move(done));
+  t->Play();
+  SlotTools::LaterCall(static_cast<float>(t->totalDuration()), std::move(done));
 }
 
 // The transition at its first frame.
@@ -106,17 +107,13 @@ void ThemeSamba::Intro() {
     Wheels();
     return;
   }
-  Play(gameView_, "disappear", Guard([this] {
+  Play(gameView_ ? gameView_->GetTransition("disappear") : nullptr, Guard([this] {
          banner_ = SlotTools::PopupGameWindow(kPopup);
          View content = Content(banner_);
          FirstIndex(content, 0);
          ui::Ptr<ui::Transition> first =
              content && content->numTransitions() > 0 ? content->TransitionAt(0) : nullptr;
-         if (!ui::Alive(first)) {
-           Wheels();
-           return;
-         }
-         first->Play(Guard([this] { Wheels(); }));
+         Play(first, Guard([this] { Wheels(); }));
        }));
 }
 
