@@ -98,6 +98,7 @@ void ThemeSamba::OnGameLoad() {
   _currentBet = 0;
   hintHandled_ = false;
   collectLevel = ReadLevel();
+  FeatureStats::Inst().Histogram(kMeterStats, "stored level at load", collectLevel);
 }
 
 void ThemeSamba::OnGameExit() {
@@ -294,6 +295,8 @@ void ThemeSamba::OnBetChanged() {
       // A bet not used since the game started begins at level 0.
       collectLevel = 0;
     }
+    if (_currentBet == 0)
+      FeatureStats::Inst().Histogram(kMeterStats, "level of the first bet after load", collectLevel);
     _currentBet = bet;
     Store().SetInt(kLevelKey, collectLevel);
   }
