@@ -13,6 +13,7 @@
 #include "ThemeGame/Themes/Themes/ThemeSamba.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
 #include "ThemeGame/Themes/Themes/ThemeVampire.h"
+#include "ThemeGame/Themes/Themes/ThemeWonderfullamp.h"
 
 std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClasses() {
   // One class a line, so a new theme is a line of its own.
@@ -35,6 +36,7 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeEmperorstreasure),
       SLOT_THEME_CLASS(ThemeGoldenTrain),
       SLOT_THEME_CLASS(ThemeSamba),
+      SLOT_THEME_CLASS(ThemeWonderfullamp),
   };
   // clang-format on
 }
