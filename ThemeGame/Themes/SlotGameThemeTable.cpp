@@ -12,11 +12,13 @@
 #include "ThemeGame/Themes/Themes/ThemeNirvanaRebirth.h"
 #include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
 #include "ThemeGame/Themes/Themes/ThemePowerofFreedom.h"
+#include "ThemeGame/Themes/Themes/ThemeSamba.h"
 #include "ThemeGame/Themes/Themes/ThemeThanksGiving.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
 #include "ThemeGame/Themes/Themes/ThemeVampire.h"
 #include "ThemeGame/Themes/Themes/ThemeVegascash/ThemeVegasCash.h"
 #include "ThemeGame/Themes/Themes/ThemeWesterntales.h"
+#include "ThemeGame/Themes/Themes/ThemeWonderfullamp.h"
 
 std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClasses() {
   // One class a line, so a new theme is a line of its own.
@@ -43,6 +45,8 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeGhostPirate),
       SLOT_THEME_CLASS(ThemeNirvanaRebirth),
       SLOT_THEME_CLASS(ThemeThanksGiving),
+      SLOT_THEME_CLASS(ThemeSamba),
+      SLOT_THEME_CLASS(ThemeWonderfullamp),
   };
   // clang-format on
 }

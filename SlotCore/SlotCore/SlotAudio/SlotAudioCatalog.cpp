@@ -103,6 +103,10 @@ void SlotAudio::BuildCustomCatalog() {
   _customCatalog["theme_happythanksgiving"].insert(
       _customCatalog["theme_happythanksgiving"].end(),
       {"loading", "coin_collect", "feature", "switch", "free_turket"});
+  _customCatalog["theme_sambamania"] = {
+      "bg",           "free",   "loading", "box",      "collect_start", "collect_finish",
+      "collect_down", "switch", "wheel",   "wheel_get"};
+  _customCatalog["theme_wonderfullamp"] = {"bg", "free", "loading", "box", "collect", "collect_down", "ring"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};

@@ -30,6 +30,7 @@ void WildColumnFreeGames::Install(Settings settings) {
 void WildColumnFreeGames::OnFreeGame(const Settings& settings, int count) {
   SlotGame* game = SlotGame::Inst();
   if (!game) return;
+  if (settings.onAward) settings.onAward();
   std::shared_ptr<SpinPipeline> current = SpinPipeline::Current();
   const std::string popup = settings.popup;
   if (current && current->additionalWin) {
@@ -54,11 +55,14 @@ void WildColumnFreeGames::OnFreeGame(const Settings& settings, int count) {
   }
   game->PopupWinFreeGame(
       count, settings.adSpins,
-      [popup] {
+      [popup, collected = settings.onCollected] {
         FeatureTaps::WithdrawPopup(popup);
         FeatureSpinLoop::Options loop;
         loop.popup = popup;
-        loop.collected = [] { SetMerge(nullptr); };
+        loop.collected = [collected] {
+          SetMerge(nullptr);
+          if (collected) collected();
+        };
         FeatureSpinLoop::Run(std::move(loop));
       },
       nullptr, popup, true);

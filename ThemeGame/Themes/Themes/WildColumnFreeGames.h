@@ -19,6 +19,10 @@ class WildColumnFreeGames {
     std::string popup;
     // Extra spins offered for a rewarded video at the start.
     int adSpins = 0;
+    // Runs first on every award, a won-again one too.
+    std::function<void()> onAward;
+    // Runs when the collect popup is collected, after the merge is cleared.
+    std::function<void()> onCollected;
   };
 
   // Takes over the base context's free-game listener: a first award sets up
