@@ -6,8 +6,10 @@
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
+#include "ThemeGame/Themes/Themes/ThemeSantaGift.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
 #include "ThemeGame/Themes/Themes/ThemeVampire.h"
+#include "ThemeGame/Themes/Themes/ThemeVegasnight.h"
 
 std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClasses() {
   // One class a line, so a new theme is a line of its own.
@@ -25,6 +27,9 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeTheGoldenLotus),
       SLOT_THEME_CLASS(ThemeVampire),
       SLOT_THEME_CLASS(ThemePhantomRevel),
+      SLOT_THEME_CLASS(ThemeSantaGift),
+      SLOT_THEME_CLASS(ThemeGazeofMedusa),
+      SLOT_THEME_CLASS(ThemeVegasnight),
   };
   // clang-format on
 }
