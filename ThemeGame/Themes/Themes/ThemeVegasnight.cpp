@@ -125,9 +125,8 @@ void ThemeVegasnight::Full(SlotCollectConfig& config, std::function<void()> cont
   FeatureStats& stats = FeatureStats::Inst();
   stats.Trigger(kStats);
   stats.Book(kStats, "reward", num::BigInt(pay));
-  const uint64_t hb = SlotTools::HistoryBet();
-  const uint64_t base = config._collect ? config._collect->_reward * hb : 0;
-  stats.Histogram(kStats, "pay in rewards", base > 0 ? static_cast<int64_t>(pay / base) : 0);
+  // The multiple of the base reward a "coin" meter pays: its level + 1.
+  stats.Histogram(kStats, "pay multiple", config._collect ? config._collect->CurrentLevel() + 1 : 0);
   SlotUIMaster::Inst().TriggerGold(num::BigInt(pay));
 
   std::shared_ptr<SlotCollectConfig> held = Config(*config._collect);
