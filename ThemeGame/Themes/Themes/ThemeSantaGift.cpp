@@ -481,9 +481,9 @@ bool IceGrid::Spin() {
   const int w = face();
   const std::vector<int32_t>& pairs = m_.faces[static_cast<size_t>(w)];
   int t = 0;
-  if (nextSegment >= 0) {
-    t = std::min<int>(nextSegment, static_cast<int>(pairs.size() / 2) - 1);
-    nextSegment = -1;
+  if (!scriptedSegments.empty()) {
+    t = std::clamp<int>(scriptedSegments.front(), 0, static_cast<int>(pairs.size() / 2) - 1);
+    scriptedSegments.erase(scriptedSegments.begin());
   } else {
     t = SlotTools::RandomSelect(pairs, kWeightTotal, 2, 1);
   }

@@ -89,8 +89,8 @@ class IceGrid {
   float rotation() const;
   // SPIN: ignored while the wheel turns or when no feature is open.
   bool Spin();
-  // The next wheel draw lands on this segment (tests); -1: drawn.
-  int nextSegment = -1;
+  // The next wheel draws land on these segments, first first (tests); drawn when empty.
+  std::vector<int> scriptedSegments;
 
  private:
   struct Alive {};
