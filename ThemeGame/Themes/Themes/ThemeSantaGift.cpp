@@ -182,7 +182,10 @@ const char* IceGrid::JackpotName(int face) {
   return face >= 0 && face < kFaces ? kNames[face] : "";
 }
 
-IceGrid::IceGrid(const Member& member) : m_(member), alive_(std::make_shared<Alive>()) {}
+IceGrid::IceGrid(const Member& member) : m_(member), alive_(std::make_shared<Alive>()) {
+  for (const auto& face : m_.faces)
+    odds_.push_back(Odds(face));
+}
 
 IceGrid::~IceGrid() = default;
 
@@ -487,7 +490,13 @@ bool IceGrid::Spin() {
   } else {
     t = SlotTools::RandomSelect(pairs, kWeightTotal, 2, 1);
   }
-  FeatureStats::Inst().Histogram(m_.stats, fmt::format("face {} segments", w), t);
+  FeatureStats& stats = FeatureStats::Inst();
+  stats.Histogram(m_.stats, fmt::format("face {} segments", w), t);
+  // What the draw promises, beside what it gave: these add up to 10000 a spin.
+  const std::vector<int32_t>& odds = odds_[static_cast<size_t>(w)];
+  for (size_t k = 0; k < odds.size(); ++k)
+    stats.Histogram(m_.stats, fmt::format("face {} odds x10000", w), static_cast<int64_t>(k),
+                    static_cast<uint64_t>(odds[k]));
   const int n = static_cast<int>(pairs.size() / 2);
   const float total = 360.0f / static_cast<float>(n) * static_cast<float>(n + t - lastIdx_) + 3600.0f;
   const float from = rotation();

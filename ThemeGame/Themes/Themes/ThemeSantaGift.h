@@ -135,6 +135,8 @@ class IceGrid {
   bool wheelSpinning_ = false;
   float rotation_ = 0;
   Action continuation_;
+  // Each face's odds by segment, as the draw decides them.
+  std::vector<std::vector<int32_t>> odds_;
 };
 
 class ThemeSantaGift : public SlotGameTheme<ThemeSantaGift> {
