@@ -13,10 +13,12 @@
 #include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
 #include "ThemeGame/Themes/Themes/ThemePowerofFreedom.h"
 #include "ThemeGame/Themes/Themes/ThemeSamba.h"
+#include "ThemeGame/Themes/Themes/ThemeSantaGift.h"
 #include "ThemeGame/Themes/Themes/ThemeThanksGiving.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
 #include "ThemeGame/Themes/Themes/ThemeVampire.h"
 #include "ThemeGame/Themes/Themes/ThemeVegascash/ThemeVegasCash.h"
+#include "ThemeGame/Themes/Themes/ThemeVegasnight.h"
 #include "ThemeGame/Themes/Themes/ThemeWesterntales.h"
 #include "ThemeGame/Themes/Themes/ThemeWonderfullamp.h"
 
@@ -47,6 +49,9 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeThanksGiving),
       SLOT_THEME_CLASS(ThemeSamba),
       SLOT_THEME_CLASS(ThemeWonderfullamp),
+      SLOT_THEME_CLASS(ThemeSantaGift),
+      SLOT_THEME_CLASS(ThemeGazeofMedusa),
+      SLOT_THEME_CLASS(ThemeVegasnight),
   };
   // clang-format on
 }

@@ -109,7 +109,12 @@ void SlotAudio::BuildCustomCatalog() {
   _customCatalog["theme_wonderfullamp"] = {"bg", "free", "loading", "box", "collect", "collect_down", "ring"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
-  _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};
+  _customCatalog["theme_vegasnight"] = {"bg", "free", "loading", "collect", "collect_down"};
+  _customCatalog["theme_santagifts"] = {"bg",           "free",   "loading", "collect_down", "ice_break",
+                                        "ice_generate", "switch", "wheel",   "wheel_get",    "wheel_upgrade"};
+  _customCatalog["theme_gazeofmedusa"] = {"bg",           "free",          "loading",          "collect_down",
+                                          "ice_generate", "collect",       "collect_success2", "wheel",
+                                          "wheel_get",    "wheel_upgrade", "wheel_show"};
   _customCatalog["theme_vampire"] = {"bg",   "free",    "loading",      "collect", "collect_down",
                                      "ring", "scatter", "click_button", "multiple"};
   _customCatalog["theme_zeus"] = {"bg",       "classic", "classic_stop", "classic_win",

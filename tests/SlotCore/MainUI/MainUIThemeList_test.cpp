@@ -76,7 +76,7 @@ TEST(MainUIThemeList, EachKindOfThemeGetsItsTile) {
   cached->_ad = true;
   auto missing = Theme("theme_richpiggy");
   missing->_isVip = true;
-  auto weekend = Theme("theme_vegasnight");
+  auto weekend = Theme("theme_westerntales");
   weekend->_minLevel = 0;
   SlotConfig::Inst()._games = {noLogo, update, soon, locked, cached, missing, weekend};
   l.Rebuild();
