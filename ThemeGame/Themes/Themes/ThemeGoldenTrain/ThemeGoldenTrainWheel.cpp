@@ -179,36 +179,37 @@ void ThemeGoldenTrain::WheelStop(int w, int target, const ui::Ptr<ui::Window>& w
     SkeletonLoaderExtend::SafelyPlayLoop(reward, "gt_wheel4");
   }
   if (v == 0) {
-    SlotTools::DelayCall(2.0f, Guard([this, win, reward, callback] {
-                           if (reward) reward->SetVisible(false);
-                           SlotAudio::Inst().PlaySound("trans");
-                           ui::Ptr<ui::Transition> t =
-                               win && win->content() ? win->content()->GetTransition(1) : nullptr;
-                           // Live only once the upgrade wheel shows: a tap during the switch
-                           // would turn the normal wheel a second time.
-                           auto live = Guard([this, win, callback] {
-                             IsCanSpin = true;
-                             ui::Ptr<ui::Button> spin = ButtonOf(win, "spin");
-                             if (!spin) {
-                               UpgradeWheel(win, callback);
-                               return;
-                             }
-                             spin->onClick.Set([this, alive = std::weak_ptr<int>(life_), win,
-                                                callback](const ui::TouchEvent&) {
-                               if (!alive.lock() || !IsCanSpin) return;
-                               SlotAudio::Inst().PlaySound("wheel");
-                               IsCanSpin = false;
-                               BotChoices::Inst().Withdraw("window:FortuneWheel/spin");
-                               UpgradeWheel(win, callback);
-                             });
-                             BotChoices::Inst().Add("window:FortuneWheel/spin");
-                           });
-                           if (t) {
-                             t->Play(live);
-                           } else {
-                             live();
-                           }
-                         }));
+    SlotTools::DelayCall(
+        2.0f, Guard([this, win, reward, callback] {
+          if (reward) reward->SetVisible(false);
+          SlotAudio::Inst().PlaySound("trans");
+          ui::Ptr<ui::Transition> t = win && win->content() ? win->content()->GetTransition(1) : nullptr;
+          // Live only once the upgrade wheel shows: a tap during the switch
+          // would turn the normal wheel a second time.
+          auto live = Guard([this, win, callback] {
+            IsCanSpin = true;
+            ui::Ptr<ui::Button> spin = ButtonOf(win, "spin");
+            if (!spin) {
+              UpgradeWheel(win, callback);
+              return;
+            }
+            // The button lives in the window: hold it weakly.
+            spin->onClick.Set([this, alive = std::weak_ptr<int>(life_),
+                               weakWin = std::weak_ptr<ui::Window>(win), callback](const ui::TouchEvent&) {
+              if (!alive.lock() || !IsCanSpin) return;
+              SlotAudio::Inst().PlaySound("wheel");
+              IsCanSpin = false;
+              BotChoices::Inst().Withdraw("window:FortuneWheel/spin");
+              UpgradeWheel(weakWin.lock(), callback);
+            });
+            BotChoices::Inst().Add("window:FortuneWheel/spin");
+          });
+          if (t) {
+            t->Play(live);
+          } else {
+            live();
+          }
+        }));
     return;
   }
   const uint64_t prize = SegmentPrize(v);
@@ -248,8 +249,10 @@ void ThemeGoldenTrain::ShowPrize(int v, uint64_t prize, Action callback) {
     return;
   }
   const std::string offer = fmt::format("window:{}/collect", popup->name);
-  collect->onClick.Set([this, alive = std::weak_ptr<int>(life_), prize, popup, offer](const ui::TouchEvent&) {
-    if (!alive.lock()) return;
+  collect->onClick.Set([this, alive = std::weak_ptr<int>(life_), prize,
+                        weakPopup = std::weak_ptr<ui::Window>(popup), offer](const ui::TouchEvent&) {
+    ui::Ptr<ui::Window> popup = weakPopup.lock();
+    if (!alive.lock() || !popup) return;
     BotChoices::Inst().Withdraw(offer);
     if (ui::Ptr<ui::Button> c = ButtonOf(popup, "collect")) c->onClick.Clear();
     PayPrize(prize, popup);
