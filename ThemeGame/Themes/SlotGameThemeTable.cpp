@@ -5,6 +5,8 @@
 #include "ThemeGame/Themes/Fixtures/FixtureFeatureThemes.h"
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "ThemeGame/Themes/Themes/ThemeDragonFury.h"
+#include "ThemeGame/Themes/Themes/ThemeMegaFortune.h"
 #include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
 #include "ThemeGame/Themes/Themes/ThemeVampire.h"
@@ -16,7 +18,6 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeFixturePlain),
       SLOT_THEME_CLASS(ThemeFixtureFreeJackpot),
       SLOT_THEME_CLASS(ThemeFixtureRespin),
-      SLOT_THEME_CLASS(ThemeFixtureDragonFury),
       SLOT_THEME_CLASS(ThemeFixtureMeter),
       SLOT_THEME_CLASS(ThemeFixtureBingo),
       SLOT_THEME_CLASS(ThemeFixtureBoss),
@@ -25,6 +26,8 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeTheGoldenLotus),
       SLOT_THEME_CLASS(ThemeVampire),
       SLOT_THEME_CLASS(ThemePhantomRevel),
+      SLOT_THEME_CLASS(ThemeDragonFury),
+      SLOT_THEME_CLASS(ThemeMegaFortune),
   };
   // clang-format on
 }
