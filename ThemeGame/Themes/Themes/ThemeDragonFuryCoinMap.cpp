@@ -72,8 +72,8 @@ template <class T>
 ui::Ptr<T> Item(const View& in, std::string_view name) {
   if (!ui::Alive(in)) return nullptr;
   ui::Ptr<T> item = std::dynamic_pointer_cast<T>(in->FindChild(name));
-  if (!item && Missed().insert(fmt::format("{}/{}", in->Path(), name)).second)
-    core::Log::Errorf("coin map: {} has no \"{}\"; it goes on without it", in->Path(), name);
+  // Recorded (and logged) by the lookup that records misses.
+  if (!item && Missed().insert(fmt::format("{}/{}", in->Path(), name)).second) (void)in->Child<T>(name);
   return item;
 }
 
@@ -85,8 +85,13 @@ ui::Ptr<ui::Controller> Controller(const View& in, std::string_view name) {
   if (!ui::Alive(in)) return nullptr;
   ui::Ptr<ui::Controller> c =
       name.empty() ? (in->numControllers() > 0 ? in->GetController(0) : nullptr) : in->FindController(name);
-  if (!c && Missed().insert(fmt::format("{}/controller {}", in->Path(), name)).second)
-    core::Log::Errorf("coin map: {} has no controller \"{}\"", in->Path(), name);
+  if (!c && Missed().insert(fmt::format("{}/controller {}", in->Path(), name)).second) {
+    if (name.empty()) {
+      (void)in->GetController(0);
+    } else {
+      (void)in->GetController(name);
+    }
+  }
   return c;
 }
 
@@ -128,7 +133,7 @@ void PlayTransition(const View& in, const std::string& name, CoinMap::Action don
   ui::Ptr<ui::Transition> t = ui::Alive(in) ? in->FindTransition(name) : nullptr;
   if (!t) {
     if (ui::Alive(in) && Missed().insert(fmt::format("{}/transition {}", in->Path(), name)).second)
-      core::Log::Errorf("coin map: {} has no transition \"{}\"", in->Path(), name);
+      (void)in->GetTransition(name);
     if (done) done();
     return;
   }
@@ -617,18 +622,33 @@ void CoinMap::WheelPopup() {
   auto show = Guard([this] {
     ui::Ptr<ui::Window> win = Popup("wild_wheel", false);
     View content = win ? win->content() : nullptr;
+    auto flowClosed = std::make_shared<bool>(false);
+    auto done = Once(Guard([this, win, flowClosed] {
+      // Wheels not yet stopped (a close before their end) still draw.
+      if (reelCount_ == 0) reelCount_ = ExtraReelSetSpins::DrawPair(kReelSets, 100);
+      if (wildCount_ == 0) wildCount_ = ExtraReelSetSpins::DrawPair(variant_.wilds, 100);
+      FeatureTaps::WithdrawPopup("wild_wheel");
+      *flowClosed = true;
+      if (ui::Alive(win) && win->showing()) SlotTools::ClosePopupWindow(win, true);
+      setWheel_.reset();
+      wildWheel_.reset();
+      WheelDone();
+    }));
+    // Left through "spin" only: any other close goes on as the prize's end would.
+    OnHidden(win, flowClosed, done);
     Show(Item<ui::Object>(content, "reward_light"), false);
     Text(content, "free_count", std::to_string(freeCount_));
     auto spin = Item<ui::Button>(content, "spin");
     if (!spin) {
-      WheelSpin(win);
+      WheelSpin(content, done);
       return;
     }
     if (variant_.spinTouchable) spin->SetTouchable(true);
     spin->onClick.Clear();
+    auto once = Once([this, content, done] { WheelSpin(content, done); });
     std::weak_ptr<int> life = life_;
-    spin->onClick.Add([this, life, win](const ui::TouchEvent&) {
-      if (life.lock()) WheelSpin(win);
+    spin->onClick.Add([life, once](const ui::TouchEvent&) {
+      if (life.lock()) once();
     });
     FeatureTaps::Offer(spin);
   });
@@ -644,26 +664,9 @@ void CoinMap::WheelPopup() {
   });
 }
 
-void CoinMap::WheelSpin(const ui::Ptr<ui::Window>& win) {
-  View content = win ? win->content() : nullptr;
-  auto spin = Item<ui::Button>(content, "spin");
-  if (spin) {
-    if (!spin->touchable()) return;
-    spin->SetTouchable(false);
-  }
+void CoinMap::WheelSpin(const View& content, const Action& done) {
+  if (auto spin = Item<ui::Button>(content, "spin")) spin->SetTouchable(false);
   FeatureTaps::WithdrawPopup("wild_wheel");
-  auto flowClosed = std::make_shared<bool>(false);
-  auto done = Once(Guard([this, win, flowClosed] {
-    // A wheel not yet stopped (a close before its end) still draws.
-    if (reelCount_ == 0) reelCount_ = ExtraReelSetSpins::DrawPair(kReelSets, 100);
-    if (wildCount_ == 0) wildCount_ = ExtraReelSetSpins::DrawPair(variant_.wilds, 100);
-    *flowClosed = true;
-    if (ui::Alive(win) && win->showing()) SlotTools::ClosePopupWindow(win, true);
-    setWheel_.reset();
-    wildWheel_.reset();
-    WheelDone();
-  }));
-  OnHidden(win, flowClosed, done);
   View setRoot = Comp(content, "wildreel_reel");
   View wildRoot = Comp(content, "wildreel_wild");
   if (!setRoot || !wildRoot) {
@@ -675,6 +678,7 @@ void CoinMap::WheelSpin(const ui::Ptr<ui::Window>& win) {
   setWheel_->SetWeights(std::vector<int32_t>(kReelSets.begin(), kReelSets.end()), 100, 0, 2, 1);
   wildWheel_->SetWeights(std::vector<int32_t>(variant_.wilds.begin(), variant_.wilds.end()), 100, 0, 2, 1);
   std::weak_ptr<int> life = life_;
+  // The two wheels turn opposite ways.
   setWheel_->Start(
       false,
       [this, life](uint16_t k) {

@@ -135,7 +135,7 @@ class CoinMap {
 
   void OnFreeGameWon(int count);
   void WheelPopup();
-  void WheelSpin(const ui::Ptr<ui::Window>& win);
+  void WheelSpin(const View& content, const Action& done);
   void WheelDone();
   void FreeStart();
   void FreeEnd();
