@@ -317,15 +317,18 @@ void CoinMap::Arrival() {
   const std::string burst = variant_.burst;
   const std::string idle = variant_.idle;
   const bool twice = variant_.burstTwice;
-  PlayOnce(bless, burst, [this, life, bless, light, burst, idle, twice] {
+  // Held weakly: a loader keeps its own completion.
+  std::weak_ptr<ui::SkeletonLoader> weakBless = bless;
+  std::weak_ptr<ui::SkeletonLoader> weakLight = light;
+  PlayOnce(bless, burst, [this, life, weakBless, weakLight, burst, idle, twice] {
     if (!life.lock()) return;
-    Show(light, false);
+    Show(weakLight.lock(), false);
     effectCount_ = 0;
     if (!twice) {
-      PlayLoop(bless, idle);
+      PlayLoop(weakBless.lock(), idle);
       return;
     }
-    PlayOnce(bless, burst, [bless, idle] { PlayLoop(bless, idle); });
+    PlayOnce(weakBless.lock(), burst, [weakBless, idle] { PlayLoop(weakBless.lock(), idle); });
   });
 }
 
@@ -335,10 +338,12 @@ void CoinMap::MeterFull(Action next) {
     auto progress = Item<ui::SkeletonLoader>(gameView_, "progress_light");
     PlayLoop(light, "dragonfury_map2");
     Sound("collect_success");
-    PlayOnce(progress, "dragonfury_speed2", [light, progress] {
-      PlayOnce(progress, "dragonfury_speed2", [light, progress] {
-        PlayLoop(light, "dragonfury_map1");
-        PlayLoop(progress, "dragonfury_speed1");
+    std::weak_ptr<ui::SkeletonLoader> weakLight = light;
+    std::weak_ptr<ui::SkeletonLoader> weakProgress = progress;
+    PlayOnce(progress, "dragonfury_speed2", [weakLight, weakProgress] {
+      PlayOnce(weakProgress.lock(), "dragonfury_speed2", [weakLight, weakProgress] {
+        PlayLoop(weakLight.lock(), "dragonfury_map1");
+        PlayLoop(weakProgress.lock(), "dragonfury_speed1");
       });
     });
   }
@@ -440,6 +445,10 @@ void CoinMap::CollectLevel(const Opening& m) {
   auto closeMap = [m] {
     *m->flowClosed = true;
     if (ui::Alive(m->window) && m->window->showing()) SlotTools::ClosePopupWindow(m->window, true);
+    // The window's buttons hold this opening: it lets go of the window.
+    m->window.reset();
+    m->content.reset();
+    m->map.reset();
   };
   if (now == kLastPoint && meter) {
     // The map's last point: the next cycle starts again at level 0.
@@ -490,8 +499,10 @@ void CoinMap::FeatureIntro() {
   }
   auto gc = Item<ui::SkeletonLoader>(gameView_, "gc");
   Show(gc, true);
-  PlayOnce(gc, "Gold", [gc, done] {
-    Show(gc, false);
+  // Held weakly: the loader keeps its own completion.
+  std::weak_ptr<ui::SkeletonLoader> weak = gc;
+  PlayOnce(gc, "Gold", [weak, done] {
+    Show(weak.lock(), false);
     done();
   });
 }
@@ -645,7 +656,9 @@ void CoinMap::WheelPopup() {
     }
     if (variant_.spinTouchable) spin->SetTouchable(true);
     spin->onClick.Clear();
-    auto once = Once([this, content, done] { WheelSpin(content, done); });
+    // The content weakly: it holds the button that holds this.
+    std::weak_ptr<ui::Component> weakContent = content;
+    auto once = Once([this, weakContent, done] { WheelSpin(weakContent.lock(), done); });
     std::weak_ptr<int> life = life_;
     spin->onClick.Add([life, once](const ui::TouchEvent&) {
       if (life.lock()) once();
@@ -658,8 +671,9 @@ void CoinMap::WheelPopup() {
   }
   auto gc = Item<ui::SkeletonLoader>(gameView_, "gc");
   Show(gc, true);
-  PlayOnce(gc, "Gold", [gc, show] {
-    Show(gc, false);
+  std::weak_ptr<ui::SkeletonLoader> weak = gc;
+  PlayOnce(gc, "Gold", [weak, show] {
+    Show(weak.lock(), false);
     show();
   });
 }
