@@ -5,9 +5,11 @@
 #include "ThemeGame/Themes/Fixtures/FixtureFeatureThemes.h"
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "ThemeGame/Themes/Themes/ThemeDragonFury.h"
 #include "ThemeGame/Themes/Themes/ThemeEmperorstreasure.h"
 #include "ThemeGame/Themes/Themes/ThemeGhostPirate.h"
 #include "ThemeGame/Themes/Themes/ThemeGoldenTrain/ThemeGoldenTrain.h"
+#include "ThemeGame/Themes/Themes/ThemeMegaFortune.h"
 #include "ThemeGame/Themes/Themes/ThemeMinerTreasure/ThemeMinerTreasure.h"
 #include "ThemeGame/Themes/Themes/ThemeNirvanaRebirth.h"
 #include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
@@ -29,7 +31,6 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeFixturePlain),
       SLOT_THEME_CLASS(ThemeFixtureFreeJackpot),
       SLOT_THEME_CLASS(ThemeFixtureRespin),
-      SLOT_THEME_CLASS(ThemeFixtureDragonFury),
       SLOT_THEME_CLASS(ThemeFixtureMeter),
       SLOT_THEME_CLASS(ThemeFixtureBingo),
       SLOT_THEME_CLASS(ThemeFixtureBoss),
@@ -52,6 +53,8 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeSantaGift),
       SLOT_THEME_CLASS(ThemeGazeofMedusa),
       SLOT_THEME_CLASS(ThemeVegasnight),
+      SLOT_THEME_CLASS(ThemeDragonFury),
+      SLOT_THEME_CLASS(ThemeMegaFortune),
   };
   // clang-format on
 }

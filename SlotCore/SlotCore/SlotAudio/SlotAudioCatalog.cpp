@@ -48,9 +48,14 @@ void SlotAudio::BuildCustomCatalog() {
                           "theme_wildpixies",        "theme_goldentrain",    "theme_dadedudava",
                           "theme_zizurevabingo",     "theme_vero777",        "theme_goldendragon"})
     _customCatalog[pkg] = kThemeMusic;
-  // The one catalog theme of the built-in data brings its loading sound too,
-  // and the two-box pick's "box", as every theme of the built-in data does.
-  _customCatalog["theme_dragonfury"].insert(_customCatalog["theme_dragonfury"].end(), {"loading", "box"});
+  // The coin-map pair bring their loading sound, the two-box pick's "box"
+  // and the sounds their map, wheels and multiplier strip play.
+  _customCatalog["theme_dragonfury"] = {
+      "bg",    "free",        "loading",   "box",     "collect", "collect_down",    "switch",    "multiple",
+      "wheel", "wheel_inter", "wheel_get", "scatter", "ring",    "collect_success", "map_unlock"};
+  _customCatalog["theme_megafortune"] = {"bg",           "free",    "loading",  "box",   "collect",
+                                         "collect_down", "switch",  "multiple", "wheel", "wheel_inter",
+                                         "wheel_get",    "scatter", "ring"};
 
   // The fixture themes of the built-in data bring their music and their loading sound.
   for (const char* pkg : {"theme_fixtureplain", "theme_fixturefreejackpot", "theme_fixturerespin"})

@@ -6,8 +6,6 @@
 // hold-and-spin respin symbol) and dresses its screen as the catalog themes
 // it stands for: the free-game fixture with the newer free-game window, the
 // respin fixture with click-spin jackpot counters and its coin animations.
-// "theme_dragonfury", the theme a new player enters first, plays as the plain
-// fixture until its own theme lands.
 
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 
@@ -29,9 +27,4 @@ class ThemeFixtureRespin : public SlotGameTheme<ThemeFixtureRespin> {
   static constexpr const char* kAnimPre = "fixture";
   void InitSlotGame(View gameView, View effectRoot) override;
   void BindJackpot(View view) override;
-};
-
-class ThemeFixtureDragonFury : public SlotGameTheme<ThemeFixtureDragonFury> {
- public:
-  THEME_ID(ThemeFixtureDragonFury, "theme_dragonfury")
 };

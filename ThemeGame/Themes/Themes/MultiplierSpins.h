@@ -22,8 +22,9 @@ class MultiplierSpins : public std::enable_shared_from_this<MultiplierSpins> {
   struct Settings {
     // The strip (nodes "n1".."n4"); none: the multiplier is drawn and paid unseen.
     ui::Ptr<ui::Component> strip;
-    // The text of each strip cell that shows "x" + value.
+    // The text of each strip cell that shows prefix + value.
     std::string text;
+    std::string prefix = "x";
     // Multipliers and their weights, index for index.
     std::vector<int32_t> values;
     std::vector<int32_t> weights;
