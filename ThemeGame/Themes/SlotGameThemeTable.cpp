@@ -5,9 +5,13 @@
 #include "ThemeGame/Themes/Fixtures/FixtureFeatureThemes.h"
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "ThemeGame/Themes/Themes/ThemeBuffaloWild.h"
+#include "ThemeGame/Themes/Themes/ThemeMachine.h"
+#include "ThemeGame/Themes/Themes/ThemeMagicWord.h"
 #include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
 #include "ThemeGame/Themes/Themes/ThemeVampire.h"
+#include "ThemeGame/Themes/Themes/ThemeZeus.h"
 
 std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClasses() {
   // One class a line, so a new theme is a line of its own.
@@ -25,6 +29,10 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeTheGoldenLotus),
       SLOT_THEME_CLASS(ThemeVampire),
       SLOT_THEME_CLASS(ThemePhantomRevel),
+      SLOT_THEME_CLASS(ThemeZeus),
+      SLOT_THEME_CLASS(ThemeMachine),
+      SLOT_THEME_CLASS(ThemeMagicWord),
+      SLOT_THEME_CLASS(ThemeBuffaloWild),
   };
   // clang-format on
 }

@@ -83,7 +83,7 @@ void MultiplierSpins::ShowCell(const ui::Ptr<ui::Component>& node, uint16_t inde
   auto text = std::dynamic_pointer_cast<ui::TextField>(node->FindChild(settings_.text));
   if (!text) return;
   const int32_t v = end && index < stops_.size() ? stops_[index] : Decoy();
-  std::string shown = "x";
+  std::string shown = settings_.prefix;
   shown += std::to_string(v);
   text->SetText(std::move(shown));
 }

@@ -24,6 +24,8 @@ class MultiplierSpins : public std::enable_shared_from_this<MultiplierSpins> {
     ui::Ptr<ui::Component> strip;
     // The text of each strip cell that shows "x" + value.
     std::string text;
+    // What a cell shows before the value.
+    std::string prefix = "x";
     // Multipliers and their weights, index for index.
     std::vector<int32_t> values;
     std::vector<int32_t> weights;
