@@ -83,18 +83,14 @@ void SlotAudio::BuildCustomCatalog() {
                                           "jackpot_major",
                                           "jackpot_minor",
                                           "jackpot_mini"};
-  _customCatalog["theme_machine"] = {"bg", "free", "loading", "box", "scatter"};
-  _customCatalog["theme_buffalowild"] = {"bg", "free", "loading", "box", "ring", "wild_lz", "switch"};
-  _customCatalog["theme_magicword"] = {"bg",      "free",    "loading",     "box",       "scatter",
-                                       "attack",  "attack3", "die_boss1",   "die_boss2", "die_boss3",
-                                       "victory", "defeat",  "featuregame", "win_big"};
+  _customCatalog["theme_machine"] = {"bg"};
+  _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};
   _customCatalog["theme_vampire"] = {"bg",   "free",    "loading",      "collect", "collect_down",
                                      "ring", "scatter", "click_button", "multiple"};
-  _customCatalog["theme_zeus"] = {"bg",           "classic",    "classic_stop", "classic_win", "collect",
-                                  "free",         "game_in",    "move_dispear", "multiple",    "openmap",
-                                  "switch",       "wheel_show", "loading",      "box",         "scatter",
-                                  "collect_down", "ring"};
+  _customCatalog["theme_zeus"] = {"bg",       "classic", "classic_stop", "classic_win",
+                                  "collect",  "free",    "game_in",      "move_dispear",
+                                  "multiple", "openmap", "switch",       "wheel_show"};
   _customCatalog["theme_emperorstreasure"] = Concat({"bg",
                                                      "coin_collect",
                                                      "coin_down",
