@@ -18,7 +18,8 @@ TigerReelController::TigerReelController(ui::Ptr<ui::Component> root_, uint16_t 
     : root(std::move(root_)), row(row_), col(col_), tigerController(std::move(tiger)) {
   auto reel = root ? std::dynamic_pointer_cast<ui::Component>(root->FindChild("reel")) : nullptr;
   if (!reel) {
-    core::Log::Error("TigerReelController: no \"reel\"; the mini slot has no columns");
+    // Without a screen there is nothing to find: the slot draws its results unseen.
+    if (root) core::Log::Error("TigerReelController: no \"reel\"; the mini slot has no columns");
   } else {
     for (uint16_t i = 0; i < col; ++i) {
       auto column = std::dynamic_pointer_cast<ui::Component>(reel->FindChild(fmt::format("r{}", i + 1)));
@@ -42,7 +43,7 @@ TigerReelController::TigerReelController(ui::Ptr<ui::Component> root_, uint16_t 
   if (view) {
     effect->Init(view, reels, def, row, col);
     effect->SetWayPoints({{1, 1, 1}}, row, col);
-  } else {
+  } else if (root) {
     core::Log::Error("TigerReelController: no \"effectContainer\" or \"effect\"; wins show nothing");
   }
 }

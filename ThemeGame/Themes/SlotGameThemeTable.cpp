@@ -5,10 +5,13 @@
 #include "ThemeGame/Themes/Fixtures/FixtureFeatureThemes.h"
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "ThemeGame/Themes/Themes/ThemeBuffaloWild.h"
 #include "ThemeGame/Themes/Themes/ThemeDragonFury.h"
 #include "ThemeGame/Themes/Themes/ThemeEmperorstreasure.h"
 #include "ThemeGame/Themes/Themes/ThemeGhostPirate.h"
 #include "ThemeGame/Themes/Themes/ThemeGoldenTrain/ThemeGoldenTrain.h"
+#include "ThemeGame/Themes/Themes/ThemeMachine.h"
+#include "ThemeGame/Themes/Themes/ThemeMagicWord.h"
 #include "ThemeGame/Themes/Themes/ThemeMegaFortune.h"
 #include "ThemeGame/Themes/Themes/ThemeMinerTreasure/ThemeMinerTreasure.h"
 #include "ThemeGame/Themes/Themes/ThemeNirvanaRebirth.h"
@@ -23,6 +26,7 @@
 #include "ThemeGame/Themes/Themes/ThemeVegasnight.h"
 #include "ThemeGame/Themes/Themes/ThemeWesterntales.h"
 #include "ThemeGame/Themes/Themes/ThemeWonderfullamp.h"
+#include "ThemeGame/Themes/Themes/ThemeZeus.h"
 
 std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClasses() {
   // One class a line, so a new theme is a line of its own.
@@ -55,6 +59,10 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeVegasnight),
       SLOT_THEME_CLASS(ThemeDragonFury),
       SLOT_THEME_CLASS(ThemeMegaFortune),
+      SLOT_THEME_CLASS(ThemeZeus),
+      SLOT_THEME_CLASS(ThemeMachine),
+      SLOT_THEME_CLASS(ThemeMagicWord),
+      SLOT_THEME_CLASS(ThemeBuffaloWild),
   };
   // clang-format on
 }

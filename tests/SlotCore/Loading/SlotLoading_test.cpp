@@ -180,9 +180,10 @@ TEST(SlotLoadingFirstRun, RemoteDefaultTheme) {
     const char* remote;
     const char* entered;
   };
-  for (const Case& c : {Case{"", "theme_dragonfury"}, Case{"GameVegasNight", "theme_dragonfury"},
-                        Case{"theme_nosuch", "theme_dragonfury"}, Case{"theme_zeus", "theme_dragonfury"},
-                        Case{"theme_fixtureplain", "theme_fixtureplain"}}) {
+  for (const Case& c :
+       {Case{"", "theme_dragonfury"}, Case{"GameVegasNight", "theme_dragonfury"},
+        Case{"theme_nosuch", "theme_dragonfury"}, Case{"theme_goldendragon", "theme_dragonfury"},
+        Case{"theme_fixtureplain", "theme_fixtureplain"}}) {
     BootWorld w({}, false);
     w.h.sdk()->SetRemoteString("default_theme", c.remote);
     ASSERT_TRUE(w.Start());

@@ -46,7 +46,7 @@ TEST(MainUIThemeList, TwoBannersAndARowPerTwoThemesPlusAnUpcomingRow) {
     ASSERT_TRUE(l.ok);
     std::vector<std::shared_ptr<SlotTheme>> games;
     for (int i = 0; i < n; ++i)
-      games.push_back(Theme(i == n - 1 ? "theme_zeus" : "theme_dragonfury"));
+      games.push_back(Theme(i == n - 1 ? "theme_goldendragon" : "theme_dragonfury"));
     SlotConfig::Inst()._games = games;
     l.Rebuild();
     auto list = MainList();
@@ -55,7 +55,7 @@ TEST(MainUIThemeList, TwoBannersAndARowPerTwoThemesPlusAnUpcomingRow) {
     list->scroll().SetPosY(list->scroll().maxY());
     l.h().Step(2);
     const int lastTheme = (n - 1) / 2;  // the row holding the last theme
-    EXPECT_EQ(l.Page(Tile(lastTheme, n % 2 == 1 ? 1 : 2), 0), "Download_fail") << n << ": theme_zeus";
+    EXPECT_EQ(l.Page(Tile(lastTheme, n % 2 == 1 ? 1 : 2), 0), "Download_fail") << n << ": theme_goldendragon";
     if (n % 2 == 1) EXPECT_EQ(l.Page(Tile(lastTheme, 2), 2), "upcoming");
     EXPECT_EQ(l.Page(Tile(lastTheme + 1, 1), 2), "upcoming") << n;
     EXPECT_EQ(l.Page(Tile(lastTheme + 1, 2), 2), "upcoming") << n;
@@ -66,7 +66,7 @@ TEST(MainUIThemeList, EachKindOfThemeGetsItsTile) {
   LobbyWorld l;
   ASSERT_TRUE(l.ok);
   auto noLogo = Theme("theme_nologo");
-  auto update = Theme("theme_zeus");
+  auto update = Theme("theme_goldendragon");
   update->_requireVersion = 100000;
   auto soon = Theme("theme_buffalowild");
   soon->_comingSoon = true;
@@ -125,20 +125,20 @@ TEST(MainUIThemeList, BigBannerFallsBackToTheFirstTheme) {
 TEST(MainUIThemeList, OfflineDownloadFailsOnTheTileAndShowsTheNetworkPopup) {
   LobbyWorld l;
   ASSERT_TRUE(l.ok);
-  SlotConfig::Inst()._games = {Theme("theme_dragonfury"), Theme("theme_zeus")};
+  SlotConfig::Inst()._games = {Theme("theme_dragonfury"), Theme("theme_goldendragon")};
   l.Rebuild();
-  auto zeus = SlotConfig::Inst()._games[1];
+  auto uncached = SlotConfig::Inst()._games[1];
   // A tap during a download does nothing.
-  zeus->task = SlotDownLoadMaster::Inst().DownForce("pack_map");
-  ASSERT_TRUE(zeus->task);
-  const auto running = zeus->task;
+  uncached->task = SlotDownLoadMaster::Inst().DownForce("pack_map");
+  ASSERT_TRUE(uncached->task);
+  const auto running = uncached->task;
   ASSERT_TRUE(l.Tap(Tile(0, 2)));
-  EXPECT_EQ(zeus->task, running);
-  zeus->task.reset();
+  EXPECT_EQ(uncached->task, running);
+  uncached->task.reset();
   // The package is listed nowhere, so its download lands nothing: a failure.
   ASSERT_TRUE(l.Tap(Tile(0, 2)));
   l.h().Step(2);
-  EXPECT_FALSE(zeus->task);
+  EXPECT_FALSE(uncached->task);
   EXPECT_EQ(l.Page(Tile(0, 2)), "Download_fail");
   EXPECT_EQ(l.Top(), "Popup_NetWork");
 }
@@ -146,13 +146,13 @@ TEST(MainUIThemeList, OfflineDownloadFailsOnTheTileAndShowsTheNetworkPopup) {
 TEST(MainUIThemeList, ADownloadEndingAfterARebuildChangesNoTile) {
   LobbyWorld l;
   ASSERT_TRUE(l.ok);
-  SlotConfig::Inst()._games = {Theme("theme_dragonfury"), Theme("theme_zeus")};
+  SlotConfig::Inst()._games = {Theme("theme_dragonfury"), Theme("theme_goldendragon")};
   l.Rebuild();
-  auto zeus = SlotConfig::Inst()._games[1];
+  auto uncached = SlotConfig::Inst()._games[1];
   ASSERT_TRUE(l.Tap(Tile(0, 2)));
   auto oldTile = ui::Query::TryFind(Tile(0, 2));
   l.UI().Destroy();
-  ASSERT_TRUE(l.h().RunUntil([&] { return !zeus->task; }, 3000));
+  ASSERT_TRUE(l.h().RunUntil([&] { return !uncached->task; }, 3000));
   EXPECT_EQ(l.Top(), "none") << "no popup for a tile gone";
 }
 
