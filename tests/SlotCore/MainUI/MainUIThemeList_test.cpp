@@ -74,9 +74,10 @@ TEST(MainUIThemeList, EachKindOfThemeGetsItsTile) {
   locked->_minLevel = 5;
   auto cached = Theme("theme_dragonfury");
   cached->_ad = true;
-  auto missing = Theme("theme_richpiggy");
+  // No built-in package holds it: a tile that must download.
+  auto missing = Theme("theme_goldendragon");
   missing->_isVip = true;
-  auto weekend = Theme("theme_westerntales");
+  auto weekend = Theme("theme_goldendragon");
   weekend->_minLevel = 0;
   SlotConfig::Inst()._games = {noLogo, update, soon, locked, cached, missing, weekend};
   l.Rebuild();
