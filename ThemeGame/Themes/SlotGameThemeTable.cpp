@@ -5,6 +5,7 @@
 #include "ThemeGame/Themes/Fixtures/FixtureFeatureThemes.h"
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "ThemeGame/Themes/Themes/ThemeDragonLegend.h"
 #include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
 #include "ThemeGame/Themes/Themes/ThemeVampire.h"
@@ -25,6 +26,7 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeTheGoldenLotus),
       SLOT_THEME_CLASS(ThemeVampire),
       SLOT_THEME_CLASS(ThemePhantomRevel),
+      SLOT_THEME_CLASS(ThemeDragonLegend),
   };
   // clang-format on
 }
