@@ -220,13 +220,16 @@ void SlotEffect::Play(const SlotWinResult& result, std::function<bool()> complet
   const bool manyScatters =
       game && game->_controller && game->_controller->_scatters && game->_controller->_scatters->size() >= 3;
   auto& clock = tween::TweenClock::lib();
+  const uint64_t play = ++playCount_;
   waitSeq_ = clock.NewSequence()
                  .AppendInterval(manyScatters ? kAllLinesWaitScatter : kAllLinesWait)
-                 .AppendCallback([this, completeListener = std::move(completeListener)] {
+                 .AppendCallback([this, play, completeListener = std::move(completeListener)] {
                    if (SlotGame* g = SlotGame::Inst()) g->_normalWin = false;
                    const bool goOn = completeListener ? completeListener() : true;
-                   // The complete function may have stopped the presentation itself.
-                   if (!goOn || stopped || result_._winLines.empty()) return;
+                   // The complete function may have stopped the presentation
+                   // itself, or gone on to the next result's: killing the
+                   // tweens below would drop that one's completion.
+                   if (!goOn || stopped || play != playCount_ || result_._winLines.empty()) return;
                    lineIndex = 0;
                    if (rootNode) tween::TweenClock::lib().KillByTarget(rootNode);
                    CycleStep();

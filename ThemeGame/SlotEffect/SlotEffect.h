@@ -250,6 +250,7 @@ class SlotEffect {
   // Numbers the next cycle sound "s_win" + n; -1 or 0 silences the cycle.
   int soundCounter_ = 0;
   tween::Sequence waitSeq_;   // the all-lines phase
+  uint64_t playCount_ = 0;    // Play calls so far
   tween::Sequence cycleSeq_;  // the line cycle
   // blackBg is the presenter's own "bg_normal" graph.
   bool ownsBackdrop_ = false;

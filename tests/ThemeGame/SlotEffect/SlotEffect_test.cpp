@@ -229,6 +229,23 @@ TEST_F(SlotEffectTest, ACompleteFunctionDecidesWhetherTheLinesCycle) {
   }
 }
 
+// The sequence's next result is often presented from the previous one's
+// completion: that presentation still completes.
+TEST_F(SlotEffectTest, AResultPresentedFromTheLastOnesCompletionStillCompletes) {
+  int second = 0;
+  fx.Play(Win({Line(0, {{1, 0}, {1, 1}})}), [&] {
+    fx.Play(Win({Line(1, {{0, 0}, {0, 1}})}), [&] {
+      ++second;
+      return true;
+    });
+    return true;
+  });
+  h.Advance(2.1);
+  EXPECT_EQ(second, 0);
+  h.Advance(2.1);
+  EXPECT_EQ(second, 1);
+}
+
 TEST_F(SlotEffectTest, TheFirstPassPlaysOneSoundPerLineUpToTheTenthAndEachStepShowsOnlyItsLine) {
   std::vector<SlotLineResult> lines;
   for (int k = 0; k < 12; ++k)
