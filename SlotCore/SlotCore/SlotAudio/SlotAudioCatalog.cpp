@@ -83,8 +83,8 @@ void SlotAudio::BuildCustomCatalog() {
                                           "jackpot_major",
                                           "jackpot_minor",
                                           "jackpot_mini"};
-  _customCatalog["theme_dragonlegend"] = {"bg",   "free",   "loading", "box",
-                                          "ring", "switch", "wheel",   "wheel_get"};
+  _customCatalog["theme_dragonlegend"] = {"bg",    "free",   "loading", "box",      "ring",
+                                          "bonus", "switch", "wheel",   "wheel_get"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};

@@ -315,8 +315,9 @@ void ThemeDragonLegend::WheelSpin() {
     wheel_->Start(true, stopped, 0, 7.8f, true, true);
     return;
   }
-  // No wheel on screen: the same draw, unseen.
-  const int32_t sector = SlotTools::RandomSelect(kWheel, 10000, 2, 1);
+  // No wheel on screen: its draw, unseen.
+  const int32_t sector = wheel_ ? SlotTools::RandomSelect(wheel_->weights, wheel_->totalWeights, 2, 1)
+                                : SlotTools::RandomSelect(kWheel, 10000, 2, 1);
   SlotTools::LaterCall(0.0f, [stopped, sector] { stopped(static_cast<uint16_t>(sector)); });
 }
 

@@ -64,6 +64,8 @@ class ThemeDragonLegend : public SlotGameTheme<ThemeDragonLegend> {
   const std::vector<int32_t>& rresult() const { return rresult_; }
   const std::vector<int32_t>& wresult() const { return wresult_; }
   const std::shared_ptr<ExtraReelSetSpins>& freeReels() const { return freeReels_; }
+  // The running bonus game's wheel; null outside it.
+  Wheel* wheel() const { return wheel_.get(); }
 
  private:
   void Listen();
