@@ -276,10 +276,13 @@ void ThemeDragonLegend::WheelStart() {
   auto dragon = Find<ui::Object>(gameView_, "dragon");
   Show(dragon, false);
   Show(gc, true);
-  PlayOnce(gc, "show", Guard([this, gc, dragon] {
+  // Weak: the loader keeps its completion.
+  std::weak_ptr<ui::SkeletonLoader> weakGc = gc;
+  std::weak_ptr<ui::Object> weakDragon = dragon;
+  PlayOnce(gc, "show", Guard([this, weakGc, weakDragon] {
              SetPage(gameView_, "feature_1");
-             Show(gc, false);
-             Show(dragon, true);
+             Show(weakGc.lock(), false);
+             Show(weakDragon.lock(), true);
              OfferSpin();
            }));
 }
@@ -332,8 +335,9 @@ void ThemeDragonLegend::WheelStopped(int sector) {
     if (context) context->OnWinSpinTime(1);
     SetText(panel, "spins_left", std::to_string(context ? context->spinTime : 0));
     Show(light, true);
-    PlayOnce(light, "arrow", Guard([this, light] {
-               Show(light, false);
+    std::weak_ptr<ui::SkeletonLoader> weakLight = light;
+    PlayOnce(light, "arrow", Guard([this, weakLight] {
+               Show(weakLight.lock(), false);
                View p = Panel("wheel");
                if (auto spin = Find<ui::Button>(p, "spin")) spin->SetTouchable(true);
                PlayTransition(p, "spin", -1);
@@ -368,7 +372,8 @@ void ThemeDragonLegend::WheelStopped(int sector) {
   if (context) context->OnWin(amount, true);
   stats.Book(kBonus, SectorPrize(sector).jackpot.empty() ? "coins" : "jackpot", num::BigInt(amount));
   Show(light, true);
-  PlayOnce(light, "arrow", [light] { Show(light, false); });
+  PlayOnce(light, "arrow",
+           [weakLight = std::weak_ptr<ui::SkeletonLoader>(light)] { Show(weakLight.lock(), false); });
   // Nothing to roll: it goes on as a roll's end would.
   if (amount == 0) after();
 }
