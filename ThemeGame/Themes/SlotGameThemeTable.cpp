@@ -7,6 +7,7 @@
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "ThemeGame/Themes/Themes/ThemeBuffaloWild.h"
 #include "ThemeGame/Themes/Themes/ThemeDragonFury.h"
+#include "ThemeGame/Themes/Themes/ThemeDragonLegend.h"
 #include "ThemeGame/Themes/Themes/ThemeEmperorstreasure.h"
 #include "ThemeGame/Themes/Themes/ThemeGhostPirate.h"
 #include "ThemeGame/Themes/Themes/ThemeGoldenTrain/ThemeGoldenTrain.h"
@@ -63,6 +64,7 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeMachine),
       SLOT_THEME_CLASS(ThemeMagicWord),
       SLOT_THEME_CLASS(ThemeBuffaloWild),
+      SLOT_THEME_CLASS(ThemeDragonLegend),
   };
   // clang-format on
 }

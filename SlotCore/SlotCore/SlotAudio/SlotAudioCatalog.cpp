@@ -112,6 +112,8 @@ void SlotAudio::BuildCustomCatalog() {
       "bg",           "free",   "loading", "box",      "collect_start", "collect_finish",
       "collect_down", "switch", "wheel",   "wheel_get"};
   _customCatalog["theme_wonderfullamp"] = {"bg", "free", "loading", "box", "collect", "collect_down", "ring"};
+  _customCatalog["theme_dragonlegend"] = {"bg",    "free",   "loading", "box",      "ring",
+                                          "bonus", "switch", "wheel",   "wheel_get"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "loading", "collect", "collect_down"};

@@ -132,6 +132,9 @@ void ExtraReelSetSpins::Settle() {
   if (std::shared_ptr<SpinPipeline> context = context_.lock()) context->OnWin(sum, true);
   if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(num::BigInt(sum), true);
   FeatureStats::Inst().Book(setup_.feature, setup_.kind, num::BigInt(sum));
+  if (setup_.winEvents) {
+    if (SlotGame* game = SlotGame::Inst()) game->TriggerWinEvent(sum);
+  }
   std::weak_ptr<ExtraReelSetSpins> weak = weak_from_this();
   const uint64_t generation = generation_;
   const float pause = setup_.pauseAfterWin;

@@ -39,6 +39,8 @@ class ExtraReelSetSpins : public std::enable_shared_from_this<ExtraReelSetSpins>
     // Each spin's credit is booked under this feature and kind.
     std::string feature;
     std::string kind = "reel sets";
+    // A paying spin also raises the game's win events.
+    bool winEvents = false;
     // Runs when the context has no spins left (the caller's end popup).
     std::function<void()> onEnd;
     // Runs before each spin, after the spins-left count went down.
