@@ -8,6 +8,7 @@
 #include "ThemeGame/Themes/Themes/ThemeEmperorstreasure.h"
 #include "ThemeGame/Themes/Themes/ThemeGoldenTrain/ThemeGoldenTrain.h"
 #include "ThemeGame/Themes/Themes/ThemeMinerTreasure/ThemeMinerTreasure.h"
+#include "ThemeGame/Themes/Themes/ThemeMysteryofEgypt.h"
 #include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
 #include "ThemeGame/Themes/Themes/ThemePowerofFreedom.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
@@ -29,6 +30,7 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeFixtureQuickFire),
       SLOT_THEME_CLASS(ThemeTheGoldenLotus),
       SLOT_THEME_CLASS(ThemeVampire),
+      SLOT_THEME_CLASS(ThemeMysteryofEgypt),
       SLOT_THEME_CLASS(ThemePhantomRevel),
       SLOT_THEME_CLASS(ThemeMinerTreasure),
       SLOT_THEME_CLASS(ThemePowerofFreedom),
