@@ -709,6 +709,15 @@ void ThemeMysteryofEgypt::OnFreeGameEnd() {
   _isSecond_collect = false;
 }
 
+// The engine's result window of the pick's free spins waits on its collect.
+void ThemeMysteryofEgypt::OnLeaveFreeGame() {
+  FeatureTaps::OfferCollect("FreeGame");
+}
+
+void ThemeMysteryofEgypt::OnEndFreeGame() {
+  FeatureTaps::WithdrawPopup("FreeGame");
+}
+
 // ---- free games won on the reels ----
 
 void ThemeMysteryofEgypt::OnFreeGamesWon(int count) {

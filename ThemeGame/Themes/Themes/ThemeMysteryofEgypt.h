@@ -42,6 +42,8 @@ class ThemeMysteryofEgypt : public SlotGameTheme<ThemeMysteryofEgypt> {
   void BindJackpot(View view) override;
   void StopSpinInEnd(Grid& grid, Action continuation) override;
   void OnFreeGameEnd() override;
+  void OnLeaveFreeGame() override;
+  void OnEndFreeGame() override;
   void AddStateDigest(std::string& out, uint64_t bet) const override;
 
   // One draw without repeat from the outcomes left; 8 when none is left.
