@@ -95,9 +95,9 @@ void SlotAudio::BuildCustomCatalog() {
       "red_appear",   "coin_down",     "respin_reset",   "respin_coin_collect",
       "coin_collect", "jp_mini",       "jp_minor",       "jp_major",
       "jp_grand",     "popup_collect", "popup_freestart"};
-  _customCatalog["theme_mysteryofegypt"] = {"bg",        "free",         "feature",  "collect",     "collect_success",
-                                            "opendoor",  "trans",        "shuffle3", "shuffle2",    "shuffle_move",
-                                            "shuffle0",  "button_common", "collect_card", "popup_win"};
+  _customCatalog["theme_mysteryofegypt"] = {
+      "bg",       "free",     "feature",      "collect",  "collect_success", "opendoor",     "trans",
+      "shuffle3", "shuffle2", "shuffle_move", "shuffle0", "button_common",   "collect_card", "popup_win"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};

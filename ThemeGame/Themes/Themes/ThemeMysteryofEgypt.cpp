@@ -41,7 +41,8 @@ namespace {
 constexpr const char* kPick = "egypt tarot pick";
 constexpr const char* kFree = "egypt free games";
 constexpr const char* kPickFree = "egypt pick free spins";
-constexpr const char* kPrizeNames[] = {"grand", "minor", "mini", "free spins", "x2", "x3", "coin 1", "coin 2", "coin 3"};
+constexpr const char* kPrizeNames[] = {"grand", "minor",  "mini",   "free spins", "x2",
+                                       "x3",    "coin 1", "coin 2", "coin 3"};
 
 template <class T>
 ui::Ptr<T> Find(const ui::Ptr<ui::Component>& parent, const std::string& name) {
@@ -65,7 +66,8 @@ void PlayOnce(const ui::Ptr<ui::Object>& o, const std::string& anim, std::functi
   SkeletonLoaderExtend::SafelyPlayOnce(loader, anim, std::move(done));
 }
 
-void PlayTransition(const ui::Ptr<ui::Component>& c, const std::string& name, std::function<void()> done = {}) {
+void PlayTransition(const ui::Ptr<ui::Component>& c, const std::string& name,
+                    std::function<void()> done = {}) {
   ui::Ptr<ui::Transition> t = ui::Alive(c) ? c->FindTransition(name) : nullptr;
   if (!t) {
     if (done) done();
@@ -181,9 +183,7 @@ void ThemeMysteryofEgypt::InitSlotCollect(View gameView, SlotCollectConfig& conf
     popup_ = SlotTools::CreatePopupWindow(gameId, "popup_featuregame", {}, true, false);
   }
   std::weak_ptr<bool> alive = alive_;
-  config._collectShow = [this, alive] {
-    Later(0.5f, [] { Sound("collect"); });
-  };
+  config._collectShow = [this, alive] { Later(0.5f, [] { Sound("collect"); }); };
   config._playeffect = [this, alive] {
     if (!Alive(alive)) return;
     std::weak_ptr<ui::Object> fx = gameView_ ? gameView_->FindChild("effect_scepter") : nullptr;
@@ -287,8 +287,11 @@ void ThemeMysteryofEgypt::OnMeterFull(Action continuation) {
       UpdateFlipCountDisplay();
       Page(gameView_, "feature");
       SlotAudio::Inst().PlayMusic("feature", true, true);
-      for (auto [at, name] : {std::pair{4.167f, "shuffle3"}, {5.0f, "shuffle2"}, {6.667f, "shuffle2"},
-                              {7.5f, "shuffle_move"}, {7.917f, "shuffle0"}})
+      for (auto [at, name] : {std::pair{4.167f, "shuffle3"},
+                              {5.0f, "shuffle2"},
+                              {6.667f, "shuffle2"},
+                              {7.5f, "shuffle_move"},
+                              {7.917f, "shuffle0"}})
         Later(at, [name = std::string(name)] { Sound(name); });
       Later(8.0f, [this] { StartPicking(); });
     });
@@ -364,8 +367,8 @@ void ThemeMysteryofEgypt::StartPicking() {
   InitializeProbabilitySystem();
   Bind_FeatureGame_Reward();
   if (std::shared_ptr<SlotCollect> m = Meter()) m->_collectCount = 0;
-  if (_tarotBtns.empty() || std::none_of(_tarotBtns.begin(), _tarotBtns.end(),
-                                         [](const auto& b) { return ui::Alive(b); })) {
+  if (_tarotBtns.empty() ||
+      std::none_of(_tarotBtns.begin(), _tarotBtns.end(), [](const auto& b) { return ui::Alive(b); })) {
     // No cards to tap: the picks are made unseen.
     if (!headless_) core::Log::Errorf("{}: no tarot cards; the picks are made unseen", gameId);
     while (_canClick && _flipCount > 0)
@@ -432,19 +435,41 @@ void ThemeMysteryofEgypt::BookPrize(int card, int outcome) {
   stats.Histogram(kPick, fmt::format("pick {} prize", picks_), outcome);
   std::string coinText;
   switch (outcome) {
-    case 0: _featuregame_reward += _grand; break;
-    case 1: _featuregame_reward += _minor; break;
-    case 2: _featuregame_reward += _mini; break;
-    case 3: _featuregame_freespin += _freegameNums; break;
-    case 4: _featuregame_multiply *= _multiply2; break;
-    case 5: _featuregame_multiply *= _multiply3; break;
-    case 6: _coin_total += _coin1; coinText = SlotTools::FormatGoldUnit(num::BigInt(_coin1)); break;
-    case 7: _coin_total += _coin2; coinText = SlotTools::FormatGoldUnit(num::BigInt(_coin2)); break;
-    default: _coin_total += _coin3; coinText = SlotTools::FormatGoldUnit(num::BigInt(_coin3)); break;
+    case 0:
+      _featuregame_reward += _grand;
+      break;
+    case 1:
+      _featuregame_reward += _minor;
+      break;
+    case 2:
+      _featuregame_reward += _mini;
+      break;
+    case 3:
+      _featuregame_freespin += _freegameNums;
+      break;
+    case 4:
+      _featuregame_multiply *= _multiply2;
+      break;
+    case 5:
+      _featuregame_multiply *= _multiply3;
+      break;
+    case 6:
+      _coin_total += _coin1;
+      coinText = SlotTools::FormatGoldUnit(num::BigInt(_coin1));
+      break;
+    case 7:
+      _coin_total += _coin2;
+      coinText = SlotTools::FormatGoldUnit(num::BigInt(_coin2));
+      break;
+    default:
+      _coin_total += _coin3;
+      coinText = SlotTools::FormatGoldUnit(num::BigInt(_coin3));
+      break;
   }
   (void)kPrizeNames;
   if (coinText.empty()) return;
-  ui::Ptr<ui::Button> btn = static_cast<size_t>(card) < _tarotBtns.size() ? _tarotBtns[static_cast<size_t>(card)] : nullptr;
+  ui::Ptr<ui::Button> btn =
+      static_cast<size_t>(card) < _tarotBtns.size() ? _tarotBtns[static_cast<size_t>(card)] : nullptr;
   if (!btn) return;
   if (auto t = Find<ui::TextField>(btn, "coin")) {
     t->SetText(coinText);
@@ -624,7 +649,8 @@ void ThemeMysteryofEgypt::ResetCollectSystem() {
   if (auto bar = Find<ui::ProgressBar>(gameView_, "progress_scepter")) {
     bar->SetMax(m->GetTargetCount());
     bar->SetValue(0);
-    if (auto title = Find<ui::TextField>(bar, "title")) title->SetText(fmt::format("0/{0}", m->GetTargetCount()));
+    if (auto title = Find<ui::TextField>(bar, "title"))
+      title->SetText(fmt::format("0/{0}", m->GetTargetCount()));
   }
 }
 
@@ -637,7 +663,8 @@ void ThemeMysteryofEgypt::Popup_freegame_window(int spins) {
   FeatureStats::Inst().Histogram(kPickFree, "spins", spins);
   game->_collectable = false;
   MeterItems(false);
-  ui::Ptr<ui::Window> win = headless_ ? nullptr : SlotTools::CreatePopupWindow(gameId, "FreeGame", {}, true, false);
+  ui::Ptr<ui::Window> win =
+      headless_ ? nullptr : SlotTools::CreatePopupWindow(gameId, "FreeGame", {}, true, false);
   View content = ui::Alive(win) ? win->content() : nullptr;
   std::weak_ptr<bool> alive = alive_;
   auto start = [this, alive, spins] {
