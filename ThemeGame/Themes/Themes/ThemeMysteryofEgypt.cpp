@@ -11,6 +11,7 @@
 #include "SlotCore/SDK/TaskTypeController.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotTools.h"
@@ -759,6 +760,9 @@ void ThemeMysteryofEgypt::OnFreeGamesWon(int count) {
         count, 0,
         [] {
           FeatureTaps::WithdrawPopup("FreeGame");
+          // The popup marked the next tap as its own; the engine's free spins
+          // of the pick tap on without a loop of ours to clear it.
+          SlotEvent::Trigger("end-specialSpin", UniValue::Empty());
           if (SlotGame* g = SlotGame::Inst()) g->HandNextSpinEndHandler();
         },
         nullptr, "FreeGame", true);
