@@ -11,6 +11,7 @@
 #include "ThemeGame/Themes/Themes/ThemeMysteryofEgypt.h"
 #include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
 #include "ThemeGame/Themes/Themes/ThemePowerofFreedom.h"
+#include "ThemeGame/Themes/Themes/ThemeRichPiggy/ThemeRichPiggy.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
 #include "ThemeGame/Themes/Themes/ThemeVampire.h"
 #include "ThemeGame/Themes/Themes/ThemeVegascash/ThemeVegasCash.h"
@@ -31,6 +32,7 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeTheGoldenLotus),
       SLOT_THEME_CLASS(ThemeVampire),
       SLOT_THEME_CLASS(ThemeMysteryofEgypt),
+      SLOT_THEME_CLASS(ThemeRichPiggy),
       SLOT_THEME_CLASS(ThemePhantomRevel),
       SLOT_THEME_CLASS(ThemeMinerTreasure),
       SLOT_THEME_CLASS(ThemePowerofFreedom),

@@ -98,6 +98,9 @@ void SlotAudio::BuildCustomCatalog() {
   _customCatalog["theme_mysteryofegypt"] = {
       "bg",       "free",     "feature",      "collect",  "collect_success", "opendoor",     "trans",
       "shuffle3", "shuffle2", "shuffle_move", "shuffle0", "button_common",   "collect_card", "popup_win"};
+  _customCatalog["theme_richpiggy"] = {
+      "bg",           "free", "feature", "normal_collect_bonus", "feature_unlock", "feature_collect_bonus",
+      "popup_collect"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "collect", "collect_down"};
