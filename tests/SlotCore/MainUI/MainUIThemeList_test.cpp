@@ -74,7 +74,7 @@ TEST(MainUIThemeList, EachKindOfThemeGetsItsTile) {
   locked->_minLevel = 5;
   auto cached = Theme("theme_dragonfury");
   cached->_ad = true;
-  auto missing = Theme("theme_richpiggy");
+  auto missing = Theme("theme_westerntales");
   missing->_isVip = true;
   auto weekend = Theme("theme_vegasnight");
   weekend->_minLevel = 0;
