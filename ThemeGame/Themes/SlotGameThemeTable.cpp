@@ -15,9 +15,11 @@
 #include "ThemeGame/Themes/Themes/ThemeMagicWord.h"
 #include "ThemeGame/Themes/Themes/ThemeMegaFortune.h"
 #include "ThemeGame/Themes/Themes/ThemeMinerTreasure/ThemeMinerTreasure.h"
+#include "ThemeGame/Themes/Themes/ThemeMysteryofEgypt.h"
 #include "ThemeGame/Themes/Themes/ThemeNirvanaRebirth.h"
 #include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
 #include "ThemeGame/Themes/Themes/ThemePowerofFreedom.h"
+#include "ThemeGame/Themes/Themes/ThemeRichPiggy/ThemeRichPiggy.h"
 #include "ThemeGame/Themes/Themes/ThemeSamba.h"
 #include "ThemeGame/Themes/Themes/ThemeSantaGift.h"
 #include "ThemeGame/Themes/Themes/ThemeThanksGiving.h"
@@ -43,6 +45,8 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeFixtureQuickFire),
       SLOT_THEME_CLASS(ThemeTheGoldenLotus),
       SLOT_THEME_CLASS(ThemeVampire),
+      SLOT_THEME_CLASS(ThemeMysteryofEgypt),
+      SLOT_THEME_CLASS(ThemeRichPiggy),
       SLOT_THEME_CLASS(ThemePhantomRevel),
       SLOT_THEME_CLASS(ThemeMinerTreasure),
       SLOT_THEME_CLASS(ThemePowerofFreedom),

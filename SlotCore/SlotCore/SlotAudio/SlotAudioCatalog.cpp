@@ -114,6 +114,12 @@ void SlotAudio::BuildCustomCatalog() {
   _customCatalog["theme_wonderfullamp"] = {"bg", "free", "loading", "box", "collect", "collect_down", "ring"};
   _customCatalog["theme_dragonlegend"] = {"bg",    "free",   "loading", "box",      "ring",
                                           "bonus", "switch", "wheel",   "wheel_get"};
+  _customCatalog["theme_mysteryofegypt"] = {
+      "bg",       "free",     "feature",      "collect",  "collect_success", "opendoor",     "trans",
+      "shuffle3", "shuffle2", "shuffle_move", "shuffle0", "button_common",   "collect_card", "popup_win"};
+  _customCatalog["theme_richpiggy"] = {
+      "bg",           "free", "feature", "normal_collect_bonus", "feature_unlock", "feature_collect_bonus",
+      "popup_collect"};
   _customCatalog["theme_machine"] = {"bg"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "loading", "collect", "collect_down"};
