@@ -80,7 +80,7 @@ class ILegacySlotGame {
   virtual void HandNextSpinEndHandler() = 0;
   // The bet of one spin.
   virtual uint64_t GetBet() const = 0;
-  virtual std::string GetGameId() const = 0;
+  virtual const std::string& GetGameId() const = 0;
   // The current phase as a SlotGameType flag: MAIN_GAME 1, FREE_GAME 2,
   // FEATURE_GAME 4, Respin_GAME 8, SuperFreeGAME 16.
   virtual int GetGameType() const = 0;

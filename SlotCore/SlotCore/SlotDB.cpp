@@ -645,6 +645,12 @@ num::BigInt SlotDB::GetBigInteger(std::string_view key, const num::BigInt& def) 
   return it == _bigIntDB.end() ? def : it->second;
 }
 void SlotDB::SetBigInteger(std::string_view key, const num::BigInt& v) {
+  // Assigned in place: the wallet is written on every gold change.
+  auto it = _bigIntDB.find(key);
+  if (it != _bigIntDB.end()) {
+    it->second = v;
+    return;
+  }
   SetIn(_bigIntDB, key, v);
 }
 bool SlotDB::HasBigInteger(std::string_view key) const {

@@ -107,6 +107,13 @@ SlotPlayer* SlotPlayer::Inst() {
 
 // ---- wallet ----
 
+namespace {
+const SlotEvent::Name& GoldChanged() {
+  thread_local const SlotEvent::Name name("gold-changed");
+  return name;
+}
+}  // namespace
+
 void SlotPlayer::UpdateGold(const num::BigInt& delta, bool add) {
   if (add) {
     _gold += delta;
@@ -116,8 +123,20 @@ void SlotPlayer::UpdateGold(const num::BigInt& delta, bool add) {
   // Every spin passes here: the line is made only when it is kept.
   if (core::Log::MinLevel() <= core::LogLevel::Info) core::Log::Info("coin changed" + delta.ToString());
   SaveGold();
-  thread_local const SlotEvent::Name goldChanged("gold-changed");
-  SlotEvent::Trigger(goldChanged, UniValue(delta));
+  const SlotEvent::Name& goldChanged = GoldChanged();
+  if (SlotEvent::Heard(goldChanged)) SlotEvent::Trigger(goldChanged, UniValue(delta));
+}
+
+void SlotPlayer::UpdateGoldBy(uint64_t delta, bool add) {
+  if (add) {
+    _gold += delta;
+  } else {
+    _gold -= delta;
+  }
+  if (core::Log::MinLevel() <= core::LogLevel::Info) core::Log::Info("coin changed" + std::to_string(delta));
+  SaveGold();
+  const SlotEvent::Name& goldChanged = GoldChanged();
+  if (SlotEvent::Heard(goldChanged)) SlotEvent::Trigger(goldChanged, UniValue(num::BigInt(delta)));
 }
 
 void SlotPlayer::SetGold(const num::BigInt& gold) {

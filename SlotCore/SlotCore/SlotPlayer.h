@@ -5,6 +5,7 @@
 // Index: SlotPlayerType · SlotPlayer (creation, wallet, level, bet and free
 // spins, segment, daily bookkeeping, profile, persistence)
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -71,6 +72,12 @@ class SlotPlayer {
   // Adds (add) or subtracts delta, with no floor; saves the balance to the
   // store and raises "gold-changed" with delta as given, zero included.
   void UpdateGold(const num::BigInt& delta, bool add = true);
+  // The same for an unsigned amount, without a BigInt made of it unless
+  // someone listens; signed integers still go the BigInt way.
+  template <std::unsigned_integral T>
+  void UpdateGold(T delta, bool add) {
+    UpdateGoldBy(static_cast<uint64_t>(delta), add);
+  }
   // Replaces and saves the balance; raises nothing.
   void SetGold(const num::BigInt& gold);
   void SaveGold();
@@ -166,6 +173,7 @@ class SlotPlayer {
   bool _isVip = false;
 
  private:
+  void UpdateGoldBy(uint64_t delta, bool add);
   void Read();
   void ReadRecord(core::ByteReader& r, int32_t version, int32_t salt);
   void RegisterEvents();

@@ -105,7 +105,7 @@ class SlotGame : public ILegacySlotGame {
   void AfterLogin() override;
   void HandNextSpinEndHandler() override;
   uint64_t GetBet() const override { return SlotBet::Inst().GetBet(); }
-  std::string GetGameId() const override { return props_._gameId; }
+  const std::string& GetGameId() const override { return props_._gameId; }
   int GetGameType() const override;
   void OnRefreshHotMaster(const std::vector<std::shared_ptr<SlotHotMaster>>& hotMasters) override {
     (void)hotMasters;

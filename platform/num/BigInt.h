@@ -37,6 +37,16 @@ class BigInt {
     }
   }
   explicit BigInt(mpz_class v) : v_(std::move(v)) {}
+  // In place: the digits' storage is kept.
+  template <std::integral T>
+  BigInt& operator=(T v) {
+    if constexpr (std::is_signed_v<T>) {
+      mpz_set_si(v_.get_mpz_t(), static_cast<long>(v));
+    } else {
+      mpz_set_ui(v_.get_mpz_t(), static_cast<unsigned long>(v));
+    }
+    return *this;
+  }
 
   // Decimal text: optional '+' or '-', then one or more ASCII digits. Leading and
   // trailing whitespace is allowed; anything else gives nullopt.

@@ -18,9 +18,11 @@ SlotGameDataState& State() {
   return core::Lazy<SlotGameDataState>::Inst();
 }
 
-std::string CurrentTheme() {
+// A view of the game's own id: the spin count is kept on every spin.
+std::string_view CurrentTheme() {
   ILegacySlotGame* game = LegacySlot::SlotGame::Inst();
-  return game ? game->GetGameId() : std::string();
+  if (!game) return {};
+  return game->GetGameId();
 }
 
 }  // namespace

@@ -241,6 +241,20 @@ void SlotEvent::Trigger(const Name& e, const UniValue& data) {
   RunTable(*static_cast<const TablePtr<ValueHandler>*>(e.values_), data);
 }
 
+// The steps of a value trigger before its handlers run; they are done again
+// by the trigger itself, and do nothing the second time.
+bool SlotEvent::Heard(const Name& e) {
+  State& s = S();
+  if (s.observer) return true;
+  MergePending(s);
+  {
+    DepthGuard depth(s);
+    ApplyRemovals(s);
+  }
+  Resolve(e);
+  return !e.suppressed_ && e.values_;
+}
+
 void SlotEvent::Trigger(const Name& e, const std::any& data) {
   State& s = S();
   if (auto observer = s.observer) observer(e.name_, nullptr, &data);

@@ -98,6 +98,9 @@ class SlotEvent {
   // Value form; `data` may be UniValue::Empty().
   static void Trigger(std::string_view e, const UniValue& data);
   static void Trigger(const Name& e, const UniValue& data);
+  // Whether a value trigger of e would reach an observer or a handler: a
+  // caller skips making a payload nobody sees.
+  static bool Heard(const Name& e);
   // Object form; `data` may be an empty std::any.
   static void Trigger(std::string_view e, const std::any& data);
   static void Trigger(const Name& e, const std::any& data);

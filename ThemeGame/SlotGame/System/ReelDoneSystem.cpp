@@ -430,7 +430,7 @@ void SlotGame::OnWinHandler(SlotWinResult r, SlotNextAction nextAction, bool rev
   if (p && p->free) RaiseTask("win", "freegamecoin", props_._gameId, credited);
   SlotController::Inst().OnReward(GetBet(), credited);
   SlotCoinPigMaster::Inst().Update(credited, true);
-  if (SlotPlayer* player = Player()) player->UpdateGold(num::BigInt(credited), true);
+  if (SlotPlayer* player = Player()) player->UpdateGold(credited, true);
 
   // The presentation; the result is shared with it, since it outlives this call.
   auto result = task::MakePooledShared<SlotWinResult>(std::move(r));
@@ -466,7 +466,7 @@ void SlotGame::UpdateReward(uint64_t coins, bool add) {
   SlotPlayer* player = Player();
   if (!player) return;
   if (add && coins == 0) return;
-  player->UpdateGold(num::BigInt(coins), add);
+  player->UpdateGold(coins, add);
 }
 
 void SlotGame::TriggerWinEvent(uint64_t gold) {

@@ -107,14 +107,14 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
     SlotEvent::Trigger(Keys().featureSpin, UniValue(static_cast<int32_t>(p->spinTime)));
   } else {
     SlotAudio::Inst().PlayMusic("bg", false, false, true);
-    if (!player || player->GetGold() < num::BigInt(bet)) {
+    if (!player || player->GetGold() < bet) {
       OutOfCoins();
       return false;
     }
     p->setTotalWin(0);
     p->win = 0;
     _slotWin->_isFreeSpin = false;
-    player->UpdateGold(num::BigInt(bet), false);
+    player->UpdateGold(bet, false);
 
     const bool vipRoom = SlotBet::Inst().IsVip();
     if (!vipRoom) HistroyBet(bet);
@@ -133,7 +133,11 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
 
     SlotUIMaster& ui = SlotUIMaster::Inst();
     ui.Trigger(SlotUIMSG::EXP_CHANGED);
-    ui.TriggerGold(-num::BigInt(bet));
+    // One box for the spent amount, its digits reused from spin to spin.
+    thread_local num::BigInt spent;
+    spent = 0;
+    spent -= bet;
+    ui.TriggerGold(spent);
     SlotTools::DelayCall(1.0f, [] { SlotUIMaster::Inst().TriggerWin(0, {}, true); });
 
     SlotEvent::Trigger(Keys().bet, UniValue(bet));

@@ -64,7 +64,7 @@ class FakeLegacySlotGame : public ILegacySlotGame {
   void GameToMianClearAction() override { calls.push_back("GameToMianClearAction"); }
   void DestroySlotGameUI() override { calls.push_back("DestroySlotGameUI"); }
   void Pause() override { calls.push_back("Pause"); }
-  std::string GetGameId() const override { return gameId; }
+  const std::string& GetGameId() const override { return gameId; }
   int GetGameType() const override { return gameType; }
   void HandNextSpinEndHandler() override { calls.push_back("HandNextSpinEndHandler"); }
   MakeArrangementsDataTheme* GetMAData() override { return maData; }

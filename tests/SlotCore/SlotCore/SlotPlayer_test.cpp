@@ -248,11 +248,14 @@ TEST_F(SlotPlayerTest, EveryGoldChangeIsStoredAndAnnounced) {
   p.UpdateGold(1500);
   p.UpdateGold(0);
   p.UpdateGold(2000, false);
-  EXPECT_EQ(p.GetGold(), -500) << "no lower bound";
-  EXPECT_EQ(Store().GetBigInteger(SlotPlayer::kGoldKey), -500);
-  EXPECT_EQ(seen, (std::vector<std::string>{"1500", "0", "2000"}));
+  // An unsigned amount takes the path without a BigInt; it announces the same box.
+  p.UpdateGold(uint64_t{700}, false);
+  p.UpdateGold(uint64_t{200}, true);
+  EXPECT_EQ(p.GetGold(), -1000) << "no lower bound";
+  EXPECT_EQ(Store().GetBigInteger(SlotPlayer::kGoldKey), -1000);
+  EXPECT_EQ(seen, (std::vector<std::string>{"1500", "0", "2000", "700", "200"}));
   p.SetGold(num::BigInt::Parse("123456789012345678901234567890").value());
-  EXPECT_EQ(seen.size(), 3u) << "SetGold raises nothing";
+  EXPECT_EQ(seen.size(), 5u) << "SetGold raises nothing";
   EXPECT_EQ(Store().GetBigInteger(SlotPlayer::kGoldKey).ToString(), "123456789012345678901234567890");
 }
 
