@@ -347,7 +347,7 @@ void ThemeCoinBoard::SetRespinReels() {
   respinController->RespinCount = member.respins;
 }
 
-void ThemeCoinBoard::SetCoinText() {
+void ThemeCoinBoard::TakeTriggerCoins() {
   SlotRespinMaster& master = SlotRespinMaster::Inst();
   if (!master._frames.empty() && !master._frames.front()._ids.empty()) {
     // The plan is the record of the trigger's coins: its values, not their texts.
@@ -363,6 +363,10 @@ void ThemeCoinBoard::SetCoinText() {
     // The board draws its own coins from here: later frames would land on its cells.
     master._frames.resize(1);
   }
+}
+
+void ThemeCoinBoard::SetCoinText() {
+  TakeTriggerCoins();
   for (int32_t c = 0; c < member.columns; ++c) {
     for (int32_t r = 0; r < member.rows; ++r) {
       Cell& cell = CellAt(c, r);

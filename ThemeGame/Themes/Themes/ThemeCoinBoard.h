@@ -99,6 +99,8 @@ class ThemeCoinBoard : public SlotGameTheme<ThemeCoinBoard> {
   void SetRespinReels();
   // The trigger's coins, with the values the engine's plan gave them.
   void SetCoinText();
+  // Reads the trigger's coins from the engine's plan into the board's model.
+  void TakeTriggerCoins();
   void StartRespinGame();
   void KeepReSpin();
   // One respin of every free cell.

@@ -103,20 +103,7 @@ void ThemeGoldenTrain::SetRespinReel() {
 }
 
 void ThemeGoldenTrain::SetCoinText() {
-  // The plan is the record of the trigger's coins: its values, not their texts.
-  SlotRespinMaster& master = SlotRespinMaster::Inst();
-  if (!master._frames.empty() && !master._frames.front()._ids.empty()) {
-    board.assign(static_cast<size_t>(member.columns * member.rows), Cell{});
-    const GoldFrame& first = master._frames.front();
-    for (size_t k = 0; k < first._ids.size(); ++k) {
-      const int32_t id = first._ids[k];
-      const int32_t c = id / member.rows;
-      const int32_t r = member.rows - 1 - id % member.rows;
-      if (c >= 0 && c < member.columns)
-        CellAt(c, r) = Cell{true, kPlainCoin, k < first._golds.size() ? first._golds[k] : 0};
-    }
-    master._frames.resize(1);
-  }
+  TakeTriggerCoins();
   for (int32_t c = 0; c < member.columns; ++c) {
     for (int32_t r = 0; r < member.rows; ++r) {
       const Cell& cell = CellAt(c, r);
