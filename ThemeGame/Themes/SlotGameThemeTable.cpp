@@ -6,6 +6,8 @@
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "ThemeGame/Themes/Themes/ThemeEmperorstreasure.h"
+#include "ThemeGame/Themes/Themes/ThemeHalloWeen.h"
+#include "ThemeGame/Themes/Themes/ThemeMayanLegend.h"
 #include "ThemeGame/Themes/Themes/ThemeGoldenTrain/ThemeGoldenTrain.h"
 #include "ThemeGame/Themes/Themes/ThemeMinerTreasure/ThemeMinerTreasure.h"
 #include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
@@ -35,6 +37,8 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeEmperorstreasure),
       SLOT_THEME_CLASS(ThemeGoldenTrain),
       SLOT_THEME_CLASS(ThemeVegasCash),
+      SLOT_THEME_CLASS(ThemeMayanLegend),
+      SLOT_THEME_CLASS(ThemeHalloWeen),
   };
   // clang-format on
 }
