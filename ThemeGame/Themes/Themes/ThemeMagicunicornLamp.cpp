@@ -4,6 +4,7 @@
 
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
+#include "SlotCore/SlotCore/SlotTools.h"
 #include "platform/ui/SkeletonLoader.h"
 
 namespace {
@@ -43,7 +44,8 @@ void MeterLamp::Full(std::function<void()> open) {
     if (!alive.expired()) Idle();
   };
   if (!ui::Alive(loader)) {
-    done();
+    // Still after the engine has moved the meter on, as after the animation.
+    SlotTools::LaterCall(0.0f, done);
     return;
   }
   SkeletonLoaderExtend::SafelyPlayOnce(loader, names_.full, done);
