@@ -123,7 +123,7 @@ TEST(ThemeMayanLegend, WheelPaysTwoSectorsOfThirtyToSixtyBets) {
     // 600 stops, 60 a sector; far outside four deviations it is not uniform.
     EXPECT_NEAR(static_cast<double>(n), 60.0, 30.0) << sector;
   }
-  EXPECT_EQ(wheel->coins.at(std::string(FeatureStats::kBooked) + "coin wheel"), s.Gold() - s.start);
+  EXPECT_EQ(wheel->coins.at("booked coin wheel"), s.Gold() - s.start);
 }
 
 // The coin prize is the reward of the level the meter has just reached;
