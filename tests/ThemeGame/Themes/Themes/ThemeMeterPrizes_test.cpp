@@ -158,12 +158,13 @@ TEST(ThemeMayanLegend, DiamondPrizeAddsDiamondsNotCoins) {
 // A meter of a type the theme does not know opens nothing and the spin goes on.
 TEST(ThemeMayanLegend, UnknownMeterTypeGoesOnOnce) {
   MeterWorld s("theme_mayanlegend");
-  s.meter("diamond")._type = "mystery";
+  const size_t at = s.Index("diamond");
+  s.game()._collects.at(at)->_type = "mystery";
   core::LogCapture log;
-  SlotCollect& m = *s.game()._collects.at(0);
+  SlotCollect& m = *s.game()._collects.at(at);
   m._collectCount = m.GetTargetCount();
   int continued = 0;
-  ASSERT_TRUE(s.game()._collectConfigs.at(0)->OnCollected([&continued] { ++continued; }));
+  ASSERT_TRUE(s.game()._collectConfigs.at(at)->OnCollected([&continued] { ++continued; }));
   s.Settle(60);
   EXPECT_EQ(continued, 1);
   EXPECT_EQ(slotgametest::CountLines(log, core::LogLevel::Error, "opens nothing"), 1);
