@@ -366,6 +366,8 @@ bool SlotSimulation::EnterScreen() {
     result_.error = setup_.themeId + " has no game view";
     return false;
   }
+  // The player has seen the theme's rules: the first-entry rules popup would hold the screen.
+  SlotDB::Inst("default").SetBool(setup_.themeId + "_how_to", false);
   game->StartLoadGame({}, {}, setup_.themeId, view, "simulate");
   active_ = SlotGameUI::Inst().featureWindows();
   impl_->bot = std::make_unique<ScreenBot>(*game, setup_.seed);

@@ -11,8 +11,10 @@
 #include "ThemeGame/Themes/Themes/ThemeEmperorstreasure.h"
 #include "ThemeGame/Themes/Themes/ThemeGhostPirate.h"
 #include "ThemeGame/Themes/Themes/ThemeGoldenTrain/ThemeGoldenTrain.h"
+#include "ThemeGame/Themes/Themes/ThemeHalloWeen.h"
 #include "ThemeGame/Themes/Themes/ThemeMachine.h"
 #include "ThemeGame/Themes/Themes/ThemeMagicWord.h"
+#include "ThemeGame/Themes/Themes/ThemeMayanLegend.h"
 #include "ThemeGame/Themes/Themes/ThemeMegaFortune.h"
 #include "ThemeGame/Themes/Themes/ThemeMinerTreasure/ThemeMinerTreasure.h"
 #include "ThemeGame/Themes/Themes/ThemeMysteryofEgypt.h"
@@ -69,6 +71,8 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeMagicWord),
       SLOT_THEME_CLASS(ThemeBuffaloWild),
       SLOT_THEME_CLASS(ThemeDragonLegend),
+      SLOT_THEME_CLASS(ThemeMayanLegend),
+      SLOT_THEME_CLASS(ThemeHalloWeen),
   };
   // clang-format on
 }

@@ -130,6 +130,11 @@ void SlotAudio::BuildCustomCatalog() {
                                           "wheel_get",    "wheel_upgrade", "wheel_show"};
   _customCatalog["theme_vampire"] = {"bg",   "free",    "loading",      "collect", "collect_down",
                                      "ring", "scatter", "click_button", "multiple"};
+  _customCatalog["theme_mayanlegend"] = {"bg",           "free",          "loading",     "collect",
+                                         "collect_down", "progress_full", "popup_open",  "switch",
+                                         "num_scroll",   "wheel",         "wheel_inter", "wheel_get"};
+  _customCatalog["theme_happyhalloween"] = {
+      "bg", "free", "loading", "collect", "collect_down", "switch", "switch_pumpkin", "popup_open", "box"};
   _customCatalog["theme_zeus"] = {"bg",       "classic", "classic_stop", "classic_win",
                                   "collect",  "free",    "game_in",      "move_dispear",
                                   "multiple", "openmap", "switch",       "wheel_show"};
