@@ -14,6 +14,7 @@
 #include "ThemeGame/Themes/Themes/ThemeHalloWeen.h"
 #include "ThemeGame/Themes/Themes/ThemeMachine.h"
 #include "ThemeGame/Themes/Themes/ThemeMagicWord.h"
+#include "ThemeGame/Themes/Themes/ThemeMagicunicorn.h"
 #include "ThemeGame/Themes/Themes/ThemeMayanLegend.h"
 #include "ThemeGame/Themes/Themes/ThemeMegaFortune.h"
 #include "ThemeGame/Themes/Themes/ThemeMinerTreasure/ThemeMinerTreasure.h"
@@ -71,6 +72,7 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeMagicWord),
       SLOT_THEME_CLASS(ThemeBuffaloWild),
       SLOT_THEME_CLASS(ThemeDragonLegend),
+      SLOT_THEME_CLASS(ThemeMagicunicorn),
       SLOT_THEME_CLASS(ThemeMayanLegend),
       SLOT_THEME_CLASS(ThemeHalloWeen),
   };

@@ -133,6 +133,8 @@ void SlotAudio::BuildCustomCatalog() {
   _customCatalog["theme_mayanlegend"] = {"bg",           "free",          "loading",     "collect",
                                          "collect_down", "progress_full", "popup_open",  "switch",
                                          "num_scroll",   "wheel",         "wheel_inter", "wheel_get"};
+  _customCatalog["theme_magicunicorn"] = {"bg",           "free",          "loading", "collect",
+                                          "collect_down", "progress_full", "trans",   "wild_lz"};
   _customCatalog["theme_happyhalloween"] = {
       "bg", "free", "loading", "collect", "collect_down", "switch", "switch_pumpkin", "popup_open", "box"};
   _customCatalog["theme_zeus"] = {"bg",       "classic", "classic_stop", "classic_win",
