@@ -5,8 +5,8 @@
 #include "SlotCore/SDK/TaskTypeController.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
-#include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
@@ -180,7 +180,12 @@ void ThemeMagicunicorn::FeatureSpin(const std::string& type, int page) {
         if (!alive.expired()) Result(type, page, true);
       },
       type == "lotus", type != "lotus", false);
-  if (!started) {
+  if (started) {
+    // Announced as the spin button announces its spins: whoever books spins sees this one too.
+    SlotEvent::Trigger("spin", UniValue(++featureSpins_));
+    return;
+  }
+  {
     // Refused (too few coins): the feature ends with nothing won.
     core::Log::Errorf("{}: the {} feature spin did not start; the feature ends with 0", gameId, type);
     if (game->_controller) game->_controller->isMustWin = false;
@@ -226,11 +231,11 @@ void ThemeMagicunicorn::Result(const std::string& type, int page, bool spun) {
 }
 
 void ThemeMagicunicorn::End(const std::string& type, uint64_t win) {
-  if (win > 0) {
-    if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(num::BigInt(win), true);
-    FeatureStats::Inst().Book(Feature(type), "result", num::BigInt(win));
-    SlotUIMaster::Inst().TriggerGold(num::BigInt(win));
-  }
+  // The feature spin is a paid spin: the engine has credited its win already, so the popup only
+  // shows it; paying it here too would pay it twice.
+  if (SlotGame* game = SlotGame::Inst(); game && game->GetBet() > 0)
+    FeatureStats::Inst().Histogram(Feature(type), "result in bets",
+                                   static_cast<int64_t>(win / game->GetBet()));
   TaskTypeController::EndFeatureTirgger(win);
   // One-shot state ends with the feature: nothing leaks into the next spin.
   dropTimer_.Kill();

@@ -55,5 +55,6 @@ class ThemeMagicunicorn : public SlotGameTheme<ThemeMagicunicorn> {
   bool readyChangeAll13Effect = false;
   bool modifyResultAfterSpin = false;
   bool running_ = false;
+  int featureSpins_ = 0;
   tween::Tween dropTimer_;
 };
