@@ -178,3 +178,11 @@ void SlotCollect::Read(core::ByteReader& r, int32_t version, int32_t salt) {
     _currentBet = bet;
   }
 }
+
+std::map<uint64_t, SlotCollect::BetState> SlotCollect::StateByBet() const {
+  std::map<uint64_t, BetState> state;
+  for (const auto& [bet, snap] : _betSnapshots)
+    state[bet] = {snap.completeCount, snap.collectCount};
+  state[_currentBet] = {_completeCount, _collectCount};
+  return state;
+}

@@ -62,6 +62,12 @@ class SlotCollect {
   int32_t GetTargetCount() const;
   int32_t CurrentCount() const { return _collectCount; }
   int16_t CurrentLevel() const { return static_cast<int16_t>(_completeCount); }
+  // Every bet's level and count, the current bet's as the meter holds it now.
+  struct BetState {
+    int32_t level = 0;
+    int32_t count = 0;
+  };
+  std::map<uint64_t, BetState> StateByBet() const;
   uint64_t GetReward() const { return _realReward; }
   uint64_t GetOriginReward() const { return _reward; }
   // The cycle reward, recomputed.

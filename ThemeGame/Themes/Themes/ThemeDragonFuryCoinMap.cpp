@@ -801,14 +801,10 @@ void CoinMap::FreeEnd() {
 void CoinMap::AddStateDigest(std::string& out, uint64_t bet) const {
   std::shared_ptr<SlotCollect> meter = Meter();
   if (!meter) return;
-  std::map<uint64_t, std::pair<int32_t, int32_t>> levels;
-  for (const auto& [b, snap] : meter->_betSnapshots)
-    levels[b] = {snap.completeCount, snap.collectCount};
-  levels[meter->_currentBet] = {meter->_completeCount, meter->_collectCount};
   out += "coin map:";
-  for (const auto& [b, state] : levels) {
+  for (const auto& [b, state] : meter->StateByBet()) {
     if (bet != 0 && b != bet) continue;
-    out += fmt::format(" at {} level {} count {};", b, state.first, state.second);
+    out += fmt::format(" at {} level {} count {};", b, state.level, state.count);
   }
   out += "\n";
 }

@@ -212,13 +212,9 @@ void ThemeMysteryofEgypt::InitSlotCollect(View gameView, SlotCollectConfig& conf
 void ThemeMysteryofEgypt::AddStateDigest(std::string& out, uint64_t bet) const {
   std::shared_ptr<SlotCollect> meter = Meter();
   if (!meter) return;
-  std::map<uint64_t, std::pair<int32_t, int32_t>> state;
-  for (const auto& [b, snap] : meter->_betSnapshots)
-    state[b] = {snap.completeCount, snap.collectCount};
-  state[meter->_currentBet] = {meter->_completeCount, meter->_collectCount};
   out += "scepter:";
-  for (const auto& [b, s] : state)
-    if (bet == 0 || b == bet) out += fmt::format(" at {} level {} count {};", b, s.first, s.second);
+  for (const auto& [b, s] : meter->StateByBet())
+    if (bet == 0 || b == bet) out += fmt::format(" at {} level {} count {};", b, s.level, s.count);
   out += "\n";
 }
 

@@ -520,14 +520,10 @@ void ThemeTheGoldenLotus::AddStateDigest(std::string& out, uint64_t bet) const {
   if (bet == 0) out += fmt::format("lotus character {}\n", ReadCharacter(true));
   std::shared_ptr<SlotCollect> meter = meter_.lock();
   if (!meter) return;
-  std::map<uint64_t, int32_t> levels;
-  for (const auto& [b, snap] : meter->_betSnapshots)
-    levels[b] = snap.completeCount;
-  levels[meter->_currentBet] = meter->_completeCount;
   out += "lotus map:";
-  for (const auto& [b, level] : levels) {
+  for (const auto& [b, state] : meter->StateByBet()) {
     if (bet != 0 && b != bet) continue;
-    out += fmt::format(" at {} level {};", b, level);
+    out += fmt::format(" at {} level {};", b, state.level);
   }
   out += "\n";
 }

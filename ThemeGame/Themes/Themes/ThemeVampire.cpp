@@ -219,12 +219,9 @@ void ThemeVampire::BindFreeGame(View gameView) {
 void ThemeVampire::AddStateDigest(std::string& out, uint64_t bet) const {
   std::shared_ptr<SlotCollect> meter = Meter();
   if (!meter) return;
-  std::map<uint64_t, int32_t> levels;
-  for (const auto& [b, snap] : meter->_betSnapshots)
-    levels[b] = snap.completeCount;
-  levels[meter->_currentBet] = meter->_completeCount;
   out += "castle:";
-  for (const auto& [b, level] : levels) {
+  for (const auto& [b, state] : meter->StateByBet()) {
+    const int32_t level = state.level;
     if (bet == 0 || b == bet) out += fmt::format(" at {} stage {};", b, level + 1);
   }
   out += "\n";

@@ -506,12 +506,9 @@ void ThemeZeus::freeMultiple(int id) {
 void ThemeZeus::AddStateDigest(std::string& out, uint64_t bet) const {
   std::shared_ptr<SlotCollect> meter = Meter();
   if (!meter) return;
-  std::map<uint64_t, int32_t> levels;
-  for (const auto& [b, snap] : meter->_betSnapshots)
-    levels[b] = snap.completeCount;
-  levels[meter->_currentBet] = meter->_completeCount;
   out += "zeus map:";
-  for (const auto& [b, level] : levels) {
+  for (const auto& [b, state] : meter->StateByBet()) {
+    const int32_t level = state.level;
     if (bet == 0 || b == bet) out += fmt::format(" at {} step {};", b, StepCompleted(level));
   }
   out += "\n";
