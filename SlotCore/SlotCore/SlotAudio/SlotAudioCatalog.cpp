@@ -114,13 +114,41 @@ void SlotAudio::BuildCustomCatalog() {
   _customCatalog["theme_wonderfullamp"] = {"bg", "free", "loading", "box", "collect", "collect_down", "ring"};
   _customCatalog["theme_dragonlegend"] = {"bg",    "free",   "loading", "box",      "ring",
                                           "bonus", "switch", "wheel",   "wheel_get"};
-  _customCatalog["theme_mysteryofegypt"] = {
-      "bg",       "free",     "feature",      "collect",  "collect_success", "opendoor",     "trans",
-      "shuffle3", "shuffle2", "shuffle_move", "shuffle0", "button_common",   "collect_card", "popup_win"};
-  _customCatalog["theme_richpiggy"] = {
-      "bg",           "free", "feature", "normal_collect_bonus", "feature_unlock", "feature_collect_bonus",
-      "popup_collect"};
+  _customCatalog["theme_mysteryofegypt"] = {"bg",       "free",          "loading",         "collect_down",
+                                            "feature",  "collect",       "collect_success", "opendoor",
+                                            "trans",    "shuffle3",      "shuffle2",        "shuffle_move",
+                                            "shuffle0", "button_common", "collect_card",    "popup_win"};
+  _customCatalog["theme_richpiggy"] = {"bg",
+                                       "free",
+                                       "loading",
+                                       "feature",
+                                       "normal_collect_bonus",
+                                       "feature_unlock",
+                                       "feature_collect_bonus",
+                                       "popup_collect"};
   _customCatalog["theme_machine"] = {"bg"};
+  _customCatalog["theme_goldentrain"] = {"bg",
+                                         "feature",
+                                         "free",
+                                         "respin",
+                                         "welcome",
+                                         "popup_freestart",
+                                         "popup_collect",
+                                         "popup_wheelstart",
+                                         "wheel",
+                                         "wheel_get",
+                                         "trans",
+                                         "trans1",
+                                         "jackpot_bg",
+                                         "mini",
+                                         "minor",
+                                         "major",
+                                         "maxi",
+                                         "grand",
+                                         "coin_down",
+                                         "respin_finish",
+                                         "respin_coin_collect",
+                                         "loading"};
   _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "loading", "collect", "collect_down"};
   _customCatalog["theme_santagifts"] = {"bg",           "free",   "loading", "collect_down", "ice_break",
@@ -133,6 +161,10 @@ void SlotAudio::BuildCustomCatalog() {
   _customCatalog["theme_mayanlegend"] = {"bg",           "free",          "loading",     "collect",
                                          "collect_down", "progress_full", "popup_open",  "switch",
                                          "num_scroll",   "wheel",         "wheel_inter", "wheel_get"};
+  // The boss battle's sounds beside the theme's own.
+  _customCatalog["theme_magicword"] = {"bg",      "free",    "loading",     "box",       "scatter",
+                                       "attack",  "attack3", "die_boss1",   "die_boss2", "die_boss3",
+                                       "victory", "defeat",  "featuregame", "win_big"};
   _customCatalog["theme_magicunicorn"] = {"bg",           "free",          "loading", "collect",
                                           "collect_down", "progress_full", "trans",   "wild_lz"};
   _customCatalog["theme_happyhalloween"] = {

@@ -394,6 +394,9 @@ void OnWinFreeGame(const std::any& payload, Next next) {
     if (auto c = weakClose.lock(); ui::Alive(c)) c->FireClick(false);
   };
   if (n) {
+    // Like every free-game window, announce the free games won; nothing of the
+    // game listens to this form, the simulation's counters do.
+    SlotEvent::Trigger("win", UniValue("free"));
     gameui::SelectPage(content, "c1", "game");
     if (count) count->SetVar("count", std::to_string(*n));
     auto freespin = Item<ui::Button>(content, "freespin");

@@ -168,9 +168,11 @@ TEST(BossScreen, FeatureBuyCostsAHundredBets) {
     int short_ = 0;
     SlotUIMaster::Inst().BindUI(SlotUIMSG::GOLD_NOT_ENOUGH,
                                 [&short_](const std::any&, SlotNextAction) { ++short_; });
+    s.Listen({"win"});
     ASSERT_TRUE(s.h().Tap(s.Root() + "/feature"));
     ASSERT_TRUE(s.Showing("popup_featuregame"));
     EXPECT_EQ(s.Page("window:popup_featuregame", "c1"), "ad");
+    EXPECT_EQ(s.Count("win free"), 0);  // an offer, not a free game won
     EXPECT_EQ(s.Text("window:popup_featuregame/free_games_text"),
               SlotTools::FormatGoldUnit(num::BigInt(500000), 0, 11));
     ASSERT_TRUE(s.h().Tap("window:popup_featuregame/buy"));
@@ -201,8 +203,10 @@ TEST(BossScreen, FreeGameWindows) {
     });
   }
   bool next = false;
+  s.Listen({"win"});
   SlotUIMaster::Inst().Trigger(SlotUIMSG::WIN_FREE_GAME, std::any(int32_t{10}), [&next] { next = true; });
   ASSERT_TRUE(s.Showing("popup_featuregame"));
+  EXPECT_EQ(s.Count("win free"), 1);
   EXPECT_EQ(s.Page("window:popup_featuregame", "c1"), "game");
   EXPECT_EQ(s.Text("window:popup_featuregame/free_games_text"), "10");
   ASSERT_TRUE(s.h().Tap("window:popup_featuregame/freespin"));
