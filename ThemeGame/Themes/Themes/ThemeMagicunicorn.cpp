@@ -349,7 +349,13 @@ void ThemeMagicunicorn::ButterflyIn() {
 }
 
 void ThemeMagicunicorn::ButterflyOut() {
-  if (SlotGame* game = SlotGame::Inst()) SetSize(*game, kRows);
+  if (SlotGame* game = SlotGame::Inst()) {
+    const bool five = game->_row == kFeatureRows && game->_resultSymbols.size() == kFeatureRows * kColumns &&
+                      game->_payLines.size() == game->GetBuffer()["payline2"].size();
+    FeatureStats::Inst().Count(Feature("butterfly"),
+                               five ? "spun 5 x 5 on \"payline2\"" : "spun on other lines");
+    SetSize(*game, kRows);
+  }
   std::weak_ptr<bool> alive = alive_;
   auto back = [this, alive] {
     if (alive.expired()) return;
@@ -463,6 +469,7 @@ bool ThemeMagicunicorn::Drop(int column, int row) {
 void ThemeMagicunicorn::Stamp() {
   ElementData& data = ElementData::Instance();
   SlotGame* game = SlotGame::Inst();
+  FeatureStats::Inst().Histogram(Feature("lotus"), "cells stamped", static_cast<int64_t>(posList_.size()));
   if (game && !game->_reels.empty()) {
     for (const auto& [x, y] : posList_)
       data.SetFrameInGame(x, y, kFeatureSymbol, true);
@@ -614,6 +621,10 @@ void ThemeMagicunicorn::End(const std::string& type, uint64_t win) {
       SetSize(*game, kRows);
       // Before the end action: the next spin may start inside it.
       game->_row = kRows;
+      const bool back = game->_payLines.size() == game->GetBuffer()["payline"].size() &&
+                        (c1_.expired() || c1_.lock()->selectedPage() == "default");
+      FeatureStats::Inst().Count(Feature("butterfly"),
+                                 back ? "ended 5 x 3 on \"payline\"" : "ended on other lines");
     }
     ShowBlackBg(false);
   } else if (type == "lotus") {
@@ -629,7 +640,10 @@ void ThemeMagicunicorn::AfterProduceWinResult(Grid& grid) {
   SlotGameTheme<>::AfterProduceWinResult(grid);
   if (modifyResultAfterSpin) {
     modifyResultAfterSpin = false;
+    const auto before = std::count(grid.begin(), grid.end(), kFeatureSymbol);
     Mushroom(grid, SlotRandom::GetSlotRandom(4, 6));
+    FeatureStats::Inst().Histogram(Feature("mushroom"), "cells turned to 13",
+                                   std::count(grid.begin(), grid.end(), kFeatureSymbol) - before);
   }
   if (SlotDB::Inst("default").GetBool("easy collect", false)) {
     static constexpr uint16_t kEasy[] = {7, 11, 12};
