@@ -196,7 +196,8 @@ void ThemeMagicunicorn::InitSlotGame(View gameView, View effectRoot) {
   c1_ = gameView_->FindController("c1");
   if (c1_.expired()) missing("controller \"c1\" of the game view");
 
-  // The butterfly's reels: five columns of five rows with a presenter of their own.
+  // The butterfly's reels: five columns of five rows with a presenter of their own. They
+  // show their symbols as the main reels do: the theme sets no symbol of its own.
   game->_featureReels.clear();
   for (int c = 0; c < kColumns; ++c) {
     const std::string name = "feature_r" + std::to_string(c + 1);
@@ -206,7 +207,7 @@ void ThemeMagicunicorn::InitSlotGame(View gameView, View effectRoot) {
       continue;
     }
     game->_featureReels.push_back(
-        std::make_shared<SlotReel>(reel, c, static_cast<uint16_t>(kFeatureRows), kColumns, true));
+        std::make_shared<SlotReel>(reel, c, static_cast<uint16_t>(kFeatureRows), kColumns, false));
   }
   auto root = std::dynamic_pointer_cast<ui::Component>(gameView_->FindChild("effect_feature"));
   if (!root) missing("feature win presenter \"effect_feature\"");
