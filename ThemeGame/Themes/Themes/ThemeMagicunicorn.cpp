@@ -254,6 +254,7 @@ void ThemeMagicunicorn::Open(const std::string& type) {
   }
   FeatureStats::Inst().Trigger(Feature(type));
   running_ = true;
+  spunWin_ = 0;
   SlotGame* game = SlotGame::Inst();
   std::weak_ptr<bool> alive = alive_;
   if (type == "butterfly") {
@@ -603,8 +604,11 @@ void ThemeMagicunicorn::End(const std::string& type, uint64_t win) {
   // The feature spin is a paid spin: the engine has credited its win already, so the popup only
   // shows it; paying it here too would pay it twice.
   if (game && game->GetBet() > 0)
-    FeatureStats::Inst().Histogram(Feature(type), "result in bets",
-                                   static_cast<int64_t>(win / game->GetBet()));
+    FeatureStats::Inst().Histogram(Feature(type), "spin win in bets",
+                                   static_cast<int64_t>(spunWin_ / game->GetBet()));
+  // Its share of the return; the spin's record holds the credit itself.
+  FeatureStats::Inst().AddCoins(Feature(type), FeatureStats::kWon, num::BigInt(spunWin_));
+  spunWin_ = 0;
   TaskTypeController::EndFeatureTirgger(win);
   // One-shot state ends with the feature: nothing leaks into the next spin.
   dropTimer_.Kill();
@@ -667,6 +671,8 @@ task::Task<bool> ThemeMagicunicorn::PreReelDoneHandler() {
 
 void ThemeMagicunicorn::OnWin(SlotWinResult& result) {
   SlotGameTheme<>::OnWin(result);
+  // The feature spin's own wins, before any double a window adds to the context's total.
+  if (running_) spunWin_ += result._totalWin;
   if (readyChangeSomePos13Effect) {
     readyChangeSomePos13Effect = false;
     for (SlotLineResult& line : result._winLines)

@@ -102,5 +102,6 @@ class ThemeMagicunicorn : public SlotGameTheme<ThemeMagicunicorn> {
   bool modifyResultAfterSpin = false;
   bool running_ = false;
   int featureSpins_ = 0;
+  uint64_t spunWin_ = 0;
   tween::Tween dropTimer_;
 };

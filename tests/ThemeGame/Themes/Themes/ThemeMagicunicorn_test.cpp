@@ -90,17 +90,24 @@ struct UnicornWorld {
 // feature with nothing paid instead of waiting for ever.
 TEST(ThemeMagicunicorn, FullMeterContinuesOnceAndARefusedSpinEnds) {
   UnicornWorld s(0);
-  int continued = 0;
-  int ended = 0;
-  s.game().PushSpinEndHandler([&ended] { ++ended; });
-  EXPECT_TRUE(s.config("lotus").OnCollected([&continued] { ++continued; }));
-  EXPECT_EQ(continued, 1);
-  EXPECT_EQ(ended, 0);
-  s.game().HandNextSpinEndHandler();
-  s.Settle(600);
-  EXPECT_EQ(continued, 1);
-  EXPECT_EQ(ended, 1);
-  EXPECT_EQ(SlotPlayer::Inst()->GetGold(), num::BigInt(0));
+  const size_t lines = s.game()._payLines.size();
+  for (const char* type : {"lotus", "butterfly", "mushroom"}) {
+    SCOPED_TRACE(type);
+    int continued = 0;
+    int ended = 0;
+    s.game().PushSpinEndHandler([&ended] { ++ended; });
+    EXPECT_TRUE(s.config(type).OnCollected([&continued] { ++continued; }));
+    EXPECT_EQ(continued, 1);
+    EXPECT_EQ(ended, 0);
+    s.game().HandNextSpinEndHandler();
+    s.Settle(600);
+    EXPECT_EQ(continued, 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(SlotPlayer::Inst()->GetGold(), num::BigInt(0));
+    // A butterfly stopped before its spin is back on the main grid and lines too.
+    EXPECT_EQ(s.game()._row, 3);
+    EXPECT_EQ(s.game()._payLines.size(), lines);
+  }
 }
 
 TEST(ThemeMagicunicorn, MushroomTurnsAtMostNDrawnCellsInto13) {
