@@ -31,6 +31,7 @@
 #include "ThemeGame/Themes/Themes/FeatureSpinLoop.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
 #include "ThemeGame/Themes/Themes/MultiplierSpins.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/fx/Particle.h"
 #include "platform/ui/Button.h"
@@ -160,17 +161,6 @@ void HandNext() {
   if (SlotGame* game = SlotGame::Inst()) game->HandNextSpinEndHandler();
 }
 
-// A continuation that runs the first time only.
-CoinMap::Action Once(CoinMap::Action a) {
-  auto held = std::make_shared<CoinMap::Action>(std::move(a));
-  return [held] {
-    if (!*held) return;
-    CoinMap::Action run = std::move(*held);
-    *held = nullptr;
-    run();
-  };
-}
-
 }  // namespace
 
 CoinMap::Action CoinMap::Guard(Action a) const {
@@ -194,7 +184,7 @@ ui::Ptr<ui::Window> CoinMap::Popup(const std::string& comp, bool closeTransition
 
 void CoinMap::OnHidden(const ui::Ptr<ui::Window>& win, const std::shared_ptr<bool>& flowClosed, Action fn) {
   if (!ui::Alive(win)) return;
-  win->onHidden.Add([flowClosed, fn = Once(std::move(fn))] {
+  win->onHidden.Add([flowClosed, fn = themekit::RunOnce(std::move(fn))] {
     if (!*flowClosed) fn();
   });
 }
@@ -354,7 +344,7 @@ void CoinMap::MeterFull(Action next) {
 
 void CoinMap::ShowMapWin(Action next, bool tapped) {
   auto m = std::make_shared<MapOpening>();
-  m->next = next ? Once(std::move(next)) : nullptr;
+  m->next = next ? themekit::RunOnce(std::move(next)) : nullptr;
   m->tapped = tapped;
   std::shared_ptr<SlotCollect> meter = Meter();
   if (!meter) {
@@ -469,7 +459,7 @@ void CoinMap::Announce(Action next) {
   FeatureStats::Inst().Trigger(multiplierStats_);
   ui::Ptr<ui::Window> win = Popup("popup_featuregame", false);
   auto flowClosed = std::make_shared<bool>(false);
-  auto go = Once(Guard([this, win, flowClosed, next] {
+  auto go = themekit::RunOnce(Guard([this, win, flowClosed, next] {
     *flowClosed = true;
     if (ui::Alive(win) && win->showing()) SlotTools::ClosePopupWindow(win, true);
     if (SlotGame* game = SlotGame::Inst()) {
@@ -563,7 +553,7 @@ void CoinMap::FeatureResult() {
   if (game) game->_collectable = true;
   if (variant_.restoreDecoration) RestoreDecoration();
   auto flowClosed = std::make_shared<bool>(false);
-  auto collect = Once([this, win, flowClosed, total] {
+  auto collect = themekit::RunOnce([this, win, flowClosed, total] {
     FeatureTaps::WithdrawPopup("popup_featuregame");
     *flowClosed = true;
     if (ui::Alive(win) && win->showing()) SlotTools::ClosePopupWindow(win, true);
@@ -634,7 +624,7 @@ void CoinMap::WheelPopup() {
     ui::Ptr<ui::Window> win = Popup("wild_wheel", false);
     View content = win ? win->content() : nullptr;
     auto flowClosed = std::make_shared<bool>(false);
-    auto done = Once(Guard([this, win, flowClosed] {
+    auto done = themekit::RunOnce(Guard([this, win, flowClosed] {
       // Wheels not yet stopped (a close before their end) still draw.
       if (reelCount_ == 0) reelCount_ = ExtraReelSetSpins::DrawPair(kReelSets, 100);
       if (wildCount_ == 0) wildCount_ = ExtraReelSetSpins::DrawPair(variant_.wilds, 100);
@@ -658,7 +648,7 @@ void CoinMap::WheelPopup() {
     spin->onClick.Clear();
     // The content weakly: it holds the button that holds this.
     std::weak_ptr<ui::Component> weakContent = content;
-    auto once = Once([this, weakContent, done] { WheelSpin(weakContent.lock(), done); });
+    auto once = themekit::RunOnce([this, weakContent, done] { WheelSpin(weakContent.lock(), done); });
     std::weak_ptr<int> life = life_;
     spin->onClick.Add([life, once](const ui::TouchEvent&) {
       if (life.lock()) once();

@@ -30,6 +30,7 @@
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotReel/SlotSymbolController.h"
 #include "ThemeGame/SlotReel/SymbolNode.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/assets/AssetHandle.h"
 #include "platform/core/Log.h"
 #include "platform/fx/Video.h"
@@ -76,16 +77,6 @@ constexpr float kCoinRoll = 3.0f;
 
 SlotGame* Game() {
   return SlotGame::Inst();
-}
-
-SlotGameTheme<>::Action Once(SlotGameTheme<>::Action action) {
-  auto held = std::make_shared<SlotGameTheme<>::Action>(std::move(action));
-  return [held] {
-    if (!*held) return;
-    auto run = std::move(*held);
-    *held = nullptr;
-    run();
-  };
 }
 
 ui::Ptr<ui::Component> Content(const ui::Ptr<ui::Window>& win) {
@@ -341,7 +332,7 @@ void ThemePowerofFreedom::InitSlotCollect(View gameView, SlotCollectConfig& conf
       if (next) next();
       return;
     }
-    OnMeterFull(meter, Once(std::move(next)));
+    OnMeterFull(meter, themekit::RunOnce(std::move(next)));
   };
 }
 
@@ -384,7 +375,7 @@ void ThemePowerofFreedom::OnMeterFull(std::shared_ptr<SlotCollect> meter, Action
 // [SECTION] video
 
 void ThemePowerofFreedom::PlayMP4Video(const ui::Ptr<ui::Window>& window, Action onComplete) {
-  onComplete = Once(std::move(onComplete));
+  onComplete = themekit::RunOnce(std::move(onComplete));
   auto loader = gameui::Opt<ui::Loader>(Content(window), "video_player");
   assets::AssetHandle handle = AssetManager::LoadAsset(gameId, kVideo);
   std::optional<fx::VideoClip> clip;

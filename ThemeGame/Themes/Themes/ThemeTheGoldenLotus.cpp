@@ -27,6 +27,7 @@
 #include "ThemeGame/Themes/Themes/ExtraReelSetSpins.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
 #include "ThemeGame/Themes/Themes/MultiplierSpins.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "ThemeGame/Themes/Themes/WildColumnFreeGames.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
@@ -47,18 +48,6 @@ constexpr std::array<float, 5> kThresholds = {0.2f, 0.4f, 0.6f, 0.8f, 0.98f};
 
 SlotDB& Store() {
   return SlotDB::Inst("default");
-}
-
-// A continuation that runs the first time only.
-SlotGameTheme<>::Action Once(SlotGameTheme<>::Action a) {
-  if (!a) return nullptr;
-  auto held = std::make_shared<SlotGameTheme<>::Action>(std::move(a));
-  return [held] {
-    if (!*held) return;
-    SlotGameTheme<>::Action run = std::move(*held);
-    *held = nullptr;
-    run();
-  };
 }
 
 std::string PathIn(const ui::Component& in, std::string_view name) {
@@ -316,7 +305,7 @@ void ThemeTheGoldenLotus::TapMeter() {
 
 void ThemeTheGoldenLotus::showMap(Action continuation, bool clicked) {
   auto m = std::make_shared<MapOpening>();
-  m->continuation = Once(std::move(continuation));
+  m->continuation = continuation ? themekit::RunOnce(std::move(continuation)) : nullptr;
   m->clicked = clicked;
   m->character = ReadCharacter();
   std::shared_ptr<SlotCollect> meter = meter_.lock();

@@ -24,6 +24,7 @@
 #include "ThemeGame/SlotGame/SlotGameType.h"
 #include "ThemeGame/SlotReel/SlotSymbolController.h"
 #include "ThemeGame/SlotReel/SymbolNode.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
@@ -51,17 +52,6 @@ constexpr float kCoinRoll = 3.0f;
 
 SlotGame* Game() {
   return SlotGame::Inst();
-}
-
-// The continuation runs once, whichever path reaches it.
-SlotGameTheme<>::Action Once(SlotGameTheme<>::Action action) {
-  auto held = std::make_shared<SlotGameTheme<>::Action>(std::move(action));
-  return [held] {
-    if (!*held) return;
-    auto run = std::move(*held);
-    *held = nullptr;
-    run();
-  };
 }
 
 ui::Ptr<ui::Component> Content(const ui::Ptr<ui::Window>& win) {
@@ -187,7 +177,7 @@ void ThemeMinerTreasure::InitSlotCollect(View gameView, SlotCollectConfig& confi
       if (next) next();
       return;
     }
-    OnMeterFull(meter, Once(std::move(next)));
+    OnMeterFull(meter, themekit::RunOnce(std::move(next)));
   };
 }
 
