@@ -8,17 +8,18 @@
 #include <algorithm>
 #include <any>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "SlotCore/SDK/TaskTypeController.h"
-#include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/GameUI/GameUIKit.h"
+#include "ThemeGame/GameUI/LoaderVideo.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
@@ -29,7 +30,6 @@
 #include "platform/assets/AssetHandle.h"
 #include "platform/core/Log.h"
 #include "platform/fx/Video.h"
-#include "platform/fx/VideoSystem.h"
 #include "platform/tween/TweenClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controller.h"
@@ -134,30 +134,19 @@ void VideoEntry(const Weak& weak, const ui::Ptr<ui::Window>& win) {
   SlotEvent::Trigger("start-specialSpin", std::any(int32_t{0}));
   PlayFreeMusic();
   auto loader = gameui::Opt<ui::Loader>(Content(win), "video_player");
-  const std::string pkg = ThemePackage();
-  assets::AssetHandle handle = AssetManager::LoadAsset(pkg, kVideo);
-  std::optional<fx::VideoClip> clip;
-  if (auto text = AssetManager::GetFileText(pkg, kVideoClip)) clip = fx::VideoClip::Parse(*text, kVideoClip);
-  if (!loader || !handle.valid() || !clip || clip->frameRate <= 0 || clip->length <= 0) {
+  std::optional<gameui::LoaderVideo> video =
+      gameui::PrepareLoaderVideo(loader, ThemePackage(), kVideo, kVideoClip);
+  if (!video) {
     core::Log::Errorf(
         "SlotGameUI: the respin video entry needs \"video_player\", {} and its frame rate; "
         "the window entry plays instead",
         kVideo);
-    handle.Release();
     PlainEntry(weak, win);
     return;
   }
-  auto player = fx::VideoSystem::Get().Create();
-  player->clip = std::make_shared<const fx::VideoClip>(*clip);
-  player->audioOn = SlotAudio::Inst().IsMusicOn();
-  player->target = std::make_shared<fx::RenderTexture>();
-  player->target->width = static_cast<int>(loader->width());
-  player->target->height = static_cast<int>(loader->height());
-  player->target->depth = 16;
-  loader->SetTexture(player->target);
-  player->Stop();
-  s->videoPlayer = player;
-  const double length = clip->length;
+  s->videoPlayer = video->player;
+  const double length = video->length;
+  assets::AssetHandle handle = std::move(video->handle);
   std::weak_ptr<ui::Loader> weakLoader = loader;
   Later(kVideoShow, [weak, win, weakLoader, length, handle]() mutable {
     State st = weak.lock();

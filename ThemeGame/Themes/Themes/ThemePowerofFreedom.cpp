@@ -11,13 +11,13 @@
 
 #include "SlotCore/Helper/ParticleHelper.h"
 #include "SlotCore/SDK/TaskTypeController.h"
-#include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/GameUI/BotChoices.h"
 #include "ThemeGame/GameUI/GameUIKit.h"
+#include "ThemeGame/GameUI/LoaderVideo.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
@@ -34,7 +34,6 @@
 #include "platform/assets/AssetHandle.h"
 #include "platform/core/Log.h"
 #include "platform/fx/Video.h"
-#include "platform/fx/VideoSystem.h"
 #include "platform/tween/TweenClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
@@ -377,30 +376,18 @@ void ThemePowerofFreedom::OnMeterFull(std::shared_ptr<SlotCollect> meter, Action
 void ThemePowerofFreedom::PlayMP4Video(const ui::Ptr<ui::Window>& window, Action onComplete) {
   onComplete = themekit::RunOnce(std::move(onComplete));
   auto loader = gameui::Opt<ui::Loader>(Content(window), "video_player");
-  assets::AssetHandle handle = AssetManager::LoadAsset(gameId, kVideo);
-  std::optional<fx::VideoClip> clip;
-  if (auto text = AssetManager::GetFileText(gameId, kVideoClip))
-    clip = fx::VideoClip::Parse(*text, kVideoClip);
-  if (!loader || !handle.valid() || !clip || clip->frameRate <= 0 || clip->length <= 0) {
+  std::optional<gameui::LoaderVideo> video = gameui::PrepareLoaderVideo(loader, gameId, kVideo, kVideoClip);
+  if (!video) {
     core::Log::Errorf(
         "ThemePowerofFreedom: {} needs \"video_player\", {} and its frame count and rate; "
         "the feature starts without it",
         gameId, kVideo);
-    handle.Release();
     SlotTools::LaterCall(kVideoStart, onComplete);
     return;
   }
-  auto player = fx::VideoSystem::Get().Create();
-  player->clip = std::make_shared<const fx::VideoClip>(*clip);
-  player->audioOn = SlotAudio::Inst().IsMusicOn();
-  player->target = std::make_shared<fx::RenderTexture>();
-  player->target->width = static_cast<int>(loader->width());
-  player->target->height = static_cast<int>(loader->height());
-  player->target->depth = 16;
-  loader->SetTexture(player->target);
-  player->Stop();
-  screen_->videoPlayer = player;
-  const double length = clip->length;
+  screen_->videoPlayer = video->player;
+  const double length = video->length;
+  assets::AssetHandle handle = std::move(video->handle);
   std::weak_ptr<ui::Loader> weakLoader = loader;
   std::weak_ptr<ui::Window> weakWin = window;
   SlotTools::LaterCall(
