@@ -83,10 +83,6 @@ ui::Ptr<ui::Window> MakeWindow() {
   return SlotTools::CreatePopupWindow(ThemePackage(), "window_freegame", {}, true, false, false);
 }
 
-ui::Ptr<ui::Component> Content(const ui::Ptr<ui::Window>& win) {
-  return ui::Alive(win) ? win->content() : nullptr;
-}
-
 void Close(const ui::Ptr<ui::Window>& win) {
   if (ui::Alive(win)) SlotTools::ClosePopupWindow(win, true);
 }
@@ -118,7 +114,7 @@ void PlayFreeMusic() {
 
 void PlainEntry(const Weak& weak, const ui::Ptr<ui::Window>& win) {
   SlotTools::ShowPopupWindow(win, "popup_open", true);
-  gameui::SelectPage(Content(win), "c1", "number");
+  gameui::SelectPage(gameui::Content(win), "c1", "number");
   PlayFreeMusic();
   Later(kPlainEntry, [weak, win] {
     State s = weak.lock();
@@ -133,7 +129,7 @@ void VideoEntry(const Weak& weak, const ui::Ptr<ui::Window>& win) {
   if (!s) return;
   SlotEvent::Trigger("start-specialSpin", std::any(int32_t{0}));
   PlayFreeMusic();
-  auto loader = gameui::Opt<ui::Loader>(Content(win), "video_player");
+  auto loader = gameui::Opt<ui::Loader>(gameui::Content(win), "video_player");
   std::optional<gameui::LoaderVideo> video =
       gameui::PrepareLoaderVideo(loader, ThemePackage(), kVideo, kVideoClip);
   if (!video) {
@@ -194,7 +190,7 @@ void Entry(const State& s, SlotNextAction next) {
   appear->Play([weak, win] {
     if (!weak.lock()) return;
     SlotTools::ShowPopupWindow(win, "popup_open", true);
-    gameui::SelectPage(Content(win), "c1", "number");
+    gameui::SelectPage(gameui::Content(win), "c1", "number");
     PlayFreeMusic();
     Later(kAppearEntry, [weak, win] {
       State s2 = weak.lock();
@@ -322,7 +318,7 @@ void Result(const State& s) {
   SlotEvent::Trigger("end-specialSpin", std::any(int32_t{0}));
   ui::Ptr<ui::Window> win = MakeWindow();
   SlotTools::ShowPopupWindow(win, "popup_open", true);
-  ui::Ptr<ui::Component> w = Content(win);
+  ui::Ptr<ui::Component> w = gameui::Content(win);
   SlotGame* game = SlotGame::Inst();
   gameui::SetText(gameui::Opt<ui::TextField>(w, "free_win_gold"),
                   gameui::CoinText(game ? game->GetTotalWin() : 0));

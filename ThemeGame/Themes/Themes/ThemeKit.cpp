@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/ui/Controller.h"
+
 namespace themekit {
 
 std::function<void()> RunOnce(std::function<void()> fn) {
@@ -13,6 +15,11 @@ std::function<void()> RunOnce(std::function<void()> fn) {
     *held = nullptr;
     run();
   };
+}
+
+void SelectC1(const ui::Ptr<ui::Component>& c, int index) {
+  if (!c) return;
+  if (auto ctl = c->FindController("c1")) ctl->SetSelectedIndex(index);
 }
 
 }  // namespace themekit

@@ -78,15 +78,6 @@ SlotGame* Game() {
   return SlotGame::Inst();
 }
 
-ui::Ptr<ui::Component> Content(const ui::Ptr<ui::Window>& win) {
-  return ui::Alive(win) ? win->content() : nullptr;
-}
-
-void SelectC1(const ui::Ptr<ui::Component>& c, int index) {
-  if (!c) return;
-  if (auto ctl = c->FindController("c1")) ctl->SetSelectedIndex(index);
-}
-
 int C1(const ui::Ptr<ui::Component>& c) {
   auto ctl = c ? c->FindController("c1") : nullptr;
   return ctl ? ctl->selectedIndex() : -1;
@@ -183,7 +174,7 @@ void ThemePowerofFreedom::InitSlotGame(View gameView, View effectRoot) {
     auto comp = std::dynamic_pointer_cast<ui::Component>(n.GetRoot());
     if (!comp) return;
     comp->SetScale(0.8f, 0.8f);
-    SelectC1(comp, 1);
+    themekit::SelectC1(comp, 1);
     auto state = gameui::Opt<ui::SkeletonLoader>(comp, "state");
     if (!state) {
       core::Log::Error(std::string("ThemePowerofFreedom: ") + kNoState);
@@ -210,7 +201,7 @@ void ThemePowerofFreedom::InitSlotGame(View gameView, View effectRoot) {
   };
   symbols._onClearListener = [this, alive](SymbolNode& n) {
     if (!alive.lock() || n.GetSymbol() != kCoinSymbol) return;
-    SelectC1(std::dynamic_pointer_cast<ui::Component>(n.GetRoot()), 0);
+    themekit::SelectC1(std::dynamic_pointer_cast<ui::Component>(n.GetRoot()), 0);
     _symbolNodes.erase(n.GetIdx());
   };
 }
@@ -324,7 +315,7 @@ void ThemePowerofFreedom::InitSlotCollect(View gameView, SlotCollectConfig& conf
   };
   if (gameView && !ui::Alive(s.popup)) {
     s.popup = SlotTools::CreatePopupWindow(gameId, kPopup, {}, true, false, false);
-    if (!Content(s.popup)) core::Log::Errorf("ThemePowerofFreedom: no \"{}\"", kPopup);
+    if (!gameui::Content(s.popup)) core::Log::Errorf("ThemePowerofFreedom: no \"{}\"", kPopup);
   }
   config._onCollectedListener = [this, alive, meter](Action next) {
     if (!alive.lock()) {
@@ -349,9 +340,9 @@ void ThemePowerofFreedom::OnMeterFull(std::shared_ptr<SlotCollect> meter, Action
   SlotAudio::Inst().PlaySoundLong("collect_success");
   auto afterVideo = Guard([start](ThemePowerofFreedom& t) {
     Screen& sc = *t.screen_;
-    if (Content(sc.popup)) {
+    if (gameui::Content(sc.popup)) {
       SlotTools::ShowPopupWindow(sc.popup, "popup_open", true);
-      SelectC1(Content(sc.popup), 0);
+      themekit::SelectC1(gameui::Content(sc.popup), 0);
     }
     SlotTools::LaterCall(kPopupWait, t.Guard([start](ThemePowerofFreedom& t2) {
       Screen& s2 = *t2.screen_;
@@ -375,7 +366,7 @@ void ThemePowerofFreedom::OnMeterFull(std::shared_ptr<SlotCollect> meter, Action
 
 void ThemePowerofFreedom::PlayMP4Video(const ui::Ptr<ui::Window>& window, Action onComplete) {
   onComplete = themekit::RunOnce(std::move(onComplete));
-  auto loader = gameui::Opt<ui::Loader>(Content(window), "video_player");
+  auto loader = gameui::Opt<ui::Loader>(gameui::Content(window), "video_player");
   std::optional<gameui::LoaderVideo> video = gameui::PrepareLoaderVideo(loader, gameId, kVideo, kVideoClip);
   if (!video) {
     core::Log::Errorf(
@@ -397,7 +388,7 @@ void ThemePowerofFreedom::PlayMP4Video(const ui::Ptr<ui::Window>& window, Action
         auto win = weakWin.lock();
         if (ui::Alive(win)) {
           SlotTools::ShowPopupWindow(win, "popup_open", true);
-          SelectC1(Content(win), 2);
+          themekit::SelectC1(gameui::Content(win), 2);
         }
         SlotTools::LaterCall(static_cast<float>(length), [alive = std::weak_ptr<int>(t.alive_), &t,
                                                           weakLoader, weakWin, handle, onComplete]() mutable {
@@ -468,7 +459,7 @@ void ThemePowerofFreedom::OnRespinComplete(uint64_t coins, std::shared_ptr<SlotC
     Collected(coins, std::move(meter), std::move(listener));
     return;
   }
-  ui::Ptr<ui::Component> content = Content(s.popup);
+  ui::Ptr<ui::Component> content = gameui::Content(s.popup);
   const char* missing = !content ? "Popup content pane is null!"
                         : !gameui::Opt<ui::TextField>(content, "Coin")
                             ? "Coin text component not found in popup!"
@@ -538,11 +529,11 @@ void ThemePowerofFreedom::PlayCoinMoveAnimation(Action done) {
 void ThemePowerofFreedom::ShowRespinResult(uint64_t coins, std::shared_ptr<SlotCollect> meter,
                                            Action listener) {
   Screen& s = *screen_;
-  ui::Ptr<ui::Component> content = Content(s.popup);
+  ui::Ptr<ui::Component> content = gameui::Content(s.popup);
   SlotAudio::Inst().PauseSound();
   SlotAudio::Inst().PlaySound("respin_win");
   SlotTools::ShowPopupWindow(s.popup, "popup_open", true);
-  SelectC1(content, 1);
+  themekit::SelectC1(content, 1);
   auto coinText = gameui::Opt<ui::TextField>(content, "Coin");
   if (coinText) {
     coinText->SetVisible(true);

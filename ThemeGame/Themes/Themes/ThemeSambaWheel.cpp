@@ -10,6 +10,7 @@
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/Wheel.h"
+#include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
@@ -38,10 +39,6 @@ using View = std::shared_ptr<ui::Component>;
 template <class T>
 ui::Ptr<T> Item(const View& in, std::string_view name) {
   return in ? std::dynamic_pointer_cast<T>(in->FindChild(name)) : nullptr;
-}
-
-View Content(const ui::Ptr<ui::Window>& w) {
-  return ui::Alive(w) ? w->content() : nullptr;
 }
 
 void FirstIndex(const View& c, int index) {
@@ -109,7 +106,7 @@ void ThemeSamba::Intro() {
   }
   Play(gameView_ ? gameView_->GetTransition("disappear") : nullptr, Guard([this] {
          banner_ = SlotTools::PopupGameWindow(kPopup);
-         View content = Content(banner_);
+         View content = gameui::Content(banner_);
          FirstIndex(content, 0);
          ui::Ptr<ui::Transition> first =
              content && content->numTransitions() > 0 ? content->TransitionAt(0) : nullptr;
@@ -119,7 +116,7 @@ void ThemeSamba::Intro() {
 
 void ThemeSamba::Wheels() {
   wheelWin_ = FeatureTaps::OnScreen() ? SlotTools::PopupGameWindow(kWheelPopup) : nullptr;
-  View content = Content(wheelWin_);
+  View content = gameui::Content(wheelWin_);
   if (auto light = Item<ui::Object>(content, "reward_light")) light->SetVisible(false);
   SetText(content, "free_count", std::to_string(kFeatureSpins));
   auto spin = Item<ui::Button>(content, "spin");
@@ -141,7 +138,7 @@ void ThemeSamba::SpinWheels() {
   // The first click only.
   if (wheelSpun_) return;
   wheelSpun_ = true;
-  View content = Content(wheelWin_);
+  View content = gameui::Content(wheelWin_);
   if (auto spin = Item<ui::Button>(content, "spin")) {
     spin->SetTouchable(false);
     FeatureTaps::Withdraw(spin);
@@ -181,7 +178,7 @@ void ThemeSamba::SpinWheels() {
     wheelParts_ -= 2;
   }
   Later(seconds, [this] {
-    auto light = Item<ui::SkeletonLoader>(Content(wheelWin_), "reward_light");
+    auto light = Item<ui::SkeletonLoader>(gameui::Content(wheelWin_), "reward_light");
     if (!ui::Alive(light)) {
       WheelPartDone();
       return;

@@ -13,6 +13,7 @@
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/Wheel.h"
+#include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
@@ -43,10 +44,6 @@ using View = std::shared_ptr<ui::Component>;
 template <class T>
 ui::Ptr<T> Item(const View& in, std::string_view name) {
   return in ? std::dynamic_pointer_cast<T>(in->FindChild(name)) : nullptr;
-}
-
-View Content(const ui::Ptr<ui::Window>& w) {
-  return ui::Alive(w) ? w->content() : nullptr;
 }
 
 void SetText(const View& in, std::string_view name, const std::string& text) {
@@ -189,7 +186,7 @@ void ThemeWonderfullamp::GiftPick(std::function<void()> next) {
   pick_ = FeatureTaps::OnScreen()
               ? SlotTools::CreatePopupWindow(kPackage, "SelectCard", {}, true, false, false)
               : nullptr;
-  View content = Content(pick_);
+  View content = gameui::Content(pick_);
   for (int i = 1; i <= 3; ++i)
     if (auto g = Item<ui::Button>(content, fmt::format("Gift_{}", i))) gifts_.push_back(g);
   if (gifts_.size() != 3) {
@@ -232,7 +229,7 @@ void ThemeWonderfullamp::Pick(std::function<void()> next) {
   for (auto& g : gifts_)
     g->SetTouchable(false);
   FeatureStats::Inst().Histogram(kLamp, "gift picked", choose + 1);
-  Play(Content(pick_), fmt::format("Card{}", choose + 1), Guard([this, next = std::move(next)] {
+  Play(gameui::Content(pick_), fmt::format("Card{}", choose + 1), Guard([this, next = std::move(next)] {
          for (size_t k = 0; k < gifts_.size(); ++k)
            if (static_cast<int>(k) != choose) gifts_[k]->SetVisible(false);
          SlotAudio::Inst().PlaySound("collect_down");
@@ -301,7 +298,7 @@ void ThemeWonderfullamp::CoinPrize() {
   ui::Ptr<ui::Window> win = FeatureTaps::OnScreen()
                                 ? SlotTools::CreatePopupWindow(kPackage, "FreeGame", {}, true, false, false)
                                 : nullptr;
-  View content = Content(win);
+  View content = gameui::Content(win);
   auto button = Item<ui::Button>(content, "Button");
   if (!button) {
     if (content) core::Log::Errorf("{}: FreeGame has no \"Button\"; the coin prize is paid at once", gameId);
@@ -341,7 +338,7 @@ void ThemeWonderfullamp::BuildWheel() {
   wheelWin_ = FeatureTaps::OnScreen()
                   ? SlotTools::CreatePopupWindow(kPackage, "Wheel", {}, true, false, false)
                   : nullptr;
-  View content = Content(wheelWin_);
+  View content = gameui::Content(wheelWin_);
   View main = Item<ui::Component>(content, "Wheel_Main");
   if (main) {
     main->SetRotation(0);
@@ -365,9 +362,9 @@ void ThemeWonderfullamp::WheelStart() {
   FeatureStats::Inst().Trigger(kPrizeWheel);
   if (ui::Alive(wheelWin_) && wheelWin_->content()) SlotTools::ShowPopupWindow(wheelWin_, "", true);
   SpinPipeline::Create(kWheelSpins, 0, true);
-  spin_ = Item<ui::Button>(Content(wheelWin_), "Button_Spin");
+  spin_ = Item<ui::Button>(gameui::Content(wheelWin_), "Button_Spin");
   if (!spin_ || !wheel_) {
-    if (Content(wheelWin_))
+    if (gameui::Content(wheelWin_))
       core::Log::Errorf("{}: Wheel lacks its wheel or \"Button_Spin\"; it turns unseen", gameId);
     spin_.reset();
     WheelSpin();
@@ -385,7 +382,7 @@ void ThemeWonderfullamp::WheelSpin() {
   std::shared_ptr<SpinPipeline> context = SpinPipeline::Current();
   if (!context || context->spinTime <= 0 || wheelBusy_) return;
   wheelBusy_ = true;
-  View content = Content(wheelWin_);
+  View content = gameui::Content(wheelWin_);
   if (spin_) {
     spin_->SetTouchable(false);
     FeatureTaps::Withdraw(spin_);
@@ -408,7 +405,7 @@ void ThemeWonderfullamp::WheelSpin() {
 }
 
 void ThemeWonderfullamp::WheelStop(int sector) {
-  View content = Content(wheelWin_);
+  View content = gameui::Content(wheelWin_);
   View main = Item<ui::Component>(content, "Wheel_Main");
   if (auto light = content ? content->FindChild("reward_light") : nullptr) light->SetVisible(true);
   const size_t at = static_cast<size_t>(sector) * 2 % kWheel.size();
