@@ -69,11 +69,6 @@ ui::Ptr<T> Find(const ui::Ptr<ui::Component>& root, std::string_view name) {
   return std::dynamic_pointer_cast<T>(FindDeep(root, name));
 }
 
-ui::Ptr<ui::SkeletonLoader> StateOf(const ResetableSymbol* s) {
-  return s && s->_root ? std::dynamic_pointer_cast<ui::SkeletonLoader>(s->_root->FindChild("state"))
-                       : nullptr;
-}
-
 ui::Ptr<ui::Controller> PageOf(const ResetableSymbol* s) {
   return s && s->_root ? s->_root->FindController("c1") : nullptr;
 }
@@ -156,6 +151,21 @@ bool ThemeCoinBoard::CellOf(const ResetableSymbol& symbol, int32_t& column, int3
     }
   }
   return false;
+}
+
+ui::Ptr<ui::SkeletonLoader> ThemeCoinBoard::CellState(const ResetableSymbol* s) {
+  return s && s->_root ? std::dynamic_pointer_cast<ui::SkeletonLoader>(s->_root->FindChild("state"))
+                       : nullptr;
+}
+
+void ThemeCoinBoard::ShowTriggerCell(ResetableSymbol& s, const Cell& cell) const {
+  if (s._symbol) s._symbol->SetFrame(cell.coin ? member.coinFrame : 0);
+  SetVisible(s._mask, !cell.coin);
+  SetVisible(s._coinText, cell.coin);
+  s._gold = cell.coin ? cell.value : 0;
+  if (SingleReel* reel = ReelOf(s)) reel->_stick = cell.coin;
+  if (cell.coin && s._coinText)
+    s._coinText->SetText(SlotTools::FormatGoldUnit(num::BigInt(cell.value), 0, -1));
 }
 
 void ThemeCoinBoard::AddCoinToLedger(uint64_t value) {
@@ -268,7 +278,7 @@ task::Task<> ThemeCoinBoard::CollectAniPlay() {
       std::shared_ptr<SymbolNode> node = game->_reels[static_cast<size_t>(c)]->GetSymbolNode(r);
       if (!node || node->GetSymbol() != member.coinSymbol) continue;
       ResetableSymbol* s = FirstSymbol(c, r);
-      ui::Ptr<ui::SkeletonLoader> state = StateOf(s);
+      ui::Ptr<ui::SkeletonLoader> state = CellState(s);
       if (!s || !state) continue;
       ui::Ptr<ui::Object> sym = s->_symbol;
       SetVisible(sym, false);
@@ -387,7 +397,7 @@ void ThemeCoinBoard::SetCoinText() {
         s->_coinText->SetVisible(true);
       }
       if (SingleReel* reel = ReelOf(*s)) reel->_stick = true;
-      if (ui::Ptr<ui::SkeletonLoader> state = StateOf(s))
+      if (ui::Ptr<ui::SkeletonLoader> state = CellState(s))
         SkeletonLoaderExtend::SafelyPlayLoop(state, "pr_coin4");
     }
   }
@@ -467,7 +477,7 @@ void ThemeCoinBoard::KnowSymOnReelDown(ResetableSymbol& symbol, bool) {
   }
   if (reel) reel->_stick = true;
   SlotAudio::Inst().PlaySound("coin_down");
-  if (ui::Ptr<ui::SkeletonLoader> state = StateOf(&symbol)) {
+  if (ui::Ptr<ui::SkeletonLoader> state = CellState(&symbol)) {
     std::weak_ptr<ui::SkeletonLoader> weak = state;
     SkeletonLoaderExtend::SafelyPlayOnce(state, "pr_coin2", [weak] {
       if (auto s = weak.lock(); ui::Alive(s)) SkeletonLoaderExtend::SafelyPlayLoop(s, "pr_coin4");
@@ -588,7 +598,7 @@ task::Task<> ThemeCoinBoard::CollectCoins() {
       if (!alive(life)) co_return;
       continue;
     }
-    ui::Ptr<ui::SkeletonLoader> state = StateOf(s);
+    ui::Ptr<ui::SkeletonLoader> state = CellState(s);
     if (state) {
       state->SetVisible(true);
       SkeletonLoaderExtend::SetFirstFrame(state->statePtr());
@@ -670,14 +680,18 @@ void ThemeCoinBoard::PayFeature() {
   SlotEvent::Trigger("get_freegame_reward", UniValue(0));
   SlotUIMaster::Inst().Trigger(SlotUIMSG::UPDATE_CLIMB_COIN);
   SetVisible(gameMode_, false);
-  SetNormalReel();
-  CoinPairs.clear();
+  ClearBoard();
   _Judgejackpot = {};
   _isGrand = 0;
+  if (viewPage_) viewPage_->SetSelectedPage("default");
+}
+
+void ThemeCoinBoard::ClearBoard() {
+  SetNormalReel();
+  CoinPairs.clear();
   ledger = Ledger{};
   board.assign(static_cast<size_t>(member.columns * member.rows), Cell{});
   NumberHelper::ResetTotalTarget();
-  if (viewPage_) viewPage_->SetSelectedPage("default");
 }
 
 void ThemeCoinBoard::SetNormalReel() {

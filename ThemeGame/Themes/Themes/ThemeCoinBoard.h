@@ -116,6 +116,8 @@ class ThemeCoinBoard : public SlotGameTheme<ThemeCoinBoard> {
   // The end popup's collect, once: the member's payment.
   void CollectFeatureCoin();
   void SetNormalReel();
+  // After the payment: the normal reels and an empty board, ledger and total.
+  void ClearBoard();
 
   // ---- member steps ----
 
@@ -166,6 +168,11 @@ class ThemeCoinBoard : public SlotGameTheme<ThemeCoinBoard> {
   ResetableSymbol* FirstSymbol(int32_t column, int32_t row) const;
   // The cell a symbol belongs to; false when it is on no cell of the board.
   bool CellOf(const ResetableSymbol& symbol, int32_t& column, int32_t& row) const;
+  // A cell symbol's "state" skeleton (its coin animations); null without one.
+  static ui::Ptr<ui::SkeletonLoader> CellState(const ResetableSymbol* s);
+  // A trigger cell with the plain look: the coin frame and its value, or
+  // frame 0 masked and free.
+  void ShowTriggerCell(ResetableSymbol& s, const Cell& cell) const;
   // Adds to the ledger (and books it) and to the shown running total.
   void AddCoinToLedger(uint64_t value);
   void AddJackpotToLedger(int32_t jackpot, uint64_t value);

@@ -3,10 +3,8 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <utility>
 
-#include "SlotCore/Helper/NumberHelper.h"
 #include "SlotCore/SDK/TaskTypeController.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
@@ -36,11 +34,6 @@
 
 namespace {
 
-ui::Ptr<ui::SkeletonLoader> StateOf(const ResetableSymbol* s) {
-  return s && s->_root ? std::dynamic_pointer_cast<ui::SkeletonLoader>(s->_root->FindChild("state"))
-                       : nullptr;
-}
-
 void Show(const ui::Ptr<ui::Object>& o, bool yes) {
   if (ui::Alive(o)) o->SetVisible(yes);
 }
@@ -55,7 +48,7 @@ task::Task<> ThemeEmperorstreasure::CollectAniPlay() {
       std::shared_ptr<SymbolNode> node = reel ? reel->GetSymbolNode(r) : nullptr;
       if (!node || node->GetSymbol() != member.coinSymbol) continue;
       ResetableSymbol* s = FirstSymbol(c, r);
-      ui::Ptr<ui::SkeletonLoader> state = StateOf(s);
+      ui::Ptr<ui::SkeletonLoader> state = CellState(s);
       if (!state) continue;
       std::weak_ptr<ui::Object> sym = s->_symbol;
       std::weak_ptr<ui::SkeletonLoader> weak = state;
@@ -121,15 +114,10 @@ void ThemeEmperorstreasure::SetCoinText() {
       const Cell& cell = CellAt(c, r);
       ResetableSymbol* s = FirstSymbol(c, r);
       if (!s) continue;
-      if (s->_symbol) s->_symbol->SetFrame(cell.coin ? member.coinFrame : 0);
-      Show(s->_mask, !cell.coin);
-      Show(s->_coinText, cell.coin);
-      s->_gold = cell.coin ? cell.value : 0;
-      if (s->_reel) s->_reel->_stick = cell.coin;
+      ShowTriggerCell(*s, cell);
       if (!cell.coin) continue;
       CoinPairs.insert({c, r});
       ++_isGrand;
-      if (s->_coinText) s->_coinText->SetText(SlotTools::FormatGoldUnit(num::BigInt(cell.value), 0, -1));
     }
   }
 }
@@ -188,13 +176,9 @@ task::Task<> ThemeEmperorstreasure::GameOver() {
 
 task::Task<> ThemeEmperorstreasure::CollectCoins() {
   std::weak_ptr<int> alive = life_;
-  std::vector<std::pair<int32_t, int32_t>> order(CoinPairs.begin(), CoinPairs.end());
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : a.second > b.second;
-  });
-  for (const auto& [column, row] : order) {
+  for (const auto& [column, row] : CollectionOrder()) {
     SlotAudio::Inst().PlaySoundLong("respin_coin_collect");
-    if (ui::Ptr<ui::SkeletonLoader> state = StateOf(FirstSymbol(column, row))) {
+    if (ui::Ptr<ui::SkeletonLoader> state = CellState(FirstSymbol(column, row))) {
       state->SetVisible(true);
       std::weak_ptr<ui::SkeletonLoader> weak = state;
       SkeletonLoaderExtend::SafelyPlayOnce(state, "qin_coin2", [weak] { Show(weak.lock(), false); });
@@ -234,12 +218,8 @@ void ThemeEmperorstreasure::PayFeature() {
   SlotEvent::Trigger("get_freegame_reward", UniValue(0));
   SlotUIMaster::Inst().Trigger(SlotUIMSG::UPDATE_CLIMB_COIN);
   Show(gameMode_, false);
-  SetNormalReel();
-  CoinPairs.clear();
+  ClearBoard();
   _isGrand = 0;
-  ledger = Ledger{};
-  board.assign(static_cast<size_t>(member.columns * member.rows), Cell{});
-  NumberHelper::ResetTotalTarget();
   if (viewPage_) viewPage_->SetSelectedPage("normal");
   // Last: the next spin-end handler takes over from here. Without a screen
   // nothing answers FREE_GAME_CLOSED: the engine's continuation goes on instead.
