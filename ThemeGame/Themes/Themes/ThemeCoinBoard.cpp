@@ -158,6 +158,16 @@ ui::Ptr<ui::SkeletonLoader> ThemeCoinBoard::CellState(const ResetableSymbol* s) 
                        : nullptr;
 }
 
+void ThemeCoinBoard::HoldPlainCoin(ResetableSymbol& symbol, const std::string& sound) {
+  if (!_respinStarted || symbol.GetFrame() != member.coinFrame) return;
+  SetVisible(symbol._symbol, true);
+  if (SingleReel* reel = ReelOf(symbol)) reel->_stick = true;
+  SlotAudio::Inst().PlaySoundLong(sound);
+  int32_t column = 0;
+  int32_t row = 0;
+  if (CellOf(symbol, column, row)) CellAt(column, row) = Cell{true, kPlainCoin, symbol._gold};
+}
+
 void ThemeCoinBoard::ShowTriggerCell(ResetableSymbol& s, const Cell& cell) const {
   if (s._symbol) s._symbol->SetFrame(cell.coin ? member.coinFrame : 0);
   SetVisible(s._mask, !cell.coin);

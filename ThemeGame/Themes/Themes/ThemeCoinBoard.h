@@ -173,6 +173,9 @@ class ThemeCoinBoard : public SlotGameTheme<ThemeCoinBoard> {
   // A trigger cell with the plain look: the coin frame and its value, or
   // frame 0 masked and free.
   void ShowTriggerCell(ResetableSymbol& s, const Cell& cell) const;
+  // A plain coin stopped in a rolling cell: shown, held and counted in the
+  // model, with its landing sound. Anything else is left as it is.
+  void HoldPlainCoin(ResetableSymbol& symbol, const std::string& sound);
   // Adds to the ledger (and books it) and to the shown running total.
   void AddCoinToLedger(uint64_t value);
   void AddJackpotToLedger(int32_t jackpot, uint64_t value);

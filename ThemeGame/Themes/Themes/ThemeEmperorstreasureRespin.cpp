@@ -127,14 +127,7 @@ void ThemeEmperorstreasure::Respin() {
 }
 
 void ThemeEmperorstreasure::KnowSymOnReelDown(ResetableSymbol& symbol, bool) {
-  if (!_respinStarted || symbol.GetFrame() != member.coinFrame) return;
-  Show(symbol._symbol, true);
-  if (symbol._reel) symbol._reel->_stick = true;
-  SlotAudio::Inst().PlaySoundLong("red_appear");
-  int32_t column = 0;
-  int32_t row = 0;
-  if (!CellOf(symbol, column, row)) return;
-  CellAt(column, row) = Cell{true, kPlainCoin, symbol._gold};
+  HoldPlainCoin(symbol, "red_appear");
 }
 
 void ThemeEmperorstreasure::OnRespinSingleEnd() {

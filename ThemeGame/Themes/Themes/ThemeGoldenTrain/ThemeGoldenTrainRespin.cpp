@@ -141,13 +141,7 @@ void ThemeGoldenTrain::SpectialResetableSymbolReset(std::shared_ptr<ui::MovieCli
 }
 
 void ThemeGoldenTrain::KnowSymOnReelDown(ResetableSymbol& symbol, bool) {
-  if (!_respinStarted || symbol.GetFrame() != member.coinFrame) return;
-  Show(symbol._symbol, true);
-  if (symbol._reel) symbol._reel->_stick = true;
-  SlotAudio::Inst().PlaySoundLong("coin_down");
-  int32_t column = 0;
-  int32_t row = 0;
-  if (CellOf(symbol, column, row)) CellAt(column, row) = Cell{true, kPlainCoin, symbol._gold};
+  HoldPlainCoin(symbol, "coin_down");
 }
 
 void ThemeGoldenTrain::OnRespinSingleEnd() {
