@@ -116,19 +116,6 @@ void Alpha(const View& in, std::string_view name) {
   if (auto o = Item<ui::Object>(in, name)) o->SetAlpha(1.0f);
 }
 
-// Plays once, then done; without the loader or the animation, done at once.
-void PlayOnce(const ui::Ptr<ui::SkeletonLoader>& loader, const std::string& anim, CoinMap::Action done) {
-  if (!ui::Alive(loader)) {
-    if (done) done();
-    return;
-  }
-  SkeletonLoaderExtend::SafelyPlayOnce(loader, anim, std::move(done));
-}
-
-void PlayLoop(const ui::Ptr<ui::SkeletonLoader>& loader, const std::string& anim) {
-  if (ui::Alive(loader)) SkeletonLoaderExtend::SafelyPlayLoop(loader, anim);
-}
-
 // A transition of `in` played once; done when it ends, at once when it is missing.
 void PlayTransition(const View& in, const std::string& name, CoinMap::Action done) {
   ui::Ptr<ui::Transition> t = ui::Alive(in) ? in->FindTransition(name) : nullptr;
@@ -299,7 +286,7 @@ void CoinMap::Arrival() {
   auto light = variant_.mapLight ? Item<ui::SkeletonLoader>(Comp(gameView_, "effect_map"), "light") : nullptr;
   if (light) {
     light->SetVisible(true);
-    PlayLoop(light, "dragonfury_map1");
+    themekit::PlayLoop(light, "dragonfury_map1");
   }
   if (++effectCount_ != 1) return;
   Sound("collect");
@@ -310,15 +297,16 @@ void CoinMap::Arrival() {
   // Held weakly: a loader keeps its own completion.
   std::weak_ptr<ui::SkeletonLoader> weakBless = bless;
   std::weak_ptr<ui::SkeletonLoader> weakLight = light;
-  PlayOnce(bless, burst, [this, life, weakBless, weakLight, burst, idle, twice] {
+  themekit::PlayOnce(bless, burst, [this, life, weakBless, weakLight, burst, idle, twice] {
     if (!life.lock()) return;
     Show(weakLight.lock(), false);
     effectCount_ = 0;
     if (!twice) {
-      PlayLoop(weakBless.lock(), idle);
+      themekit::PlayLoop(weakBless.lock(), idle);
       return;
     }
-    PlayOnce(weakBless.lock(), burst, [weakBless, idle] { PlayLoop(weakBless.lock(), idle); });
+    themekit::PlayOnce(weakBless.lock(), burst,
+                       [weakBless, idle] { themekit::PlayLoop(weakBless.lock(), idle); });
   });
 }
 
@@ -326,14 +314,14 @@ void CoinMap::MeterFull(Action next) {
   if (variant_.fullEffects) {
     auto light = Item<ui::SkeletonLoader>(Comp(gameView_, "effect_map"), "light");
     auto progress = Item<ui::SkeletonLoader>(gameView_, "progress_light");
-    PlayLoop(light, "dragonfury_map2");
+    themekit::PlayLoop(light, "dragonfury_map2");
     Sound("collect_success");
     std::weak_ptr<ui::SkeletonLoader> weakLight = light;
     std::weak_ptr<ui::SkeletonLoader> weakProgress = progress;
-    PlayOnce(progress, "dragonfury_speed2", [weakLight, weakProgress] {
-      PlayOnce(weakProgress.lock(), "dragonfury_speed2", [weakLight, weakProgress] {
-        PlayLoop(weakLight.lock(), "dragonfury_map1");
-        PlayLoop(weakProgress.lock(), "dragonfury_speed1");
+    themekit::PlayOnce(progress, "dragonfury_speed2", [weakLight, weakProgress] {
+      themekit::PlayOnce(weakProgress.lock(), "dragonfury_speed2", [weakLight, weakProgress] {
+        themekit::PlayLoop(weakLight.lock(), "dragonfury_map1");
+        themekit::PlayLoop(weakProgress.lock(), "dragonfury_speed1");
       });
     });
   }
@@ -491,7 +479,7 @@ void CoinMap::FeatureIntro() {
   Show(gc, true);
   // Held weakly: the loader keeps its own completion.
   std::weak_ptr<ui::SkeletonLoader> weak = gc;
-  PlayOnce(gc, "Gold", [weak, done] {
+  themekit::PlayOnce(gc, "Gold", [weak, done] {
     Show(weak.lock(), false);
     done();
   });
@@ -580,7 +568,7 @@ void CoinMap::FeatureResult() {
 void CoinMap::RestoreDecoration() {
   for (const char* name : {"effect_map", "progress_map", "n125", "progress_light"})
     Alpha(gameView_, name);
-  PlayLoop(Item<ui::SkeletonLoader>(gameView_, "bless_fu"), "stand");
+  themekit::PlayLoop(Item<ui::SkeletonLoader>(gameView_, "bless_fu"), "stand");
 }
 
 // [SECTION] wheels
@@ -662,7 +650,7 @@ void CoinMap::WheelPopup() {
   auto gc = Item<ui::SkeletonLoader>(gameView_, "gc");
   Show(gc, true);
   std::weak_ptr<ui::SkeletonLoader> weak = gc;
-  PlayOnce(gc, "Gold", [weak, show] {
+  themekit::PlayOnce(gc, "Gold", [weak, show] {
     Show(weak.lock(), false);
     show();
   });
@@ -699,7 +687,7 @@ void CoinMap::WheelSpin(const View& content, const Action& done) {
   const std::string prize = variant_.prizeAnim;
   Later(kWheelSeconds, [light, prize, done] {
     Show(light, true);
-    PlayOnce(light, prize, done);
+    themekit::PlayOnce(light, prize, done);
   });
 }
 

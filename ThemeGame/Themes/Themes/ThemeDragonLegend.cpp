@@ -24,6 +24,7 @@
 #include "ThemeGame/SlotReel/SlotSimpleReel.h"
 #include "ThemeGame/Themes/Themes/ExtraReelSetSpins.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
@@ -63,16 +64,6 @@ void SetPage(const View& in, std::string_view page) {
 
 void SetIndex(const View& in, int index) {
   if (ui::Alive(in) && in->numControllers() > 0) in->ControllerAt(0)->SetSelectedIndex(index);
-}
-
-// Plays once, then done; without the loader, done at once.
-void PlayOnce(const ui::Ptr<ui::SkeletonLoader>& loader, const std::string& anim,
-              std::function<void()> done = {}) {
-  if (!ui::Alive(loader)) {
-    if (done) done();
-    return;
-  }
-  SkeletonLoaderExtend::SafelyPlayOnce(loader, anim, std::move(done));
 }
 
 void PlayTransition(const View& in, std::string_view name, int times) {
@@ -279,12 +270,12 @@ void ThemeDragonLegend::WheelStart() {
   // Weak: the loader keeps its completion.
   std::weak_ptr<ui::SkeletonLoader> weakGc = gc;
   std::weak_ptr<ui::Object> weakDragon = dragon;
-  PlayOnce(gc, "show", Guard([this, weakGc, weakDragon] {
-             SetPage(gameView_, "feature_1");
-             Show(weakGc.lock(), false);
-             Show(weakDragon.lock(), true);
-             OfferSpin();
-           }));
+  themekit::PlayOnce(gc, "show", Guard([this, weakGc, weakDragon] {
+                       SetPage(gameView_, "feature_1");
+                       Show(weakGc.lock(), false);
+                       Show(weakDragon.lock(), true);
+                       OfferSpin();
+                     }));
 }
 
 void ThemeDragonLegend::OfferSpin() {
@@ -336,14 +327,14 @@ void ThemeDragonLegend::WheelStopped(int sector) {
     SetText(panel, "spins_left", std::to_string(context ? context->spinTime : 0));
     Show(light, true);
     std::weak_ptr<ui::SkeletonLoader> weakLight = light;
-    PlayOnce(light, "arrow", Guard([this, weakLight] {
-               Show(weakLight.lock(), false);
-               View p = Panel("wheel");
-               if (auto spin = Find<ui::Button>(p, "spin")) spin->SetTouchable(true);
-               PlayTransition(p, "spin", -1);
-               wheelBusy_ = false;
-               OfferSpin();
-             }));
+    themekit::PlayOnce(light, "arrow", Guard([this, weakLight] {
+                         Show(weakLight.lock(), false);
+                         View p = Panel("wheel");
+                         if (auto spin = Find<ui::Button>(p, "spin")) spin->SetTouchable(true);
+                         PlayTransition(p, "spin", -1);
+                         wheelBusy_ = false;
+                         OfferSpin();
+                       }));
     return;
   }
   const uint64_t amount = PrizeAmount(sector);
@@ -352,7 +343,7 @@ void ThemeDragonLegend::WheelStopped(int sector) {
   const uint64_t from = context ? context->totalWin() : 0;
   auto after = Guard([this, sector] { AfterPrize(sector); });
   if (amount > 0) {
-    PlayOnce(Find<ui::SkeletonLoader>(panel, "top_bg"), "wheel_title");
+    themekit::PlayOnce(Find<ui::SkeletonLoader>(panel, "top_bg"), "wheel_title");
     auto max = Find<ui::TextField>(panel, "max");
     const bool jackpot = !SectorPrize(sector).jackpot.empty();
     SlotTools::CreateFlipNumberAction(
@@ -372,8 +363,9 @@ void ThemeDragonLegend::WheelStopped(int sector) {
   if (context) context->OnWin(amount, true);
   stats.Book(kBonus, SectorPrize(sector).jackpot.empty() ? "coins" : "jackpot", num::BigInt(amount));
   Show(light, true);
-  PlayOnce(light, "arrow",
-           [weakLight = std::weak_ptr<ui::SkeletonLoader>(light)] { Show(weakLight.lock(), false); });
+  themekit::PlayOnce(light, "arrow", [weakLight = std::weak_ptr<ui::SkeletonLoader>(light)] {
+    Show(weakLight.lock(), false);
+  });
   // Nothing to roll: it goes on as a roll's end would.
   if (amount == 0) after();
 }
@@ -493,7 +485,7 @@ void ThemeDragonLegend::StripSpin() {
 
 void ThemeDragonLegend::StripStopped() {
   SlotAudio::Inst().PlaySound("wheel_get");
-  PlayOnce(Find<ui::SkeletonLoader>(Panel("wildreel"), "reward_light"), "kuang", [] {
+  themekit::PlayOnce(Find<ui::SkeletonLoader>(Panel("wildreel"), "reward_light"), "kuang", [] {
     if (SlotGame* g = SlotGame::Inst()) g->HandNextSpinEndHandler();
   });
 }

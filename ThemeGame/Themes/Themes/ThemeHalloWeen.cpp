@@ -20,6 +20,7 @@
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
@@ -45,16 +46,6 @@ ui::Ptr<T> Find(const View& parent, const std::string& name) {
 
 ui::Ptr<ui::SkeletonLoader> Skeleton(const std::weak_ptr<ui::Object>& o) {
   return std::dynamic_pointer_cast<ui::SkeletonLoader>(o.lock());
-}
-
-// Plays once, then done; without the loader, done at once.
-void PlayOnce(const ui::Ptr<ui::SkeletonLoader>& loader, const std::string& anim,
-              std::function<void()> done = {}, SkeletonLoaderExtend::EventCallback onEvent = {}) {
-  if (!ui::Alive(loader)) {
-    if (done) done();
-    return;
-  }
-  SkeletonLoaderExtend::SafelyPlayOnce(loader, anim, std::move(done), std::move(onEvent));
 }
 
 void Show(const View& parent, const std::string& name, bool show) {
@@ -137,7 +128,7 @@ void ThemeHalloWeen::InitSlotCollect(View gameView, SlotCollectConfig& config, S
   config._playeffect = [target, first, second] {
     Sound("collect");
     std::weak_ptr<ui::Object> t = target;
-    PlayOnce(Skeleton(target), first, [t, second] { PlayOnce(Skeleton(t), second); });
+    themekit::PlayOnce(Skeleton(target), first, [t, second] { themekit::PlayOnce(Skeleton(t), second); });
   };
   if (candy) {
     historyBets_ = 0;
@@ -190,7 +181,7 @@ void ThemeHalloWeen::Knock(const std::weak_ptr<ui::Object>& target, Next next) {
   Show(gameView_, "gc", false);
   if (r2) r2->SetVisible(true);
   std::weak_ptr<bool> alive = alive_;
-  PlayOnce(r2, "r2", [this, alive, target, next = std::move(next)]() mutable {
+  themekit::PlayOnce(r2, "r2", [this, alive, target, next = std::move(next)]() mutable {
     if (alive.expired()) {
       if (next) next();
       return;
@@ -209,7 +200,7 @@ void ThemeHalloWeen::Knock(const std::weak_ptr<ui::Object>& target, Next next) {
       *knocked = true;
       Knocked(target, next);
     };
-    PlayOnce(
+    themekit::PlayOnce(
         r3, "r3",
         [knock] {
           // An animation without its event still knocks once it ends.
@@ -224,12 +215,12 @@ void ThemeHalloWeen::Knock(const std::weak_ptr<ui::Object>& target, Next next) {
 void ThemeHalloWeen::Knocked(const std::weak_ptr<ui::Object>& target, Next next) {
   Sound("switch_pumpkin");
   std::weak_ptr<bool> alive = alive_;
-  PlayOnce(Skeleton(target), "r4", [this, alive, target, next = std::move(next)]() mutable {
+  themekit::PlayOnce(Skeleton(target), "r4", [this, alive, target, next = std::move(next)]() mutable {
     if (alive.expired()) {
       if (next) next();
       return;
     }
-    PlayOnce(Skeleton(target), "t0");
+    themekit::PlayOnce(Skeleton(target), "t0");
     Page(gameView_, "c1", "feature");
     feature_ = true;
     SlotExcludeFeature::Inst().RmSym(kModeSymbol);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/ui/Controller.h"
+#include "platform/ui/SkeletonLoader.h"
 
 namespace themekit {
 
@@ -20,6 +21,21 @@ std::function<void()> RunOnce(std::function<void()> fn) {
 void SelectC1(const ui::Ptr<ui::Component>& c, int index) {
   if (!c) return;
   if (auto ctl = c->FindController("c1")) ctl->SetSelectedIndex(index);
+}
+
+void PlayOnce(const ui::Ptr<ui::Object>& o, const std::string& anim, std::function<void()> done,
+              SkeletonLoaderExtend::EventCallback onEvent) {
+  auto loader = std::dynamic_pointer_cast<ui::SkeletonLoader>(o);
+  if (!ui::Alive(loader)) {
+    if (done) done();
+    return;
+  }
+  SkeletonLoaderExtend::SafelyPlayOnce(loader, anim, std::move(done), std::move(onEvent));
+}
+
+void PlayLoop(const ui::Ptr<ui::Object>& o, const std::string& anim) {
+  if (auto loader = std::dynamic_pointer_cast<ui::SkeletonLoader>(o); ui::Alive(loader))
+    SkeletonLoaderExtend::SafelyPlayLoop(loader, anim);
 }
 
 }  // namespace themekit

@@ -2,7 +2,9 @@
 // ThemeKit: small helpers the themes' feature flows share.
 
 #include <functional>
+#include <string>
 
+#include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "platform/ui/Component.h"
 
 namespace themekit {
@@ -14,5 +16,13 @@ std::function<void()> RunOnce(std::function<void()> fn);
 
 // Selects `index` on c's "c1" controller, when both are there.
 void SelectC1(const ui::Ptr<ui::Component>& c, int index);
+
+// Plays anim once on o's skeleton, then done. Without a live skeleton, done
+// at once and nothing logged: a theme's optional effect; a missing animation
+// is logged and done at once too.
+void PlayOnce(const ui::Ptr<ui::Object>& o, const std::string& anim, std::function<void()> done = {},
+              SkeletonLoaderExtend::EventCallback onEvent = {});
+// Loops anim on o's skeleton, when it is there.
+void PlayLoop(const ui::Ptr<ui::Object>& o, const std::string& anim);
 
 }  // namespace themekit

@@ -145,15 +145,6 @@ void ThemeTheGoldenLotus::Play(const View& in, std::string_view transition, Acti
   t->Play(std::move(done));
 }
 
-void ThemeTheGoldenLotus::PlayOnce(const ui::Ptr<ui::SkeletonLoader>& loader, const std::string& anim,
-                                   Action done) {
-  if (!ui::Alive(loader)) {
-    if (done) done();
-    return;
-  }
-  SkeletonLoaderExtend::SafelyPlayOnce(loader, anim, std::move(done));
-}
-
 void ThemeTheGoldenLotus::SetPage(const View& in, std::string_view page) {
   if (!ui::Alive(in)) return;
   if (in->numControllers() > 0) {
@@ -451,7 +442,7 @@ void ThemeTheGoldenLotus::EndOfMap(const Opening& m) {
          SetIndex(gameView_, 0, 0);
          if (auto gc = Item<ui::SkeletonLoader>(gameView_, "gc")) {
            std::weak_ptr<ui::SkeletonLoader> weak = gc;
-           PlayOnce(gc, character == 2 ? "pjl6" : "pjl5", [weak] {
+           themekit::PlayOnce(gc, character == 2 ? "pjl6" : "pjl5", [weak] {
              if (auto g = weak.lock(); ui::Alive(g)) g->SetVisible(false);
            });
          }

@@ -28,6 +28,7 @@
 #include "ThemeGame/Themes/Themes/ExtraReelSetSpins.h"
 #include "ThemeGame/Themes/Themes/FeatureSpinLoop.h"
 #include "ThemeGame/Themes/Themes/MultiplierSpins.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
@@ -69,24 +70,6 @@ void Text(const View& parent, const std::string& name, const std::string& text) 
 
 void CountVar(const View& parent, const std::string& name, int count) {
   if (auto t = Find<ui::TextField>(parent, name)) t->SetVar("count", std::to_string(count)).ApplyVars();
-}
-
-ui::Ptr<ui::SkeletonLoader> Skeleton(const ui::Ptr<ui::Object>& o) {
-  return std::dynamic_pointer_cast<ui::SkeletonLoader>(o);
-}
-
-// Plays once, then done; without the loader, done at once.
-void PlayOnce(const ui::Ptr<ui::Object>& o, const std::string& anim, std::function<void()> done = {}) {
-  auto loader = Skeleton(o);
-  if (!ui::Alive(loader)) {
-    if (done) done();
-    return;
-  }
-  SkeletonLoaderExtend::SafelyPlayOnce(loader, anim, std::move(done));
-}
-
-void PlayLoop(const ui::Ptr<ui::Object>& o, const std::string& anim) {
-  if (auto loader = Skeleton(o); ui::Alive(loader)) SkeletonLoaderExtend::SafelyPlayLoop(loader, anim);
 }
 
 std::string Dollars(uint64_t coins) {
@@ -287,8 +270,8 @@ void ThemeVampire::Arrival() {
   if (loadingLight_) loadingLight_->SetVisible(true);
   std::weak_ptr<ui::Object> icon = icon_;
   std::weak_ptr<ui::Object> light = loadingLight_;
-  PlayOnce(icon_, "vampire_progress4", [icon, light] {
-    PlayLoop(icon.lock(), "vampire_progress3");
+  themekit::PlayOnce(icon_, "vampire_progress4", [icon, light] {
+    themekit::PlayLoop(icon.lock(), "vampire_progress3");
     if (auto l = light.lock()) l->SetVisible(false);
   });
 }
@@ -323,11 +306,12 @@ void ThemeVampire::ShowMapWin(std::function<void()> after) {
     Page(bg_, "Bg", "Castle");
     const int level = meter ? meter->CurrentLevel() : 0;
     if (level == 0) {
-      PlayOnce(castle, "castle_1");
+      themekit::PlayOnce(castle, "castle_1");
     } else {
       std::weak_ptr<ui::Object> weak = castle;
-      PlayOnce(castle, "castle_1",
-               [weak, level] { PlayLoop(weak.lock(), fmt::format("castle_{}_1", level + 1)); });
+      themekit::PlayOnce(castle, "castle_1", [weak, level] {
+        themekit::PlayLoop(weak.lock(), fmt::format("castle_{}_1", level + 1));
+      });
     }
     Later(3.0f, [this, after = std::move(after)] {
       Page(gameView_, 0, "default");
@@ -341,15 +325,16 @@ void ThemeVampire::ShowMapWin(std::function<void()> after) {
     Page(bg_, "Bg", "Castle");
     std::weak_ptr<ui::Object> weak = castle;
     std::weak_ptr<bool> alive = alive_;
-    PlayOnce(castle, "castle_1", [this, alive, weak, after = std::move(after)]() mutable {
+    themekit::PlayOnce(castle, "castle_1", [this, alive, weak, after = std::move(after)]() mutable {
       if (alive.expired()) return;
       // The engine has moved the meter on to the level just reached.
       std::shared_ptr<SlotCollect> m = Meter();
       const int reached = m ? m->CurrentLevel() : 0;
       Sound("click_button");
-      PlayOnce(weak.lock(), fmt::format("castle_{}", reached + 1), [this, alive, after = std::move(after)] {
-        if (!alive.expired()) PayLevel(after);
-      });
+      themekit::PlayOnce(weak.lock(), fmt::format("castle_{}", reached + 1),
+                         [this, alive, after = std::move(after)] {
+                           if (!alive.expired()) PayLevel(after);
+                         });
     });
   });
 }
@@ -500,7 +485,7 @@ void ThemeVampire::DoubleResult() {
           Sound("scatter");
           std::shared_ptr<SlotCollect> meter = Meter();
           TaskTypeController::EndFeatureTirgger(meter ? meter->GetReward() : 0);
-          PlayOnce(bg_ ? bg_->FindChild("Girl") : nullptr, "vampire_switch", [this, alive] {
+          themekit::PlayOnce(bg_ ? bg_->FindChild("Girl") : nullptr, "vampire_switch", [this, alive] {
             if (!alive.expired()) Page(bg_, 0, "Normal");
             if (SlotGame* g = SlotGame::Inst()) g->HandNextSpinEndHandler();
           });
@@ -589,7 +574,7 @@ void ThemeVampire::SpinWheels() {
     Later(4.5f, [this, weakWin, pointer, publish] {
       Page(pointer, 0, "over");
       std::weak_ptr<bool> alive = alive_;
-      PlayOnce(pointer->FindChild("Spin_light"), "vampire_reward", [this, alive, weakWin, publish] {
+      themekit::PlayOnce(pointer->FindChild("Spin_light"), "vampire_reward", [this, alive, weakWin, publish] {
         if (auto w = weakWin.lock(); ui::Alive(w)) SlotTools::ClosePopupWindow(w, true);
         if (alive.expired()) return;
         small_.reset();

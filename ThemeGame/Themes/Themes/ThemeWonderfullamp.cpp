@@ -22,6 +22,7 @@
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/tween/TweenClock.h"
 #include "platform/ui/Button.h"
@@ -54,20 +55,6 @@ std::string Dollars(const num::BigInt& coins) {
   std::string text(1, '$');
   text += SlotTools::FormatGoldUnit(coins, 0, 11);
   return text;
-}
-
-void PlayOnce(const ui::Ptr<ui::Object>& o, const std::string& anim, std::function<void()> done) {
-  auto loader = std::dynamic_pointer_cast<ui::SkeletonLoader>(o);
-  if (!ui::Alive(loader)) {
-    if (done) done();
-    return;
-  }
-  SkeletonLoaderExtend::SafelyPlayOnce(loader, anim, std::move(done));
-}
-
-void PlayLoop(const ui::Ptr<ui::Object>& o, const std::string& anim) {
-  if (auto loader = std::dynamic_pointer_cast<ui::SkeletonLoader>(o); ui::Alive(loader))
-    SkeletonLoaderExtend::SafelyPlayLoop(loader, anim);
 }
 
 // A transition played; done after its length (at once without it).
@@ -139,7 +126,7 @@ void ThemeWonderfullamp::InitSlotCollect(View gameView, SlotCollectConfig& confi
   lamp_ = wheelBg ? wheelBg->FindChild("WonderfulLamp") : nullptr;
   if (gameView && !lamp_)
     core::Log::Errorf("{}: the game view has no MainWheel/Wheel_Bg/WonderfulLamp", gameId);
-  PlayLoop(lamp_, "aladdin_stand0");
+  themekit::PlayLoop(lamp_, "aladdin_stand0");
   ShowCount();
   config._playeffect = Guard([this] { Step(); });
   config._onBetChangedUI = Guard([this] { ShowCount(); });
@@ -148,7 +135,7 @@ void ThemeWonderfullamp::InitSlotCollect(View gameView, SlotCollectConfig& confi
       if (next) next();
       return;
     }
-    PlayOnce(lamp_, "aladdin_switch", Guard([this, next = std::move(next)] { GiftPick(next); }));
+    themekit::PlayOnce(lamp_, "aladdin_switch", Guard([this, next = std::move(next)] { GiftPick(next); }));
   };
 }
 
@@ -172,8 +159,8 @@ void ThemeWonderfullamp::Step() {
   if (!meter || meter->_collectCount > meter->GetTargetCount()) return;
   if (!ui::Alive(meterComp_) || meterComp_->numControllers() == 0) return;
   meterComp_->ControllerAt(0)->SetSelectedPage("Skeleton");
-  PlayOnce(meterComp_->FindChild("Skeleton"), fmt::format("aladdin_progress{}", meter->_collectCount),
-           Guard([this] { ShowCount(); }));
+  themekit::PlayOnce(meterComp_->FindChild("Skeleton"),
+                     fmt::format("aladdin_progress{}", meter->_collectCount), Guard([this] { ShowCount(); }));
 }
 
 // ---- gift pick ----
@@ -217,7 +204,7 @@ void ThemeWonderfullamp::GiftPick(std::function<void()> next) {
   }
   Play(content, "Card", Guard([this] {
          for (auto& g : gifts_)
-           PlayLoop(g->FindChild("Card"), "aladdin_lampstand2");
+           themekit::PlayLoop(g->FindChild("Card"), "aladdin_lampstand2");
          FeatureTaps::OfferChoices(gifts_);
        }));
 }
@@ -233,8 +220,8 @@ void ThemeWonderfullamp::Pick(std::function<void()> next) {
          for (size_t k = 0; k < gifts_.size(); ++k)
            if (static_cast<int>(k) != choose) gifts_[k]->SetVisible(false);
          SlotAudio::Inst().PlaySound("collect_down");
-         PlayOnce(gifts_[static_cast<size_t>(choose)]->FindChild("Card"), "aladdin_lampselect",
-                  Guard([this, next] { Picked(next); }));
+         themekit::PlayOnce(gifts_[static_cast<size_t>(choose)]->FindChild("Card"), "aladdin_lampselect",
+                            Guard([this, next] { Picked(next); }));
        }));
 }
 
@@ -243,7 +230,7 @@ void ThemeWonderfullamp::Picked(std::function<void()> next) {
   if (next) next();
   Close(pick_);
   gifts_.clear();
-  PlayLoop(lamp_, "aladdin_stand0");
+  themekit::PlayLoop(lamp_, "aladdin_stand0");
   ShowCount();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 TEST(ThemeKit, RunOnceGoesOnTheFirstTimeOnlyEvenFromInsideItsOwnRun) {
   int runs = 0;
@@ -20,4 +21,15 @@ TEST(ThemeKit, RunOnceOfNothingIsStillCallable) {
   std::function<void()> once = themekit::RunOnce(nullptr);
   ASSERT_TRUE(once);
   EXPECT_NO_THROW(once());
+}
+
+TEST(ThemeKit, PlayOnceWithoutASkeletonGoesOnAtOnce) {
+  // A theme's optional effect: nothing there, or something that is no skeleton.
+  for (const ui::Ptr<ui::Object>& o :
+       {ui::Ptr<ui::Object>(), ui::Ptr<ui::Object>(std::make_shared<ui::Component>())}) {
+    int done = 0;
+    themekit::PlayOnce(o, "hit", [&done] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_NO_THROW(themekit::PlayLoop(o, "idle"));
+  }
 }
