@@ -107,8 +107,10 @@ class ThemeCoinBoard : public SlotGameTheme<ThemeCoinBoard> {
   void KeepReSpinRoll();
   task::Task<> JudgeRespinOver();
   bool IsHaveCoin();
-  void HaveCoin();
-  task::Task<> RespinGameOver();
+  // A new coin: the respins are given back.
+  virtual void HaveCoin();
+  // The respins ran out: the coins are collected and the end popup shown.
+  virtual task::Task<> RespinGameOver();
   virtual task::Task<> CollectCoins();
   // The coin cells in collection order: column by column, the top row first.
   std::vector<std::pair<int32_t, int32_t>> CollectionOrder() const;

@@ -130,32 +130,14 @@ void ThemeEmperorstreasure::KnowSymOnReelDown(ResetableSymbol& symbol, bool) {
   HoldPlainCoin(symbol, "red_appear");
 }
 
-void ThemeEmperorstreasure::OnRespinSingleEnd() {
-  if (_respinStarted) Run(JudgeIsOver());
-}
-
 void ThemeEmperorstreasure::HaveCoin() {
   SlotAudio::Inst().PlaySoundLong("respin_reset");
   PlayGameCoin(gameModeList.back());
   respinController->RespinCount = member.respins;
 }
 
-task::Task<> ThemeEmperorstreasure::JudgeIsOver() {
-  std::weak_ptr<int> alive = life_;
-  co_await task::Millis(100);
-  if (alive.expired()) co_return;
-  if (IsHaveCoin()) {
-    HaveCoin();
-    IsHaveCoin();
-  }
-  if (respinController->RespinCount != 0) {
-    KeepReSpin();
-    co_return;
-  }
-  co_await GameOver();
-}
-
-task::Task<> ThemeEmperorstreasure::GameOver() {
+// The board's end, but no pause before the popup when no screen shows it.
+task::Task<> ThemeEmperorstreasure::RespinGameOver() {
   std::weak_ptr<int> alive = life_;
   SlotRespinMaster::Inst().ClearFrames();
   _respinStarted = false;
