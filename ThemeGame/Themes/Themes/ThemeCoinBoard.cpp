@@ -192,6 +192,16 @@ void ThemeCoinBoard::AddJackpotToLedger(int32_t jackpot, uint64_t value) {
   if (winCoin_) NumberHelper::AddNumber(winCoin_, value, 0.5f);
 }
 
+uint64_t ThemeCoinBoard::JackpotCoins(const std::string& name) const {
+  const SlotGame* game = SlotGame::Inst();
+  std::shared_ptr<SlotJackpot> jackpot = game ? game->GetJackpot(name) : nullptr;
+  if (!jackpot) {
+    core::Log::Warningf("{}: no jackpot \"{}\" in the theme data; it pays 0", gameId, name);
+    return 0;
+  }
+  return jackpot->ClickCoins(name, false, false, true);
+}
+
 void ThemeCoinBoard::PlayGameCoin(const std::string& anim) {
   if (gameCoin_) {
     SkeletonLoaderExtend::SafelyPlayOnce(gameCoin_, anim);

@@ -181,6 +181,8 @@ class ThemeCoinBoard : public SlotGameTheme<ThemeCoinBoard> {
   // Adds to the ledger (and books it) and to the shown running total.
   void AddCoinToLedger(uint64_t value);
   void AddJackpotToLedger(int32_t jackpot, uint64_t value);
+  // What the named jackpot pays now; 0 (logged) when the theme data has none.
+  uint64_t JackpotCoins(const std::string& name) const;
   // The banner's respins-left animation.
   void PlayGameCoin(const std::string& anim);
   // A UI item of the game view or a popup; a miss is logged once a name.
