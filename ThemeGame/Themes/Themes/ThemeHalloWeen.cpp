@@ -298,11 +298,5 @@ void ThemeHalloWeen::CandyResult(uint64_t prize, Next next) {
     collect();
     return;
   }
-  auto done = std::make_shared<bool>(false);
-  button->clickAction = [done, collect](const ui::TouchEvent&) {
-    if (*done) return;
-    *done = true;
-    collect();
-  };
-  FeatureTaps::Offer(button);
+  themekit::OfferOnce(button, collect);
 }

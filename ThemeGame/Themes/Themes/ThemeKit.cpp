@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "ThemeGame/Themes/Themes/FeatureTaps.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Controller.h"
 #include "platform/ui/SkeletonLoader.h"
 
@@ -16,6 +18,12 @@ std::function<void()> RunOnce(std::function<void()> fn) {
     *held = nullptr;
     run();
   };
+}
+
+void OfferOnce(const ui::Ptr<ui::Button>& button, std::function<void()> fn) {
+  if (!button) return;
+  button->clickAction = [once = RunOnce(std::move(fn))](const ui::TouchEvent&) { once(); };
+  FeatureTaps::Offer(button);
 }
 
 void SelectC1(const ui::Ptr<ui::Component>& c, int index) {

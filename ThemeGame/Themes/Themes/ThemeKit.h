@@ -7,12 +7,21 @@
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "platform/ui/Component.h"
 
+namespace ui {
+class Button;
+}
+
 namespace themekit {
 
 // A continuation several paths reach (a button, a close, a timer): the first
 // run goes on, any later one is silent. Always callable; an empty one does
 // nothing, so a caller that treats "no continuation" apart tests it before.
 std::function<void()> RunOnce(std::function<void()> fn);
+
+// fn on the button's first tap, later ones silent (the caller goes on
+// itself without a button); the button is offered to
+// the screen bot (FeatureTaps::Offer: without a screen it is tapped at once).
+void OfferOnce(const ui::Ptr<ui::Button>& button, std::function<void()> fn);
 
 // Selects `index` on c's "c1" controller, when both are there.
 void SelectC1(const ui::Ptr<ui::Component>& c, int index);

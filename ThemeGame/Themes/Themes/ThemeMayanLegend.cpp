@@ -20,6 +20,7 @@
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "ThemeGame/Themes/Themes/ThemeMagicunicornLamp.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
@@ -222,14 +223,8 @@ void ThemeMayanLegend::Prize(const std::string& type, uint64_t reward, Next next
     collect();
     return;
   }
-  auto done = std::make_shared<bool>(false);
   button->SetTouchable(true);
-  button->clickAction = [done, collect](const ui::TouchEvent&) {
-    if (*done) return;
-    *done = true;
-    collect();
-  };
-  FeatureTaps::Offer(button);
+  themekit::OfferOnce(button, collect);
 }
 
 // ---- the coin wheel ----
@@ -404,12 +399,6 @@ void ThemeMayanLegend::WheelCollect(Next next) {
     collect();
     return;
   }
-  auto done = std::make_shared<bool>(false);
   button->SetTouchable(true);
-  button->clickAction = [done, collect](const ui::TouchEvent&) {
-    if (*done) return;
-    *done = true;
-    collect();
-  };
-  FeatureTaps::Offer(button);
+  themekit::OfferOnce(button, collect);
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/Button.h"
+
 TEST(ThemeKit, RunOnceGoesOnTheFirstTimeOnlyEvenFromInsideItsOwnRun) {
   int runs = 0;
   std::function<void()> once;
@@ -32,4 +34,13 @@ TEST(ThemeKit, PlayOnceWithoutASkeletonGoesOnAtOnce) {
     EXPECT_EQ(done, 1);
     EXPECT_NO_THROW(themekit::PlayLoop(o, "idle"));
   }
+}
+
+TEST(ThemeKit, OfferOnceWithoutAScreenTapsAtOnceAndALaterTapIsSilent) {
+  auto button = std::make_shared<ui::Button>();
+  int collected = 0;
+  themekit::OfferOnce(button, [&collected] { ++collected; });
+  EXPECT_EQ(collected, 1);
+  button->FireClick(false);
+  EXPECT_EQ(collected, 1);
 }
