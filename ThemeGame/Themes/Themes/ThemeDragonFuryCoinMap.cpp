@@ -506,18 +506,7 @@ void CoinMap::FeatureStart() {
   s.sound = "multiple";
   s.feature = multiplierStats_;
   multiplier_ = MultiplierSpins::Attach(context, std::move(s));
-  // Each winning spin's multiple, as the strip drew it.
-  auto drawn = context->onReelDoneListener;
-  std::weak_ptr<MultiplierSpins> strip = multiplier_;
-  const std::string stats = multiplierStats_;
-  context->onReelDoneListener = [drawn, strip, stats](SlotWin_& win, SpinPipeline::Action next) {
-    uint64_t total = 0;
-    for (const auto& [kind, result] : win._wins)
-      total += result._totalWin;
-    drawn(win, std::move(next));
-    if (auto st = strip.lock(); st && total > 0)
-      FeatureStats::Inst().Histogram(stats, "multiples", st->coef());
-  };
+  MultiplierSpins::CountMultiples(context, multiplier_, multiplierStats_);
   runningSets_ = 1;
   runningWilds_ = 0;
   FeatureSpinLoop::Options loop;

@@ -433,17 +433,7 @@ void ThemeVampire::StartDouble() {
   settings.sound = "multiple";
   settings.feature = kDouble;
   double_ = MultiplierSpins::Attach(context, std::move(settings));
-  // Each winning spin's multiplier, as the strip drew it.
-  auto drawn = context->onReelDoneListener;
-  std::weak_ptr<MultiplierSpins> strip = double_;
-  context->onReelDoneListener = [drawn, strip](SlotWin_& win, SpinPipeline::Action next) {
-    uint64_t total = 0;
-    for (const auto& [kind, result] : win._wins)
-      total += result._totalWin;
-    drawn(win, std::move(next));
-    if (auto s = strip.lock(); s && total > 0)
-      FeatureStats::Inst().Histogram(kDouble, "multiples", s->coef());
-  };
+  MultiplierSpins::CountMultiples(context, double_, kDouble);
   runningWild_ = 0;
   runningSets_ = 1;
   FeatureSpinLoop::Options options;
