@@ -13,6 +13,7 @@
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
@@ -38,11 +39,6 @@ constexpr int32_t kMainAndFree =
     static_cast<int32_t>(SlotGameType::MAIN_GAME) | static_cast<int32_t>(SlotGameType::FREE_GAME);
 
 using View = std::shared_ptr<ui::Component>;
-
-template <class T>
-ui::Ptr<T> Find(const View& parent, const std::string& name) {
-  return parent ? std::dynamic_pointer_cast<T>(parent->FindChild(name)) : nullptr;
-}
 
 ui::Ptr<ui::SkeletonLoader> Skeleton(const std::weak_ptr<ui::Object>& o) {
   return std::dynamic_pointer_cast<ui::SkeletonLoader>(o.lock());
@@ -173,8 +169,8 @@ void ThemeHalloWeen::InitSlotCollect(View gameView, SlotCollectConfig& config, S
 
 void ThemeHalloWeen::Knock(const std::weak_ptr<ui::Object>& target, Next next) {
   FeatureStats::Inst().Trigger(kKnock);
-  auto r2 = Find<ui::SkeletonLoader>(gameView_, "gc_r2");
-  auto r3 = Find<ui::SkeletonLoader>(gameView_, "gc_r3");
+  auto r2 = gameui::Opt<ui::SkeletonLoader>(gameView_, "gc_r2");
+  auto r3 = gameui::Opt<ui::SkeletonLoader>(gameView_, "gc_r3");
   if (r2) r2->state().ClearTracks();
   if (r3) r3->state().ClearTracks();
   Sound("switch");
@@ -187,7 +183,7 @@ void ThemeHalloWeen::Knock(const std::weak_ptr<ui::Object>& target, Next next) {
       return;
     }
     Show(gameView_, "gc_r2", false);
-    auto r3 = Find<ui::SkeletonLoader>(gameView_, "gc_r3");
+    auto r3 = gameui::Opt<ui::SkeletonLoader>(gameView_, "gc_r3");
     if (!r3) {
       // Nothing carries the knock: it happens at once.
       Knocked(target, std::move(next));
@@ -277,7 +273,7 @@ void ThemeHalloWeen::CandyResult(uint64_t prize, Next next) {
       FeatureTaps::OnScreen() ? SlotTools::PopupGameWindow("popup_featuregame") : nullptr;
   View content = win && ui::Alive(win) ? win->content() : nullptr;
   Page(content, "c1", "result");
-  if (auto t = Find<ui::TextField>(content, "free_win_gold"))
+  if (auto t = gameui::Opt<ui::TextField>(content, "free_win_gold"))
     t->SetText(SlotTools::FormatGoldUnit(num::BigInt(prize), 0, 11));
   std::weak_ptr<bool> alive = alive_;
   std::weak_ptr<ui::Window> weakWin = win;
@@ -291,7 +287,7 @@ void ThemeHalloWeen::CandyResult(uint64_t prize, Next next) {
     }
     if (next) next();
   };
-  auto button = Find<ui::Button>(content, "collect");
+  auto button = gameui::Opt<ui::Button>(content, "collect");
   if (!button) {
     if (content)
       core::Log::Errorf("{}: popup_featuregame has no \"collect\"; it is collected at once", gameId);

@@ -16,6 +16,7 @@
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/Wheel.h"
 #include "ThemeGame/GameUI/BotChoices.h"
+#include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/GameUI/SpinBehavior.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
@@ -50,11 +51,6 @@ View Comp(const View& parent, const std::string& name) {
   return parent ? std::dynamic_pointer_cast<ui::Component>(parent->FindChild(name)) : nullptr;
 }
 
-template <class T>
-ui::Ptr<T> Find(const View& parent, const std::string& name) {
-  return parent ? std::dynamic_pointer_cast<T>(parent->FindChild(name)) : nullptr;
-}
-
 void Page(const View& c, int controller, const std::string& page) {
   if (ui::Alive(c) && c->numControllers() > controller) c->ControllerAt(controller)->SetSelectedPage(page);
 }
@@ -65,11 +61,12 @@ void Page(const View& c, const std::string& controller, const std::string& page)
 }
 
 void Text(const View& parent, const std::string& name, const std::string& text) {
-  if (auto t = Find<ui::TextField>(parent, name)) t->SetText(text);
+  if (auto t = gameui::Opt<ui::TextField>(parent, name)) t->SetText(text);
 }
 
 void CountVar(const View& parent, const std::string& name, int count) {
-  if (auto t = Find<ui::TextField>(parent, name)) t->SetVar("count", std::to_string(count)).ApplyVars();
+  if (auto t = gameui::Opt<ui::TextField>(parent, name))
+    t->SetVar("count", std::to_string(count)).ApplyVars();
 }
 
 std::string Dollars(uint64_t coins) {
@@ -220,7 +217,7 @@ ui::Ptr<ui::Window> ThemeVampire::OpenPopup(const std::string& comp) {
 
 void ThemeVampire::OnButton(const ui::Ptr<ui::Window>& win, const std::string& button,
                             std::function<void()> fn) {
-  auto btn = win ? Find<ui::Button>(win->content(), button) : nullptr;
+  auto btn = win ? gameui::Opt<ui::Button>(win->content(), button) : nullptr;
   if (!btn) {
     if (win) core::Log::Errorf("{}: popup {} has no \"{}\"; it goes on at once", gameId, win->name, button);
     fn();
@@ -250,8 +247,8 @@ void ThemeVampire::TapWhenHeadless(const std::string& comp) {
     ui::Window* w = ui::Root::Inst().FindWindow(comp);
     View content = w ? w->content() : nullptr;
     // Beside a video offer its close starts without the video.
-    auto close = Find<ui::Button>(content, "bt_close");
-    auto button = Find<ui::Button>(content, "Button");
+    auto close = gameui::Opt<ui::Button>(content, "bt_close");
+    auto button = gameui::Opt<ui::Button>(content, "Button");
     const bool offer =
         button && button->numControllers() > 0 && button->ControllerAt(0)->selectedPage() == "yes";
     if (offer && close) {
@@ -536,7 +533,7 @@ void ThemeVampire::SpinWheels() {
   };
   ui::Ptr<ui::Window> win = OpenPopup("Wheel");
   View content = win ? win->content() : nullptr;
-  auto pointer = Find<ui::Button>(content, "Pointer");
+  auto pointer = gameui::Opt<ui::Button>(content, "Pointer");
   if (!pointer) {
     if (win) core::Log::Errorf("{}: popup Wheel has no \"Pointer\"; the wheels are drawn unseen", gameId);
     if (ui::Alive(win)) SlotTools::ClosePopupWindow(win, true);

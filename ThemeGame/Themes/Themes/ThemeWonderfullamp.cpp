@@ -42,13 +42,8 @@ constexpr const char* kPrizeWheel = "lamp prize wheel";
 
 using View = std::shared_ptr<ui::Component>;
 
-template <class T>
-ui::Ptr<T> Item(const View& in, std::string_view name) {
-  return in ? std::dynamic_pointer_cast<T>(in->FindChild(name)) : nullptr;
-}
-
 void SetText(const View& in, std::string_view name, const std::string& text) {
-  if (auto t = Item<ui::TextField>(in, name)) t->SetText(text);
+  if (auto t = gameui::Opt<ui::TextField>(in, name)) t->SetText(text);
 }
 
 std::string Dollars(const num::BigInt& coins) {
@@ -122,7 +117,7 @@ void ThemeWonderfullamp::InitSlotCollect(View gameView, SlotCollectConfig& confi
     for (const auto& m : game->_collects)
       if (m.get() == &collect) meter_ = m;
   meterComp_ = std::dynamic_pointer_cast<ui::Component>(config._target);
-  View wheelBg = Item<ui::Component>(Item<ui::Component>(gameView, "MainWheel"), "Wheel_Bg");
+  View wheelBg = gameui::Opt<ui::Component>(gameui::Opt<ui::Component>(gameView, "MainWheel"), "Wheel_Bg");
   lamp_ = wheelBg ? wheelBg->FindChild("WonderfulLamp") : nullptr;
   if (gameView && !lamp_)
     core::Log::Errorf("{}: the game view has no MainWheel/Wheel_Bg/WonderfulLamp", gameId);
@@ -140,7 +135,7 @@ void ThemeWonderfullamp::InitSlotCollect(View gameView, SlotCollectConfig& confi
 }
 
 void ThemeWonderfullamp::BindFreeGame(View gameView) {
-  if (Item<ui::Component>(gameView, "MainWheel")) {
+  if (gameui::Opt<ui::Component>(gameView, "MainWheel")) {
     SlotGameUI::Inst().BindFreeGameNew(gameView);
   } else {
     SlotGameTheme<>::BindFreeGame(std::move(gameView));
@@ -175,7 +170,7 @@ void ThemeWonderfullamp::GiftPick(std::function<void()> next) {
               : nullptr;
   View content = gameui::Content(pick_);
   for (int i = 1; i <= 3; ++i)
-    if (auto g = Item<ui::Button>(content, fmt::format("Gift_{}", i))) gifts_.push_back(g);
+    if (auto g = gameui::Opt<ui::Button>(content, fmt::format("Gift_{}", i))) gifts_.push_back(g);
   if (gifts_.size() != 3) {
     if (content)
       core::Log::Errorf("{}: SelectCard lacks its three gifts; the reward is drawn unpicked", gameId);
@@ -286,7 +281,7 @@ void ThemeWonderfullamp::CoinPrize() {
                                 ? SlotTools::CreatePopupWindow(kPackage, "FreeGame", {}, true, false, false)
                                 : nullptr;
   View content = gameui::Content(win);
-  auto button = Item<ui::Button>(content, "Button");
+  auto button = gameui::Opt<ui::Button>(content, "Button");
   if (!button) {
     if (content) core::Log::Errorf("{}: FreeGame has no \"Button\"; the coin prize is paid at once", gameId);
     if (ui::Alive(win)) SlotTools::ClosePopupWindow(win, true);
@@ -326,14 +321,15 @@ void ThemeWonderfullamp::BuildWheel() {
                   ? SlotTools::CreatePopupWindow(kPackage, "Wheel", {}, true, false, false)
                   : nullptr;
   View content = gameui::Content(wheelWin_);
-  View main = Item<ui::Component>(content, "Wheel_Main");
+  View main = gameui::Opt<ui::Component>(content, "Wheel_Main");
   if (main) {
     main->SetRotation(0);
     wheel_ = std::make_unique<Wheel>(main);
     wheel_->SetWeights(std::vector<int32_t>(kWheel.begin(), kWheel.end()), 100, 10, 2, 1);
   }
   if (auto light = content ? content->FindChild("reward_light") : nullptr) light->SetVisible(false);
-  if (auto tips = Item<ui::TextField>(content, "Tips")) tips->SetVar("count", std::to_string(kWheelSpins));
+  if (auto tips = gameui::Opt<ui::TextField>(content, "Tips"))
+    tips->SetVar("count", std::to_string(kWheelSpins));
   SetText(content, "Coin", "$0");
   const uint64_t bet = SlotGame::Inst() ? SlotGame::Inst()->GetBet() : 0;
   static constexpr int kText[] = {6, 7, 8, 9, 10, 1, 2, 3, 4, 5};
@@ -349,7 +345,7 @@ void ThemeWonderfullamp::WheelStart() {
   FeatureStats::Inst().Trigger(kPrizeWheel);
   if (ui::Alive(wheelWin_) && wheelWin_->content()) SlotTools::ShowPopupWindow(wheelWin_, "", true);
   SpinPipeline::Create(kWheelSpins, 0, true);
-  spin_ = Item<ui::Button>(gameui::Content(wheelWin_), "Button_Spin");
+  spin_ = gameui::Opt<ui::Button>(gameui::Content(wheelWin_), "Button_Spin");
   if (!spin_ || !wheel_) {
     if (gameui::Content(wheelWin_))
       core::Log::Errorf("{}: Wheel lacks its wheel or \"Button_Spin\"; it turns unseen", gameId);
@@ -376,7 +372,7 @@ void ThemeWonderfullamp::WheelSpin() {
     if (auto icon = spin_->FindChild("aladdin_spin")) icon->SetVisible(false);
   }
   --context->spinTime;
-  if (auto tips = Item<ui::TextField>(content, "Tips"))
+  if (auto tips = gameui::Opt<ui::TextField>(content, "Tips"))
     tips->SetVar("count", std::to_string(context->spinTime));
   if (auto light = content ? content->FindChild("reward_light") : nullptr) light->SetVisible(false);
   if (wheel_ && spin_) {
@@ -393,7 +389,7 @@ void ThemeWonderfullamp::WheelSpin() {
 
 void ThemeWonderfullamp::WheelStop(int sector) {
   View content = gameui::Content(wheelWin_);
-  View main = Item<ui::Component>(content, "Wheel_Main");
+  View main = gameui::Opt<ui::Component>(content, "Wheel_Main");
   if (auto light = content ? content->FindChild("reward_light") : nullptr) light->SetVisible(true);
   const size_t at = static_cast<size_t>(sector) * 2 % kWheel.size();
   const int label = kWheel[at];
@@ -428,7 +424,7 @@ void ThemeWonderfullamp::WheelStop(int sector) {
       TaskTypeController::EndFeatureTirgger(win);
     });
   });
-  auto text = Item<ui::TextField>(content, "Coin");
+  auto text = gameui::Opt<ui::TextField>(content, "Coin");
   if (!FeatureTaps::OnScreen() || !text) {
     after();
     return;
@@ -476,6 +472,6 @@ void ThemeWonderfullamp::TapWhenHeadless(const std::string& comp) {
   SlotTools::LaterCall(0.0f, [comp] {
     ui::Window* w = ui::Root::Inst().FindWindow(comp);
     View content = w ? w->content() : nullptr;
-    if (auto button = Item<ui::Button>(content, "Button")) button->FireClick(false);
+    if (auto button = gameui::Opt<ui::Button>(content, "Button")) button->FireClick(false);
   });
 }
