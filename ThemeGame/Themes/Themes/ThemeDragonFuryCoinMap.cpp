@@ -108,9 +108,7 @@ void Text(const View& in, std::string_view name, const std::string& text) {
   if (auto t = Item<ui::TextField>(in, name)) t->SetText(text);
 }
 
-void Show(const ui::Ptr<ui::Object>& o, bool yes) {
-  if (ui::Alive(o)) o->SetVisible(yes);
-}
+using themekit::Show;
 
 void Alpha(const View& in, std::string_view name) {
   if (auto o = Item<ui::Object>(in, name)) o->SetAlpha(1.0f);

@@ -50,9 +50,7 @@ void SetText(const View& in, std::string_view name, const std::string& text) {
   if (auto t = gameui::Opt<ui::TextField>(in, name)) t->SetText(text);
 }
 
-void Show(const ui::Ptr<ui::Object>& o, bool show) {
-  if (ui::Alive(o)) o->SetVisible(show);
-}
+using themekit::Show;
 
 void SetPage(const View& in, std::string_view page) {
   if (ui::Alive(in) && in->numControllers() > 0) in->ControllerAt(0)->SetSelectedPage(page);

@@ -22,6 +22,7 @@
 #include "ThemeGame/SlotReel/SymbolNode.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
 #include "ThemeGame/Themes/Themes/ThemeEmperorstreasure.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/anim/SkeletonState.h"
 #include "platform/task/Awaitables.h"
 #include "platform/ui/Component.h"
@@ -34,9 +35,7 @@
 
 namespace {
 
-void Show(const ui::Ptr<ui::Object>& o, bool yes) {
-  if (ui::Alive(o)) o->SetVisible(yes);
-}
+using themekit::Show;
 
 }  // namespace
 

@@ -31,6 +31,10 @@ void SelectC1(const ui::Ptr<ui::Component>& c, int index) {
   if (auto ctl = c->FindController("c1")) ctl->SetSelectedIndex(index);
 }
 
+void Show(const ui::Ptr<ui::Object>& o, bool yes) {
+  if (ui::Alive(o)) o->SetVisible(yes);
+}
+
 void PlayOnce(const ui::Ptr<ui::Object>& o, const std::string& anim, std::function<void()> done,
               SkeletonLoaderExtend::EventCallback onEvent) {
   auto loader = std::dynamic_pointer_cast<ui::SkeletonLoader>(o);

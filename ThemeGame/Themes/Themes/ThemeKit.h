@@ -26,6 +26,9 @@ void OfferOnce(const ui::Ptr<ui::Button>& button, std::function<void()> fn);
 // Selects `index` on c's "c1" controller, when both are there.
 void SelectC1(const ui::Ptr<ui::Component>& c, int index);
 
+// Shows or hides o when it is still there.
+void Show(const ui::Ptr<ui::Object>& o, bool yes);
+
 // Plays anim once on o's skeleton, then done. Without a live skeleton, done
 // at once and nothing logged: a theme's optional effect; a missing animation
 // is logged and done at once too.

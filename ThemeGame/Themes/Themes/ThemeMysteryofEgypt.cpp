@@ -51,9 +51,7 @@ ui::Ptr<T> Find(const ui::Ptr<ui::Component>& parent, const std::string& name) {
   return ui::Alive(parent) ? std::dynamic_pointer_cast<T>(parent->FindChild(name)) : nullptr;
 }
 
-void Show(const ui::Ptr<ui::Object>& o, bool visible) {
-  if (ui::Alive(o)) o->SetVisible(visible);
-}
+using themekit::Show;
 
 void Sound(const std::string& name) {
   SlotAudio::Inst().PlaySound(name);

@@ -74,9 +74,7 @@ void SetPage(const View& in, const std::string& controller, const std::string& p
   if (auto c = in->FindController(controller)) c->SetSelectedPage(page);
 }
 
-void Show(const ui::Ptr<ui::Object>& o, bool shown) {
-  if (ui::Alive(o)) o->SetVisible(shown);
-}
+using themekit::Show;
 
 void Long(const std::string& sound) {
   SlotAudio::Inst().PlaySoundLong(sound);

@@ -20,6 +20,7 @@
 #include "ThemeGame/SlotReel/SingleReel.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
 #include "ThemeGame/Themes/Themes/ThemeGoldenTrain/ThemeGoldenTrain.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/task/Awaitables.h"
 #include "platform/task/CompletionSource.h"
@@ -34,9 +35,7 @@
 
 namespace {
 
-void Show(const ui::Ptr<ui::Object>& o, bool yes) {
-  if (ui::Alive(o)) o->SetVisible(yes);
-}
+using themekit::Show;
 
 void SetPage(const ui::Ptr<ui::Window>& win, int index) {
   ui::Ptr<ui::Component> c = win ? win->content() : nullptr;
