@@ -9,6 +9,7 @@
 #include "platform/ui/Graph.h"
 #include "platform/ui/Root.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 
 namespace gameui {
 
@@ -108,6 +109,10 @@ void BrightGuide(const std::vector<ui::Ptr<ui::Object>>& objects, std::function<
     if (auto d = weakDim.lock(); ui::Alive(d)) d->Dispose();
     if (run) run();
   });
+}
+
+ui::Ptr<ui::Component> Content(const ui::Ptr<ui::Window>& win) {
+  return ui::Alive(win) ? win->content() : nullptr;
 }
 
 void SelectPage(const ui::Ptr<ui::Component>& c, std::string_view controller, std::string_view page) {

@@ -18,7 +18,8 @@
 
 namespace ui {
 class TextField;
-}
+class Window;
+}  // namespace ui
 
 namespace gameui {
 
@@ -59,6 +60,9 @@ void OnClick(const ui::Ptr<ui::Button>& btn, std::function<void()> fn);
 // calls listener once. The objects stay where they are: the dimmer does not
 // lift them.
 void BrightGuide(const std::vector<ui::Ptr<ui::Object>>& objects, std::function<void()> listener, bool first);
+
+// A window's content; null when the window is gone.
+ui::Ptr<ui::Component> Content(const ui::Ptr<ui::Window>& win);
 
 // The controller's page, when both are there.
 void SelectPage(const ui::Ptr<ui::Component>& c, std::string_view controller, std::string_view page);

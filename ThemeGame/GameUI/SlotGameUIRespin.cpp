@@ -8,17 +8,18 @@
 #include <algorithm>
 #include <any>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "SlotCore/SDK/TaskTypeController.h"
-#include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/GameUI/GameUIKit.h"
+#include "ThemeGame/GameUI/LoaderVideo.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
@@ -29,7 +30,6 @@
 #include "platform/assets/AssetHandle.h"
 #include "platform/core/Log.h"
 #include "platform/fx/Video.h"
-#include "platform/fx/VideoSystem.h"
 #include "platform/tween/TweenClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controller.h"
@@ -83,10 +83,6 @@ ui::Ptr<ui::Window> MakeWindow() {
   return SlotTools::CreatePopupWindow(ThemePackage(), "window_freegame", {}, true, false, false);
 }
 
-ui::Ptr<ui::Component> Content(const ui::Ptr<ui::Window>& win) {
-  return ui::Alive(win) ? win->content() : nullptr;
-}
-
 void Close(const ui::Ptr<ui::Window>& win) {
   if (ui::Alive(win)) SlotTools::ClosePopupWindow(win, true);
 }
@@ -118,7 +114,7 @@ void PlayFreeMusic() {
 
 void PlainEntry(const Weak& weak, const ui::Ptr<ui::Window>& win) {
   SlotTools::ShowPopupWindow(win, "popup_open", true);
-  gameui::SelectPage(Content(win), "c1", "number");
+  gameui::SelectPage(gameui::Content(win), "c1", "number");
   PlayFreeMusic();
   Later(kPlainEntry, [weak, win] {
     State s = weak.lock();
@@ -133,31 +129,20 @@ void VideoEntry(const Weak& weak, const ui::Ptr<ui::Window>& win) {
   if (!s) return;
   SlotEvent::Trigger("start-specialSpin", std::any(int32_t{0}));
   PlayFreeMusic();
-  auto loader = gameui::Opt<ui::Loader>(Content(win), "video_player");
-  const std::string pkg = ThemePackage();
-  assets::AssetHandle handle = AssetManager::LoadAsset(pkg, kVideo);
-  std::optional<fx::VideoClip> clip;
-  if (auto text = AssetManager::GetFileText(pkg, kVideoClip)) clip = fx::VideoClip::Parse(*text, kVideoClip);
-  if (!loader || !handle.valid() || !clip || clip->frameRate <= 0 || clip->length <= 0) {
+  auto loader = gameui::Opt<ui::Loader>(gameui::Content(win), "video_player");
+  std::optional<gameui::LoaderVideo> video =
+      gameui::PrepareLoaderVideo(loader, ThemePackage(), kVideo, kVideoClip);
+  if (!video) {
     core::Log::Errorf(
         "SlotGameUI: the respin video entry needs \"video_player\", {} and its frame rate; "
         "the window entry plays instead",
         kVideo);
-    handle.Release();
     PlainEntry(weak, win);
     return;
   }
-  auto player = fx::VideoSystem::Get().Create();
-  player->clip = std::make_shared<const fx::VideoClip>(*clip);
-  player->audioOn = SlotAudio::Inst().IsMusicOn();
-  player->target = std::make_shared<fx::RenderTexture>();
-  player->target->width = static_cast<int>(loader->width());
-  player->target->height = static_cast<int>(loader->height());
-  player->target->depth = 16;
-  loader->SetTexture(player->target);
-  player->Stop();
-  s->videoPlayer = player;
-  const double length = clip->length;
+  s->videoPlayer = video->player;
+  const double length = video->length;
+  assets::AssetHandle handle = std::move(video->handle);
   std::weak_ptr<ui::Loader> weakLoader = loader;
   Later(kVideoShow, [weak, win, weakLoader, length, handle]() mutable {
     State st = weak.lock();
@@ -205,7 +190,7 @@ void Entry(const State& s, SlotNextAction next) {
   appear->Play([weak, win] {
     if (!weak.lock()) return;
     SlotTools::ShowPopupWindow(win, "popup_open", true);
-    gameui::SelectPage(Content(win), "c1", "number");
+    gameui::SelectPage(gameui::Content(win), "c1", "number");
     PlayFreeMusic();
     Later(kAppearEntry, [weak, win] {
       State s2 = weak.lock();
@@ -333,7 +318,7 @@ void Result(const State& s) {
   SlotEvent::Trigger("end-specialSpin", std::any(int32_t{0}));
   ui::Ptr<ui::Window> win = MakeWindow();
   SlotTools::ShowPopupWindow(win, "popup_open", true);
-  ui::Ptr<ui::Component> w = Content(win);
+  ui::Ptr<ui::Component> w = gameui::Content(win);
   SlotGame* game = SlotGame::Inst();
   gameui::SetText(gameui::Opt<ui::TextField>(w, "free_win_gold"),
                   gameui::CoinText(game ? game->GetTotalWin() : 0));

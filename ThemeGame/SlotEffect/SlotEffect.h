@@ -112,6 +112,10 @@ class SlotEffect {
   // The same by row-major cell index.
   void FlyEffectNodeById(const Grid& grid, int index, int symbol, ui::Vec2 target,
                          std::function<void()> callback, float duration);
+  // Moves cell along the fly curve to global `target` while it shrinks to
+  // half, then hides it back where it was and calls landed.
+  static void FlyCell(const ui::Ptr<ui::Component>& cell, ui::Vec2 target, float duration,
+                      std::function<void()> landed);
 
   // ---- feature effects ----
 

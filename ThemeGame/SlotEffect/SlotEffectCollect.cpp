@@ -44,10 +44,10 @@ float Length(ui::Vec2 v) {
   return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
-// Moves cell along the fly curve to global `target` while it shrinks to half,
-// then puts it back where it was and calls landed.
-void FlyCell(const ui::Ptr<ui::Component>& cell, ui::Vec2 target, float duration,
-             std::function<void()> landed) {
+}  // namespace
+
+void SlotEffect::FlyCell(const ui::Ptr<ui::Component>& cell, ui::Vec2 target, float duration,
+                         std::function<void()> landed) {
   const ui::Vec2 home = cell->position();
   const ui::Vec2 end = cell->parent() ? cell->parent()->GlobalToLocal(target) : target;
   std::weak_ptr<ui::Component> weak = cell;
@@ -74,8 +74,6 @@ void FlyCell(const ui::Ptr<ui::Component>& cell, ui::Vec2 target, float duration
       })
       .SetTarget(cell);
 }
-
-}  // namespace
 
 bool SlotEffect::OnCollect(const std::vector<uint16_t>& grids, const SlotWin_& results,
                            std::function<void()> completeListener) {

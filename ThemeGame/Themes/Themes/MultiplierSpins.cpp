@@ -66,6 +66,22 @@ std::shared_ptr<MultiplierSpins> MultiplierSpins::Attach(const std::shared_ptr<S
   return m;
 }
 
+void MultiplierSpins::CountMultiples(const std::shared_ptr<SpinPipeline>& context,
+                                     const std::shared_ptr<MultiplierSpins>& strip, std::string feature) {
+  if (!context) return;
+  auto drawn = context->onReelDoneListener;
+  std::weak_ptr<MultiplierSpins> weak = strip;
+  context->onReelDoneListener = [drawn, weak, feature = std::move(feature)](SlotWin_& win,
+                                                                            SpinPipeline::Action next) {
+    uint64_t total = 0;
+    for (const auto& [kind, result] : win._wins)
+      total += result._totalWin;
+    drawn(win, std::move(next));
+    if (auto st = weak.lock(); st && total > 0)
+      FeatureStats::Inst().Histogram(feature, "multiples", st->coef());
+  };
+}
+
 int32_t MultiplierSpins::Draw() const {
   if (settings_.values.empty() || settings_.values.size() != settings_.weights.size()) return 1;
   const int32_t i = SlotTools::RandomSelect(settings_.weights, total_);

@@ -37,6 +37,10 @@ class MultiplierSpins : public std::enable_shared_from_this<MultiplierSpins> {
   // Takes over the context's reel-done and win listeners; they hold the strip.
   static std::shared_ptr<MultiplierSpins> Attach(const std::shared_ptr<SpinPipeline>& context,
                                                  Settings settings);
+  // After Attach: each winning spin's multiple, as the strip drew it, goes
+  // to the histogram "multiples" of `feature`.
+  static void CountMultiples(const std::shared_ptr<SpinPipeline>& context,
+                             const std::shared_ptr<MultiplierSpins>& strip, std::string feature);
   ~MultiplierSpins();
 
   // The multiplier of the last winning spin; 1 before the first.

@@ -33,6 +33,7 @@
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotReel/SymbolNode.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/anim/SkeletonState.h"
 #include "platform/core/Log.h"
 #include "platform/task/Awaitables.h"
@@ -69,17 +70,8 @@ ui::Ptr<T> Find(const ui::Ptr<ui::Component>& root, std::string_view name) {
   return std::dynamic_pointer_cast<T>(FindDeep(root, name));
 }
 
-ui::Ptr<ui::SkeletonLoader> StateOf(const ResetableSymbol* s) {
-  return s && s->_root ? std::dynamic_pointer_cast<ui::SkeletonLoader>(s->_root->FindChild("state"))
-                       : nullptr;
-}
-
 ui::Ptr<ui::Controller> PageOf(const ResetableSymbol* s) {
   return s && s->_root ? s->_root->FindController("c1") : nullptr;
-}
-
-void SetVisible(const ui::Ptr<ui::Object>& o, bool yes) {
-  if (ui::Alive(o)) o->SetVisible(yes);
 }
 
 // The mini reel a symbol rolls in.
@@ -90,8 +82,8 @@ SingleReel* ReelOf(const ResetableSymbol& s) {
 // A cell without a coin: a frame other than the coin's, masked, free.
 void ShowBlank(ResetableSymbol& s, int32_t coinFrame) {
   if (s._symbol) s._symbol->SetFrame(coinFrame == 0 ? 1 : 0);
-  SetVisible(s._mask, true);
-  SetVisible(s._coinText, false);
+  themekit::Show(s._mask, true);
+  themekit::Show(s._coinText, false);
   if (ui::Ptr<ui::Controller> page = PageOf(&s)) page->SetSelectedIndex(0);
   s._gold = 0;
   if (SingleReel* reel = ReelOf(s)) reel->_stick = false;
@@ -158,6 +150,31 @@ bool ThemeCoinBoard::CellOf(const ResetableSymbol& symbol, int32_t& column, int3
   return false;
 }
 
+ui::Ptr<ui::SkeletonLoader> ThemeCoinBoard::CellState(const ResetableSymbol* s) {
+  return s && s->_root ? std::dynamic_pointer_cast<ui::SkeletonLoader>(s->_root->FindChild("state"))
+                       : nullptr;
+}
+
+void ThemeCoinBoard::HoldPlainCoin(ResetableSymbol& symbol, const std::string& sound) {
+  if (!_respinStarted || symbol.GetFrame() != member.coinFrame) return;
+  themekit::Show(symbol._symbol, true);
+  if (SingleReel* reel = ReelOf(symbol)) reel->_stick = true;
+  SlotAudio::Inst().PlaySoundLong(sound);
+  int32_t column = 0;
+  int32_t row = 0;
+  if (CellOf(symbol, column, row)) CellAt(column, row) = Cell{true, kPlainCoin, symbol._gold};
+}
+
+void ThemeCoinBoard::ShowTriggerCell(ResetableSymbol& s, const Cell& cell) const {
+  if (s._symbol) s._symbol->SetFrame(cell.coin ? member.coinFrame : 0);
+  themekit::Show(s._mask, !cell.coin);
+  themekit::Show(s._coinText, cell.coin);
+  s._gold = cell.coin ? cell.value : 0;
+  if (SingleReel* reel = ReelOf(s)) reel->_stick = cell.coin;
+  if (cell.coin && s._coinText)
+    s._coinText->SetText(SlotTools::FormatGoldUnit(num::BigInt(cell.value), 0, -1));
+}
+
 void ThemeCoinBoard::AddCoinToLedger(uint64_t value) {
   ledger.coins += value;
   FeatureStats::Inst().Book(member.feature, "coin", num::BigInt(value));
@@ -170,6 +187,16 @@ void ThemeCoinBoard::AddJackpotToLedger(int32_t jackpot, uint64_t value) {
   FeatureStats::Inst().Book(member.feature, "jackpot " + jackpotName[static_cast<size_t>(jackpot)],
                             num::BigInt(value));
   if (winCoin_) NumberHelper::AddNumber(winCoin_, value, 0.5f);
+}
+
+uint64_t ThemeCoinBoard::JackpotCoins(const std::string& name) const {
+  const SlotGame* game = SlotGame::Inst();
+  std::shared_ptr<SlotJackpot> jackpot = game ? game->GetJackpot(name) : nullptr;
+  if (!jackpot) {
+    core::Log::Warningf("{}: no jackpot \"{}\" in the theme data; it pays 0", gameId, name);
+    return 0;
+  }
+  return jackpot->ClickCoins(name, false, false, true);
 }
 
 void ThemeCoinBoard::PlayGameCoin(const std::string& anim) {
@@ -268,15 +295,15 @@ task::Task<> ThemeCoinBoard::CollectAniPlay() {
       std::shared_ptr<SymbolNode> node = game->_reels[static_cast<size_t>(c)]->GetSymbolNode(r);
       if (!node || node->GetSymbol() != member.coinSymbol) continue;
       ResetableSymbol* s = FirstSymbol(c, r);
-      ui::Ptr<ui::SkeletonLoader> state = StateOf(s);
+      ui::Ptr<ui::SkeletonLoader> state = CellState(s);
       if (!s || !state) continue;
       ui::Ptr<ui::Object> sym = s->_symbol;
-      SetVisible(sym, false);
+      themekit::Show(sym, false);
       std::weak_ptr<ui::SkeletonLoader> weakState = state;
       std::weak_ptr<ui::Object> weakSym = sym;
       SkeletonLoaderExtend::SafelyPlayOnce(state, "pr_coin1", [weakState, weakSym] {
-        SetVisible(weakSym.lock(), true);
-        SetVisible(weakState.lock(), false);
+        themekit::Show(weakSym.lock(), true);
+        themekit::Show(weakState.lock(), false);
       });
       if (anim::SkeletonState* st = state->statePtr()) {
         if (anim::TrackEntryPtr entry = st->Current(0)) entry->timeScale = 0.6f;
@@ -293,7 +320,7 @@ void ThemeCoinBoard::EnterBoard() {
   std::weak_ptr<int> life = life_;
   auto mid = [this, life] {
     if (!alive(life)) return;
-    SetVisible(gameMode_, true);
+    themekit::Show(gameMode_, true);
     PlayGameCoin("spin_3");
     if (viewPage_) viewPage_->SetSelectedPage("feature");
   };
@@ -380,14 +407,14 @@ void ThemeCoinBoard::SetCoinText() {
       ++_isGrand;
       s->_gold = cell.value;
       if (s->_symbol) s->_symbol->SetFrame(member.coinFrame);
-      SetVisible(s->_mask, false);
+      themekit::Show(s->_mask, false);
       if (ui::Ptr<ui::Controller> page = PageOf(s)) page->SetSelectedIndex(0);
       if (s->_coinText) {
         s->_coinText->SetText(SlotTools::FormatGoldUnit(num::BigInt(cell.value), 0, -1));
         s->_coinText->SetVisible(true);
       }
       if (SingleReel* reel = ReelOf(*s)) reel->_stick = true;
-      if (ui::Ptr<ui::SkeletonLoader> state = StateOf(s))
+      if (ui::Ptr<ui::SkeletonLoader> state = CellState(s))
         SkeletonLoaderExtend::SafelyPlayLoop(state, "pr_coin4");
     }
   }
@@ -427,12 +454,12 @@ void ThemeCoinBoard::SpectialResetableSymbolReset(std::shared_ptr<ui::MovieClip>
     symbol->SetFrame(f);
     symbol->SetVisible(true);
   }
-  SetVisible(mask, f != member.coinFrame);
+  themekit::Show(mask, f != member.coinFrame);
   ui::Ptr<ui::Controller> page = PageOf(&resetable);
   SingleReel* reel = ReelOf(resetable);
   if (f != member.coinFrame) {
     if (page) page->SetSelectedIndex(0);
-    SetVisible(coinText, false);
+    themekit::Show(coinText, false);
     resetable._gold = 0;
     drawnKind_[&resetable] = kPlainCoin;
     if (reel) reel->_stick = false;
@@ -441,7 +468,7 @@ void ThemeCoinBoard::SpectialResetableSymbolReset(std::shared_ptr<ui::MovieClip>
   const int32_t kind = SelectControllerIndexByProbability();
   if (kind >= 1 && kind <= 3) {
     if (page) page->SetSelectedIndex(kind);
-    SetVisible(coinText, false);
+    themekit::Show(coinText, false);
     resetable._gold = JackpotCoinValue(kind);
     drawnKind_[&resetable] = kind;
   } else {
@@ -459,7 +486,7 @@ void ThemeCoinBoard::SpectialResetableSymbolReset(std::shared_ptr<ui::MovieClip>
 
 void ThemeCoinBoard::KnowSymOnReelDown(ResetableSymbol& symbol, bool) {
   if (!_respinStarted) return;
-  SetVisible(symbol._symbol, true);
+  themekit::Show(symbol._symbol, true);
   SingleReel* reel = ReelOf(symbol);
   if (symbol.GetFrame() != member.coinFrame) {
     if (reel) reel->_stick = false;
@@ -467,7 +494,7 @@ void ThemeCoinBoard::KnowSymOnReelDown(ResetableSymbol& symbol, bool) {
   }
   if (reel) reel->_stick = true;
   SlotAudio::Inst().PlaySound("coin_down");
-  if (ui::Ptr<ui::SkeletonLoader> state = StateOf(&symbol)) {
+  if (ui::Ptr<ui::SkeletonLoader> state = CellState(&symbol)) {
     std::weak_ptr<ui::SkeletonLoader> weak = state;
     SkeletonLoaderExtend::SafelyPlayOnce(state, "pr_coin2", [weak] {
       if (auto s = weak.lock(); ui::Alive(s)) SkeletonLoaderExtend::SafelyPlayLoop(s, "pr_coin4");
@@ -588,7 +615,7 @@ task::Task<> ThemeCoinBoard::CollectCoins() {
       if (!alive(life)) co_return;
       continue;
     }
-    ui::Ptr<ui::SkeletonLoader> state = StateOf(s);
+    ui::Ptr<ui::SkeletonLoader> state = CellState(s);
     if (state) {
       state->SetVisible(true);
       SkeletonLoaderExtend::SetFirstFrame(state->statePtr());
@@ -599,7 +626,7 @@ task::Task<> ThemeCoinBoard::CollectCoins() {
     if (state) {
       std::weak_ptr<ui::SkeletonLoader> weak = state;
       SkeletonLoaderExtend::SafelyPlayOnce(state, "pr_coin3", [weak] {
-        SlotTools::LaterCall(0.5f, [weak] { SetVisible(weak.lock(), false); });
+        SlotTools::LaterCall(0.5f, [weak] { themekit::Show(weak.lock(), false); });
       });
     }
     AddCoinToLedger(cell.value);
@@ -669,15 +696,19 @@ void ThemeCoinBoard::PayFeature() {
   });
   SlotEvent::Trigger("get_freegame_reward", UniValue(0));
   SlotUIMaster::Inst().Trigger(SlotUIMSG::UPDATE_CLIMB_COIN);
-  SetVisible(gameMode_, false);
-  SetNormalReel();
-  CoinPairs.clear();
+  themekit::Show(gameMode_, false);
+  ClearBoard();
   _Judgejackpot = {};
   _isGrand = 0;
+  if (viewPage_) viewPage_->SetSelectedPage("default");
+}
+
+void ThemeCoinBoard::ClearBoard() {
+  SetNormalReel();
+  CoinPairs.clear();
   ledger = Ledger{};
   board.assign(static_cast<size_t>(member.columns * member.rows), Cell{});
   NumberHelper::ResetTotalTarget();
-  if (viewPage_) viewPage_->SetSelectedPage("default");
 }
 
 void ThemeCoinBoard::SetNormalReel() {

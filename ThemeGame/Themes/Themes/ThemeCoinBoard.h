@@ -107,8 +107,10 @@ class ThemeCoinBoard : public SlotGameTheme<ThemeCoinBoard> {
   void KeepReSpinRoll();
   task::Task<> JudgeRespinOver();
   bool IsHaveCoin();
-  void HaveCoin();
-  task::Task<> RespinGameOver();
+  // A new coin: the respins are given back.
+  virtual void HaveCoin();
+  // The respins ran out: the coins are collected and the end popup shown.
+  virtual task::Task<> RespinGameOver();
   virtual task::Task<> CollectCoins();
   // The coin cells in collection order: column by column, the top row first.
   std::vector<std::pair<int32_t, int32_t>> CollectionOrder() const;
@@ -116,6 +118,8 @@ class ThemeCoinBoard : public SlotGameTheme<ThemeCoinBoard> {
   // The end popup's collect, once: the member's payment.
   void CollectFeatureCoin();
   void SetNormalReel();
+  // After the payment: the normal reels and an empty board, ledger and total.
+  void ClearBoard();
 
   // ---- member steps ----
 
@@ -166,9 +170,19 @@ class ThemeCoinBoard : public SlotGameTheme<ThemeCoinBoard> {
   ResetableSymbol* FirstSymbol(int32_t column, int32_t row) const;
   // The cell a symbol belongs to; false when it is on no cell of the board.
   bool CellOf(const ResetableSymbol& symbol, int32_t& column, int32_t& row) const;
+  // A cell symbol's "state" skeleton (its coin animations); null without one.
+  static ui::Ptr<ui::SkeletonLoader> CellState(const ResetableSymbol* s);
+  // A trigger cell with the plain look: the coin frame and its value, or
+  // frame 0 masked and free.
+  void ShowTriggerCell(ResetableSymbol& s, const Cell& cell) const;
+  // A plain coin stopped in a rolling cell: shown, held and counted in the
+  // model, with its landing sound. Anything else is left as it is.
+  void HoldPlainCoin(ResetableSymbol& symbol, const std::string& sound);
   // Adds to the ledger (and books it) and to the shown running total.
   void AddCoinToLedger(uint64_t value);
   void AddJackpotToLedger(int32_t jackpot, uint64_t value);
+  // What the named jackpot pays now; 0 (logged) when the theme data has none.
+  uint64_t JackpotCoins(const std::string& name) const;
   // The banner's respins-left animation.
   void PlayGameCoin(const std::string& anim);
   // A UI item of the game view or a popup; a miss is logged once a name.

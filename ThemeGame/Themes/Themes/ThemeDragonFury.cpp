@@ -1,7 +1,5 @@
 #include "ThemeGame/Themes/Themes/ThemeDragonFury.h"
 
-#include <utility>
-
 CoinMap::Variant ThemeDragonFury::MakeVariant() {
   CoinMap::Variant v;
   v.stats = "dragon fury";
@@ -23,27 +21,4 @@ CoinMap::Variant ThemeDragonFury::MakeVariant() {
   v.restoreMusic = true;
   v.spinTouchable = true;
   return v;
-}
-
-ThemeDragonFury::ThemeDragonFury() : map_(std::make_unique<CoinMap>("theme_dragonfury", MakeVariant())) {
-  // The map completes the meter itself, once it has read the level it shows.
-  IsCollectLate = true;
-}
-
-void ThemeDragonFury::OnGameLoad() {
-  SlotGameTheme<>::OnGameLoad();
-  map_->OnGameLoad();
-}
-
-void ThemeDragonFury::OnGameExit() {
-  map_->OnGameExit();
-  SlotGameTheme<>::OnGameExit();
-}
-
-void ThemeDragonFury::InitSlotCollect(View gameView, SlotCollectConfig& config, SlotCollect& collect) {
-  map_->InitSlotCollect(std::move(gameView), config, collect);
-}
-
-void ThemeDragonFury::AddStateDigest(std::string& out, uint64_t bet) const {
-  map_->AddStateDigest(out, bet);
 }

@@ -31,6 +31,7 @@
 #include "ThemeGame/Themes/Themes/FeatureSpinLoop.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
 #include "ThemeGame/Themes/Themes/MultiplierSpins.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/fx/Particle.h"
 #include "platform/ui/Button.h"
@@ -107,25 +108,10 @@ void Text(const View& in, std::string_view name, const std::string& text) {
   if (auto t = Item<ui::TextField>(in, name)) t->SetText(text);
 }
 
-void Show(const ui::Ptr<ui::Object>& o, bool yes) {
-  if (ui::Alive(o)) o->SetVisible(yes);
-}
+using themekit::Show;
 
 void Alpha(const View& in, std::string_view name) {
   if (auto o = Item<ui::Object>(in, name)) o->SetAlpha(1.0f);
-}
-
-// Plays once, then done; without the loader or the animation, done at once.
-void PlayOnce(const ui::Ptr<ui::SkeletonLoader>& loader, const std::string& anim, CoinMap::Action done) {
-  if (!ui::Alive(loader)) {
-    if (done) done();
-    return;
-  }
-  SkeletonLoaderExtend::SafelyPlayOnce(loader, anim, std::move(done));
-}
-
-void PlayLoop(const ui::Ptr<ui::SkeletonLoader>& loader, const std::string& anim) {
-  if (ui::Alive(loader)) SkeletonLoaderExtend::SafelyPlayLoop(loader, anim);
 }
 
 // A transition of `in` played once; done when it ends, at once when it is missing.
@@ -160,17 +146,6 @@ void HandNext() {
   if (SlotGame* game = SlotGame::Inst()) game->HandNextSpinEndHandler();
 }
 
-// A continuation that runs the first time only.
-CoinMap::Action Once(CoinMap::Action a) {
-  auto held = std::make_shared<CoinMap::Action>(std::move(a));
-  return [held] {
-    if (!*held) return;
-    CoinMap::Action run = std::move(*held);
-    *held = nullptr;
-    run();
-  };
-}
-
 }  // namespace
 
 CoinMap::Action CoinMap::Guard(Action a) const {
@@ -194,7 +169,7 @@ ui::Ptr<ui::Window> CoinMap::Popup(const std::string& comp, bool closeTransition
 
 void CoinMap::OnHidden(const ui::Ptr<ui::Window>& win, const std::shared_ptr<bool>& flowClosed, Action fn) {
   if (!ui::Alive(win)) return;
-  win->onHidden.Add([flowClosed, fn = Once(std::move(fn))] {
+  win->onHidden.Add([flowClosed, fn = themekit::RunOnce(std::move(fn))] {
     if (!*flowClosed) fn();
   });
 }
@@ -309,7 +284,7 @@ void CoinMap::Arrival() {
   auto light = variant_.mapLight ? Item<ui::SkeletonLoader>(Comp(gameView_, "effect_map"), "light") : nullptr;
   if (light) {
     light->SetVisible(true);
-    PlayLoop(light, "dragonfury_map1");
+    themekit::PlayLoop(light, "dragonfury_map1");
   }
   if (++effectCount_ != 1) return;
   Sound("collect");
@@ -320,15 +295,16 @@ void CoinMap::Arrival() {
   // Held weakly: a loader keeps its own completion.
   std::weak_ptr<ui::SkeletonLoader> weakBless = bless;
   std::weak_ptr<ui::SkeletonLoader> weakLight = light;
-  PlayOnce(bless, burst, [this, life, weakBless, weakLight, burst, idle, twice] {
+  themekit::PlayOnce(bless, burst, [this, life, weakBless, weakLight, burst, idle, twice] {
     if (!life.lock()) return;
     Show(weakLight.lock(), false);
     effectCount_ = 0;
     if (!twice) {
-      PlayLoop(weakBless.lock(), idle);
+      themekit::PlayLoop(weakBless.lock(), idle);
       return;
     }
-    PlayOnce(weakBless.lock(), burst, [weakBless, idle] { PlayLoop(weakBless.lock(), idle); });
+    themekit::PlayOnce(weakBless.lock(), burst,
+                       [weakBless, idle] { themekit::PlayLoop(weakBless.lock(), idle); });
   });
 }
 
@@ -336,14 +312,14 @@ void CoinMap::MeterFull(Action next) {
   if (variant_.fullEffects) {
     auto light = Item<ui::SkeletonLoader>(Comp(gameView_, "effect_map"), "light");
     auto progress = Item<ui::SkeletonLoader>(gameView_, "progress_light");
-    PlayLoop(light, "dragonfury_map2");
+    themekit::PlayLoop(light, "dragonfury_map2");
     Sound("collect_success");
     std::weak_ptr<ui::SkeletonLoader> weakLight = light;
     std::weak_ptr<ui::SkeletonLoader> weakProgress = progress;
-    PlayOnce(progress, "dragonfury_speed2", [weakLight, weakProgress] {
-      PlayOnce(weakProgress.lock(), "dragonfury_speed2", [weakLight, weakProgress] {
-        PlayLoop(weakLight.lock(), "dragonfury_map1");
-        PlayLoop(weakProgress.lock(), "dragonfury_speed1");
+    themekit::PlayOnce(progress, "dragonfury_speed2", [weakLight, weakProgress] {
+      themekit::PlayOnce(weakProgress.lock(), "dragonfury_speed2", [weakLight, weakProgress] {
+        themekit::PlayLoop(weakLight.lock(), "dragonfury_map1");
+        themekit::PlayLoop(weakProgress.lock(), "dragonfury_speed1");
       });
     });
   }
@@ -354,7 +330,7 @@ void CoinMap::MeterFull(Action next) {
 
 void CoinMap::ShowMapWin(Action next, bool tapped) {
   auto m = std::make_shared<MapOpening>();
-  m->next = next ? Once(std::move(next)) : nullptr;
+  m->next = next ? themekit::RunOnce(std::move(next)) : nullptr;
   m->tapped = tapped;
   std::shared_ptr<SlotCollect> meter = Meter();
   if (!meter) {
@@ -469,7 +445,7 @@ void CoinMap::Announce(Action next) {
   FeatureStats::Inst().Trigger(multiplierStats_);
   ui::Ptr<ui::Window> win = Popup("popup_featuregame", false);
   auto flowClosed = std::make_shared<bool>(false);
-  auto go = Once(Guard([this, win, flowClosed, next] {
+  auto go = themekit::RunOnce(Guard([this, win, flowClosed, next] {
     *flowClosed = true;
     if (ui::Alive(win) && win->showing()) SlotTools::ClosePopupWindow(win, true);
     if (SlotGame* game = SlotGame::Inst()) {
@@ -501,7 +477,7 @@ void CoinMap::FeatureIntro() {
   Show(gc, true);
   // Held weakly: the loader keeps its own completion.
   std::weak_ptr<ui::SkeletonLoader> weak = gc;
-  PlayOnce(gc, "Gold", [weak, done] {
+  themekit::PlayOnce(gc, "Gold", [weak, done] {
     Show(weak.lock(), false);
     done();
   });
@@ -528,18 +504,7 @@ void CoinMap::FeatureStart() {
   s.sound = "multiple";
   s.feature = multiplierStats_;
   multiplier_ = MultiplierSpins::Attach(context, std::move(s));
-  // Each winning spin's multiple, as the strip drew it.
-  auto drawn = context->onReelDoneListener;
-  std::weak_ptr<MultiplierSpins> strip = multiplier_;
-  const std::string stats = multiplierStats_;
-  context->onReelDoneListener = [drawn, strip, stats](SlotWin_& win, SpinPipeline::Action next) {
-    uint64_t total = 0;
-    for (const auto& [kind, result] : win._wins)
-      total += result._totalWin;
-    drawn(win, std::move(next));
-    if (auto st = strip.lock(); st && total > 0)
-      FeatureStats::Inst().Histogram(stats, "multiples", st->coef());
-  };
+  MultiplierSpins::CountMultiples(context, multiplier_, multiplierStats_);
   runningSets_ = 1;
   runningWilds_ = 0;
   FeatureSpinLoop::Options loop;
@@ -563,7 +528,7 @@ void CoinMap::FeatureResult() {
   if (game) game->_collectable = true;
   if (variant_.restoreDecoration) RestoreDecoration();
   auto flowClosed = std::make_shared<bool>(false);
-  auto collect = Once([this, win, flowClosed, total] {
+  auto collect = themekit::RunOnce([this, win, flowClosed, total] {
     FeatureTaps::WithdrawPopup("popup_featuregame");
     *flowClosed = true;
     if (ui::Alive(win) && win->showing()) SlotTools::ClosePopupWindow(win, true);
@@ -590,7 +555,7 @@ void CoinMap::FeatureResult() {
 void CoinMap::RestoreDecoration() {
   for (const char* name : {"effect_map", "progress_map", "n125", "progress_light"})
     Alpha(gameView_, name);
-  PlayLoop(Item<ui::SkeletonLoader>(gameView_, "bless_fu"), "stand");
+  themekit::PlayLoop(Item<ui::SkeletonLoader>(gameView_, "bless_fu"), "stand");
 }
 
 // [SECTION] wheels
@@ -634,7 +599,7 @@ void CoinMap::WheelPopup() {
     ui::Ptr<ui::Window> win = Popup("wild_wheel", false);
     View content = win ? win->content() : nullptr;
     auto flowClosed = std::make_shared<bool>(false);
-    auto done = Once(Guard([this, win, flowClosed] {
+    auto done = themekit::RunOnce(Guard([this, win, flowClosed] {
       // Wheels not yet stopped (a close before their end) still draw.
       if (reelCount_ == 0) reelCount_ = ExtraReelSetSpins::DrawPair(kReelSets, 100);
       if (wildCount_ == 0) wildCount_ = ExtraReelSetSpins::DrawPair(variant_.wilds, 100);
@@ -658,7 +623,7 @@ void CoinMap::WheelPopup() {
     spin->onClick.Clear();
     // The content weakly: it holds the button that holds this.
     std::weak_ptr<ui::Component> weakContent = content;
-    auto once = Once([this, weakContent, done] { WheelSpin(weakContent.lock(), done); });
+    auto once = themekit::RunOnce([this, weakContent, done] { WheelSpin(weakContent.lock(), done); });
     std::weak_ptr<int> life = life_;
     spin->onClick.Add([life, once](const ui::TouchEvent&) {
       if (life.lock()) once();
@@ -672,7 +637,7 @@ void CoinMap::WheelPopup() {
   auto gc = Item<ui::SkeletonLoader>(gameView_, "gc");
   Show(gc, true);
   std::weak_ptr<ui::SkeletonLoader> weak = gc;
-  PlayOnce(gc, "Gold", [weak, show] {
+  themekit::PlayOnce(gc, "Gold", [weak, show] {
     Show(weak.lock(), false);
     show();
   });
@@ -709,7 +674,7 @@ void CoinMap::WheelSpin(const View& content, const Action& done) {
   const std::string prize = variant_.prizeAnim;
   Later(kWheelSeconds, [light, prize, done] {
     Show(light, true);
-    PlayOnce(light, prize, done);
+    themekit::PlayOnce(light, prize, done);
   });
 }
 

@@ -12,8 +12,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "ThemeGame/Themes/SlotGameThemeBase/SlotGameTheme.h"
 #include "platform/ui/Object.h"
 
 namespace ui {
@@ -160,4 +162,36 @@ class CoinMap {
   std::unique_ptr<Wheel> setWheel_;
   std::unique_ptr<Wheel> wildWheel_;
   std::shared_ptr<ExtraReelSetSpins> sets_;
+};
+
+// The theme base the pair derives from with themselves as T: the map does
+// the theme's work, the theme only names its id and variant.
+template <class T>
+class CoinMapTheme : public SlotGameTheme<T> {
+ public:
+  using View = SlotGameTheme<>::View;
+
+  CoinMapTheme(std::string gameId, CoinMap::Variant variant)
+      : map_(std::make_unique<CoinMap>(std::move(gameId), std::move(variant))) {
+    // The map completes the meter itself, once it has read the level it shows.
+    this->IsCollectLate = true;
+  }
+
+  void OnGameLoad() override {
+    SlotGameTheme<T>::OnGameLoad();
+    map_->OnGameLoad();
+  }
+  void OnGameExit() override {
+    map_->OnGameExit();
+    SlotGameTheme<T>::OnGameExit();
+  }
+  void InitSlotCollect(View gameView, SlotCollectConfig& config, SlotCollect& collect) override {
+    map_->InitSlotCollect(std::move(gameView), config, collect);
+  }
+  void AddStateDigest(std::string& out, uint64_t bet) const override { map_->AddStateDigest(out, bet); }
+
+  CoinMap& map() { return *map_; }
+
+ private:
+  std::unique_ptr<CoinMap> map_;
 };

@@ -15,6 +15,7 @@
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/Wheel.h"
+#include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
@@ -24,6 +25,7 @@
 #include "ThemeGame/SlotReel/SlotSimpleReel.h"
 #include "ThemeGame/Themes/Themes/ExtraReelSetSpins.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
@@ -40,22 +42,15 @@ constexpr int kBonusToStart = 6;
 
 using View = std::shared_ptr<ui::Component>;
 
-template <class T>
-ui::Ptr<T> Find(const View& in, std::string_view name) {
-  return in ? std::dynamic_pointer_cast<T>(in->FindChild(name)) : nullptr;
-}
-
 View Comp(const View& in, std::string_view name) {
-  return Find<ui::Component>(in, name);
+  return gameui::Opt<ui::Component>(in, name);
 }
 
 void SetText(const View& in, std::string_view name, const std::string& text) {
-  if (auto t = Find<ui::TextField>(in, name)) t->SetText(text);
+  if (auto t = gameui::Opt<ui::TextField>(in, name)) t->SetText(text);
 }
 
-void Show(const ui::Ptr<ui::Object>& o, bool show) {
-  if (ui::Alive(o)) o->SetVisible(show);
-}
+using themekit::Show;
 
 void SetPage(const View& in, std::string_view page) {
   if (ui::Alive(in) && in->numControllers() > 0) in->ControllerAt(0)->SetSelectedPage(page);
@@ -63,16 +58,6 @@ void SetPage(const View& in, std::string_view page) {
 
 void SetIndex(const View& in, int index) {
   if (ui::Alive(in) && in->numControllers() > 0) in->ControllerAt(0)->SetSelectedIndex(index);
-}
-
-// Plays once, then done; without the loader, done at once.
-void PlayOnce(const ui::Ptr<ui::SkeletonLoader>& loader, const std::string& anim,
-              std::function<void()> done = {}) {
-  if (!ui::Alive(loader)) {
-    if (done) done();
-    return;
-  }
-  SkeletonLoaderExtend::SafelyPlayOnce(loader, anim, std::move(done));
 }
 
 void PlayTransition(const View& in, std::string_view name, int times) {
@@ -198,7 +183,7 @@ void ThemeDragonLegend::InitSlotGame(View gameView, View effectRoot) {
   SlotGame* game = SlotGame::Inst();
   if (game) game->_BONUS = kBonusSymbol;
   SlotEffect::Inst().SetSkeletonScale(ui::Vec2{1.69f, 1.5f});
-  Show(Find<ui::Object>(gameView_, "gc"), false);
+  Show(gameui::Opt<ui::Object>(gameView_, "gc"), false);
   SlotAudio::Inst().PlaySound("switch");
   Listen();
   // The engine's bonus announcement passes at once.
@@ -264,33 +249,33 @@ void ThemeDragonLegend::BonusGame() {
 void ThemeDragonLegend::WheelStart() {
   SpinPipeline::Create(kWheelSpins, 0, true);
   View panel = Panel("wheel");
-  Show(Find<ui::Object>(panel, "reward_light"), false);
+  Show(gameui::Opt<ui::Object>(panel, "reward_light"), false);
   wheelBusy_ = false;
-  if (auto spin = Find<ui::Button>(panel, "spin")) {
+  if (auto spin = gameui::Opt<ui::Button>(panel, "spin")) {
     spin->SetTouchable(true);
     spin->clickAction = [this, life = std::weak_ptr<int>(life_)](const ui::TouchEvent&) {
       if (life.lock()) WheelSpin();
     };
   }
-  auto gc = Find<ui::SkeletonLoader>(gameView_, "gc");
-  auto dragon = Find<ui::Object>(gameView_, "dragon");
+  auto gc = gameui::Opt<ui::SkeletonLoader>(gameView_, "gc");
+  auto dragon = gameui::Opt<ui::Object>(gameView_, "dragon");
   Show(dragon, false);
   Show(gc, true);
   // Weak: the loader keeps its completion.
   std::weak_ptr<ui::SkeletonLoader> weakGc = gc;
   std::weak_ptr<ui::Object> weakDragon = dragon;
-  PlayOnce(gc, "show", Guard([this, weakGc, weakDragon] {
-             SetPage(gameView_, "feature_1");
-             Show(weakGc.lock(), false);
-             Show(weakDragon.lock(), true);
-             OfferSpin();
-           }));
+  themekit::PlayOnce(gc, "show", Guard([this, weakGc, weakDragon] {
+                       SetPage(gameView_, "feature_1");
+                       Show(weakGc.lock(), false);
+                       Show(weakDragon.lock(), true);
+                       OfferSpin();
+                     }));
 }
 
 void ThemeDragonLegend::OfferSpin() {
   std::shared_ptr<SpinPipeline> context = SpinPipeline::Current();
   if (!context || context->spinTime == 0) return;
-  auto spin = Find<ui::Button>(Panel("wheel"), "spin");
+  auto spin = gameui::Opt<ui::Button>(Panel("wheel"), "spin");
   if (!spin) {
     // Nothing to tap: the wheel spins on by itself.
     SlotTools::LaterCall(0.0f, Guard([this] { WheelSpin(); }));
@@ -304,7 +289,7 @@ void ThemeDragonLegend::WheelSpin() {
   if (wheelBusy_ || !context || context->spinTime == 0) return;
   wheelBusy_ = true;
   View panel = Panel("wheel");
-  if (auto spin = Find<ui::Button>(panel, "spin")) {
+  if (auto spin = gameui::Opt<ui::Button>(panel, "spin")) {
     spin->SetTouchable(false);
     FeatureTaps::Withdraw(spin);
   }
@@ -330,20 +315,20 @@ void ThemeDragonLegend::WheelStopped(int sector) {
   View panel = Panel("wheel");
   FeatureStats& stats = FeatureStats::Inst();
   stats.Histogram(kBonus, "sectors", sector);
-  auto light = Find<ui::SkeletonLoader>(panel, "reward_light");
+  auto light = gameui::Opt<ui::SkeletonLoader>(panel, "reward_light");
   if (sector == kMoreSpinSector) {
     if (context) context->OnWinSpinTime(1);
     SetText(panel, "spins_left", std::to_string(context ? context->spinTime : 0));
     Show(light, true);
     std::weak_ptr<ui::SkeletonLoader> weakLight = light;
-    PlayOnce(light, "arrow", Guard([this, weakLight] {
-               Show(weakLight.lock(), false);
-               View p = Panel("wheel");
-               if (auto spin = Find<ui::Button>(p, "spin")) spin->SetTouchable(true);
-               PlayTransition(p, "spin", -1);
-               wheelBusy_ = false;
-               OfferSpin();
-             }));
+    themekit::PlayOnce(light, "arrow", Guard([this, weakLight] {
+                         Show(weakLight.lock(), false);
+                         View p = Panel("wheel");
+                         if (auto spin = gameui::Opt<ui::Button>(p, "spin")) spin->SetTouchable(true);
+                         PlayTransition(p, "spin", -1);
+                         wheelBusy_ = false;
+                         OfferSpin();
+                       }));
     return;
   }
   const uint64_t amount = PrizeAmount(sector);
@@ -352,8 +337,8 @@ void ThemeDragonLegend::WheelStopped(int sector) {
   const uint64_t from = context ? context->totalWin() : 0;
   auto after = Guard([this, sector] { AfterPrize(sector); });
   if (amount > 0) {
-    PlayOnce(Find<ui::SkeletonLoader>(panel, "top_bg"), "wheel_title");
-    auto max = Find<ui::TextField>(panel, "max");
+    themekit::PlayOnce(gameui::Opt<ui::SkeletonLoader>(panel, "top_bg"), "wheel_title");
+    auto max = gameui::Opt<ui::TextField>(panel, "max");
     const bool jackpot = !SectorPrize(sector).jackpot.empty();
     SlotTools::CreateFlipNumberAction(
         1, 60, num::BigInt(from), num::BigInt(from + amount),
@@ -372,8 +357,9 @@ void ThemeDragonLegend::WheelStopped(int sector) {
   if (context) context->OnWin(amount, true);
   stats.Book(kBonus, SectorPrize(sector).jackpot.empty() ? "coins" : "jackpot", num::BigInt(amount));
   Show(light, true);
-  PlayOnce(light, "arrow",
-           [weakLight = std::weak_ptr<ui::SkeletonLoader>(light)] { Show(weakLight.lock(), false); });
+  themekit::PlayOnce(light, "arrow", [weakLight = std::weak_ptr<ui::SkeletonLoader>(light)] {
+    Show(weakLight.lock(), false);
+  });
   // Nothing to roll: it goes on as a roll's end would.
   if (amount == 0) after();
 }
@@ -381,7 +367,7 @@ void ThemeDragonLegend::WheelStopped(int sector) {
 void ThemeDragonLegend::AfterPrize(int sector) {
   (void)sector;
   View panel = Panel("wheel");
-  if (auto spin = Find<ui::Button>(panel, "spin")) spin->SetTouchable(true);
+  if (auto spin = gameui::Opt<ui::Button>(panel, "spin")) spin->SetTouchable(true);
   PlayTransition(panel, "spin", -1);
   wheelBusy_ = false;
   std::shared_ptr<SpinPipeline> context = SpinPipeline::Current();
@@ -439,7 +425,7 @@ void ThemeDragonLegend::FreeGameDraw(int count) {
         strip, 5, false, [stops](const ui::Ptr<ui::Component>& node, uint16_t i, bool end) {
           const size_t at =
               end && i < stops.size() ? i : static_cast<size_t>(SlotRandom::GetSlotRandom(1, 4));
-          if (auto t = Find<ui::TextField>(node, "reel_num")) t->SetText(std::to_string(stops[at]));
+          if (auto t = gameui::Opt<ui::TextField>(node, "reel_num")) t->SetText(std::to_string(stops[at]));
         });
   }
   if (View strip = Comp(strips, "wildreel_wild")) {
@@ -448,21 +434,21 @@ void ThemeDragonLegend::FreeGameDraw(int count) {
         strip, 5, false, [stops](const ui::Ptr<ui::Component>& node, uint16_t i, bool end) {
           const int code = end && i < stops.size() ? stops[i] : ExtraReelSetSpins::DrawPair(wildws, 100);
           for (int k = 1; k <= 5; ++k)
-            Show(Find<ui::Object>(node, fmt::format("n{}", k)), false);
+            Show(gameui::Opt<ui::Object>(node, fmt::format("n{}", k)), false);
           for (int c : stickReels(code))
-            Show(Find<ui::Object>(node, fmt::format("n{}", c + 1)), true);
+            Show(gameui::Opt<ui::Object>(node, fmt::format("n{}", c + 1)), true);
         });
   }
   // Last pushed runs first: the strips, then the start.
   game->PushSpinEndHandler(Guard([this] { FreeGameStart(); }));
   game->PushSpinEndHandler(Guard([this] { StripStart(); }));
-  Show(Find<ui::Object>(panel, "reward_light"), true);
+  Show(gameui::Opt<ui::Object>(panel, "reward_light"), true);
   game->HandNextSpinEndHandler();
 }
 
 void ThemeDragonLegend::StripStart() {
   stripSpun_ = false;
-  auto spin = Find<ui::Button>(Panel("wildreel"), "spin");
+  auto spin = gameui::Opt<ui::Button>(Panel("wildreel"), "spin");
   if (!spin) {
     StripSpin();
     return;
@@ -477,7 +463,7 @@ void ThemeDragonLegend::StripStart() {
 void ThemeDragonLegend::StripSpin() {
   if (stripSpun_) return;
   stripSpun_ = true;
-  if (auto spin = Find<ui::Button>(Panel("wildreel"), "spin")) {
+  if (auto spin = gameui::Opt<ui::Button>(Panel("wildreel"), "spin")) {
     FeatureTaps::Withdraw(spin);
     spin->SetVisible(false);
   }
@@ -493,7 +479,7 @@ void ThemeDragonLegend::StripSpin() {
 
 void ThemeDragonLegend::StripStopped() {
   SlotAudio::Inst().PlaySound("wheel_get");
-  PlayOnce(Find<ui::SkeletonLoader>(Panel("wildreel"), "reward_light"), "kuang", [] {
+  themekit::PlayOnce(gameui::Opt<ui::SkeletonLoader>(Panel("wildreel"), "reward_light"), "kuang", [] {
     if (SlotGame* g = SlotGame::Inst()) g->HandNextSpinEndHandler();
   });
 }

@@ -399,14 +399,7 @@ void ThemeEmperorstreasure::JackpotOver(int full) {
 }
 
 uint64_t ThemeEmperorstreasure::JackpotWin(int full) const {
-  const std::string name = jackpotName[static_cast<size_t>(full)];
-  const SlotGame* game = SlotGame::Inst();
-  std::shared_ptr<SlotJackpot> jackpot = game ? game->GetJackpot(name) : nullptr;
-  if (!jackpot) {
-    core::Log::Warningf("{}: no jackpot \"{}\" in the theme data; it pays 0", gameId, name);
-    return 0;
-  }
-  return jackpot->ClickCoins(name, false, false, true);
+  return JackpotCoins(jackpotName[static_cast<size_t>(full)]);
 }
 
 void ThemeEmperorstreasure::ShowJackpotEnd(int full) {

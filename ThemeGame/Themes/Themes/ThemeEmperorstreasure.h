@@ -90,7 +90,6 @@ class ThemeEmperorstreasure : public ThemeCoinBoard {
   // on through FREE_GAME_CLOSED).
   void PlayFeatureGame(Action next) override;
   void KnowSymOnReelDown(ResetableSymbol& symbol, bool isreel2) override;
-  void OnRespinSingleEnd() override;
   // A full board wins nothing here.
   task::Task<> ShowJackpot_Grand() override { co_return; }
   // The end popup's collect (CollectFeatureCoin): pays the board's ledger.
@@ -102,9 +101,8 @@ class ThemeEmperorstreasure : public ThemeCoinBoard {
   void SetRespinReel();
   void SetCoinText();
   void Respin();
-  task::Task<> JudgeIsOver();
-  void HaveCoin();
-  task::Task<> GameOver();
+  void HaveCoin() override;
+  task::Task<> RespinGameOver() override;
   task::Task<> CollectCoins();
   void ShowPopupRespinEnd();
 

@@ -3,10 +3,8 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <utility>
 
-#include "SlotCore/Helper/NumberHelper.h"
 #include "SlotCore/SDK/TaskTypeController.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
@@ -24,6 +22,7 @@
 #include "ThemeGame/SlotReel/SymbolNode.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
 #include "ThemeGame/Themes/Themes/ThemeEmperorstreasure.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/anim/SkeletonState.h"
 #include "platform/task/Awaitables.h"
 #include "platform/ui/Component.h"
@@ -36,14 +35,7 @@
 
 namespace {
 
-ui::Ptr<ui::SkeletonLoader> StateOf(const ResetableSymbol* s) {
-  return s && s->_root ? std::dynamic_pointer_cast<ui::SkeletonLoader>(s->_root->FindChild("state"))
-                       : nullptr;
-}
-
-void Show(const ui::Ptr<ui::Object>& o, bool yes) {
-  if (ui::Alive(o)) o->SetVisible(yes);
-}
+using themekit::Show;
 
 }  // namespace
 
@@ -55,7 +47,7 @@ task::Task<> ThemeEmperorstreasure::CollectAniPlay() {
       std::shared_ptr<SymbolNode> node = reel ? reel->GetSymbolNode(r) : nullptr;
       if (!node || node->GetSymbol() != member.coinSymbol) continue;
       ResetableSymbol* s = FirstSymbol(c, r);
-      ui::Ptr<ui::SkeletonLoader> state = StateOf(s);
+      ui::Ptr<ui::SkeletonLoader> state = CellState(s);
       if (!state) continue;
       std::weak_ptr<ui::Object> sym = s->_symbol;
       std::weak_ptr<ui::SkeletonLoader> weak = state;
@@ -121,15 +113,10 @@ void ThemeEmperorstreasure::SetCoinText() {
       const Cell& cell = CellAt(c, r);
       ResetableSymbol* s = FirstSymbol(c, r);
       if (!s) continue;
-      if (s->_symbol) s->_symbol->SetFrame(cell.coin ? member.coinFrame : 0);
-      Show(s->_mask, !cell.coin);
-      Show(s->_coinText, cell.coin);
-      s->_gold = cell.coin ? cell.value : 0;
-      if (s->_reel) s->_reel->_stick = cell.coin;
+      ShowTriggerCell(*s, cell);
       if (!cell.coin) continue;
       CoinPairs.insert({c, r});
       ++_isGrand;
-      if (s->_coinText) s->_coinText->SetText(SlotTools::FormatGoldUnit(num::BigInt(cell.value), 0, -1));
     }
   }
 }
@@ -139,18 +126,7 @@ void ThemeEmperorstreasure::Respin() {
 }
 
 void ThemeEmperorstreasure::KnowSymOnReelDown(ResetableSymbol& symbol, bool) {
-  if (!_respinStarted || symbol.GetFrame() != member.coinFrame) return;
-  Show(symbol._symbol, true);
-  if (symbol._reel) symbol._reel->_stick = true;
-  SlotAudio::Inst().PlaySoundLong("red_appear");
-  int32_t column = 0;
-  int32_t row = 0;
-  if (!CellOf(symbol, column, row)) return;
-  CellAt(column, row) = Cell{true, kPlainCoin, symbol._gold};
-}
-
-void ThemeEmperorstreasure::OnRespinSingleEnd() {
-  if (_respinStarted) Run(JudgeIsOver());
+  HoldPlainCoin(symbol, "red_appear");
 }
 
 void ThemeEmperorstreasure::HaveCoin() {
@@ -159,22 +135,8 @@ void ThemeEmperorstreasure::HaveCoin() {
   respinController->RespinCount = member.respins;
 }
 
-task::Task<> ThemeEmperorstreasure::JudgeIsOver() {
-  std::weak_ptr<int> alive = life_;
-  co_await task::Millis(100);
-  if (alive.expired()) co_return;
-  if (IsHaveCoin()) {
-    HaveCoin();
-    IsHaveCoin();
-  }
-  if (respinController->RespinCount != 0) {
-    KeepReSpin();
-    co_return;
-  }
-  co_await GameOver();
-}
-
-task::Task<> ThemeEmperorstreasure::GameOver() {
+// The board's end, but no pause before the popup when no screen shows it.
+task::Task<> ThemeEmperorstreasure::RespinGameOver() {
   std::weak_ptr<int> alive = life_;
   SlotRespinMaster::Inst().ClearFrames();
   _respinStarted = false;
@@ -188,13 +150,9 @@ task::Task<> ThemeEmperorstreasure::GameOver() {
 
 task::Task<> ThemeEmperorstreasure::CollectCoins() {
   std::weak_ptr<int> alive = life_;
-  std::vector<std::pair<int32_t, int32_t>> order(CoinPairs.begin(), CoinPairs.end());
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : a.second > b.second;
-  });
-  for (const auto& [column, row] : order) {
+  for (const auto& [column, row] : CollectionOrder()) {
     SlotAudio::Inst().PlaySoundLong("respin_coin_collect");
-    if (ui::Ptr<ui::SkeletonLoader> state = StateOf(FirstSymbol(column, row))) {
+    if (ui::Ptr<ui::SkeletonLoader> state = CellState(FirstSymbol(column, row))) {
       state->SetVisible(true);
       std::weak_ptr<ui::SkeletonLoader> weak = state;
       SkeletonLoaderExtend::SafelyPlayOnce(state, "qin_coin2", [weak] { Show(weak.lock(), false); });
@@ -234,12 +192,8 @@ void ThemeEmperorstreasure::PayFeature() {
   SlotEvent::Trigger("get_freegame_reward", UniValue(0));
   SlotUIMaster::Inst().Trigger(SlotUIMSG::UPDATE_CLIMB_COIN);
   Show(gameMode_, false);
-  SetNormalReel();
-  CoinPairs.clear();
+  ClearBoard();
   _isGrand = 0;
-  ledger = Ledger{};
-  board.assign(static_cast<size_t>(member.columns * member.rows), Cell{});
-  NumberHelper::ResetTotalTarget();
   if (viewPage_) viewPage_->SetSelectedPage("normal");
   // Last: the next spin-end handler takes over from here. Without a screen
   // nothing answers FREE_GAME_CLOSED: the engine's continuation goes on instead.

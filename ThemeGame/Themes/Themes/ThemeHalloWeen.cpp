@@ -13,6 +13,7 @@
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
@@ -20,6 +21,7 @@
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
@@ -38,23 +40,8 @@ constexpr int32_t kMainAndFree =
 
 using View = std::shared_ptr<ui::Component>;
 
-template <class T>
-ui::Ptr<T> Find(const View& parent, const std::string& name) {
-  return parent ? std::dynamic_pointer_cast<T>(parent->FindChild(name)) : nullptr;
-}
-
 ui::Ptr<ui::SkeletonLoader> Skeleton(const std::weak_ptr<ui::Object>& o) {
   return std::dynamic_pointer_cast<ui::SkeletonLoader>(o.lock());
-}
-
-// Plays once, then done; without the loader, done at once.
-void PlayOnce(const ui::Ptr<ui::SkeletonLoader>& loader, const std::string& anim,
-              std::function<void()> done = {}, SkeletonLoaderExtend::EventCallback onEvent = {}) {
-  if (!ui::Alive(loader)) {
-    if (done) done();
-    return;
-  }
-  SkeletonLoaderExtend::SafelyPlayOnce(loader, anim, std::move(done), std::move(onEvent));
 }
 
 void Show(const View& parent, const std::string& name, bool show) {
@@ -137,7 +124,7 @@ void ThemeHalloWeen::InitSlotCollect(View gameView, SlotCollectConfig& config, S
   config._playeffect = [target, first, second] {
     Sound("collect");
     std::weak_ptr<ui::Object> t = target;
-    PlayOnce(Skeleton(target), first, [t, second] { PlayOnce(Skeleton(t), second); });
+    themekit::PlayOnce(Skeleton(target), first, [t, second] { themekit::PlayOnce(Skeleton(t), second); });
   };
   if (candy) {
     historyBets_ = 0;
@@ -182,21 +169,21 @@ void ThemeHalloWeen::InitSlotCollect(View gameView, SlotCollectConfig& config, S
 
 void ThemeHalloWeen::Knock(const std::weak_ptr<ui::Object>& target, Next next) {
   FeatureStats::Inst().Trigger(kKnock);
-  auto r2 = Find<ui::SkeletonLoader>(gameView_, "gc_r2");
-  auto r3 = Find<ui::SkeletonLoader>(gameView_, "gc_r3");
+  auto r2 = gameui::Opt<ui::SkeletonLoader>(gameView_, "gc_r2");
+  auto r3 = gameui::Opt<ui::SkeletonLoader>(gameView_, "gc_r3");
   if (r2) r2->state().ClearTracks();
   if (r3) r3->state().ClearTracks();
   Sound("switch");
   Show(gameView_, "gc", false);
   if (r2) r2->SetVisible(true);
   std::weak_ptr<bool> alive = alive_;
-  PlayOnce(r2, "r2", [this, alive, target, next = std::move(next)]() mutable {
+  themekit::PlayOnce(r2, "r2", [this, alive, target, next = std::move(next)]() mutable {
     if (alive.expired()) {
       if (next) next();
       return;
     }
     Show(gameView_, "gc_r2", false);
-    auto r3 = Find<ui::SkeletonLoader>(gameView_, "gc_r3");
+    auto r3 = gameui::Opt<ui::SkeletonLoader>(gameView_, "gc_r3");
     if (!r3) {
       // Nothing carries the knock: it happens at once.
       Knocked(target, std::move(next));
@@ -209,7 +196,7 @@ void ThemeHalloWeen::Knock(const std::weak_ptr<ui::Object>& target, Next next) {
       *knocked = true;
       Knocked(target, next);
     };
-    PlayOnce(
+    themekit::PlayOnce(
         r3, "r3",
         [knock] {
           // An animation without its event still knocks once it ends.
@@ -224,12 +211,12 @@ void ThemeHalloWeen::Knock(const std::weak_ptr<ui::Object>& target, Next next) {
 void ThemeHalloWeen::Knocked(const std::weak_ptr<ui::Object>& target, Next next) {
   Sound("switch_pumpkin");
   std::weak_ptr<bool> alive = alive_;
-  PlayOnce(Skeleton(target), "r4", [this, alive, target, next = std::move(next)]() mutable {
+  themekit::PlayOnce(Skeleton(target), "r4", [this, alive, target, next = std::move(next)]() mutable {
     if (alive.expired()) {
       if (next) next();
       return;
     }
-    PlayOnce(Skeleton(target), "t0");
+    themekit::PlayOnce(Skeleton(target), "t0");
     Page(gameView_, "c1", "feature");
     feature_ = true;
     SlotExcludeFeature::Inst().RmSym(kModeSymbol);
@@ -286,7 +273,7 @@ void ThemeHalloWeen::CandyResult(uint64_t prize, Next next) {
       FeatureTaps::OnScreen() ? SlotTools::PopupGameWindow("popup_featuregame") : nullptr;
   View content = win && ui::Alive(win) ? win->content() : nullptr;
   Page(content, "c1", "result");
-  if (auto t = Find<ui::TextField>(content, "free_win_gold"))
+  if (auto t = gameui::Opt<ui::TextField>(content, "free_win_gold"))
     t->SetText(SlotTools::FormatGoldUnit(num::BigInt(prize), 0, 11));
   std::weak_ptr<bool> alive = alive_;
   std::weak_ptr<ui::Window> weakWin = win;
@@ -300,18 +287,12 @@ void ThemeHalloWeen::CandyResult(uint64_t prize, Next next) {
     }
     if (next) next();
   };
-  auto button = Find<ui::Button>(content, "collect");
+  auto button = gameui::Opt<ui::Button>(content, "collect");
   if (!button) {
     if (content)
       core::Log::Errorf("{}: popup_featuregame has no \"collect\"; it is collected at once", gameId);
     collect();
     return;
   }
-  auto done = std::make_shared<bool>(false);
-  button->clickAction = [done, collect](const ui::TouchEvent&) {
-    if (*done) return;
-    *done = true;
-    collect();
-  };
-  FeatureTaps::Offer(button);
+  themekit::OfferOnce(button, collect);
 }

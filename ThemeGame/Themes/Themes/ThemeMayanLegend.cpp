@@ -14,12 +14,14 @@
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/Wheel.h"
+#include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotCollect.h"
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "ThemeGame/Themes/Themes/ThemeMagicunicornLamp.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
@@ -37,11 +39,6 @@ constexpr const char* kWheel = "mayan coin wheel";
 
 using View = std::shared_ptr<ui::Component>;
 
-template <class T>
-ui::Ptr<T> Find(const View& parent, const std::string& name) {
-  return parent ? std::dynamic_pointer_cast<T>(parent->FindChild(name)) : nullptr;
-}
-
 void Page(const View& c, const std::string& controller, const std::string& page) {
   if (!ui::Alive(c)) return;
   if (auto ctl = c->FindController(controller)) ctl->SetSelectedPage(page);
@@ -52,7 +49,7 @@ std::string Gold(const num::BigInt& coins) {
 }
 
 void Loop(const View& parent, const std::string& name, const std::string& anim) {
-  if (auto l = Find<ui::SkeletonLoader>(parent, name)) SkeletonLoaderExtend::SafelyPlayLoop(l, anim);
+  if (auto l = gameui::Opt<ui::SkeletonLoader>(parent, name)) SkeletonLoaderExtend::SafelyPlayLoop(l, anim);
 }
 
 struct LampNames {
@@ -171,11 +168,11 @@ void ThemeMayanLegend::Prize(const std::string& type, uint64_t reward, Next next
   View content = win ? win->content() : nullptr;
   if (win) {
     SlotTools::ShowPopupWindow(win, "popup_open", true);
-    if (auto t = Find<ui::TextField>(content, "count"))
+    if (auto t = gameui::Opt<ui::TextField>(content, "count"))
       t->SetVar("count", Gold(num::BigInt(reward))).ApplyVars();
     Page(content, "c1", type);
   }
-  auto button = Find<ui::Button>(content, "collect");
+  auto button = gameui::Opt<ui::Button>(content, "collect");
   if (win && !button)
     core::Log::Errorf("{}: Pop_itemget has no \"collect\"; it is collected at once", gameId);
   std::weak_ptr<ui::Window> weakWin = win;
@@ -222,14 +219,8 @@ void ThemeMayanLegend::Prize(const std::string& type, uint64_t reward, Next next
     collect();
     return;
   }
-  auto done = std::make_shared<bool>(false);
   button->SetTouchable(true);
-  button->clickAction = [done, collect](const ui::TouchEvent&) {
-    if (*done) return;
-    *done = true;
-    collect();
-  };
-  FeatureTaps::Offer(button);
+  themekit::OfferOnce(button, collect);
 }
 
 // ---- the coin wheel ----
@@ -245,16 +236,16 @@ void ThemeMayanLegend::WheelOpen(Next next) {
     m = SlotRandom::GetSlotRandom(kLowest, kHighest);
   wheelWin_ = NewPopup("WheelGame");
   View content = wheelWin_ ? wheelWin_->content() : nullptr;
-  if (auto t = Find<ui::TextField>(content, "coin")) t->SetText("");
-  View wheel = Find<ui::Component>(content, "wheel");
+  if (auto t = gameui::Opt<ui::TextField>(content, "coin")) t->SetText("");
+  View wheel = gameui::Opt<ui::Component>(content, "wheel");
   wheel_.reset();
   if (wheel) {
     wheel->SetRotation(0);
     wheel_ = std::make_unique<Wheel>(wheel);
     wheel_->SetWeights(WheelWeights(), 10000, 10, 2, 1);
     for (int i = 0; i < kSectors; ++i) {
-      View sector = Find<ui::Component>(wheel, std::to_string(i + 1));
-      if (auto t = Find<ui::TextField>(sector, "coin"))
+      View sector = gameui::Opt<ui::Component>(wheel, std::to_string(i + 1));
+      if (auto t = gameui::Opt<ui::TextField>(sector, "coin"))
         t->SetText(
             SlotTools::FormatGoldUnit(num::BigInt(static_cast<uint64_t>(multiples_[i]) * wheelBet_), 2, 0));
     }
@@ -268,7 +259,7 @@ void ThemeMayanLegend::WheelOpen(Next next) {
     wheelTurning_ = false;
     SlotAudio::Inst().PlaySoundLong("switch");
     if (wheelWin_) SlotTools::ShowPopupWindow(wheelWin_, "popup_open", true);
-    auto spin = Find<ui::Button>(wheelWin_ ? wheelWin_->content() : nullptr, "bt_spin");
+    auto spin = gameui::Opt<ui::Button>(wheelWin_ ? wheelWin_->content() : nullptr, "bt_spin");
     if (!spin) {
       if (wheelWin_) core::Log::Errorf("{}: WheelGame has no \"bt_spin\"; it spins by itself", gameId);
       while (wheelContext_ && wheelContext_->spinTime > 0 && !alive.expired())
@@ -294,7 +285,7 @@ void ThemeMayanLegend::WheelSpin() {
   wheelTurning_ = true;
   --wheelContext_->spinTime;
   View content = wheelWin_ ? wheelWin_->content() : nullptr;
-  auto spin = Find<ui::Button>(content, "bt_spin");
+  auto spin = gameui::Opt<ui::Button>(content, "bt_spin");
   if (spin) {
     spin->SetTouchable(false);
     FeatureTaps::Withdraw(spin);
@@ -330,7 +321,7 @@ void ThemeMayanLegend::WheelStopped(int sector) {
     collected_ = to;
     wheelTurning_ = false;
     if (wheelContext_ && wheelContext_->spinTime > 0) {
-      auto spin = Find<ui::Button>(wheelWin_ ? wheelWin_->content() : nullptr, "bt_spin");
+      auto spin = gameui::Opt<ui::Button>(wheelWin_ ? wheelWin_->content() : nullptr, "bt_spin");
       if (spin) {
         spin->SetTouchable(true);
         FeatureTaps::Offer(spin);
@@ -339,7 +330,7 @@ void ThemeMayanLegend::WheelStopped(int sector) {
     }
     WheelEnd();
   };
-  auto text = Find<ui::TextField>(content, "coin");
+  auto text = gameui::Opt<ui::TextField>(content, "coin");
   if (!text || !FeatureTaps::OnScreen()) {
     rolled();
     return;
@@ -381,9 +372,9 @@ void ThemeMayanLegend::WheelCollect(Next next) {
   if (win) {
     SlotTools::ShowPopupWindow(win, "popup_open", true);
     Page(content, "c1", "coin");
-    if (auto t = Find<ui::TextField>(content, "count")) t->SetVar("count", Gold(amount)).ApplyVars();
+    if (auto t = gameui::Opt<ui::TextField>(content, "count")) t->SetVar("count", Gold(amount)).ApplyVars();
   }
-  auto button = Find<ui::Button>(content, "collect");
+  auto button = gameui::Opt<ui::Button>(content, "collect");
   std::weak_ptr<ui::Window> weakWin = win;
   std::weak_ptr<ui::Button> weakButton = button;
   auto collect = [this, amount, weakWin, weakButton, next] {
@@ -404,12 +395,6 @@ void ThemeMayanLegend::WheelCollect(Next next) {
     collect();
     return;
   }
-  auto done = std::make_shared<bool>(false);
   button->SetTouchable(true);
-  button->clickAction = [done, collect](const ui::TouchEvent&) {
-    if (*done) return;
-    *done = true;
-    collect();
-  };
-  FeatureTaps::Offer(button);
+  themekit::OfferOnce(button, collect);
 }

@@ -1,7 +1,5 @@
 #include "ThemeGame/Themes/Themes/ThemeMegaFortune.h"
 
-#include <utility>
-
 CoinMap::Variant ThemeMegaFortune::MakeVariant() {
   CoinMap::Variant v;
   v.stats = "mega fortune";
@@ -15,27 +13,4 @@ CoinMap::Variant ThemeMegaFortune::MakeVariant() {
   v.goldBeforeWheel = true;
   v.prizeAnim = "turntable";
   return v;
-}
-
-ThemeMegaFortune::ThemeMegaFortune() : map_(std::make_unique<CoinMap>("theme_megafortune", MakeVariant())) {
-  // The map completes the meter itself, once it has read the level it shows.
-  IsCollectLate = true;
-}
-
-void ThemeMegaFortune::OnGameLoad() {
-  SlotGameTheme<>::OnGameLoad();
-  map_->OnGameLoad();
-}
-
-void ThemeMegaFortune::OnGameExit() {
-  map_->OnGameExit();
-  SlotGameTheme<>::OnGameExit();
-}
-
-void ThemeMegaFortune::InitSlotCollect(View gameView, SlotCollectConfig& config, SlotCollect& collect) {
-  map_->InitSlotCollect(std::move(gameView), config, collect);
-}
-
-void ThemeMegaFortune::AddStateDigest(std::string& out, uint64_t bet) const {
-  map_->AddStateDigest(out, bet);
 }

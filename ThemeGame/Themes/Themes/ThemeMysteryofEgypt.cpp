@@ -27,6 +27,7 @@
 #include "ThemeGame/SlotGame/Target/SlotJackpot.h"
 #include "ThemeGame/Themes/Themes/FeatureSpinLoop.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
@@ -50,21 +51,10 @@ ui::Ptr<T> Find(const ui::Ptr<ui::Component>& parent, const std::string& name) {
   return ui::Alive(parent) ? std::dynamic_pointer_cast<T>(parent->FindChild(name)) : nullptr;
 }
 
-void Show(const ui::Ptr<ui::Object>& o, bool visible) {
-  if (ui::Alive(o)) o->SetVisible(visible);
-}
+using themekit::Show;
 
 void Sound(const std::string& name) {
   SlotAudio::Inst().PlaySound(name);
-}
-
-void PlayOnce(const ui::Ptr<ui::Object>& o, const std::string& anim, std::function<void()> done = {}) {
-  auto loader = std::dynamic_pointer_cast<ui::SkeletonLoader>(o);
-  if (!ui::Alive(loader)) {
-    if (done) done();
-    return;
-  }
-  SkeletonLoaderExtend::SafelyPlayOnce(loader, anim, std::move(done));
 }
 
 void PlayTransition(const ui::Ptr<ui::Component>& c, const std::string& name,
@@ -188,7 +178,7 @@ void ThemeMysteryofEgypt::InitSlotCollect(View gameView, SlotCollectConfig& conf
   config._playeffect = [this, alive] {
     if (!Alive(alive)) return;
     std::weak_ptr<ui::Object> fx = gameView_ ? gameView_->FindChild("effect_scepter") : nullptr;
-    PlayOnce(fx.lock(), "egypt_progress_bar2", [fx] {
+    themekit::PlayOnce(fx.lock(), "egypt_progress_bar2", [fx] {
       if (auto l = std::dynamic_pointer_cast<ui::SkeletonLoader>(fx.lock()); ui::Alive(l))
         SkeletonLoaderExtend::SafelyPlayLoop(l, "egypt_progress_bar3");
     });
@@ -277,7 +267,7 @@ void ThemeMysteryofEgypt::OnMeterFull(Action continuation) {
       if (ui::Alive(popup_)) SlotTools::ClosePopupWindow(popup_, false);
       ui::Ptr<ui::Object> gc = gameView_ ? gameView_->FindChild("gc") : nullptr;
       Show(gc, true);
-      PlayOnce(gc, "Egypt_change");
+      themekit::PlayOnce(gc, "Egypt_change");
       Sound("trans");
       BindTarotButton();
       ResetTarotCards();
@@ -296,8 +286,9 @@ void ThemeMysteryofEgypt::OnMeterFull(Action continuation) {
   auto loader = std::dynamic_pointer_cast<ui::SkeletonLoader>(light);
   if (ui::Alive(loader) && !headless_) {
     std::weak_ptr<ui::SkeletonLoader> weak = loader;
-    PlayOnce(loader, "Egypt_ui3", [weak, intro] {
-      PlayOnce(weak.lock(), "Egypt_ui3", [weak, intro] { PlayOnce(weak.lock(), "Egypt_ui3", intro); });
+    themekit::PlayOnce(loader, "Egypt_ui3", [weak, intro] {
+      themekit::PlayOnce(weak.lock(), "Egypt_ui3",
+                         [weak, intro] { themekit::PlayOnce(weak.lock(), "Egypt_ui3", intro); });
     });
   } else {
     intro();
@@ -872,7 +863,7 @@ void ThemeMysteryofEgypt::PlayWildAnim(const ui::Ptr<ui::Component>& cell, int k
     SlotEffect& f = SlotEffect::Inst();
     f.SetSkeleton(wild, c, true);
     if (f.IsParticleExist(c)) f.SetSkeletonRotate(wild, c, false);
-    PlayOnce(c->FindChild("skeleton1"), second, done);
+    themekit::PlayOnce(c->FindChild("skeleton1"), second, done);
   };
-  PlayOnce(loader, anims.first, phase2);
+  themekit::PlayOnce(loader, anims.first, phase2);
 }

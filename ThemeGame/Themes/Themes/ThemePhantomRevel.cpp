@@ -31,11 +31,6 @@ constexpr int32_t kGrand = 0;
 // Seconds before a jackpot popup without its collect closes itself.
 constexpr float kNoCollectClose = 3.0f;
 
-ui::Ptr<ui::SkeletonLoader> StateOf(const ResetableSymbol* s) {
-  return s && s->_root ? std::dynamic_pointer_cast<ui::SkeletonLoader>(s->_root->FindChild("state"))
-                       : nullptr;
-}
-
 }  // namespace
 
 ThemePhantomRevel::ThemePhantomRevel() {
@@ -136,7 +131,7 @@ task::Task<> ThemePhantomRevel::CollectJackpotCoin(ResetableSymbol* symbol, cons
   ui::Ptr<ui::Component> content = jackpotPopup_ ? jackpotPopup_->content() : nullptr;
   if (auto coin = content ? std::dynamic_pointer_cast<ui::TextField>(content->FindChild("Coin")) : nullptr)
     coin->SetText(NumberHelper::FormatNumber(cell.value));
-  ui::Ptr<ui::SkeletonLoader> state = StateOf(symbol);
+  ui::Ptr<ui::SkeletonLoader> state = CellState(symbol);
   if (state) {
     state->SetVisible(true);
     SkeletonLoaderExtend::SetFirstFrame(state->statePtr());

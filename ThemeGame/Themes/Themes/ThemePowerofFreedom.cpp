@@ -11,13 +11,13 @@
 
 #include "SlotCore/Helper/ParticleHelper.h"
 #include "SlotCore/SDK/TaskTypeController.h"
-#include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/GameUI/BotChoices.h"
 #include "ThemeGame/GameUI/GameUIKit.h"
+#include "ThemeGame/GameUI/LoaderVideo.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
@@ -30,10 +30,10 @@
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotReel/SlotSymbolController.h"
 #include "ThemeGame/SlotReel/SymbolNode.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/assets/AssetHandle.h"
 #include "platform/core/Log.h"
 #include "platform/fx/Video.h"
-#include "platform/fx/VideoSystem.h"
 #include "platform/tween/TweenClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
@@ -76,25 +76,6 @@ constexpr float kCoinRoll = 3.0f;
 
 SlotGame* Game() {
   return SlotGame::Inst();
-}
-
-SlotGameTheme<>::Action Once(SlotGameTheme<>::Action action) {
-  auto held = std::make_shared<SlotGameTheme<>::Action>(std::move(action));
-  return [held] {
-    if (!*held) return;
-    auto run = std::move(*held);
-    *held = nullptr;
-    run();
-  };
-}
-
-ui::Ptr<ui::Component> Content(const ui::Ptr<ui::Window>& win) {
-  return ui::Alive(win) ? win->content() : nullptr;
-}
-
-void SelectC1(const ui::Ptr<ui::Component>& c, int index) {
-  if (!c) return;
-  if (auto ctl = c->FindController("c1")) ctl->SetSelectedIndex(index);
 }
 
 int C1(const ui::Ptr<ui::Component>& c) {
@@ -193,7 +174,7 @@ void ThemePowerofFreedom::InitSlotGame(View gameView, View effectRoot) {
     auto comp = std::dynamic_pointer_cast<ui::Component>(n.GetRoot());
     if (!comp) return;
     comp->SetScale(0.8f, 0.8f);
-    SelectC1(comp, 1);
+    themekit::SelectC1(comp, 1);
     auto state = gameui::Opt<ui::SkeletonLoader>(comp, "state");
     if (!state) {
       core::Log::Error(std::string("ThemePowerofFreedom: ") + kNoState);
@@ -220,7 +201,7 @@ void ThemePowerofFreedom::InitSlotGame(View gameView, View effectRoot) {
   };
   symbols._onClearListener = [this, alive](SymbolNode& n) {
     if (!alive.lock() || n.GetSymbol() != kCoinSymbol) return;
-    SelectC1(std::dynamic_pointer_cast<ui::Component>(n.GetRoot()), 0);
+    themekit::SelectC1(std::dynamic_pointer_cast<ui::Component>(n.GetRoot()), 0);
     _symbolNodes.erase(n.GetIdx());
   };
 }
@@ -334,14 +315,14 @@ void ThemePowerofFreedom::InitSlotCollect(View gameView, SlotCollectConfig& conf
   };
   if (gameView && !ui::Alive(s.popup)) {
     s.popup = SlotTools::CreatePopupWindow(gameId, kPopup, {}, true, false, false);
-    if (!Content(s.popup)) core::Log::Errorf("ThemePowerofFreedom: no \"{}\"", kPopup);
+    if (!gameui::Content(s.popup)) core::Log::Errorf("ThemePowerofFreedom: no \"{}\"", kPopup);
   }
   config._onCollectedListener = [this, alive, meter](Action next) {
     if (!alive.lock()) {
       if (next) next();
       return;
     }
-    OnMeterFull(meter, Once(std::move(next)));
+    OnMeterFull(meter, themekit::RunOnce(std::move(next)));
   };
 }
 
@@ -359,9 +340,9 @@ void ThemePowerofFreedom::OnMeterFull(std::shared_ptr<SlotCollect> meter, Action
   SlotAudio::Inst().PlaySoundLong("collect_success");
   auto afterVideo = Guard([start](ThemePowerofFreedom& t) {
     Screen& sc = *t.screen_;
-    if (Content(sc.popup)) {
+    if (gameui::Content(sc.popup)) {
       SlotTools::ShowPopupWindow(sc.popup, "popup_open", true);
-      SelectC1(Content(sc.popup), 0);
+      themekit::SelectC1(gameui::Content(sc.popup), 0);
     }
     SlotTools::LaterCall(kPopupWait, t.Guard([start](ThemePowerofFreedom& t2) {
       Screen& s2 = *t2.screen_;
@@ -384,32 +365,20 @@ void ThemePowerofFreedom::OnMeterFull(std::shared_ptr<SlotCollect> meter, Action
 // [SECTION] video
 
 void ThemePowerofFreedom::PlayMP4Video(const ui::Ptr<ui::Window>& window, Action onComplete) {
-  onComplete = Once(std::move(onComplete));
-  auto loader = gameui::Opt<ui::Loader>(Content(window), "video_player");
-  assets::AssetHandle handle = AssetManager::LoadAsset(gameId, kVideo);
-  std::optional<fx::VideoClip> clip;
-  if (auto text = AssetManager::GetFileText(gameId, kVideoClip))
-    clip = fx::VideoClip::Parse(*text, kVideoClip);
-  if (!loader || !handle.valid() || !clip || clip->frameRate <= 0 || clip->length <= 0) {
+  onComplete = themekit::RunOnce(std::move(onComplete));
+  auto loader = gameui::Opt<ui::Loader>(gameui::Content(window), "video_player");
+  std::optional<gameui::LoaderVideo> video = gameui::PrepareLoaderVideo(loader, gameId, kVideo, kVideoClip);
+  if (!video) {
     core::Log::Errorf(
         "ThemePowerofFreedom: {} needs \"video_player\", {} and its frame count and rate; "
         "the feature starts without it",
         gameId, kVideo);
-    handle.Release();
     SlotTools::LaterCall(kVideoStart, onComplete);
     return;
   }
-  auto player = fx::VideoSystem::Get().Create();
-  player->clip = std::make_shared<const fx::VideoClip>(*clip);
-  player->audioOn = SlotAudio::Inst().IsMusicOn();
-  player->target = std::make_shared<fx::RenderTexture>();
-  player->target->width = static_cast<int>(loader->width());
-  player->target->height = static_cast<int>(loader->height());
-  player->target->depth = 16;
-  loader->SetTexture(player->target);
-  player->Stop();
-  screen_->videoPlayer = player;
-  const double length = clip->length;
+  screen_->videoPlayer = video->player;
+  const double length = video->length;
+  assets::AssetHandle handle = std::move(video->handle);
   std::weak_ptr<ui::Loader> weakLoader = loader;
   std::weak_ptr<ui::Window> weakWin = window;
   SlotTools::LaterCall(
@@ -419,7 +388,7 @@ void ThemePowerofFreedom::PlayMP4Video(const ui::Ptr<ui::Window>& window, Action
         auto win = weakWin.lock();
         if (ui::Alive(win)) {
           SlotTools::ShowPopupWindow(win, "popup_open", true);
-          SelectC1(Content(win), 2);
+          themekit::SelectC1(gameui::Content(win), 2);
         }
         SlotTools::LaterCall(static_cast<float>(length), [alive = std::weak_ptr<int>(t.alive_), &t,
                                                           weakLoader, weakWin, handle, onComplete]() mutable {
@@ -490,7 +459,7 @@ void ThemePowerofFreedom::OnRespinComplete(uint64_t coins, std::shared_ptr<SlotC
     Collected(coins, std::move(meter), std::move(listener));
     return;
   }
-  ui::Ptr<ui::Component> content = Content(s.popup);
+  ui::Ptr<ui::Component> content = gameui::Content(s.popup);
   const char* missing = !content ? "Popup content pane is null!"
                         : !gameui::Opt<ui::TextField>(content, "Coin")
                             ? "Coin text component not found in popup!"
@@ -560,11 +529,11 @@ void ThemePowerofFreedom::PlayCoinMoveAnimation(Action done) {
 void ThemePowerofFreedom::ShowRespinResult(uint64_t coins, std::shared_ptr<SlotCollect> meter,
                                            Action listener) {
   Screen& s = *screen_;
-  ui::Ptr<ui::Component> content = Content(s.popup);
+  ui::Ptr<ui::Component> content = gameui::Content(s.popup);
   SlotAudio::Inst().PauseSound();
   SlotAudio::Inst().PlaySound("respin_win");
   SlotTools::ShowPopupWindow(s.popup, "popup_open", true);
-  SelectC1(content, 1);
+  themekit::SelectC1(content, 1);
   auto coinText = gameui::Opt<ui::TextField>(content, "Coin");
   if (coinText) {
     coinText->SetVisible(true);

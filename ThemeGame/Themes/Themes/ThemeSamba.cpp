@@ -25,7 +25,6 @@
 #include "ThemeGame/Themes/Themes/WildColumnFreeGames.h"
 #include "platform/core/Log.h"
 #include "platform/fx/Particle.h"
-#include "platform/tween/TweenClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/Controller.h"
@@ -371,33 +370,11 @@ float ThemeSamba::Fly(SlotCollectConfig& config, int row, int column, std::funct
   const float dy = at.y - target.y;
   const float d = maxDistance > 0 ? std::sqrt(dx * dx + dy * dy) / maxDistance * config._time : config._time;
   const float duration = d > 0 ? d : 0.01f;
-  const ui::Vec2 home = n->position();
-  const ui::Vec2 end = n->parent() ? n->parent()->GlobalToLocal(target) : target;
-  std::weak_ptr<ui::Component> weak = n;
   std::weak_ptr<ui::Object> weakTrail = trail;
-  auto& clock = tween::TweenClock::lib();
-  tween::Tween move = SlotTools::GetFlyTween(home, end, duration, [weak](ui::Vec2 p) {
-    if (auto c = weak.lock(); ui::Alive(c)) c->SetPosition(p);
+  SlotEffect::FlyCell(n, target, duration, [weakTrail, winCount, arrived = std::move(arrived)] {
+    if (auto t = weakTrail.lock(); ui::Alive(t)) t->SetVisible(false);
+    if (!winCount && arrived) arrived();
   });
-  tween::Tween shrink = clock
-                            .To<float>(1.0f, 0.5f, duration,
-                                       [weak](float s) {
-                                         if (auto c = weak.lock(); ui::Alive(c)) c->SetScale(s, s);
-                                       })
-                            .SetEase(tween::Ease::Linear);
-  clock.NewSequence()
-      .Append(move)
-      .Join(shrink)
-      .AppendCallback([weak, weakTrail, home, winCount, arrived = std::move(arrived)] {
-        if (auto t = weakTrail.lock(); ui::Alive(t)) t->SetVisible(false);
-        if (auto c = weak.lock(); ui::Alive(c)) {
-          c->SetVisible(false);
-          c->SetPosition(home);
-          c->SetScale(1, 1);
-        }
-        if (!winCount && arrived) arrived();
-      })
-      .SetTarget(n);
   return duration;
 }
 

@@ -10,6 +10,7 @@
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/Wheel.h"
+#include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
@@ -35,21 +36,12 @@ constexpr float kWheelSeconds = 7.8f;
 
 using View = std::shared_ptr<ui::Component>;
 
-template <class T>
-ui::Ptr<T> Item(const View& in, std::string_view name) {
-  return in ? std::dynamic_pointer_cast<T>(in->FindChild(name)) : nullptr;
-}
-
-View Content(const ui::Ptr<ui::Window>& w) {
-  return ui::Alive(w) ? w->content() : nullptr;
-}
-
 void FirstIndex(const View& c, int index) {
   if (ui::Alive(c) && c->numControllers() > 0) c->ControllerAt(0)->SetSelectedIndex(index);
 }
 
 void SetText(const View& in, std::string_view name, const std::string& text) {
-  if (auto t = Item<ui::TextField>(in, name)) t->SetText(text);
+  if (auto t = gameui::Opt<ui::TextField>(in, name)) t->SetText(text);
 }
 
 // Plays a transition; done runs after its length, at once without it. The
@@ -109,7 +101,7 @@ void ThemeSamba::Intro() {
   }
   Play(gameView_ ? gameView_->GetTransition("disappear") : nullptr, Guard([this] {
          banner_ = SlotTools::PopupGameWindow(kPopup);
-         View content = Content(banner_);
+         View content = gameui::Content(banner_);
          FirstIndex(content, 0);
          ui::Ptr<ui::Transition> first =
              content && content->numTransitions() > 0 ? content->TransitionAt(0) : nullptr;
@@ -119,10 +111,10 @@ void ThemeSamba::Intro() {
 
 void ThemeSamba::Wheels() {
   wheelWin_ = FeatureTaps::OnScreen() ? SlotTools::PopupGameWindow(kWheelPopup) : nullptr;
-  View content = Content(wheelWin_);
-  if (auto light = Item<ui::Object>(content, "reward_light")) light->SetVisible(false);
+  View content = gameui::Content(wheelWin_);
+  if (auto light = gameui::Opt<ui::Object>(content, "reward_light")) light->SetVisible(false);
   SetText(content, "free_count", std::to_string(kFeatureSpins));
-  auto spin = Item<ui::Button>(content, "spin");
+  auto spin = gameui::Opt<ui::Button>(content, "spin");
   if (!spin) {
     if (content)
       core::Log::Errorf("{}: popup {} has no \"spin\"; the wheels turn by themselves", gameId, kWheelPopup);
@@ -141,15 +133,15 @@ void ThemeSamba::SpinWheels() {
   // The first click only.
   if (wheelSpun_) return;
   wheelSpun_ = true;
-  View content = Content(wheelWin_);
-  if (auto spin = Item<ui::Button>(content, "spin")) {
+  View content = gameui::Content(wheelWin_);
+  if (auto spin = gameui::Opt<ui::Button>(content, "spin")) {
     spin->SetTouchable(false);
     FeatureTaps::Withdraw(spin);
   }
   // Both stops and the light's animation: the start needs all three.
   wheelParts_ = 3;
-  View reelRoot = Item<ui::Component>(content, "wildreel_reel");
-  View wildRoot = Item<ui::Component>(content, "wildreel_wild");
+  View reelRoot = gameui::Opt<ui::Component>(content, "wildreel_reel");
+  View wildRoot = gameui::Opt<ui::Component>(content, "wildreel_wild");
   const float seconds = content ? kWheelSeconds : 0.0f;
   if (reelRoot && wildRoot) {
     reelWheel_ = std::make_unique<Wheel>(reelRoot);
@@ -181,7 +173,7 @@ void ThemeSamba::SpinWheels() {
     wheelParts_ -= 2;
   }
   Later(seconds, [this] {
-    auto light = Item<ui::SkeletonLoader>(Content(wheelWin_), "reward_light");
+    auto light = gameui::Opt<ui::SkeletonLoader>(gameui::Content(wheelWin_), "reward_light");
     if (!ui::Alive(light)) {
       WheelPartDone();
       return;
@@ -231,7 +223,7 @@ void ThemeSamba::ReelSetsStart() {
   FirstIndex(gameView_, sets - 1);
   ExtraReelSetSpins::Setup setup;
   for (int i = 1; i <= sets; ++i)
-    setup.roots.push_back(Item<ui::Component>(gameView_, fmt::format("reel{}", i)));
+    setup.roots.push_back(gameui::Opt<ui::Component>(gameView_, fmt::format("reel{}", i)));
   setup.wildColumns = ExtraReelSetSpins::ColumnsOfCode(wildCount_);
   setup.pauseAfterWin = FeatureTaps::OnScreen() ? 2.5f : 0.0f;
   setup.feature = kWheel;
@@ -241,7 +233,7 @@ void ThemeSamba::ReelSetsStart() {
   };
   setup.onEnd = Guard([this] { ReelSetsEnd(); });
   FirstFrame(gameView_, "disappear");
-  if (auto girl = Item<ui::SkeletonLoader>(gameView_, "main_ren"))
+  if (auto girl = gameui::Opt<ui::SkeletonLoader>(gameView_, "main_ren"))
     SkeletonLoaderExtend::SafelyPlayOnce(girl, "sangba_girl_stand");
   freeReels_ = ExtraReelSetSpins::Create(std::move(setup));
   freeReels_->Start(SpinPipeline::Current());
@@ -259,7 +251,7 @@ void ThemeSamba::ReelSetsEnd() {
                                ResetLock();
                                FirstIndex(gameView_, 0);
                                FirstFrame(gameView_, "disappear");
-                               if (auto girl = Item<ui::SkeletonLoader>(gameView_, "main_ren"))
+                               if (auto girl = gameui::Opt<ui::SkeletonLoader>(gameView_, "main_ren"))
                                  SkeletonLoaderExtend::SafelyPlayLoop(girl, "sangba_girl_stand");
                              }),
                              kPopup, false);

@@ -24,6 +24,7 @@
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/Target/SlotJackpot.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/tween/TweenClock.h"
 #include "platform/ui/Button.h"
@@ -47,20 +48,6 @@ ui::Ptr<T> Find(const View& in, const std::string& name) {
 
 View Comp(const View& in, const std::string& name) {
   return Find<ui::Component>(in, name);
-}
-
-void PlayOnce(const ui::Ptr<ui::Object>& o, const std::string& anim, Action done = {}) {
-  auto loader = std::dynamic_pointer_cast<ui::SkeletonLoader>(o);
-  if (!ui::Alive(loader)) {
-    if (done) done();
-    return;
-  }
-  SkeletonLoaderExtend::SafelyPlayOnce(loader, anim, std::move(done));
-}
-
-void PlayLoop(const ui::Ptr<ui::Object>& o, const std::string& anim) {
-  if (auto loader = std::dynamic_pointer_cast<ui::SkeletonLoader>(o); ui::Alive(loader))
-    SkeletonLoaderExtend::SafelyPlayLoop(loader, anim);
 }
 
 void Play(const View& in, const std::string& transition, Action done) {
@@ -87,9 +74,7 @@ void SetPage(const View& in, const std::string& controller, const std::string& p
   if (auto c = in->FindController(controller)) c->SetSelectedPage(page);
 }
 
-void Show(const ui::Ptr<ui::Object>& o, bool shown) {
-  if (ui::Alive(o)) o->SetVisible(shown);
-}
+using themekit::Show;
 
 void Long(const std::string& sound) {
   SlotAudio::Inst().PlaySoundLong(sound);
@@ -319,26 +304,26 @@ void IceGrid::Light(int now, int max) {
   if (m_.lightSound[0] != '\0') SlotAudio::Inst().PlaySound(m_.lightSound);
   Show(light_, true);
   std::weak_ptr<ui::SkeletonLoader> weak = light_;
-  PlayOnce(light_, m_.lightOnce, Guard([this, weak] {
-             pCount_ = 0;
-             if (m_.lightLoop[0] != '\0') {
-               PlayLoop(weak.lock(), m_.lightLoop);
-             } else {
-               Show(weak.lock(), false);
-             }
-           }));
+  themekit::PlayOnce(light_, m_.lightOnce, Guard([this, weak] {
+                       pCount_ = 0;
+                       if (m_.lightLoop[0] != '\0') {
+                         themekit::PlayLoop(weak.lock(), m_.lightLoop);
+                       } else {
+                         Show(weak.lock(), false);
+                       }
+                     }));
 }
 
 void IceGrid::LevelIcon() {
   std::shared_ptr<SlotCollect> meter = Meter();
   if (m_.levelIcons.empty() || !meter) return;
   const size_t level = static_cast<size_t>(std::clamp<int>(meter->CurrentLevel(), 0, kFaces - 1));
-  PlayLoop(target_, m_.levelIcons[level]);
+  themekit::PlayLoop(target_, m_.levelIcons[level]);
 }
 
 float IceGrid::Break(int row, int column, const Action& arrived) {
   if (m_.hitAnim[0] != '\0') {
-    if (effectCount_ == 0) PlayOnce(target_, m_.hitAnim, Guard([this] { effectCount_ = 0; }));
+    if (effectCount_ == 0) themekit::PlayOnce(target_, m_.hitAnim, Guard([this] { effectCount_ = 0; }));
     ++effectCount_;
   }
   std::shared_ptr<SlotCollect> meter = Meter();
@@ -357,7 +342,7 @@ float IceGrid::Break(int row, int column, const Action& arrived) {
   const size_t level = static_cast<size_t>(std::clamp<int>(meter->CurrentLevel(), 0, kFaces - 1));
   if (m_.breakSound[0] != '\0') SlotAudio::Inst().PlaySound(m_.breakSound);
   std::weak_ptr<ui::SkeletonLoader> weak = loader;
-  PlayOnce(loader, m_.breakAnims[level], [weak] { Show(weak.lock(), false); });
+  themekit::PlayOnce(loader, m_.breakAnims[level], [weak] { Show(weak.lock(), false); });
   if (arrived) arrived();
   return 0.01f;
 }
@@ -399,26 +384,27 @@ void IceGrid::Intro() {
     Show(gc, true);
     Long("switch");
     std::weak_ptr<ui::SkeletonLoader> weak = gc;
-    PlayOnce(gc, "cut", Guard([this, weak] {
-               PlayOnce(weak.lock(), "cut2", Guard([this, weak] {
-                          SetPage(gameView_, "c1", "feature");
-                          Show(weak.lock(), false);
-                          Open();
-                        }));
-             }));
+    themekit::PlayOnce(gc, "cut", Guard([this, weak] {
+                         themekit::PlayOnce(weak.lock(), "cut2", Guard([this, weak] {
+                                              SetPage(gameView_, "c1", "feature");
+                                              Show(weak.lock(), false);
+                                              Open();
+                                            }));
+                       }));
     return;
   }
   Long("collect_success2");
-  PlayOnce(light_, "Medusa_jd_0_1", Guard([this] {
-             Show(light_, false);
-             Play(gameView_, "translate", Guard([this] {
-                    Show(light_, true);
-                    SetPage(gameView_, "c1", "feature");
-                    SlotTools::LaterCall(headless_ ? 0.0f : 1.5f, Guard([] { Long("wheel_show"); }));
-                    Play(gameView_, "wheel_show", {});
-                    Open();
-                  }));
-           }));
+  themekit::PlayOnce(light_, "Medusa_jd_0_1", Guard([this] {
+                       Show(light_, false);
+                       Play(gameView_, "translate", Guard([this] {
+                              Show(light_, true);
+                              SetPage(gameView_, "c1", "feature");
+                              SlotTools::LaterCall(headless_ ? 0.0f : 1.5f,
+                                                   Guard([] { Long("wheel_show"); }));
+                              Play(gameView_, "wheel_show", {});
+                              Open();
+                            }));
+                     }));
 }
 
 void IceGrid::Open() {
@@ -525,10 +511,10 @@ void IceGrid::Result(int t) {
   Show(light, true);
   std::weak_ptr<ui::Object> weakLight = light;
   const bool stays = m_.resultLightStays;
-  PlayOnce(light, fmt::vformat(m_.resultAnim, fmt::make_format_args(w + m_.resultAnimBase)),
-           [weakLight, stays] {
-             if (!stays) Show(weakLight.lock(), false);
-           });
+  themekit::PlayOnce(light, fmt::vformat(m_.resultAnim, fmt::make_format_args(w + m_.resultAnimBase)),
+                     [weakLight, stays] {
+                       if (!stays) Show(weakLight.lock(), false);
+                     });
   Long("wheel_get");
   const int32_t value = pairs[static_cast<size_t>(2 * t)];
   const uint64_t hb = SlotTools::HistoryBet();
@@ -623,7 +609,7 @@ void IceGrid::End() {
     wheelSpinning_ = false;
     open_ = false;
     SetIndex(gameView_, 0, 0);
-    if (m_.lightLoop[0] != '\0') PlayLoop(light_, m_.lightLoop);
+    if (m_.lightLoop[0] != '\0') themekit::PlayLoop(light_, m_.lightLoop);
     SlotUIMaster::Inst().TriggerWin(
         pot,
         [this, alive, pot] {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
@@ -139,32 +140,33 @@ class IceGrid {
   std::vector<std::vector<int32_t>> odds_;
 };
 
-class ThemeSantaGift : public SlotGameTheme<ThemeSantaGift> {
+// The theme base the pair derives from with themselves as T: the grid does
+// the theme's work, the theme only names its id and member.
+template <class T>
+class IceGridTheme : public SlotGameTheme<T> {
  public:
-  THEME_ID(ThemeSantaGift, "theme_santagifts")
-  ThemeSantaGift() : grid(IceGrid::SantaGift()) {}
+  using View = SlotGameTheme<>::View;
+
+  explicit IceGridTheme(const IceGrid::Member& member) : grid(member) {}
   void InitSlotCollect(View gameView, SlotCollectConfig& config, SlotCollect& collect) override {
-    grid.Init(gameId, std::move(gameView), config, collect);
+    grid.Init(this->gameId, std::move(gameView), config, collect);
   }
   void OnGameExit() override {
     grid.Exit();
-    SlotGameTheme<>::OnGameExit();
+    SlotGameTheme<T>::OnGameExit();
   }
   void AddStateDigest(std::string& out, uint64_t bet) const override { grid.AddStateDigest(out, bet); }
   IceGrid grid;
 };
 
-class ThemeGazeofMedusa : public SlotGameTheme<ThemeGazeofMedusa> {
+class ThemeSantaGift : public IceGridTheme<ThemeSantaGift> {
+ public:
+  THEME_ID(ThemeSantaGift, "theme_santagifts")
+  ThemeSantaGift() : IceGridTheme(IceGrid::SantaGift()) {}
+};
+
+class ThemeGazeofMedusa : public IceGridTheme<ThemeGazeofMedusa> {
  public:
   THEME_ID(ThemeGazeofMedusa, "theme_gazeofmedusa")
-  ThemeGazeofMedusa() : grid(IceGrid::Medusa()) {}
-  void InitSlotCollect(View gameView, SlotCollectConfig& config, SlotCollect& collect) override {
-    grid.Init(gameId, std::move(gameView), config, collect);
-  }
-  void OnGameExit() override {
-    grid.Exit();
-    SlotGameTheme<>::OnGameExit();
-  }
-  void AddStateDigest(std::string& out, uint64_t bet) const override { grid.AddStateDigest(out, bet); }
-  IceGrid grid;
+  ThemeGazeofMedusa() : IceGridTheme(IceGrid::Medusa()) {}
 };

@@ -27,6 +27,7 @@
 #include "ThemeGame/Themes/Themes/ExtraReelSetSpins.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
 #include "ThemeGame/Themes/Themes/MultiplierSpins.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "ThemeGame/Themes/Themes/WildColumnFreeGames.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
@@ -47,18 +48,6 @@ constexpr std::array<float, 5> kThresholds = {0.2f, 0.4f, 0.6f, 0.8f, 0.98f};
 
 SlotDB& Store() {
   return SlotDB::Inst("default");
-}
-
-// A continuation that runs the first time only.
-SlotGameTheme<>::Action Once(SlotGameTheme<>::Action a) {
-  if (!a) return nullptr;
-  auto held = std::make_shared<SlotGameTheme<>::Action>(std::move(a));
-  return [held] {
-    if (!*held) return;
-    SlotGameTheme<>::Action run = std::move(*held);
-    *held = nullptr;
-    run();
-  };
 }
 
 std::string PathIn(const ui::Component& in, std::string_view name) {
@@ -154,15 +143,6 @@ void ThemeTheGoldenLotus::Play(const View& in, std::string_view transition, Acti
     return;
   }
   t->Play(std::move(done));
-}
-
-void ThemeTheGoldenLotus::PlayOnce(const ui::Ptr<ui::SkeletonLoader>& loader, const std::string& anim,
-                                   Action done) {
-  if (!ui::Alive(loader)) {
-    if (done) done();
-    return;
-  }
-  SkeletonLoaderExtend::SafelyPlayOnce(loader, anim, std::move(done));
 }
 
 void ThemeTheGoldenLotus::SetPage(const View& in, std::string_view page) {
@@ -316,7 +296,7 @@ void ThemeTheGoldenLotus::TapMeter() {
 
 void ThemeTheGoldenLotus::showMap(Action continuation, bool clicked) {
   auto m = std::make_shared<MapOpening>();
-  m->continuation = Once(std::move(continuation));
+  m->continuation = continuation ? themekit::RunOnce(std::move(continuation)) : nullptr;
   m->clicked = clicked;
   m->character = ReadCharacter();
   std::shared_ptr<SlotCollect> meter = meter_.lock();
@@ -462,7 +442,7 @@ void ThemeTheGoldenLotus::EndOfMap(const Opening& m) {
          SetIndex(gameView_, 0, 0);
          if (auto gc = Item<ui::SkeletonLoader>(gameView_, "gc")) {
            std::weak_ptr<ui::SkeletonLoader> weak = gc;
-           PlayOnce(gc, character == 2 ? "pjl6" : "pjl5", [weak] {
+           themekit::PlayOnce(gc, character == 2 ? "pjl6" : "pjl5", [weak] {
              if (auto g = weak.lock(); ui::Alive(g)) g->SetVisible(false);
            });
          }

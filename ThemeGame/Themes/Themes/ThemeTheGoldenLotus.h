@@ -153,7 +153,6 @@ class ThemeTheGoldenLotus : public SlotGameTheme<ThemeTheGoldenLotus> {
   static View Comp(const View& in, std::string_view name) { return Item<ui::Component>(in, name); }
   // Plays a transition of `in`; done runs when it ends, at once when it is missing.
   static void Play(const View& in, std::string_view transition, Action done);
-  static void PlayOnce(const ui::Ptr<ui::SkeletonLoader>& loader, const std::string& anim, Action done);
   static void SetPage(const View& in, std::string_view page);
   static void SetIndex(const View& in, int controller, int index);
   static void SetText(const View& in, std::string_view name, const std::string& text);

@@ -23,6 +23,7 @@
 #include "ThemeGame/Themes/Themes/FeatureSpinLoop.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
 #include "ThemeGame/Themes/Themes/MultiplierSpins.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
@@ -118,7 +119,7 @@ void ThemeTheGoldenLotus::CoinRespinStart() {
           mode->SetVisible(true);
           loader = Item<ui::SkeletonLoader>(mode, "GameMode");
         }
-        PlayOnce(loader, "spins_1a", nullptr);
+        themekit::PlayOnce(loader, "spins_1a", nullptr);
         const uint64_t hb = SlotTools::HistoryBet();
         respin_->resetSymbolListener = [](std::shared_ptr<ui::Object> cell) {
           if (auto c = std::dynamic_pointer_cast<ui::Component>(cell); c && c->numControllers() > 0)
@@ -152,7 +153,7 @@ void ThemeTheGoldenLotus::CoinRespinStart() {
         };
         respin_->afterSpinListener = [loader](int32_t left, SlotRespinPipeline::Action next) {
           const char* anim = left == 1 ? "spins_1c" : left == 2 ? "spins_1b" : "spins_1a";
-          PlayOnce(loader, anim, std::move(next));
+          themekit::PlayOnce(loader, anim, std::move(next));
         };
         respin_->SetReels(respin_->effect, g->GetReels(), g->_col, g->_row);
         respin_->SetSymbol(kCoinSymbol, kMaxRespinSymbol);
@@ -291,7 +292,7 @@ void ThemeTheGoldenLotus::CoinWheelStop(int wheel, int32_t value) {
                             popup, false);
     FeatureTaps::OfferCollect(popup);
   });
-  PlayOnce(light, "roller2", [light, end] { PlayOnce(light, "roller3", end); });
+  themekit::PlayOnce(light, "roller2", [light, end] { themekit::PlayOnce(light, "roller3", end); });
 }
 
 // [SECTION] wild-reel wheel
@@ -394,7 +395,7 @@ void ThemeTheGoldenLotus::WildReelWheelStopped() {
         popup, false);
     FeatureTaps::OfferStart(popup, true);
   });
-  PlayOnce(light, "reel2", [light, popupStart] { PlayOnce(light, "reel", popupStart); });
+  themekit::PlayOnce(light, "reel2", [light, popupStart] { themekit::PlayOnce(light, "reel", popupStart); });
 }
 
 void ThemeTheGoldenLotus::WildReelSetsStart() {

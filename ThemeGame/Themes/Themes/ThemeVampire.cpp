@@ -16,6 +16,7 @@
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/Wheel.h"
 #include "ThemeGame/GameUI/BotChoices.h"
+#include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/GameUI/SpinBehavior.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
@@ -28,6 +29,7 @@
 #include "ThemeGame/Themes/Themes/ExtraReelSetSpins.h"
 #include "ThemeGame/Themes/Themes/FeatureSpinLoop.h"
 #include "ThemeGame/Themes/Themes/MultiplierSpins.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
@@ -49,11 +51,6 @@ View Comp(const View& parent, const std::string& name) {
   return parent ? std::dynamic_pointer_cast<ui::Component>(parent->FindChild(name)) : nullptr;
 }
 
-template <class T>
-ui::Ptr<T> Find(const View& parent, const std::string& name) {
-  return parent ? std::dynamic_pointer_cast<T>(parent->FindChild(name)) : nullptr;
-}
-
 void Page(const View& c, int controller, const std::string& page) {
   if (ui::Alive(c) && c->numControllers() > controller) c->ControllerAt(controller)->SetSelectedPage(page);
 }
@@ -64,29 +61,12 @@ void Page(const View& c, const std::string& controller, const std::string& page)
 }
 
 void Text(const View& parent, const std::string& name, const std::string& text) {
-  if (auto t = Find<ui::TextField>(parent, name)) t->SetText(text);
+  if (auto t = gameui::Opt<ui::TextField>(parent, name)) t->SetText(text);
 }
 
 void CountVar(const View& parent, const std::string& name, int count) {
-  if (auto t = Find<ui::TextField>(parent, name)) t->SetVar("count", std::to_string(count)).ApplyVars();
-}
-
-ui::Ptr<ui::SkeletonLoader> Skeleton(const ui::Ptr<ui::Object>& o) {
-  return std::dynamic_pointer_cast<ui::SkeletonLoader>(o);
-}
-
-// Plays once, then done; without the loader, done at once.
-void PlayOnce(const ui::Ptr<ui::Object>& o, const std::string& anim, std::function<void()> done = {}) {
-  auto loader = Skeleton(o);
-  if (!ui::Alive(loader)) {
-    if (done) done();
-    return;
-  }
-  SkeletonLoaderExtend::SafelyPlayOnce(loader, anim, std::move(done));
-}
-
-void PlayLoop(const ui::Ptr<ui::Object>& o, const std::string& anim) {
-  if (auto loader = Skeleton(o); ui::Alive(loader)) SkeletonLoaderExtend::SafelyPlayLoop(loader, anim);
+  if (auto t = gameui::Opt<ui::TextField>(parent, name))
+    t->SetVar("count", std::to_string(count)).ApplyVars();
 }
 
 std::string Dollars(uint64_t coins) {
@@ -237,7 +217,7 @@ ui::Ptr<ui::Window> ThemeVampire::OpenPopup(const std::string& comp) {
 
 void ThemeVampire::OnButton(const ui::Ptr<ui::Window>& win, const std::string& button,
                             std::function<void()> fn) {
-  auto btn = win ? Find<ui::Button>(win->content(), button) : nullptr;
+  auto btn = win ? gameui::Opt<ui::Button>(win->content(), button) : nullptr;
   if (!btn) {
     if (win) core::Log::Errorf("{}: popup {} has no \"{}\"; it goes on at once", gameId, win->name, button);
     fn();
@@ -267,8 +247,8 @@ void ThemeVampire::TapWhenHeadless(const std::string& comp) {
     ui::Window* w = ui::Root::Inst().FindWindow(comp);
     View content = w ? w->content() : nullptr;
     // Beside a video offer its close starts without the video.
-    auto close = Find<ui::Button>(content, "bt_close");
-    auto button = Find<ui::Button>(content, "Button");
+    auto close = gameui::Opt<ui::Button>(content, "bt_close");
+    auto button = gameui::Opt<ui::Button>(content, "Button");
     const bool offer =
         button && button->numControllers() > 0 && button->ControllerAt(0)->selectedPage() == "yes";
     if (offer && close) {
@@ -287,8 +267,8 @@ void ThemeVampire::Arrival() {
   if (loadingLight_) loadingLight_->SetVisible(true);
   std::weak_ptr<ui::Object> icon = icon_;
   std::weak_ptr<ui::Object> light = loadingLight_;
-  PlayOnce(icon_, "vampire_progress4", [icon, light] {
-    PlayLoop(icon.lock(), "vampire_progress3");
+  themekit::PlayOnce(icon_, "vampire_progress4", [icon, light] {
+    themekit::PlayLoop(icon.lock(), "vampire_progress3");
     if (auto l = light.lock()) l->SetVisible(false);
   });
 }
@@ -323,11 +303,12 @@ void ThemeVampire::ShowMapWin(std::function<void()> after) {
     Page(bg_, "Bg", "Castle");
     const int level = meter ? meter->CurrentLevel() : 0;
     if (level == 0) {
-      PlayOnce(castle, "castle_1");
+      themekit::PlayOnce(castle, "castle_1");
     } else {
       std::weak_ptr<ui::Object> weak = castle;
-      PlayOnce(castle, "castle_1",
-               [weak, level] { PlayLoop(weak.lock(), fmt::format("castle_{}_1", level + 1)); });
+      themekit::PlayOnce(castle, "castle_1", [weak, level] {
+        themekit::PlayLoop(weak.lock(), fmt::format("castle_{}_1", level + 1));
+      });
     }
     Later(3.0f, [this, after = std::move(after)] {
       Page(gameView_, 0, "default");
@@ -341,15 +322,16 @@ void ThemeVampire::ShowMapWin(std::function<void()> after) {
     Page(bg_, "Bg", "Castle");
     std::weak_ptr<ui::Object> weak = castle;
     std::weak_ptr<bool> alive = alive_;
-    PlayOnce(castle, "castle_1", [this, alive, weak, after = std::move(after)]() mutable {
+    themekit::PlayOnce(castle, "castle_1", [this, alive, weak, after = std::move(after)]() mutable {
       if (alive.expired()) return;
       // The engine has moved the meter on to the level just reached.
       std::shared_ptr<SlotCollect> m = Meter();
       const int reached = m ? m->CurrentLevel() : 0;
       Sound("click_button");
-      PlayOnce(weak.lock(), fmt::format("castle_{}", reached + 1), [this, alive, after = std::move(after)] {
-        if (!alive.expired()) PayLevel(after);
-      });
+      themekit::PlayOnce(weak.lock(), fmt::format("castle_{}", reached + 1),
+                         [this, alive, after = std::move(after)] {
+                           if (!alive.expired()) PayLevel(after);
+                         });
     });
   });
 }
@@ -448,17 +430,7 @@ void ThemeVampire::StartDouble() {
   settings.sound = "multiple";
   settings.feature = kDouble;
   double_ = MultiplierSpins::Attach(context, std::move(settings));
-  // Each winning spin's multiplier, as the strip drew it.
-  auto drawn = context->onReelDoneListener;
-  std::weak_ptr<MultiplierSpins> strip = double_;
-  context->onReelDoneListener = [drawn, strip](SlotWin_& win, SpinPipeline::Action next) {
-    uint64_t total = 0;
-    for (const auto& [kind, result] : win._wins)
-      total += result._totalWin;
-    drawn(win, std::move(next));
-    if (auto s = strip.lock(); s && total > 0)
-      FeatureStats::Inst().Histogram(kDouble, "multiples", s->coef());
-  };
+  MultiplierSpins::CountMultiples(context, double_, kDouble);
   runningWild_ = 0;
   runningSets_ = 1;
   FeatureSpinLoop::Options options;
@@ -500,7 +472,7 @@ void ThemeVampire::DoubleResult() {
           Sound("scatter");
           std::shared_ptr<SlotCollect> meter = Meter();
           TaskTypeController::EndFeatureTirgger(meter ? meter->GetReward() : 0);
-          PlayOnce(bg_ ? bg_->FindChild("Girl") : nullptr, "vampire_switch", [this, alive] {
+          themekit::PlayOnce(bg_ ? bg_->FindChild("Girl") : nullptr, "vampire_switch", [this, alive] {
             if (!alive.expired()) Page(bg_, 0, "Normal");
             if (SlotGame* g = SlotGame::Inst()) g->HandNextSpinEndHandler();
           });
@@ -561,7 +533,7 @@ void ThemeVampire::SpinWheels() {
   };
   ui::Ptr<ui::Window> win = OpenPopup("Wheel");
   View content = win ? win->content() : nullptr;
-  auto pointer = Find<ui::Button>(content, "Pointer");
+  auto pointer = gameui::Opt<ui::Button>(content, "Pointer");
   if (!pointer) {
     if (win) core::Log::Errorf("{}: popup Wheel has no \"Pointer\"; the wheels are drawn unseen", gameId);
     if (ui::Alive(win)) SlotTools::ClosePopupWindow(win, true);
@@ -589,7 +561,7 @@ void ThemeVampire::SpinWheels() {
     Later(4.5f, [this, weakWin, pointer, publish] {
       Page(pointer, 0, "over");
       std::weak_ptr<bool> alive = alive_;
-      PlayOnce(pointer->FindChild("Spin_light"), "vampire_reward", [this, alive, weakWin, publish] {
+      themekit::PlayOnce(pointer->FindChild("Spin_light"), "vampire_reward", [this, alive, weakWin, publish] {
         if (auto w = weakWin.lock(); ui::Alive(w)) SlotTools::ClosePopupWindow(w, true);
         if (alive.expired()) return;
         small_.reset();

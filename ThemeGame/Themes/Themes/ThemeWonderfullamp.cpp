@@ -13,6 +13,7 @@
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/Wheel.h"
+#include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
@@ -21,6 +22,7 @@
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/tween/TweenClock.h"
 #include "platform/ui/Button.h"
@@ -40,37 +42,14 @@ constexpr const char* kPrizeWheel = "lamp prize wheel";
 
 using View = std::shared_ptr<ui::Component>;
 
-template <class T>
-ui::Ptr<T> Item(const View& in, std::string_view name) {
-  return in ? std::dynamic_pointer_cast<T>(in->FindChild(name)) : nullptr;
-}
-
-View Content(const ui::Ptr<ui::Window>& w) {
-  return ui::Alive(w) ? w->content() : nullptr;
-}
-
 void SetText(const View& in, std::string_view name, const std::string& text) {
-  if (auto t = Item<ui::TextField>(in, name)) t->SetText(text);
+  if (auto t = gameui::Opt<ui::TextField>(in, name)) t->SetText(text);
 }
 
 std::string Dollars(const num::BigInt& coins) {
   std::string text(1, '$');
   text += SlotTools::FormatGoldUnit(coins, 0, 11);
   return text;
-}
-
-void PlayOnce(const ui::Ptr<ui::Object>& o, const std::string& anim, std::function<void()> done) {
-  auto loader = std::dynamic_pointer_cast<ui::SkeletonLoader>(o);
-  if (!ui::Alive(loader)) {
-    if (done) done();
-    return;
-  }
-  SkeletonLoaderExtend::SafelyPlayOnce(loader, anim, std::move(done));
-}
-
-void PlayLoop(const ui::Ptr<ui::Object>& o, const std::string& anim) {
-  if (auto loader = std::dynamic_pointer_cast<ui::SkeletonLoader>(o); ui::Alive(loader))
-    SkeletonLoaderExtend::SafelyPlayLoop(loader, anim);
 }
 
 // A transition played; done after its length (at once without it).
@@ -138,11 +117,11 @@ void ThemeWonderfullamp::InitSlotCollect(View gameView, SlotCollectConfig& confi
     for (const auto& m : game->_collects)
       if (m.get() == &collect) meter_ = m;
   meterComp_ = std::dynamic_pointer_cast<ui::Component>(config._target);
-  View wheelBg = Item<ui::Component>(Item<ui::Component>(gameView, "MainWheel"), "Wheel_Bg");
+  View wheelBg = gameui::Opt<ui::Component>(gameui::Opt<ui::Component>(gameView, "MainWheel"), "Wheel_Bg");
   lamp_ = wheelBg ? wheelBg->FindChild("WonderfulLamp") : nullptr;
   if (gameView && !lamp_)
     core::Log::Errorf("{}: the game view has no MainWheel/Wheel_Bg/WonderfulLamp", gameId);
-  PlayLoop(lamp_, "aladdin_stand0");
+  themekit::PlayLoop(lamp_, "aladdin_stand0");
   ShowCount();
   config._playeffect = Guard([this] { Step(); });
   config._onBetChangedUI = Guard([this] { ShowCount(); });
@@ -151,12 +130,12 @@ void ThemeWonderfullamp::InitSlotCollect(View gameView, SlotCollectConfig& confi
       if (next) next();
       return;
     }
-    PlayOnce(lamp_, "aladdin_switch", Guard([this, next = std::move(next)] { GiftPick(next); }));
+    themekit::PlayOnce(lamp_, "aladdin_switch", Guard([this, next = std::move(next)] { GiftPick(next); }));
   };
 }
 
 void ThemeWonderfullamp::BindFreeGame(View gameView) {
-  if (Item<ui::Component>(gameView, "MainWheel")) {
+  if (gameui::Opt<ui::Component>(gameView, "MainWheel")) {
     SlotGameUI::Inst().BindFreeGameNew(gameView);
   } else {
     SlotGameTheme<>::BindFreeGame(std::move(gameView));
@@ -175,8 +154,8 @@ void ThemeWonderfullamp::Step() {
   if (!meter || meter->_collectCount > meter->GetTargetCount()) return;
   if (!ui::Alive(meterComp_) || meterComp_->numControllers() == 0) return;
   meterComp_->ControllerAt(0)->SetSelectedPage("Skeleton");
-  PlayOnce(meterComp_->FindChild("Skeleton"), fmt::format("aladdin_progress{}", meter->_collectCount),
-           Guard([this] { ShowCount(); }));
+  themekit::PlayOnce(meterComp_->FindChild("Skeleton"),
+                     fmt::format("aladdin_progress{}", meter->_collectCount), Guard([this] { ShowCount(); }));
 }
 
 // ---- gift pick ----
@@ -189,9 +168,9 @@ void ThemeWonderfullamp::GiftPick(std::function<void()> next) {
   pick_ = FeatureTaps::OnScreen()
               ? SlotTools::CreatePopupWindow(kPackage, "SelectCard", {}, true, false, false)
               : nullptr;
-  View content = Content(pick_);
+  View content = gameui::Content(pick_);
   for (int i = 1; i <= 3; ++i)
-    if (auto g = Item<ui::Button>(content, fmt::format("Gift_{}", i))) gifts_.push_back(g);
+    if (auto g = gameui::Opt<ui::Button>(content, fmt::format("Gift_{}", i))) gifts_.push_back(g);
   if (gifts_.size() != 3) {
     if (content)
       core::Log::Errorf("{}: SelectCard lacks its three gifts; the reward is drawn unpicked", gameId);
@@ -220,7 +199,7 @@ void ThemeWonderfullamp::GiftPick(std::function<void()> next) {
   }
   Play(content, "Card", Guard([this] {
          for (auto& g : gifts_)
-           PlayLoop(g->FindChild("Card"), "aladdin_lampstand2");
+           themekit::PlayLoop(g->FindChild("Card"), "aladdin_lampstand2");
          FeatureTaps::OfferChoices(gifts_);
        }));
 }
@@ -232,12 +211,12 @@ void ThemeWonderfullamp::Pick(std::function<void()> next) {
   for (auto& g : gifts_)
     g->SetTouchable(false);
   FeatureStats::Inst().Histogram(kLamp, "gift picked", choose + 1);
-  Play(Content(pick_), fmt::format("Card{}", choose + 1), Guard([this, next = std::move(next)] {
+  Play(gameui::Content(pick_), fmt::format("Card{}", choose + 1), Guard([this, next = std::move(next)] {
          for (size_t k = 0; k < gifts_.size(); ++k)
            if (static_cast<int>(k) != choose) gifts_[k]->SetVisible(false);
          SlotAudio::Inst().PlaySound("collect_down");
-         PlayOnce(gifts_[static_cast<size_t>(choose)]->FindChild("Card"), "aladdin_lampselect",
-                  Guard([this, next] { Picked(next); }));
+         themekit::PlayOnce(gifts_[static_cast<size_t>(choose)]->FindChild("Card"), "aladdin_lampselect",
+                            Guard([this, next] { Picked(next); }));
        }));
 }
 
@@ -246,7 +225,7 @@ void ThemeWonderfullamp::Picked(std::function<void()> next) {
   if (next) next();
   Close(pick_);
   gifts_.clear();
-  PlayLoop(lamp_, "aladdin_stand0");
+  themekit::PlayLoop(lamp_, "aladdin_stand0");
   ShowCount();
 }
 
@@ -301,8 +280,8 @@ void ThemeWonderfullamp::CoinPrize() {
   ui::Ptr<ui::Window> win = FeatureTaps::OnScreen()
                                 ? SlotTools::CreatePopupWindow(kPackage, "FreeGame", {}, true, false, false)
                                 : nullptr;
-  View content = Content(win);
-  auto button = Item<ui::Button>(content, "Button");
+  View content = gameui::Content(win);
+  auto button = gameui::Opt<ui::Button>(content, "Button");
   if (!button) {
     if (content) core::Log::Errorf("{}: FreeGame has no \"Button\"; the coin prize is paid at once", gameId);
     if (ui::Alive(win)) SlotTools::ClosePopupWindow(win, true);
@@ -341,15 +320,16 @@ void ThemeWonderfullamp::BuildWheel() {
   wheelWin_ = FeatureTaps::OnScreen()
                   ? SlotTools::CreatePopupWindow(kPackage, "Wheel", {}, true, false, false)
                   : nullptr;
-  View content = Content(wheelWin_);
-  View main = Item<ui::Component>(content, "Wheel_Main");
+  View content = gameui::Content(wheelWin_);
+  View main = gameui::Opt<ui::Component>(content, "Wheel_Main");
   if (main) {
     main->SetRotation(0);
     wheel_ = std::make_unique<Wheel>(main);
     wheel_->SetWeights(std::vector<int32_t>(kWheel.begin(), kWheel.end()), 100, 10, 2, 1);
   }
   if (auto light = content ? content->FindChild("reward_light") : nullptr) light->SetVisible(false);
-  if (auto tips = Item<ui::TextField>(content, "Tips")) tips->SetVar("count", std::to_string(kWheelSpins));
+  if (auto tips = gameui::Opt<ui::TextField>(content, "Tips"))
+    tips->SetVar("count", std::to_string(kWheelSpins));
   SetText(content, "Coin", "$0");
   const uint64_t bet = SlotGame::Inst() ? SlotGame::Inst()->GetBet() : 0;
   static constexpr int kText[] = {6, 7, 8, 9, 10, 1, 2, 3, 4, 5};
@@ -365,9 +345,9 @@ void ThemeWonderfullamp::WheelStart() {
   FeatureStats::Inst().Trigger(kPrizeWheel);
   if (ui::Alive(wheelWin_) && wheelWin_->content()) SlotTools::ShowPopupWindow(wheelWin_, "", true);
   SpinPipeline::Create(kWheelSpins, 0, true);
-  spin_ = Item<ui::Button>(Content(wheelWin_), "Button_Spin");
+  spin_ = gameui::Opt<ui::Button>(gameui::Content(wheelWin_), "Button_Spin");
   if (!spin_ || !wheel_) {
-    if (Content(wheelWin_))
+    if (gameui::Content(wheelWin_))
       core::Log::Errorf("{}: Wheel lacks its wheel or \"Button_Spin\"; it turns unseen", gameId);
     spin_.reset();
     WheelSpin();
@@ -385,14 +365,14 @@ void ThemeWonderfullamp::WheelSpin() {
   std::shared_ptr<SpinPipeline> context = SpinPipeline::Current();
   if (!context || context->spinTime <= 0 || wheelBusy_) return;
   wheelBusy_ = true;
-  View content = Content(wheelWin_);
+  View content = gameui::Content(wheelWin_);
   if (spin_) {
     spin_->SetTouchable(false);
     FeatureTaps::Withdraw(spin_);
     if (auto icon = spin_->FindChild("aladdin_spin")) icon->SetVisible(false);
   }
   --context->spinTime;
-  if (auto tips = Item<ui::TextField>(content, "Tips"))
+  if (auto tips = gameui::Opt<ui::TextField>(content, "Tips"))
     tips->SetVar("count", std::to_string(context->spinTime));
   if (auto light = content ? content->FindChild("reward_light") : nullptr) light->SetVisible(false);
   if (wheel_ && spin_) {
@@ -408,8 +388,8 @@ void ThemeWonderfullamp::WheelSpin() {
 }
 
 void ThemeWonderfullamp::WheelStop(int sector) {
-  View content = Content(wheelWin_);
-  View main = Item<ui::Component>(content, "Wheel_Main");
+  View content = gameui::Content(wheelWin_);
+  View main = gameui::Opt<ui::Component>(content, "Wheel_Main");
   if (auto light = content ? content->FindChild("reward_light") : nullptr) light->SetVisible(true);
   const size_t at = static_cast<size_t>(sector) * 2 % kWheel.size();
   const int label = kWheel[at];
@@ -444,7 +424,7 @@ void ThemeWonderfullamp::WheelStop(int sector) {
       TaskTypeController::EndFeatureTirgger(win);
     });
   });
-  auto text = Item<ui::TextField>(content, "Coin");
+  auto text = gameui::Opt<ui::TextField>(content, "Coin");
   if (!FeatureTaps::OnScreen() || !text) {
     after();
     return;
@@ -492,6 +472,6 @@ void ThemeWonderfullamp::TapWhenHeadless(const std::string& comp) {
   SlotTools::LaterCall(0.0f, [comp] {
     ui::Window* w = ui::Root::Inst().FindWindow(comp);
     View content = w ? w->content() : nullptr;
-    if (auto button = Item<ui::Button>(content, "Button")) button->FireClick(false);
+    if (auto button = gameui::Opt<ui::Button>(content, "Button")) button->FireClick(false);
   });
 }

@@ -28,6 +28,7 @@
 #include "ThemeGame/Themes/Themes/FeatureSpinLoop.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
 #include "ThemeGame/Themes/Themes/MultiplierSpins.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
@@ -46,18 +47,6 @@ constexpr const char* kMultiplierPopup = "popup_featuregame";
 
 using Action = SlotGameTheme<>::Action;
 using View = SlotGameTheme<>::View;
-
-// A continuation that runs the first time only.
-Action Once(Action a) {
-  if (!a) return nullptr;
-  auto held = std::make_shared<Action>(std::move(a));
-  return [held] {
-    if (!*held) return;
-    Action run = std::move(*held);
-    *held = nullptr;
-    run();
-  };
-}
 
 std::string Named(std::string_view text, int n) {
   return fmt::format("{}{}", text, n);
@@ -288,7 +277,7 @@ void ThemeZeus::OnBetChanged() {
 // [SECTION] map
 
 void ThemeZeus::showMap(Action next) {
-  next = Once(std::move(next));
+  if (next) next = themekit::RunOnce(std::move(next));
   std::shared_ptr<SlotCollect> meter = Meter();
   if (!meter) {
     if (next) next();

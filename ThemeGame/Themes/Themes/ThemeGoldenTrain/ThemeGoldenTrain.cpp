@@ -139,9 +139,7 @@ task::Task<> ThemeGoldenTrain::CollectAniPlay() {
         continue;
       }
       ResetableSymbol* s = FirstSymbol(c, r);
-      ui::Ptr<ui::SkeletonLoader> state =
-          s && s->_root ? std::dynamic_pointer_cast<ui::SkeletonLoader>(s->_root->FindChild("state"))
-                        : nullptr;
+      ui::Ptr<ui::SkeletonLoader> state = CellState(s);
       if (!state) continue;
       std::weak_ptr<ui::Object> sym = s->_symbol;
       std::weak_ptr<ui::SkeletonLoader> weak = state;

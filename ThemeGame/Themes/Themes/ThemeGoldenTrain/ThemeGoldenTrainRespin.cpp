@@ -1,7 +1,6 @@
 // GoldenTrain's coin respin on the shared coin board: exactly five respins,
 // coins forced more often while the board is empty, the grand on a full board.
 
-#include <algorithm>
 #include <utility>
 
 #include "SlotCore/Helper/NumberHelper.h"
@@ -21,6 +20,7 @@
 #include "ThemeGame/SlotReel/SingleReel.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
 #include "ThemeGame/Themes/Themes/ThemeGoldenTrain/ThemeGoldenTrain.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/task/Awaitables.h"
 #include "platform/task/CompletionSource.h"
@@ -35,14 +35,7 @@
 
 namespace {
 
-ui::Ptr<ui::SkeletonLoader> StateOf(const ResetableSymbol* s) {
-  return s && s->_root ? std::dynamic_pointer_cast<ui::SkeletonLoader>(s->_root->FindChild("state"))
-                       : nullptr;
-}
-
-void Show(const ui::Ptr<ui::Object>& o, bool yes) {
-  if (ui::Alive(o)) o->SetVisible(yes);
-}
+using themekit::Show;
 
 void SetPage(const ui::Ptr<ui::Window>& win, int index) {
   ui::Ptr<ui::Component> c = win ? win->content() : nullptr;
@@ -108,15 +101,7 @@ void ThemeGoldenTrain::SetCoinText() {
     for (int32_t r = 0; r < member.rows; ++r) {
       const Cell& cell = CellAt(c, r);
       if (cell.coin) CoinPairs.insert({c, r});
-      ResetableSymbol* s = FirstSymbol(c, r);
-      if (!s) continue;
-      if (s->_symbol) s->_symbol->SetFrame(cell.coin ? member.coinFrame : 0);
-      Show(s->_mask, !cell.coin);
-      Show(s->_coinText, cell.coin);
-      s->_gold = cell.coin ? cell.value : 0;
-      if (s->_reel) s->_reel->_stick = cell.coin;
-      if (cell.coin && s->_coinText)
-        s->_coinText->SetText(SlotTools::FormatGoldUnit(num::BigInt(cell.value), 0, -1));
+      if (ResetableSymbol* s = FirstSymbol(c, r)) ShowTriggerCell(*s, cell);
     }
   }
   if (CoinPairs.size() >= static_cast<size_t>(member.grandCoins)) isRespinJackpot = true;
@@ -155,13 +140,7 @@ void ThemeGoldenTrain::SpectialResetableSymbolReset(std::shared_ptr<ui::MovieCli
 }
 
 void ThemeGoldenTrain::KnowSymOnReelDown(ResetableSymbol& symbol, bool) {
-  if (!_respinStarted || symbol.GetFrame() != member.coinFrame) return;
-  Show(symbol._symbol, true);
-  if (symbol._reel) symbol._reel->_stick = true;
-  SlotAudio::Inst().PlaySoundLong("coin_down");
-  int32_t column = 0;
-  int32_t row = 0;
-  if (CellOf(symbol, column, row)) CellAt(column, row) = Cell{true, kPlainCoin, symbol._gold};
+  HoldPlainCoin(symbol, "coin_down");
 }
 
 void ThemeGoldenTrain::OnRespinSingleEnd() {
@@ -232,12 +211,8 @@ task::Task<> ThemeGoldenTrain::ShowTransitionPopup() {
 
 task::Task<> ThemeGoldenTrain::CollectCoins() {
   std::weak_ptr<int> alive = life_;
-  std::vector<std::pair<int32_t, int32_t>> order(CoinPairs.begin(), CoinPairs.end());
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : a.second > b.second;
-  });
-  for (const auto& [column, row] : order) {
-    if (ui::Ptr<ui::SkeletonLoader> state = StateOf(FirstSymbol(column, row))) {
+  for (const auto& [column, row] : CollectionOrder()) {
+    if (ui::Ptr<ui::SkeletonLoader> state = CellState(FirstSymbol(column, row))) {
       state->SetVisible(true);
       std::weak_ptr<ui::SkeletonLoader> weak = state;
       SkeletonLoaderExtend::SafelyPlayOnce(state, "gt_coin2", [weak] { Show(weak.lock(), false); });
@@ -275,11 +250,7 @@ void ThemeGoldenTrain::PayFeature() {
   SlotUIMaster::Inst().TriggerWin(amount, {}, true);
   SlotEvent::Trigger("get_freegame_reward", UniValue(0));
   SlotUIMaster::Inst().Trigger(SlotUIMSG::UPDATE_CLIMB_COIN);
-  SetNormalReel();
-  CoinPairs.clear();
-  ledger = Ledger{};
-  board.assign(static_cast<size_t>(member.columns * member.rows), Cell{});
-  NumberHelper::ResetTotalTarget();
+  ClearBoard();
   isRespinJackpot = false;
   if (viewPage_) viewPage_->SetSelectedIndex(0);
   // Last: the next spin-end handler takes over from here. Without a screen

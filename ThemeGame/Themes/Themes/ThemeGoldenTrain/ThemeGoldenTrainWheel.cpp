@@ -69,14 +69,7 @@ std::string ThemeGoldenTrain::JackpotOfValue(int v) {
 uint64_t ThemeGoldenTrain::SegmentPrize(int v) const {
   if (v > 0) return static_cast<uint64_t>(v) * SlotTools::HistoryBet();
   const std::string name = JackpotOfValue(v);
-  if (name.empty()) return 0;
-  const SlotGame* game = SlotGame::Inst();
-  std::shared_ptr<SlotJackpot> jackpot = game ? game->GetJackpot(name) : nullptr;
-  if (!jackpot) {
-    core::Log::Warningf("{}: no jackpot \"{}\" in the theme data; it pays 0", gameId, name);
-    return 0;
-  }
-  return jackpot->ClickCoins(name, false, false, true);
+  return name.empty() ? 0 : JackpotCoins(name);
 }
 
 void ThemeGoldenTrain::StartWheel(Action next) {

@@ -24,6 +24,7 @@
 #include "ThemeGame/SlotGame/SlotGameType.h"
 #include "ThemeGame/SlotReel/SlotSymbolController.h"
 #include "ThemeGame/SlotReel/SymbolNode.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
@@ -51,26 +52,6 @@ constexpr float kCoinRoll = 3.0f;
 
 SlotGame* Game() {
   return SlotGame::Inst();
-}
-
-// The continuation runs once, whichever path reaches it.
-SlotGameTheme<>::Action Once(SlotGameTheme<>::Action action) {
-  auto held = std::make_shared<SlotGameTheme<>::Action>(std::move(action));
-  return [held] {
-    if (!*held) return;
-    auto run = std::move(*held);
-    *held = nullptr;
-    run();
-  };
-}
-
-ui::Ptr<ui::Component> Content(const ui::Ptr<ui::Window>& win) {
-  return ui::Alive(win) ? win->content() : nullptr;
-}
-
-void SelectC1(const ui::Ptr<ui::Component>& c, int index) {
-  if (!c) return;
-  if (auto ctl = c->FindController("c1")) ctl->SetSelectedIndex(index);
 }
 
 }  // namespace
@@ -128,7 +109,7 @@ void ThemeMinerTreasure::InitSlotGame(View gameView, View effectRoot) {
     if (!comp) return;
     comp->SetScale(0.8f, 0.8f);
     SlotAudio::Inst().PlaySound("coin_hit");
-    SelectC1(comp, 1);
+    themekit::SelectC1(comp, 1);
     SkeletonLoaderExtend::SafelyPlayOnce(comp->Child<ui::SkeletonLoader>("n8"), "uk_5");
     SlotGame* game = Game();
     if (!game) return;
@@ -137,7 +118,8 @@ void ThemeMinerTreasure::InitSlotGame(View gameView, View effectRoot) {
       coin->SetText(SlotTools::FormatGoldUnit(num::BigInt(it->second), 2));
   };
   symbols._onClearListener = [](SymbolNode& n) {
-    if (n.GetSymbol() == kCoinSymbol) SelectC1(std::dynamic_pointer_cast<ui::Component>(n.GetRoot()), 0);
+    if (n.GetSymbol() == kCoinSymbol)
+      themekit::SelectC1(std::dynamic_pointer_cast<ui::Component>(n.GetRoot()), 0);
   };
 }
 
@@ -178,7 +160,7 @@ void ThemeMinerTreasure::InitSlotCollect(View gameView, SlotCollectConfig& confi
   };
   if (gameView && !ui::Alive(screen_->popup)) {
     screen_->popup = SlotTools::CreatePopupWindow(gameId, kPopup, {}, true, false, false);
-    if (!Content(screen_->popup))
+    if (!gameui::Content(screen_->popup))
       core::Log::Errorf("ThemeMinerTreasure: no \"{}\"; the feature pays without its popup", kPopup);
   }
   std::shared_ptr<SlotCollect> meter = config._collect;
@@ -187,7 +169,7 @@ void ThemeMinerTreasure::InitSlotCollect(View gameView, SlotCollectConfig& confi
       if (next) next();
       return;
     }
-    OnMeterFull(meter, Once(std::move(next)));
+    OnMeterFull(meter, themekit::RunOnce(std::move(next)));
   };
 }
 
@@ -202,9 +184,9 @@ void ThemeMinerTreasure::OnMeterFull(std::shared_ptr<SlotCollect> meter, Action 
   }
   auto shown = Guard([start](ThemeMinerTreasure& t) {
     Screen& s = *t.screen_;
-    if (Content(s.popup)) {
+    if (gameui::Content(s.popup)) {
       SlotTools::ShowPopupWindow(s.popup, "popup_open", true);
-      SelectC1(Content(s.popup), 0);
+      themekit::SelectC1(gameui::Content(s.popup), 0);
     }
     SlotAudio::Inst().PauseMusic();
     SlotAudio::Inst().PlayMusic("free");
@@ -289,7 +271,7 @@ void ThemeMinerTreasure::OnComplete(uint64_t coins, Action listener) {
   auto result = Guard([coins, listener](ThemeMinerTreasure& t) {
     Screen& sc = *t.screen_;
     if (auto v = sc.view.lock(); ui::Alive(v)) gameui::SelectPage(v, "c1", "default");
-    ui::Ptr<ui::Component> content = Content(sc.popup);
+    ui::Ptr<ui::Component> content = gameui::Content(sc.popup);
     auto collect = content ? content->Child<ui::Button>("collect") : nullptr;
     if (!collect) {
       core::Log::Errorf("ThemeMinerTreasure: \"{}\" has no collect; the win goes on without it", kPopup);
@@ -297,7 +279,7 @@ void ThemeMinerTreasure::OnComplete(uint64_t coins, Action listener) {
       return;
     }
     SlotTools::ShowPopupWindow(sc.popup, "popup_open", true);
-    SelectC1(content, 1);
+    themekit::SelectC1(content, 1);
     SlotAudio::Inst().PauseMusic();
     if (auto gold = content->Child<ui::TextField>("free_win_gold"))
       gold->SetText(SlotTools::FormatGoldUnit(num::BigInt(coins), 0, 11));

@@ -79,8 +79,7 @@ task::Task<> ThemeVegasCash::CollectAniPlay() {
     for (int32_t r = 0; r < kRows; ++r) {
       std::shared_ptr<SymbolNode> node = game->_reels[static_cast<size_t>(c)]->GetSymbolNode(r);
       ResetableSymbol* s = FirstSymbol(c, r);
-      auto state = s && s->_root ? std::dynamic_pointer_cast<ui::SkeletonLoader>(s->_root->FindChild("state"))
-                                 : nullptr;
+      ui::Ptr<ui::SkeletonLoader> state = CellState(s);
       if (!node || node->GetSymbol() != respinSym || !state) continue;
       std::weak_ptr<ui::Object> picture = s->_symbol;
       std::weak_ptr<ui::SkeletonLoader> weakState = state;

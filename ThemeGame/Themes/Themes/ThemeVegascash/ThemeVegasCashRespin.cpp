@@ -24,6 +24,7 @@
 #include "ThemeGame/SlotReel/ResetableSymbol.h"
 #include "ThemeGame/SlotReel/SingleReel.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "ThemeGame/Themes/Themes/ThemeVegascash/ThemeVegasCash.h"
 #include "platform/core/Log.h"
 #include "platform/task/Awaitables.h"
@@ -45,10 +46,6 @@ ui::Ptr<ui::Controller> LabelOf(const ResetableSymbol& s) {
 
 void SetLabel(const ResetableSymbol& s, int page) {
   if (ui::Ptr<ui::Controller> label = LabelOf(s)) label->SetSelectedIndex(page);
-}
-
-void SetVisible(const ui::Ptr<ui::Object>& o, bool yes) {
-  if (ui::Alive(o)) o->SetVisible(yes);
 }
 
 void LongSound(const std::string& name) {
@@ -101,8 +98,8 @@ void ThemeVegasCash::SpectialResetableSymbolReset(std::shared_ptr<ui::MovieClip>
     symbol->SetFrame(f);
     symbol->SetVisible(true);
   }
-  SetVisible(mask, f != kCoinFrame);
-  SetVisible(coinText, f == kCoinFrame);
+  themekit::Show(mask, f != kCoinFrame);
+  themekit::Show(coinText, f == kCoinFrame);
   if (f != kCoinFrame) {
     resetable._gold = 0;
     drawnLabel_.erase(&resetable);
@@ -126,7 +123,7 @@ void ThemeVegasCash::KnowSymOnReelDown(ResetableSymbol& symbol, bool) {
     if (reel) reel->_stick = false;
     return;
   }
-  SetVisible(symbol._symbol, true);
+  themekit::Show(symbol._symbol, true);
   if (reel) reel->_stick = true;
   LongSound("red_appear");
   const std::string label = GetJackpotControllerIndex(symbol._gold);
@@ -170,7 +167,7 @@ task::Task<> ThemeVegasCash::CollectCoins() {
         s && s->_root ? std::dynamic_pointer_cast<ui::SkeletonLoader>(s->_root->FindChild("n6")) : nullptr;
     if (burst) {
       std::weak_ptr<ui::SkeletonLoader> weak = burst;
-      SkeletonLoaderExtend::SafelyPlayOnce(burst, "blast", [weak] { SetVisible(weak.lock(), false); });
+      SkeletonLoaderExtend::SafelyPlayOnce(burst, "blast", [weak] { themekit::Show(weak.lock(), false); });
     }
     LongSound("coin_collect");
     if (page == 0) {
@@ -274,7 +271,7 @@ void ThemeVegasCash::PayFeature() {
   WithdrawTap(endPopupName_);
   const uint64_t total = respinCollectCoin;
   NumberHelper::ResetTotalTarget();
-  SetVisible(gameMode_, false);
+  themekit::Show(gameMode_, false);
   if (endPopup_) SlotTools::ClosePopupWindow(endPopup_, false);
   if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(num::BigInt(total), true);
   FeatureStats::Inst().AddCoins(member.feature, "credited", num::BigInt(total));
