@@ -56,7 +56,9 @@ TEST(MainUIThemeList, TwoBannersAndARowPerTwoThemesPlusAnUpcomingRow) {
     l.h().Step(2);
     const int lastTheme = (n - 1) / 2;  // the row holding the last theme
     EXPECT_EQ(l.Page(Tile(lastTheme, n % 2 == 1 ? 1 : 2), 0), "Download_fail") << n << ": theme_goldendragon";
-    if (n % 2 == 1) EXPECT_EQ(l.Page(Tile(lastTheme, 2), 2), "upcoming");
+    if (n % 2 == 1) {
+      EXPECT_EQ(l.Page(Tile(lastTheme, 2), 2), "upcoming");
+    }
     EXPECT_EQ(l.Page(Tile(lastTheme + 1, 1), 2), "upcoming") << n;
     EXPECT_EQ(l.Page(Tile(lastTheme + 1, 2), 2), "upcoming") << n;
   }
