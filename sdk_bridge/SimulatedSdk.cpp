@@ -147,8 +147,9 @@ void SimulatedSdk::Start() {
   std::weak_ptr<SimulatedSdk> weak = weak_from_this();
   // Replies due next frame are posted at the end of this one, so they are
   // delivered in the next frame's message step like any other message.
-  hookEnd_ = world_.AddPhaseHook(engine::Phase::EndOfFrame, [weak](const engine::FrameTime& t) {
-    if (auto self = weak.lock()) self->Flush(t.frame);
+  // Every frame: nothing is locked unless a reply waits (Flush only posts).
+  hookEnd_ = world_.AddPhaseHook(engine::Phase::EndOfFrame, [weak, self = this](const engine::FrameTime& t) {
+    if (!weak.expired() && !self->pending_.empty()) self->Flush(t.frame);
   });
   RegisterSdkCommands(script_, weak);
 }

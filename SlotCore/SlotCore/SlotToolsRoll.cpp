@@ -69,10 +69,15 @@ tween::Sequence SlotTools::CreateFlipNumberAction(int32_t minStep, int32_t maxFr
   if (frames > 0) {
     seq.Append(TweenClock::lib()
                    .To<float>(0.0f, 1.0f, frames * kFrame,
-                              [update, from, gap, area](float f) {
+                              // The value's digits are reused from frame to frame.
+                              [update, from, gap, area, value = num::BigInt()](float f) mutable {
                                 const auto step = static_cast<uint64_t>(static_cast<double>(area) * f);
-                                const num::BigInt value =
-                                    gap > 0 ? from + num::BigInt(step) : from - num::BigInt(step);
+                                value = from;
+                                if (gap > 0) {
+                                  value += step;
+                                } else {
+                                  value -= step;
+                                }
                                 if (*update) (*update)(value);
                               })
                    .SetEase(tween::Ease::Linear));

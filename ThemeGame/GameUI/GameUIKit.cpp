@@ -25,14 +25,25 @@ void SetText(const ui::Ptr<ui::TextField>& text, std::string value) {
   if (ui::Alive(text)) text->SetText(std::move(value));
 }
 
+namespace {
+// A rolling counter's text, formatted only when it is read.
+struct CoinTextSource final : ui::TextSource {
+  num::BigInt value;
+  std::string Make() const override { return CoinText(value); }
+};
+}  // namespace
+
 tween::Sequence Roll(const ui::Ptr<ui::TextField>& text, int minStep, int maxFrames, const num::BigInt& from,
                      const num::BigInt& to, std::function<void()> done) {
   std::weak_ptr<ui::TextField> weak = text;
+  auto source = std::make_shared<CoinTextSource>();
   tween::Sequence seq = SlotTools::CreateFlipNumberAction(
       minStep, maxFrames, from, to,
-      [weak](const num::BigInt& v) {
+      [weak, source](const num::BigInt& v) {
         auto t = weak.lock();
-        if (ui::Alive(t) && t->onStage()) t->SetText(CoinText(v));
+        if (!ui::Alive(t) || !t->onStage()) return;
+        source->value = v;
+        t->SetTextFrom(source);
       },
       std::move(done));
   if (text) seq.SetTarget(core::WeakDisposable(weak));

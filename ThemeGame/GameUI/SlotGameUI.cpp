@@ -26,6 +26,9 @@ namespace {
 
 struct InstanceHolder {
   std::weak_ptr<SlotGameUI> instance;
+  // Read only while `instance` has not expired: asked for every frame, it
+  // spares the reference count.
+  SlotGameUI* raw = nullptr;
 };
 
 // The buttons a spin locks, skipping any whose view is gone.
@@ -54,8 +57,9 @@ void SlotGameUI::OnDestroy() {
 }
 
 SlotGameUI& SlotGameUI::Inst() {
-  auto& slot = core::Lazy<InstanceHolder>::Inst().instance;
-  if (auto live = slot.lock(); engine::Alive(live)) return *live;
+  InstanceHolder& holder = core::Lazy<InstanceHolder>::Inst();
+  auto& slot = holder.instance;
+  if (!slot.expired() && engine::Alive(holder.raw)) return *holder.raw;
   auto& scenes = engine::World::Get().scenes();
   auto found = scenes.FindFirst<SlotGameUI>();
   if (!found) {
@@ -63,6 +67,7 @@ SlotGameUI& SlotGameUI::Inst() {
     found = object->AddComponent<SlotGameUI>();
   }
   slot = found;
+  holder.raw = found.get();
   return *found;
 }
 

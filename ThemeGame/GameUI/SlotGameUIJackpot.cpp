@@ -40,6 +40,12 @@ using Texts = std::vector<std::pair<std::shared_ptr<SlotJackpot>, ui::Ptr<ui::Te
 constexpr double kTick = 0.1;
 constexpr uint64_t kBetCap = 1000000000;
 
+// A jackpot counter's text, formatted only when it is read: it moves every tick.
+struct JackpotText final : ui::TextSource {
+  uint64_t coins = 0;
+  std::string Make() const override { return gameui::CoinText(coins); }
+};
+
 ui::Ptr<ui::Component> Container(const ui::Ptr<ui::Component>& root, bool feature, bool allowFeature) {
   if (!root) return nullptr;
   if (feature) {
@@ -116,14 +122,18 @@ void SlotGameUI::BindJackpot(View root, bool isSpectial) {
       std::weak_ptr<SlotJackpot> weakJ = j;
       std::weak_ptr<ui::TextField> weakText = text;
       tween::Sequence seq = clock.NewSequence();
-      seq.AppendInterval(kTick).AppendCallback([this, weakJ, weakText] {
+      auto shown = std::make_shared<JackpotText>();
+      seq.AppendInterval(kTick).AppendCallback([this, weakJ, weakText, shown] {
         if (stopJackpot) return;
         auto jp = weakJ.lock();
         if (!jp) return;
         const float bet = static_cast<float>(std::min(SlotGame::HistoryBet(), kBetCap));
         const float ticks = static_cast<float>(jp->GetLevelTime()) / static_cast<float>(kTick);
         jp->ProgressiveAdd(ticks > 0 ? static_cast<uint64_t>(bet / ticks) : 0);
-        gameui::SetText(weakText.lock(), gameui::CoinText(jp->Coins()));
+        if (auto t = weakText.lock(); ui::Alive(t)) {
+          shown->coins = jp->Coins();
+          t->SetTextFrom(shown);
+        }
       });
       seq.SetLoops(-1).SetEase(tween::Ease::Linear).SetTarget(text);
     }

@@ -300,7 +300,7 @@ void SlotSimulation::NoteMismatch(const std::string& what, const std::string& be
 bool SlotSimulation::WatchStall(uint64_t events, bool spinning, int openWindows,
                                 const std::string& unanswered) {
   Drive& d = *drive_;
-  const bool tweens = tween::TweenClock::ui().ActiveCount() + tween::TweenClock::lib().ActiveCount() > 0;
+  const bool tweens = tween::TweenClock::ui().HasActive() || tween::TweenClock::lib().HasActive();
   const bool moved = events != d.taps || spinning != d.spinning || openWindows != d.openWindows || tweens;
   d.taps = events;
   d.spinning = spinning;

@@ -37,6 +37,22 @@ constexpr double kSettle = 0.2;
 // A held completion (a stand listener claimed a cell) waits this long.
 constexpr double kHeldCompletion = 0.3;
 
+// std::fmod(x, span), to the bit, for every cell of every frame of a roll:
+// with a quotient below 2^24 the quotient's floor in double is off by at most
+// one and the rest is exact, so the correction gives fmod's exact result.
+float WrapInto(float x, float span) {
+  if (!(x >= 0) || !(span > 0) || !std::isfinite(x) || !std::isfinite(span)) return std::fmod(x, span);
+  const double q = std::floor(static_cast<double>(x) / span);
+  if (q >= 16777216.0) return std::fmod(x, span);
+  double r = static_cast<double>(x) - q * span;
+  if (r < 0) {
+    r += span;
+  } else if (r >= span) {
+    r -= span;
+  }
+  return static_cast<float>(r);
+}
+
 SlotGameTheme<>* Theme() {
   SlotGame* game = SlotGame::Inst();
   return game ? game->gameTheme.get() : nullptr;
@@ -252,7 +268,7 @@ void SlotReel::Step(const Plan& plan, double f) {
         float span = yOut - yIn;
         if (span <= 0) span = yStep;
         if (span > 0) {
-          float r = std::fmod(y - yOut, span);
+          float r = WrapInto(y - yOut, span);
           if (r < 0) r += span;
           y = yIn + r;
         }

@@ -82,14 +82,6 @@ void SymbolNode::Clear() {
   if (_reel) _reel->Clear();
 }
 
-void SymbolNode::SetY(float y) {
-  if (_root) _root->SetY(y);
-}
-
-float SymbolNode::GetY() const {
-  return _root ? _root->y() : 0.0f;
-}
-
 void SymbolNode::SetVisible(bool yes) {
   if (_root) _root->SetVisible(yes);
 }

@@ -38,8 +38,11 @@ class SymbolNode {
   // Starts the mini reel's respin roll; false without a mini reel.
   bool Start(int idx, std::function<void()> completeListener, bool isReel2);
   void Clear();
-  void SetY(float y);
-  float GetY() const;
+  // Every frame of a roll, for every cell: inline.
+  void SetY(float y) {
+    if (_root) _root->SetY(y);
+  }
+  float GetY() const { return _root ? _root->y() : 0.0f; }
   void SetVisible(bool yes);
   // Disposes the mini reel and forgets it.
   void Dispose();

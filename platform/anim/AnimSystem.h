@@ -21,12 +21,13 @@ class AnimSystem {
 
   AnimSystem() = default;  // not hooked to a frame: call Advance yourself
   explicit AnimSystem(engine::World& world);
+  ~AnimSystem();
   AnimSystem(const AnimSystem&) = delete;
   AnimSystem& operator=(const AnimSystem&) = delete;
 
   // A new state over `data`, already registered.
   std::shared_ptr<SkeletonState> Create(std::shared_ptr<const SkeletonData> data);
-  // The system only holds it weakly: a state stops when its owner drops it.
+  // The system does not own it: a state stops when its owner drops it.
   void Register(const std::shared_ptr<SkeletonState>& state);
 
   // Advances the live states in registration order. One registered during the
@@ -35,8 +36,19 @@ class AnimSystem {
   int LiveCount() const;
 
  private:
-  std::vector<std::weak_ptr<SkeletonState>> states_;
+  friend class SkeletonState;
+  // A state going away.
+  void Forget(const SkeletonState* state);
+
+  struct Entry {
+    SkeletonState* state;  // null once it went, until the list is compacted
+    std::weak_ptr<SkeletonState> weak;
+  };
+  // In registration order. Each state tells the systems it is in when it
+  // goes, so an idle one is passed over without touching its reference count.
+  std::vector<Entry> states_;
   bool advancing_ = false;
+  bool dropped_ = false;
 };
 
 }  // namespace anim

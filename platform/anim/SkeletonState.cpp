@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "platform/anim/AnimSystem.h"
 #include "platform/core/Log.h"
 
 namespace anim {
@@ -69,7 +70,10 @@ SkeletonState::SkeletonState(std::shared_ptr<const SkeletonData> data) : data_(s
 }
 
 SkeletonState::~SkeletonState() {
-  *alive_ = false;
+  for (Alive* g = guards_; g; g = g->outer_)
+    g->state_ = nullptr;
+  for (AnimSystem* sys : systems_)
+    sys->Forget(this);
   for (auto& [index, tr] : tracks_) {
     if (tr.current) tr.current->ended_ = true;
   }
@@ -83,17 +87,18 @@ SkeletonState::Track* SkeletonState::TrackAt(int track, const char* what) {
   return &tracks_[track];
 }
 
-void SkeletonState::End(const TrackEntryPtr& e) {
-  if (e->ended_) return;
-  e->ended_ = true;
-  InvokeSlot<TrackEntry&>(e->onEnd, *e);
+void SkeletonState::End(TrackEntry& e) {
+  if (e.ended_) return;
+  e.ended_ = true;
+  InvokeSlot<TrackEntry&>(e.onEnd, e);
 }
 
 void SkeletonState::Replace(Track& tr, TrackEntryPtr next) {
   TrackEntryPtr old = std::move(tr.current);
   tr.queue.clear();
   tr.current = std::move(next);
-  if (old) End(old);
+  playing_ += (tr.current ? 1 : 0) - (old ? 1 : 0);
+  if (old) End(*old);
 }
 
 TrackEntryPtr SkeletonState::SetAnimation(int track, std::string_view name, bool loop) {
@@ -126,6 +131,7 @@ TrackEntryPtr SkeletonState::Add(int track, std::shared_ptr<const Animation> a, 
   if (!tr->current) {
     e->trackTime = e->lastTime_ = delay > 0 ? -delay : 0;
     tr->current = e;
+    ++playing_;
     return e;
   }
   const TrackEntry& prev = tr->queue.empty() ? *tr->current : *tr->queue.back();
@@ -150,10 +156,10 @@ void SkeletonState::ClearTrack(int track) {
 }
 
 void SkeletonState::ClearTracks() {
-  auto alive = alive_;
+  Alive alive(*this);
   for (auto& [index, tr] : tracks_) {
     Replace(tr, nullptr);
-    if (!*alive) return;
+    if (!alive.live()) return;
   }
 }
 
@@ -164,7 +170,7 @@ TrackEntryPtr SkeletonState::Current(int track) const {
 
 void SkeletonState::Advance(double dt) {
   if (!(dt > 0)) return;
-  auto alive = alive_;  // a callback may destroy this state
+  Alive alive(*this);  // a callback may destroy this state
   const double scaled = dt * std::max(0.0f, timeScale);
   for (auto& [index, tr] : tracks_) {
     if (!AdvanceTrack(tr, scaled, alive)) return;
@@ -175,38 +181,42 @@ void SkeletonState::Advance(double dt) {
 
 bool SkeletonState::AdvanceTrack(Track& tr, double dt, const Alive& alive) {
   while (tr.current) {
-    TrackEntryPtr cur = tr.current;
-    const double scale = cur->timeScale > 0 ? cur->timeScale : 0;  // negative: frozen
+    // The entry is held through callbacks that may replace it; one without
+    // callbacks or a queue runs no code of others, so it is not held.
+    TrackEntry& cur = *tr.current;
+    TrackEntryPtr hold;
+    if (!tr.queue.empty() || cur.onComplete || cur.onEvent || cur.onEnd) hold = tr.current;
+    const double scale = cur.timeScale > 0 ? cur.timeScale : 0;  // negative: frozen
     const double d = dt * scale;
     if (!tr.queue.empty()) {
       TrackEntryPtr next = tr.queue.front();
-      const double until = next->delay - cur->trackTime;
+      const double until = next->delay - cur.trackTime;
       if (d + kEpsilon >= until) {
         const double step = std::max(until, 0.0);
-        if (!AdvanceEntry(tr, cur, step, alive)) return *alive;
+        if (!AdvanceEntry(tr, cur, step, alive)) return alive.live();
         if (scale > 0) dt = std::max(0.0, dt - step / scale);
         tr.queue.erase(tr.queue.begin());
         tr.current = next;
         End(cur);
-        if (!*alive) return false;
+        if (!alive.live()) return false;
         if (tr.current != next) return true;
         continue;
       }
     }
-    if (!AdvanceEntry(tr, cur, d, alive)) return *alive;
-    if (cur->empty_ && cur->completeFired_ && tr.queue.empty()) {
-      tr.current.reset();
-      End(cur);
+    if (!AdvanceEntry(tr, cur, d, alive)) return alive.live();
+    if (cur.empty_ && cur.completeFired_ && tr.queue.empty()) {
+      TrackEntryPtr ended = std::move(tr.current);
+      --playing_;
+      End(*ended);
     }
-    return *alive;
+    return alive.live();
   }
   return true;
 }
 
 // Returns false when a callback replaced the entry, moved its time or
 // destroyed the state; the rest of the step is then skipped.
-bool SkeletonState::AdvanceEntry(Track& tr, const TrackEntryPtr& e, double d, const Alive& alive) {
-  TrackEntry& en = *e;
+bool SkeletonState::AdvanceEntry(Track& tr, TrackEntry& en, double d, const Alive& alive) {
   if (en.trackTime != en.lastTime_) en.Resync();
   const double prev = en.trackTime;
   const double now = prev + d;
@@ -217,7 +227,7 @@ bool SkeletonState::AdvanceEntry(Track& tr, const TrackEntryPtr& e, double d, co
   for (;;) {
     if (en.completeFired_ || (dur <= 0 && en.loopsDone_ > 0)) return true;  // no length: once per entry
     const double base = en.loopsDone_ * dur;
-    if (!FireEvents(tr, e, std::min(now - base, dur), alive)) return false;
+    if (!FireEvents(tr, en, std::min(now - base, dur), alive)) return false;
     if (now + kEpsilon < base + dur) return true;
     if (en.loop) {
       ++en.loopsDone_;
@@ -225,24 +235,24 @@ bool SkeletonState::AdvanceEntry(Track& tr, const TrackEntryPtr& e, double d, co
     } else {
       en.completeFired_ = true;
     }
-    if (!Fire(tr, e, en.onComplete, alive)) return false;
+    if (!Fire(tr, en, en.onComplete, alive)) return false;
   }
 }
 
-bool SkeletonState::FireEvents(Track& tr, const TrackEntryPtr& e, double reached, const Alive& alive) {
-  const auto anim = e->animation_;
-  while (e->nextEvent_ < anim->events.size() && anim->events[e->nextEvent_].time <= reached + kEpsilon) {
-    const AnimationEvent& ev = anim->events[e->nextEvent_++];
-    InvokeSlot<TrackEntry&, const AnimationEvent&>(e->onEvent, *e, ev);
-    if (!*alive || tr.current != e || e->trackTime != e->lastTime_) return false;
+bool SkeletonState::FireEvents(Track& tr, TrackEntry& e, double reached, const Alive& alive) {
+  // The entry outlives the loop (its caller holds it), and so does its animation.
+  const Animation& anim = *e.animation_;
+  while (e.nextEvent_ < anim.events.size() && anim.events[e.nextEvent_].time <= reached + kEpsilon) {
+    const AnimationEvent& ev = anim.events[e.nextEvent_++];
+    InvokeSlot<TrackEntry&, const AnimationEvent&>(e.onEvent, e, ev);
+    if (!alive.live() || tr.current.get() != &e || e.trackTime != e.lastTime_) return false;
   }
   return true;
 }
 
-bool SkeletonState::Fire(Track& tr, const TrackEntryPtr& e, std::function<void(TrackEntry&)>& fn,
-                         const Alive& alive) {
-  InvokeSlot<TrackEntry&>(fn, *e);
-  return *alive && tr.current == e && e->trackTime == e->lastTime_;
+bool SkeletonState::Fire(Track& tr, TrackEntry& e, std::function<void(TrackEntry&)>& fn, const Alive& alive) {
+  InvokeSlot<TrackEntry&>(fn, e);
+  return alive.live() && tr.current.get() == &e && e.trackTime == e.lastTime_;
 }
 
 }  // namespace anim

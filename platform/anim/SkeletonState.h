@@ -20,6 +20,7 @@
 
 namespace anim {
 
+class AnimSystem;
 class SkeletonState;
 
 // One animation playing, or queued, on a track.
@@ -101,27 +102,51 @@ class SkeletonState {
 
   // Moves every track by `dt` seconds of game time.
   void Advance(double dt);
+  // No track plays an entry: an advance would change nothing.
+  bool idle() const { return playing_ == 0; }
 
  private:
   struct Track {
     TrackEntryPtr current;
     std::vector<TrackEntryPtr> queue;
   };
-  using Alive = std::shared_ptr<bool>;
+  // Lives on the stack of a call that runs callbacks, which may destroy the
+  // state: the destructor clears every one open. No reference count, so the
+  // frame's advance costs no atomic operation.
+  class Alive {
+   public:
+    explicit Alive(SkeletonState& s) : state_(&s), outer_(s.guards_) { s.guards_ = this; }
+    ~Alive() {
+      if (state_) state_->guards_ = outer_;
+    }
+    Alive(const Alive&) = delete;
+    Alive& operator=(const Alive&) = delete;
+    bool live() const { return state_ != nullptr; }
+
+   private:
+    friend class SkeletonState;
+    SkeletonState* state_;
+    Alive* outer_;
+  };
 
   Track* TrackAt(int track, const char* what);
   void Replace(Track& tr, TrackEntryPtr next);
   TrackEntryPtr Add(int track, std::shared_ptr<const Animation> a, bool loop, double delay, bool empty);
   // False once the state is destroyed.
   bool AdvanceTrack(Track& tr, double dt, const Alive& alive);
-  bool AdvanceEntry(Track& tr, const TrackEntryPtr& e, double d, const Alive& alive);
-  bool FireEvents(Track& tr, const TrackEntryPtr& e, double reached, const Alive& alive);
-  bool Fire(Track& tr, const TrackEntryPtr& e, std::function<void(TrackEntry&)>& fn, const Alive& alive);
-  static void End(const TrackEntryPtr& e);
+  bool AdvanceEntry(Track& tr, TrackEntry& e, double d, const Alive& alive);
+  bool FireEvents(Track& tr, TrackEntry& e, double reached, const Alive& alive);
+  bool Fire(Track& tr, TrackEntry& e, std::function<void(TrackEntry&)>& fn, const Alive& alive);
+  static void End(TrackEntry& e);
 
   std::shared_ptr<const SkeletonData> data_;
   std::map<int, Track> tracks_;  // nodes are never erased, so references stay valid in callbacks
-  Alive alive_ = std::make_shared<bool>(true);
+  Alive* guards_ = nullptr;
+  // Tracks with a current entry.
+  int playing_ = 0;
+  // The systems that advance it, told when it goes.
+  std::vector<AnimSystem*> systems_;
+  friend class AnimSystem;
 };
 
 }  // namespace anim

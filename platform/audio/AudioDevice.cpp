@@ -30,7 +30,10 @@ void AudioDevice::BeginFrame(int64_t frame, double realtime) {
 }
 
 void AudioDevice::Advance(double unscaledDelta) {
-  ForEachSource([&](Source& s) { s.Advance(unscaledDelta); });
+  // Most sources stand silent: an advance would not change them.
+  ForEachSource([&](Source& s) {
+    if (s.isPlaying()) s.Advance(unscaledDelta);
+  });
 }
 
 void AudioDevice::Record(PlayEntry entry, const Source& source, const Clip* clip) {

@@ -176,7 +176,7 @@ void SceneManager::RunBehaviours() {
   --iterating_;
 }
 
-void SceneManager::FlushDestroyed() {
+void SceneManager::FlushPending() {
   while (!pendingDestroy_.empty()) {
     auto batch = std::move(pendingDestroy_);
     pendingDestroy_.clear();

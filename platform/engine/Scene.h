@@ -174,7 +174,10 @@ class SceneManager {
   // Frame work, called by the World: start steps then Update (Behaviours
   // phase), and the teardown of objects destroyed during a phase.
   void RunBehaviours();
-  void FlushDestroyed();
+  void FlushDestroyed() {
+    // Called after every phase; mostly there is nothing to do.
+    if (!pendingDestroy_.empty() || dirty_) FlushPending();
+  }
   // Destroys every object (World teardown).
   void DestroyAll();
 
@@ -182,6 +185,7 @@ class SceneManager {
   friend class SceneObject;
   bool deferDestroy() const;
   void Compact();
+  void FlushPending();
 
   World& world_;
   std::vector<std::shared_ptr<SceneObject>> objects_;

@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 
@@ -18,11 +19,12 @@ namespace engine {
 namespace {
 thread_local World* tCurrent = nullptr;
 
-const char* PhaseName(Phase p) {
-  static constexpr const char* kNames[] = {"Time",      "DeliverMessages", "DeliverNet", "DeliverAssets",
-                                           "Input",     "Behaviours",      "Tasks",      "TweensUi",
-                                           "TweensLib", "Transitions",     "Skeletons",  "MovieClips",
-                                           "Video",     "Audio",           "Render",     "EndOfFrame"};
+// Views, so a hook's call does not measure its phase's name.
+std::string_view PhaseName(Phase p) {
+  static constexpr std::string_view kNames[] = {"Time",      "DeliverMessages", "DeliverNet", "DeliverAssets",
+                                                "Input",     "Behaviours",      "Tasks",      "TweensUi",
+                                                "TweensLib", "Transitions",     "Skeletons",  "MovieClips",
+                                                "Video",     "Audio",           "Render",     "EndOfFrame"};
   static_assert(std::size(kNames) == static_cast<size_t>(Phase::Count));
   int i = static_cast<int>(p);
   return i >= 0 && i < static_cast<int>(Phase::Count) ? kNames[i] : "?";
@@ -57,6 +59,8 @@ World::~World() {
   // Objects first: their OnDestroy may still use services. Then the services,
   // newest first, while the World is still current for them.
   scenes_->DestroyAll();
+  closing_ = true;
+  serviceCache_.clear();
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
     services_.erase(*it);
   serviceOrder_.clear();
@@ -65,6 +69,11 @@ World::~World() {
   app_.reset();
   core::Clock::Get() = savedClock_;
   if (tCurrent == this) tCurrent = previous_;
+}
+
+size_t World::NextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 World* World::Current() {
@@ -144,7 +153,7 @@ void World::RunHooks(Phase phase, const FrameTime& ft) {
     CallGuarded("phase hook", PhaseName(phase), [&] { list[i].fn(ft); });
   }
   iteratingPhase_ = -1;
-  CompactHooks(p);
+  if (hooksDirty_[p] || !pendingHooks_.empty()) CompactHooks(p);
 }
 
 void World::RunPhase(Phase phase, const FrameTime& ft) {

@@ -74,8 +74,17 @@ class World {
   // destroyed with the World (newest first).
   template <class T>
   T* Service() {
+    // Asked for every frame by many: a slot per type saves the keyed lookup.
+    const size_t slot = ServiceSlot<T>();
+    if (slot < serviceCache_.size() && serviceCache_[slot]) return static_cast<T*>(serviceCache_[slot]);
     auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : std::any_cast<std::shared_ptr<T>>(it->second).get();
+    if (it == services_.end()) return nullptr;
+    T* found = std::any_cast<std::shared_ptr<T>>(&it->second)->get();
+    if (!closing_) {
+      if (slot >= serviceCache_.size()) serviceCache_.resize(slot + 1, nullptr);
+      serviceCache_[slot] = found;
+    }
+    return found;
   }
   template <class T, class... Args>
   T& EnsureService(Args&&... args) {
@@ -101,6 +110,15 @@ class World {
   int nextToken_ = 1;
   std::map<std::type_index, std::any> services_;
   std::vector<std::type_index> serviceOrder_;
+  // Services found so far, by ServiceSlot; not filled while the World closes.
+  std::vector<void*> serviceCache_;
+  bool closing_ = false;
+  static size_t NextServiceSlot();
+  template <class T>
+  static size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+  }
 
   void RunPhase(Phase phase, const FrameTime& ft);
   void RunHooks(Phase phase, const FrameTime& ft);

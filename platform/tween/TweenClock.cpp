@@ -101,6 +101,15 @@ int TweenClock::ActiveCount() const {
   return n;
 }
 
+bool TweenClock::HasActive() const {
+  bool any = false;
+  ForEachLive(/*nested=*/false, [&](const std::shared_ptr<detail::Core>&) {
+    any = true;
+    return true;
+  });
+  return any;
+}
+
 // Completion callbacks may create tweens (they land at the end of pending_,
 // past the snapshot, and survive) or kill others; the handles copied here keep
 // every tween alive while it runs.

@@ -72,6 +72,8 @@ class TweenClock {
   int KillAll(bool complete = false);
   // Active top-level tweens, paused ones included.
   int ActiveCount() const;
+  // ActiveCount() > 0, stopping at the first.
+  bool HasActive() const;
 
   // One frame: each tween moves by `delta`, or by `unscaledDelta` when it
   // ignores the time scale.

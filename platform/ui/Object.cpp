@@ -28,11 +28,6 @@ Object::Object() : id_(fmt::format("_n{}", core::Lazy<IdSource>::Inst().next++))
 
 Object::~Object() = default;
 
-void Object::SetPosition(float x, float y) {
-  x_ = x;
-  y_ = y;
-}
-
 void Object::SetSize(float w, float h) {
   width_ = w < 0 ? 0 : w;
   height_ = h < 0 ? 0 : h;

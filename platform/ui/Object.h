@@ -86,7 +86,10 @@ class Object : public core::Disposable, public std::enable_shared_from_this<Obje
   float x() const { return x_; }
   float y() const { return y_; }
   Vec2 position() const { return {x_, y_}; }
-  void SetPosition(float x, float y);
+  void SetPosition(float x, float y) {
+    x_ = x;
+    y_ = y;
+  }
   void SetPosition(Vec2 p) { SetPosition(p.x, p.y); }
   void SetX(float x) { SetPosition(x, y_); }
   void SetY(float y) { SetPosition(x_, y); }

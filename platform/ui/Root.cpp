@@ -56,12 +56,15 @@ void Root::OnChildRemoved(Object& child) {
 }
 
 Window* Root::TopWindow() const {
+  // Only a window shown here counts, so none counted is none showing.
+  if (openWindows_ == 0) return nullptr;
   for (auto it = children().rbegin(); it != children().rend(); ++it)
     if (auto* w = dynamic_cast<Window*>(it->get()); w && w->showing()) return w;
   return nullptr;
 }
 
 Window* Root::FindWindow(std::string_view wanted) const {
+  if (openWindows_ == 0) return nullptr;
   for (auto it = children().rbegin(); it != children().rend(); ++it) {
     auto* w = dynamic_cast<Window*>(it->get());
     if (!w || !w->showing()) continue;

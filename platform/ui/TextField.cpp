@@ -40,10 +40,11 @@ const char* TextAlignName(TextAlign align) {
 }
 
 std::string TextField::displayText() const {
-  if (!templated_ || text_.find('{') == std::string::npos) return text_;
+  const std::string& set = text();
+  if (!templated_ || set.find('{') == std::string::npos) return set;
   std::string out;
   ScanTemplate(
-      text_,
+      set,
       [&](std::string_view name, std::string_view def) {
         auto it = vars_.find(name);
         out += it != vars_.end() ? std::string_view(it->second) : def;
@@ -64,7 +65,7 @@ std::string TextField::GetVar(std::string_view name) const {
   std::string found;
   bool have = false;
   ScanTemplate(
-      text_,
+      text(),
       [&](std::string_view n, std::string_view def) {
         if (!have && n == name) {
           found = std::string(def);

@@ -3,6 +3,7 @@
 // style a painter shows it in.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,13 +21,32 @@ struct TextStyle {
   friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
+// Makes a text when it is first read (see TextField::SetTextFrom).
+class TextSource {
+ public:
+  virtual ~TextSource() = default;
+  virtual std::string Make() const = 0;
+};
+
 class TextField : public Object {
  public:
   const char* typeName() const override { return "text"; }
 
   // The text as set, template marks included.
-  const std::string& text() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  const std::string& text() const {
+    if (source_) Resolve();
+    return text_;
+  }
+  void SetText(std::string text) {
+    text_ = std::move(text);
+    source_.reset();
+  }
+  // The text becomes what `source` makes, made only when it is read: a
+  // counter rolling every frame formats just the values someone reads. The
+  // caller sets it again whenever it changes what the source makes.
+  void SetTextFrom(const std::shared_ptr<const TextSource>& source) {
+    if (source_ != source) source_ = source;
+  }
   // The text as shown: each "{name=default}" replaced by its variable.
   virtual std::string displayText() const;
 
@@ -44,7 +64,13 @@ class TextField : public Object {
   bool templated_ = true;
 
  private:
-  std::string text_;
+  void Resolve() const {
+    text_ = source_->Make();
+    source_.reset();
+  }
+
+  mutable std::string text_;
+  mutable std::shared_ptr<const TextSource> source_;
   std::map<std::string, std::string, std::less<>> vars_;
 };
 

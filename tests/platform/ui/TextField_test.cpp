@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 namespace {
 
 TEST(TextField, TemplateVariablesShowAndReadBack) {
@@ -31,6 +34,35 @@ TEST(TextField, TemplateVariablesShowAndReadBack) {
     EXPECT_EQ(t.GetVar(c.var), c.readBack);
     EXPECT_EQ(t.text(), c.text);
   }
+}
+
+TEST(TextField, ATextFromASourceIsMadeWhenReadAndAPlainTextReplacesIt) {
+  struct Counter final : ui::TextSource {
+    int value = 0;
+    mutable int made = 0;
+    std::string Make() const override {
+      ++made;
+      return "{n=" + std::to_string(value) + "}";
+    }
+  };
+  auto source = std::make_shared<Counter>();
+  ui::TextField t;
+  for (int v = 1; v <= 3; ++v) {
+    source->value = v;
+    t.SetTextFrom(source);
+  }
+  EXPECT_EQ(source->made, 0);
+  EXPECT_EQ(t.displayText(), "3");
+  EXPECT_EQ(t.text(), "{n=3}");
+  EXPECT_EQ(source->made, 1);
+  source->value = 4;
+  t.SetTextFrom(source);
+  EXPECT_EQ(t.GetVar("n"), "4");
+  t.SetTextFrom(source);
+  t.SetText("plain");
+  source->value = 5;
+  EXPECT_EQ(t.text(), "plain");
+  EXPECT_EQ(source->made, 2);
 }
 
 }  // namespace
