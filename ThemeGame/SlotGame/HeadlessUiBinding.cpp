@@ -95,11 +95,8 @@ HeadlessUiBinding::~HeadlessUiBinding() {
 
 void HeadlessUiBinding::Bind() {
   SlotUIMaster& ui = SlotUIMaster::Inst();
-  auto answer = [](const std::any&, SlotNextAction next) {
-    if (next) next();
-  };
   for (SlotUIMSG msg : AnsweredAtOnce(mode_))
-    ui.BindUI(msg, answer);
+    ui.BindAnswerAtOnce(msg);
   if (mode_ == Mode::Full) {
     ui.BindUI(SlotUIMSG::LEVEL_UPGRADE, [this](const std::any&, SlotNextAction next) {
       ++counters_.levelUps;
