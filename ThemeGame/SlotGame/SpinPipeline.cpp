@@ -10,7 +10,9 @@
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
+#include "ThemeGame/SlotGame/System/TaskRaise.h"
 #include "platform/core/Lazy.h"
+#include "platform/task/FrameAllocator.h"
 
 namespace {
 
@@ -52,7 +54,8 @@ SpinPipeline::RespinGameLinks& SpinPipeline::respinGameLinks() {
 }
 
 std::shared_ptr<SpinPipeline> SpinPipeline::Create(uint16_t spinTime, uint64_t win, bool free) {
-  auto ctx = std::make_shared<SpinPipeline>(spinTime, win, free);
+  // One a free game: its block comes from the free lists.
+  auto ctx = task::MakePooledShared<SpinPipeline>(spinTime, win, free);
   spinPipeline().push_back(ctx);
   return Current();
 }
@@ -176,7 +179,7 @@ bool SpinPipeline::OnBonusGame() {
 bool SpinPipeline::OnReSpinGame() {
   RespinGameLinks& links = respinGameLinks();
   const std::string theme = links.gameId ? links.gameId() : std::string();
-  SlotEvent::Trigger("win", std::any(TaskEvent("win", "featuregame", theme, 1)));
+  RaiseTaskEvent("win", "featuregame", theme, 1);
   SlotEffect::Inst().Stop(true);
   if (onRespinGameListener) {
     onRespinGameListener();

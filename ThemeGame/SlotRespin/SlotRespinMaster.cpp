@@ -55,7 +55,9 @@ void SlotRespinMaster::Reset(uint64_t bet, uint64_t totalCoins) {
   _frameId = 0;
   _bet = bet;
 
-  std::vector<int32_t> cells;
+  // Scratch kept from game to game: a respin game is drawn every few spins.
+  thread_local std::vector<int32_t> cells;
+  cells.clear();
   if (_customRespinArea.empty()) {
     cells.resize(kDefaultCells);
     std::iota(cells.begin(), cells.end(), 0);
@@ -81,11 +83,12 @@ void SlotRespinMaster::Reset(uint64_t bet, uint64_t totalCoins) {
   const int32_t coins = static_cast<int32_t>(a);
 
   int64_t L = d - a;
-  core::Log::Info("left is " + std::to_string(L));
-  core::Log::Info("left bet is " + std::to_string(bet));
+  core::Log::Infof("left is {}", L);
+  core::Log::Infof("left bet is {}", bet);
 
   // Values in bets: each coin at least one, summing to d.
-  std::vector<uint64_t> values;
+  thread_local std::vector<uint64_t> values;
+  values.clear();
   values.reserve(static_cast<size_t>(coins));
   int64_t placed = 0;
   for (int32_t k = 0; k + 1 < coins; ++k) {

@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 
@@ -30,6 +31,8 @@ const char* PhaseName(Phase p) {
 }  // namespace
 
 World::World(WorldConfig config) : config_(std::move(config)), previous_(tCurrent) {
+  static std::atomic<uint64_t> worlds{0};
+  id_ = ++worlds;
   tCurrent = this;
   savedClock_ = core::Clock::Get();
   auto& clock = core::Clock::Get();
@@ -57,6 +60,7 @@ World::~World() {
   // Objects first: their OnDestroy may still use services. Then the services,
   // newest first, while the World is still current for them.
   scenes_->DestroyAll();
+  id_ = 0;
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
     services_.erase(*it);
   serviceOrder_.clear();

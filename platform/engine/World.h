@@ -74,8 +74,18 @@ class World {
   // destroyed with the World (newest first).
   template <class T>
   T* Service() {
+    // Asked for many times a frame: the last answer is kept per thread, for this World.
+    thread_local struct {
+      uint64_t world = 0;
+      T* service = nullptr;
+    } last;
+    if (id_ != 0 && last.world == id_) return last.service;
     auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : std::any_cast<std::shared_ptr<T>>(it->second).get();
+    if (it == services_.end()) return nullptr;
+    T* found = std::any_cast<std::shared_ptr<T>>(&it->second)->get();
+    // Not while the World goes (id 0): its services are leaving one by one.
+    if (id_ != 0) last = {id_, found};
+    return found;
   }
   template <class T, class... Args>
   T& EnsureService(Args&&... args) {
@@ -88,6 +98,8 @@ class World {
 
  private:
   WorldConfig config_;
+  // Unique among the process's Worlds, so a kept service answer never outlives its World.
+  uint64_t id_ = 0;
   World* previous_ = nullptr;
   std::unique_ptr<Time> time_;
   std::unique_ptr<SceneManager> scenes_;

@@ -85,9 +85,10 @@ task::Task<> SlotGame::ReelDoneRun() {
 
   SlotPlayer* player = Player();
   if (player && player->UpgradeLevel()) {
-    auto closed = std::make_shared<bool>(false);
-    SlotUIMaster::Inst().Trigger(SlotUIMSG::LEVEL_UPGRADE, {}, Once([closed] { *closed = true; }));
-    auto windowClosed = [closed] { return *closed; };
+    auto closed = task::MakePooledShared<bool>(false);
+    SlotUIMaster::Inst().Trigger(SlotUIMSG::LEVEL_UPGRADE, {},
+                                 Once(task::Pooled([closed] { *closed = true; })));
+    auto windowClosed = task::Pooled([closed] { return *closed; });
     co_await task::WaitUntil(windowClosed);
   }
   if (!_slotWin) co_return;
@@ -205,10 +206,10 @@ task::Task<> SlotGame::AfterReelDoneRun() {
     std::shared_ptr<SlotWinResult> r = WinBox(it->second);
     sw._wins.erase(it);
     SlotAudio::Inst().PlaySound("ring");
-    auto next = [this, gameId] {
+    auto next = task::Pooled([this, gameId] {
       RaiseTask("win", "jackpot", gameId, 1);
       SlotUIMaster::Inst().Trigger(SlotUIMSG::WIN_JACKPOT, {}, Rerun());
-    };
+    });
     OnWinShared(std::move(r), Once(next), false);
     co_return;
   }
@@ -234,10 +235,10 @@ task::Task<> SlotGame::AfterReelDoneRun() {
         }
       }
       const uint64_t win = r->_totalWin;
-      auto next = [this, spins, win] {
+      auto next = task::Pooled([this, spins, win] {
         OnWinFreeGame(spins, win);
         AfterReelDone();
-      };
+      });
       OnWinShared(std::move(r), Once(next), false);
     };
     SlotUIMaster::Inst().Trigger(SlotUIMSG::FREE_GAME_ANIMATION, {}, Once(announce));
@@ -252,11 +253,11 @@ task::Task<> SlotGame::AfterReelDoneRun() {
       SlotAudio::Inst().PlaySound("ring");
       std::shared_ptr<SlotWinResult> r = WinBox(it->second);
       _slotWin->_wins.erase(it);
-      auto next = [this, gameId] {
+      auto next = task::Pooled([this, gameId] {
         RaiseTask("win", "bonusgame", gameId, 1);
         OnWinBonusGame();
         AfterReelDone();
-      };
+      });
       OnWinShared(std::move(r), Once(next), false);
     };
     SlotUIMaster::Inst().Trigger(SlotUIMSG::BONUS_GAME_ANIMATION, {}, Once(announce));
@@ -478,6 +479,13 @@ void SlotGame::OnWinShared(std::shared_ptr<SlotWinResult> result, SlotNextAction
     });
   }
   if (!gameTheme || !gameTheme->PlayBeforeSlotEffect(*result, present)) present();
+  // Presented already (nothing holds it but the box and this call): its lines
+  // let go of their cell lists, which the next spin's evaluation takes again.
+  if (result.use_count() == 2) {
+    for (const auto& box : _winBoxes) {
+      if (box == result) result->_winLines.clear();
+    }
+  }
 }
 
 void SlotGame::UpdateReward(uint64_t coins, bool add) {
