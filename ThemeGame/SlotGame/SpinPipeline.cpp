@@ -21,9 +21,10 @@ struct PipelineState {
     links.handNextSpinEnd = [] {
       if (ILegacySlotGame* game = LegacySlot::SlotGame::Inst()) game->HandNextSpinEndHandler();
     };
-    links.gameId = [] {
+    links.gameId = []() -> const std::string& {
+      static const std::string kNone;
       ILegacySlotGame* game = LegacySlot::SlotGame::Inst();
-      return game ? game->GetGameId() : std::string();
+      return game ? game->GetGameId() : kNone;
     };
   }
 
@@ -178,7 +179,8 @@ bool SpinPipeline::OnBonusGame() {
 
 bool SpinPipeline::OnReSpinGame() {
   RespinGameLinks& links = respinGameLinks();
-  const std::string theme = links.gameId ? links.gameId() : std::string();
+  static const std::string kNone;
+  const std::string& theme = links.gameId ? links.gameId() : kNone;
   RaiseTaskEvent("win", "featuregame", theme, 1);
   SlotEffect::Inst().Stop(true);
   if (onRespinGameListener) {

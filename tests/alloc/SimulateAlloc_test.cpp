@@ -102,7 +102,8 @@ TEST(SimulateAlloc, SteadyStateHeadlessRoundsDoNotAllocate) {
 #endif
   mp_set_memory_functions(GmpAllocate, GmpReallocate, GmpFree);
   core::Log::SetMinLevel(core::LogLevel::Warning);
-  EXPECT_EQ(RoundAllocations("theme_fixtureplain"), 0);
+  for (const char* theme : {"theme_fixtureplain", "theme_fixturefreejackpot", "theme_fixturerespin"})
+    EXPECT_EQ(RoundAllocations(theme), 0) << theme;
   core::Log::SetMinLevel(core::LogLevel::Info);
 }
 

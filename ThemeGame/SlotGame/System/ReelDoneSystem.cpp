@@ -127,8 +127,6 @@ task::Task<> SlotGame::AfterReelDoneRun() {
   std::shared_ptr<SlotWin_> record = _slotWin;
   SlotWin_& sw = *record;
   SlotSpinLinks& links = SpinLinks();
-  // The id by reference: the run restarts several times a spin, and lambdas below copy it.
-  const std::string& gameId = props_._gameId;
 
   if (gameTheme) {
     const bool taken = co_await gameTheme->PreReelDoneHandler();
@@ -206,8 +204,8 @@ task::Task<> SlotGame::AfterReelDoneRun() {
     std::shared_ptr<SlotWinResult> r = WinBox(it->second);
     sw._wins.erase(it);
     SlotAudio::Inst().PlaySound("ring");
-    auto next = task::Pooled([this, gameId] {
-      RaiseTask("win", "jackpot", gameId, 1);
+    auto next = task::Pooled([this, gameId = GameIdNow()] {
+      RaiseTask("win", "jackpot", *gameId, 1);
       SlotUIMaster::Inst().Trigger(SlotUIMSG::WIN_JACKPOT, {}, Rerun());
     });
     OnWinShared(std::move(r), Once(next), false);
@@ -246,7 +244,7 @@ task::Task<> SlotGame::AfterReelDoneRun() {
   }
 
   if (sw._wins.contains(WIN_RESULT_TYPE::BONUS)) {
-    auto announce = [this, gameId] {
+    auto announce = task::Pooled([this, gameId = GameIdNow()] {
       if (!_slotWin) return;
       auto it = _slotWin->_wins.find(WIN_RESULT_TYPE::BONUS);
       if (it == _slotWin->_wins.end()) return;
@@ -254,12 +252,12 @@ task::Task<> SlotGame::AfterReelDoneRun() {
       std::shared_ptr<SlotWinResult> r = WinBox(it->second);
       _slotWin->_wins.erase(it);
       auto next = task::Pooled([this, gameId] {
-        RaiseTask("win", "bonusgame", gameId, 1);
+        RaiseTask("win", "bonusgame", *gameId, 1);
         OnWinBonusGame();
         AfterReelDone();
       });
       OnWinShared(std::move(r), Once(next), false);
-    };
+    });
     SlotUIMaster::Inst().Trigger(SlotUIMSG::BONUS_GAME_ANIMATION, {}, Once(announce));
     co_return;
   }
@@ -397,9 +395,8 @@ task::Task<> SlotGame::ClimbCoinShow() {
   }
   TaskTypeController::EndFeatureTirgger(r._totalWin);
   FeatureStats::Inst().AddCoins("climb", "coin pays", num::BigInt(r._totalWin));
-  const std::string gameId = props_._gameId;
-  auto next = [this, gameId] {
-    RaiseTask("win", "climbCoin", gameId, 1);
+  auto next = task::Pooled([this, gameId = GameIdNow()] {
+    RaiseTask("win", "climbCoin", *gameId, 1);
     if (SlotClimbFeature::Inst().GetNowData().first > 1) {
       _currentFreeGameName = "mini";
       std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
@@ -410,11 +407,17 @@ task::Task<> SlotGame::ClimbCoinShow() {
       }
     }
     AfterReelDone();
-  };
+  });
   OnWinHandler(std::move(r), Once(next), true);
 }
 
 // [SECTION] crediting
+
+std::shared_ptr<const std::string> SlotGame::GameIdNow() {
+  if (!_gameIdNow || *_gameIdNow != props_._gameId)
+    _gameIdNow = task::MakePooledShared<std::string>(props_._gameId);
+  return _gameIdNow;
+}
 
 std::shared_ptr<SlotWinResult> SlotGame::WinBox(const SlotWinResult& from) {
   std::shared_ptr<SlotWinResult>* box = nullptr;
