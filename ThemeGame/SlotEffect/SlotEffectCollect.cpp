@@ -8,10 +8,14 @@
 // the meters as the screen would.
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cmath>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
@@ -23,6 +27,7 @@
 #include "ThemeGame/SlotGame/SlotCollect.h"
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
+#include "ThemeGame/SlotGame/System/TaskRaise.h"
 #include "platform/core/Log.h"
 #include "platform/tween/TweenClock.h"
 #include "platform/ui/Component.h"
@@ -35,6 +40,18 @@ constexpr double kSettleSoundDelay = 0.5;
 std::string StatName(const SlotCollect& m) {
   return "meter " + m._type;
 }
+
+// The same, in one buffer reused from call to call: for a figure booked at once.
+std::string_view StatNameNow(const SlotCollect& m) {
+  thread_local std::string name;
+  name.assign("meter ");
+  name += m._type;
+  return name;
+}
+
+// Up to this many cells and meters are copied on the stack.
+constexpr size_t kStackCells = 64;
+constexpr size_t kStackMeters = 8;
 
 ui::Vec2 Distance(ui::Vec2 a, ui::Vec2 b) {
   return {a.x - b.x, a.y - b.y};
@@ -78,8 +95,18 @@ void SlotEffect::FlyCell(const ui::Ptr<ui::Component>& cell, ui::Vec2 target, fl
 bool SlotEffect::OnCollect(const std::vector<uint16_t>& grids, const SlotWin_& results,
                            std::function<void()> completeListener) {
   if (collectConfigs.empty()) return false;
-  std::vector<uint16_t> copy = grids;
-  if (filterationListener) filterationListener(copy);
+  // A copy: the filter may change it, and a flight's landing may change the grid.
+  std::vector<uint16_t> filtered;
+  std::array<uint16_t, kStackCells> cells{};
+  std::span<const uint16_t> copy;
+  if (filterationListener || grids.size() > kStackCells) {
+    filtered = grids;
+    if (filterationListener) filterationListener(filtered);
+    copy = filtered;
+  } else {
+    std::copy(grids.begin(), grids.end(), cells.begin());
+    copy = std::span<const uint16_t>(cells.data(), grids.size());
+  }
   SlotGame* game = SlotGame::Inst();
   const int rows = game ? game->_row : 0;
   const int columns = game ? game->_col : 0;
@@ -87,7 +114,16 @@ bool SlotEffect::OnCollect(const std::vector<uint16_t>& grids, const SlotWin_& r
   const SlotEffect& source = isUseFeature && game && game->_featureEffect ? *game->_featureEffect : *this;
 
   // Copies: a meter's completion may rebind the list.
-  const auto configs = collectConfigs;
+  std::vector<std::shared_ptr<SlotCollectConfig>> heapConfigs;
+  std::array<std::shared_ptr<SlotCollectConfig>, kStackMeters> stackConfigs;
+  std::span<const std::shared_ptr<SlotCollectConfig>> configs;
+  if (collectConfigs.size() > kStackMeters) {
+    heapConfigs = collectConfigs;
+    configs = heapConfigs;
+  } else {
+    std::copy(collectConfigs.begin(), collectConfigs.end(), stackConfigs.begin());
+    configs = std::span<const std::shared_ptr<SlotCollectConfig>>(stackConfigs.data(), collectConfigs.size());
+  }
   for (const auto& config : configs) {
     if (!config || config->_collected) continue;
     config->_collected = true;
@@ -145,15 +181,28 @@ bool SlotEffect::OnCollect(const std::vector<uint16_t>& grids, const SlotWin_& r
     };
 
     if (meter->_win) {
-      std::set<int> taken;
+      // The cells taken: a bit each on the board, a set beyond it.
+      std::bitset<kStackCells> takenOnBoard;
+      std::set<int> takenBeyond;
+      size_t taken = 0;
+      auto take = [&](int cell) {
+        if (cell >= 0 && static_cast<size_t>(cell) < kStackCells) {
+          if (takenOnBoard.test(static_cast<size_t>(cell))) return false;
+          takenOnBoard.set(static_cast<size_t>(cell));
+        } else if (!takenBeyond.insert(cell).second) {
+          return false;
+        }
+        ++taken;
+        return true;
+      };
       for (const auto& [kind, result] : results._wins) {
         for (const SlotLineResult& line : result._winLines) {
           if (symbol != -1 && line._symbol != symbol) continue;
           for (const SlotCell& s : *line._symbols) {
             if (symbol != -1 && s[2] != symbol) continue;
             const int cell = s[0] * columns + s[1];
-            if (!taken.insert(cell).second) continue;
-            if (taken.size() == 1 && meter->_winCount) arrived();
+            if (!take(cell)) continue;
+            if (taken == 1 && meter->_winCount) arrived();
             launch(s[0], s[1]);
           }
         }
@@ -168,9 +217,10 @@ bool SlotEffect::OnCollect(const std::vector<uint16_t>& grids, const SlotWin_& r
     if (count < 1 && !forced) continue;
 
     if (count > 0) {
-      const std::string gameId = game ? game->_gameId() : std::string();
-      SlotEvent::Trigger("collect", std::any(TaskEvent("collect", "collect_item", gameId, count)));
-      FeatureStats::Inst().Count(StatName(m), "landed", static_cast<uint64_t>(count));
+      static const std::string kNoGame;
+      RaiseTaskEvent("collect", "collect_item", game ? game->_gameId() : kNoGame,
+                     static_cast<uint64_t>(count));
+      FeatureStats::Inst().Count(StatNameNow(m), "landed", static_cast<uint64_t>(count));
     }
     if (bound && blackBg) blackBg->SetVisible(true);
     lastTime += meter->_time;

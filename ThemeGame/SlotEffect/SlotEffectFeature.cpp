@@ -40,12 +40,12 @@ constexpr float kBingoCompleteWait = 2.2f;
 // Runs fn the first time only.
 std::function<void()> OnceOnly(std::function<void()> fn) {
   auto held = task::MakePooledShared<std::function<void()>>(std::move(fn));
-  return [held] {
+  return task::Pooled([held] {
     if (!*held) return;
     auto run = std::move(*held);
     *held = nullptr;
     run();
-  };
+  });
 }
 
 std::string LowerId() {

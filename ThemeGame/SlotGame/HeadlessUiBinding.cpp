@@ -95,11 +95,8 @@ HeadlessUiBinding::~HeadlessUiBinding() {
 
 void HeadlessUiBinding::Bind() {
   SlotUIMaster& ui = SlotUIMaster::Inst();
-  auto answer = [](const std::any&, SlotNextAction next) {
-    if (next) next();
-  };
   for (SlotUIMSG msg : AnsweredAtOnce(mode_))
-    ui.BindUI(msg, answer);
+    ui.BindAnswerAtOnce(msg);
   if (mode_ == Mode::Full) {
     ui.BindUI(SlotUIMSG::LEVEL_UPGRADE, [this](const std::any&, SlotNextAction next) {
       ++counters_.levelUps;
@@ -156,9 +153,12 @@ void HeadlessUiBinding::Defer(std::function<void()> tap) {
 
 int HeadlessUiBinding::Pump() {
   int ran = 0;
-  while (!taps_.empty()) {
-    std::function<void()> tap = std::move(taps_.front());
-    taps_.pop_front();
+  while (tapHead_ < taps_.size()) {
+    std::function<void()> tap = std::move(taps_[tapHead_]);
+    if (++tapHead_ == taps_.size()) {
+      taps_.clear();
+      tapHead_ = 0;
+    }
     if (tap) tap();
     ++ran;
   }
@@ -246,7 +246,8 @@ void HeadlessUiBinding::CollectRespin() {
   game_.CollectRespinGold();
   // In place of the held cells: the coins in script order, each numbered and
   // credited; the last number ends the collection.
-  std::vector<uint64_t> golds;
+  std::vector<uint64_t>& golds = golds_;
+  golds.clear();
   for (const GoldFrame& frame : SlotRespinMaster::Inst()._frames)
     golds.insert(golds.end(), frame._golds.begin(), frame._golds.end());
   if (golds.empty()) {

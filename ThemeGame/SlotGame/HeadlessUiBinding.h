@@ -4,9 +4,9 @@
 // the spin button, and taps through the free-game and respin windows.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "SlotCore/SlotCore/SlotEvent/SlotNextAction.h"
 #include "platform/num/BigInt.h"
@@ -113,7 +113,11 @@ class HeadlessUiBinding {
   int respinHandle_ = -1;
   int hook_ = 0;
   std::shared_ptr<ui::Button> button_;
-  std::deque<std::function<void()>> taps_;
+  // A queue from tapHead_ on; emptied (its storage kept) once drained.
+  std::vector<std::function<void()>> taps_;
+  size_t tapHead_ = 0;
+  // The coins a respin game collects, in script order; kept for the next game.
+  std::vector<uint64_t> golds_;
   bool spinning_ = false;
   bool outOfCoins_ = false;
   int32_t spinCount_ = 0;

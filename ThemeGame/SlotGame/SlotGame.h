@@ -447,6 +447,14 @@ class SlotGame : public ILegacySlotGame {
 
   Properties props_;
   SpinEndState _spinEnd;
+  // The results wins present, each reused once no presentation holds it
+  // (a win presented inside another's presentation takes the next).
+  std::vector<std::shared_ptr<SlotWinResult>> _winBoxes;
+  // The theme id, copied once for the continuations that keep it.
+  std::shared_ptr<const std::string> _gameIdNow;
+  std::shared_ptr<const std::string> GameIdNow();
+  std::shared_ptr<SlotWinResult> WinBox(const SlotWinResult& from);
+  void OnWinShared(std::shared_ptr<SlotWinResult> result, SlotNextAction nextAction, bool reverse);
   // Last, so the chain's waiting steps go before anything they use.
   task::TaskHost _chainTasks;
 };

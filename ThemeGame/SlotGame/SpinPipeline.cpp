@@ -10,7 +10,9 @@
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
+#include "ThemeGame/SlotGame/System/TaskRaise.h"
 #include "platform/core/Lazy.h"
+#include "platform/task/FrameAllocator.h"
 
 namespace {
 
@@ -19,9 +21,10 @@ struct PipelineState {
     links.handNextSpinEnd = [] {
       if (ILegacySlotGame* game = LegacySlot::SlotGame::Inst()) game->HandNextSpinEndHandler();
     };
-    links.gameId = [] {
+    links.gameId = []() -> const std::string& {
+      static const std::string kNone;
       ILegacySlotGame* game = LegacySlot::SlotGame::Inst();
-      return game ? game->GetGameId() : std::string();
+      return game ? game->GetGameId() : kNone;
     };
   }
 
@@ -52,7 +55,8 @@ SpinPipeline::RespinGameLinks& SpinPipeline::respinGameLinks() {
 }
 
 std::shared_ptr<SpinPipeline> SpinPipeline::Create(uint16_t spinTime, uint64_t win, bool free) {
-  auto ctx = std::make_shared<SpinPipeline>(spinTime, win, free);
+  // One a free game: its block comes from the free lists.
+  auto ctx = task::MakePooledShared<SpinPipeline>(spinTime, win, free);
   spinPipeline().push_back(ctx);
   return Current();
 }
@@ -175,8 +179,9 @@ bool SpinPipeline::OnBonusGame() {
 
 bool SpinPipeline::OnReSpinGame() {
   RespinGameLinks& links = respinGameLinks();
-  const std::string theme = links.gameId ? links.gameId() : std::string();
-  SlotEvent::Trigger("win", std::any(TaskEvent("win", "featuregame", theme, 1)));
+  static const std::string kNone;
+  const std::string& theme = links.gameId ? links.gameId() : kNone;
+  RaiseTaskEvent("win", "featuregame", theme, 1);
   SlotEffect::Inst().Stop(true);
   if (onRespinGameListener) {
     onRespinGameListener();

@@ -27,8 +27,8 @@ class SpinPipeline {
     std::function<void(Action next)> playFeatureGame;
     // The controller's next spin-end handler.
     Action handNextSpinEnd;
-    // The loaded theme's id, for the "win" task event.
-    std::function<std::string()> gameId;
+    // The loaded theme's id, for the "win" task event (read, not copied).
+    std::function<const std::string&()> gameId;
   };
 
   // Spins left, the win booked, no bet taken when free. Raises "win-update-total".

@@ -51,11 +51,13 @@ void SlotRespinMaster::Reset(uint64_t bet, uint64_t totalCoins) {
   // The theme's choice first: it may change how many coins the trigger lays out.
   if (SlotGameTheme<void>* t = CurrentTheme()) t->RandomFeature();
   const int32_t T = triggerRespinCount();
-  _frames.clear();
+  ParkFrames(0);
   _frameId = 0;
   _bet = bet;
 
-  std::vector<int32_t> cells;
+  // Scratch kept from game to game: a respin game is drawn every few spins.
+  thread_local std::vector<int32_t> cells;
+  cells.clear();
   if (_customRespinArea.empty()) {
     cells.resize(kDefaultCells);
     std::iota(cells.begin(), cells.end(), 0);
@@ -81,11 +83,12 @@ void SlotRespinMaster::Reset(uint64_t bet, uint64_t totalCoins) {
   const int32_t coins = static_cast<int32_t>(a);
 
   int64_t L = d - a;
-  core::Log::Info("left is " + std::to_string(L));
-  core::Log::Info("left bet is " + std::to_string(bet));
+  core::Log::Infof("left is {}", L);
+  core::Log::Infof("left bet is {}", bet);
 
   // Values in bets: each coin at least one, summing to d.
-  std::vector<uint64_t> values;
+  thread_local std::vector<uint64_t> values;
+  values.clear();
   values.reserve(static_cast<size_t>(coins));
   int64_t placed = 0;
   for (int32_t k = 0; k + 1 < coins; ++k) {
@@ -113,12 +116,12 @@ void SlotRespinMaster::Reset(uint64_t bet, uint64_t totalCoins) {
     }
   };
 
-  GoldFrame& first = _frames.emplace_back();
+  GoldFrame& first = _frames.emplace_back(TakeFrame());
   land(first, T);
 
   int32_t empties = 0;
   for (int64_t i = T; i < a; ++i) {
-    GoldFrame f;
+    GoldFrame f = TakeFrame();
     const float u = SlotRandom::GetSlotRandom();
     const bool may = u < 0.5f || empties == 2;
     bool lands = false;
@@ -148,12 +151,12 @@ void SlotRespinMaster::Reset(uint64_t bet, uint64_t totalCoins) {
     ++trailing;
   if (coins == kDefaultCells) {
     // The grid is full: the game ends on the frame that fills it.
-    _frames.resize(_frames.size() - static_cast<size_t>(trailing));
+    ParkFrames(_frames.size() - static_cast<size_t>(trailing));
   } else {
     for (; trailing > kRespins; --trailing)
-      _frames.pop_back();
+      ParkFrames(_frames.size() - 1);
     for (; trailing < kRespins; ++trailing)
-      _frames.emplace_back();
+      _frames.emplace_back(TakeFrame());
   }
 
   if (_resetListener) _resetListener(_frames, coins);
@@ -228,8 +231,31 @@ GoldFrame& SlotRespinMaster::GetFrame() {
   return _frames[static_cast<size_t>(_frameId)];
 }
 
+void SlotRespinMaster::ParkFrames(size_t keep) {
+  constexpr size_t kMaxSpare = 64;
+  while (_frames.size() > keep) {
+    GoldFrame& f = _frames.back();
+    if (_spareFrames.size() < kMaxSpare) {
+      f._ids.clear();
+      f._golds.clear();
+      f._boosts.clear();
+      f._jpns.clear();
+      _spareFrames.push_back(std::move(f));
+    }
+    _frames.pop_back();
+  }
+}
+
+GoldFrame SlotRespinMaster::TakeFrame() {
+  if (_spareFrames.empty()) return GoldFrame{};
+  GoldFrame f = std::move(_spareFrames.back());
+  _spareFrames.pop_back();
+  f._leftCount = 0;
+  return f;
+}
+
 void SlotRespinMaster::ResetFrame() {
-  _frames.clear();
+  ParkFrames(0);
   _frameId = 0;
 }
 

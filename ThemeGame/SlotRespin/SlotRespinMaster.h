@@ -91,7 +91,7 @@ class SlotRespinMaster {
   bool Done() const { return _frameId >= static_cast<int32_t>(_frames.size()); }
   // Number of frames - 1.
   int32_t GetFrameCount() const { return static_cast<int32_t>(_frames.size()) - 1; }
-  void ClearFrames() { _frames.clear(); }
+  void ClearFrames() { ParkFrames(0); }
   void ResetFrame();
   // Both clear the modes, boosts, listeners, counters, area and script.
   void Reset();
@@ -109,6 +109,13 @@ class SlotRespinMaster {
   int32_t triggerRespinCount() const;
 
  private:
+  // Frames past `keep` leave the script; their storage waits for the next
+  // script, drawn every few spins.
+  void ParkFrames(size_t keep);
+  // An empty frame, made from a parked one's storage where there is one.
+  GoldFrame TakeFrame();
+  std::vector<GoldFrame> _spareFrames;
+
   SlotGameTheme<void>* CurrentTheme() const;
 
   GoldFrame _none;

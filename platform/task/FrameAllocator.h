@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "platform/task/Task.h"
@@ -35,6 +36,30 @@ struct FrameAllocator {
 template <class T, class... Args>
 std::shared_ptr<T> MakePooledShared(Args&&... args) {
   return std::allocate_shared<T>(FrameAllocator<T>(), std::forward<Args>(args)...);
+}
+
+// A callable a std::function keeps in a block from the free lists when it
+// does not fit the function's own buffer (a capture of a shared pointer or of
+// another function): std::function news its target, which finds these.
+template <class F>
+struct PooledCall {
+  F f;
+  template <class... A>
+  decltype(auto) operator()(A&&... a) {
+    return f(std::forward<A>(a)...);
+  }
+  template <class... A>
+  decltype(auto) operator()(A&&... a) const {
+    return f(std::forward<A>(a)...);
+  }
+  static void* operator new(std::size_t n) { return detail::AllocateFrame(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { detail::FreeFrame(p, n); }
+};
+
+template <class F>
+PooledCall<std::decay_t<F>> Pooled(F&& f) {
+  static_assert(alignof(std::decay_t<F>) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  return PooledCall<std::decay_t<F>>{std::forward<F>(f)};
 }
 
 }  // namespace task

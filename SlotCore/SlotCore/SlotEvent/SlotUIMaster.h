@@ -8,9 +8,9 @@
 // core::ResetAllSingletons.
 
 #include <any>
+#include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "SlotCore/SlotCore/SlotEvent/SlotNextAction.h"
@@ -27,6 +27,12 @@ class SlotUIMaster {
 
   // Sets the handler of msg, replacing any bound before.
   void BindUI(SlotUIMSG msg, UIHandler uiUpdater);
+  // Binds msg to a presentation with nothing to wait for: the continuation
+  // is called at once, the payload not read (so not even built).
+  void BindAnswerAtOnce(SlotUIMSG msg);
+  // Whether triggering msg with no continuation would do anything at all:
+  // an observer watches, or a handler that may read the payload is bound.
+  bool Heard(SlotUIMSG msg) const;
   // Calls the bound handler synchronously; nothing when none is bound.
   void Trigger(SlotUIMSG msg, const std::any& data = {}, SlotNextAction nextActionListener = {});
   // GOLD with the change of the coins (0 redraws the counter), no continuation.
@@ -43,8 +49,18 @@ class SlotUIMaster {
   void SetTriggerObserver(TriggerObserver observer) { _observer = std::move(observer); }
 
  private:
-  // Shared so a handler that rebinds its message or clears the bus while it
-  // runs is not destroyed under itself.
-  std::map<SlotUIMSG, std::shared_ptr<const UIHandler>> _msgMap;
+  struct Binding {
+    // Shared so a handler that rebinds its message or clears the bus while it
+    // runs is not destroyed under itself.
+    std::shared_ptr<const UIHandler> handler;
+    bool answersAtOnce = false;
+  };
+  // By number: the messages are numbered without gaps.
+  static constexpr size_t kMessages = static_cast<size_t>(SlotUIMSG::UPDATE_CARDBAG) + 1;
+  Binding* Find(SlotUIMSG msg);
+  // A handler is bound (an empty one counts as none).
+  static bool Bound(const Binding* b) { return b && (b->answersAtOnce || (b->handler && *b->handler)); }
+
+  std::array<Binding, kMessages> _bindings;
   TriggerObserver _observer;
 };

@@ -16,6 +16,7 @@
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "platform/core/Log.h"
+#include "platform/task/FrameAllocator.h"
 #include "platform/ui/Button.h"
 
 namespace {
@@ -30,7 +31,7 @@ void RaiseFeatureSpin(int32_t count, int32_t status) {
 // [SECTION] free games
 
 void SlotGame::OnWinFreeGame(int count, uint64_t win) {
-  PushSpinEndHandler([this, count, win] {
+  PushSpinEndHandler(task::Pooled([this, count, win] {
     std::shared_ptr<SpinPipeline> current = SpinPipeline::Current();
     const bool running = current && current->free;
     if (!running && !GetFreeGame()) {
@@ -55,7 +56,7 @@ void SlotGame::OnWinFreeGame(int count, uint64_t win) {
     } else {
       SlotUIMaster::Inst().Trigger(SlotUIMSG::WIN_FREE_GAME, std::any(static_cast<int32_t>(count)));
     }
-  });
+  }));
 }
 
 void SlotGame::OnFreeGameStart(bool isSpectial) {

@@ -57,7 +57,7 @@ void RaiseTask(const char* event, const char* type, const std::string& theme, ui
 
 SlotNextAction SlotGame::Once(std::function<void()> action) {
   auto pending = task::MakePooledShared<std::function<void()>>(std::move(action));
-  return [pending] {
+  return task::Pooled([pending] {
     if (!*pending) {
       core::Log::Warning("SlotGame: a continuation of the spin ran a second time; ignored");
       return;
@@ -65,7 +65,7 @@ SlotNextAction SlotGame::Once(std::function<void()> action) {
     std::function<void()> run = std::move(*pending);
     *pending = nullptr;
     if (run) run();
-  };
+  });
 }
 
 SlotNextAction SlotGame::Rerun() {
@@ -85,9 +85,10 @@ task::Task<> SlotGame::ReelDoneRun() {
 
   SlotPlayer* player = Player();
   if (player && player->UpgradeLevel()) {
-    auto closed = std::make_shared<bool>(false);
-    SlotUIMaster::Inst().Trigger(SlotUIMSG::LEVEL_UPGRADE, {}, Once([closed] { *closed = true; }));
-    auto windowClosed = [closed] { return *closed; };
+    auto closed = task::MakePooledShared<bool>(false);
+    SlotUIMaster::Inst().Trigger(SlotUIMSG::LEVEL_UPGRADE, {},
+                                 Once(task::Pooled([closed] { *closed = true; })));
+    auto windowClosed = task::Pooled([closed] { return *closed; });
     co_await task::WaitUntil(windowClosed);
   }
   if (!_slotWin) co_return;
@@ -126,8 +127,6 @@ task::Task<> SlotGame::AfterReelDoneRun() {
   std::shared_ptr<SlotWin_> record = _slotWin;
   SlotWin_& sw = *record;
   SlotSpinLinks& links = SpinLinks();
-  // The id by reference: the run restarts several times a spin, and lambdas below copy it.
-  const std::string& gameId = props_._gameId;
 
   if (gameTheme) {
     const bool taken = co_await gameTheme->PreReelDoneHandler();
@@ -195,21 +194,21 @@ task::Task<> SlotGame::AfterReelDoneRun() {
   }
 
   if (auto it = sw._wins.find(WIN_RESULT_TYPE::NORMAL); it != sw._wins.end()) {
-    SlotWinResult r = it->second;
+    std::shared_ptr<SlotWinResult> r = WinBox(it->second);
     sw._wins.erase(it);
-    OnWinHandler(std::move(r), Rerun(), false);
+    OnWinShared(std::move(r), Rerun(), false);
     co_return;
   }
 
   if (auto it = sw._wins.find(WIN_RESULT_TYPE::JACKPOT); it != sw._wins.end()) {
-    SlotWinResult r = it->second;
+    std::shared_ptr<SlotWinResult> r = WinBox(it->second);
     sw._wins.erase(it);
     SlotAudio::Inst().PlaySound("ring");
-    auto next = [this, gameId] {
-      RaiseTask("win", "jackpot", gameId, 1);
+    auto next = task::Pooled([this, gameId = GameIdNow()] {
+      RaiseTask("win", "jackpot", *gameId, 1);
       SlotUIMaster::Inst().Trigger(SlotUIMSG::WIN_JACKPOT, {}, Rerun());
-    };
-    OnWinHandler(std::move(r), Once(next), false);
+    });
+    OnWinShared(std::move(r), Once(next), false);
     co_return;
   }
 
@@ -224,41 +223,41 @@ task::Task<> SlotGame::AfterReelDoneRun() {
       auto it = _slotWin->_wins.find(WIN_RESULT_TYPE::FREEGAME);
       if (it == _slotWin->_wins.end()) return;
       SlotAudio::Inst().PlaySound("ring");
-      SlotWinResult r = it->second;
+      std::shared_ptr<SlotWinResult> r = WinBox(it->second);
       _slotWin->_wins.erase(it);
       int spins = 0;
       for (const auto& freeGame : _freeGameList) {
-        if (freeGame && freeGame->_symbolCount == static_cast<int16_t>(r._count)) {
+        if (freeGame && freeGame->_symbolCount == static_cast<int16_t>(r->_count)) {
           spins = freeGame->_bonusCount;
           break;
         }
       }
-      const uint64_t win = r._totalWin;
-      auto next = [this, spins, win] {
+      const uint64_t win = r->_totalWin;
+      auto next = task::Pooled([this, spins, win] {
         OnWinFreeGame(spins, win);
         AfterReelDone();
-      };
-      OnWinHandler(std::move(r), Once(next), false);
+      });
+      OnWinShared(std::move(r), Once(next), false);
     };
     SlotUIMaster::Inst().Trigger(SlotUIMSG::FREE_GAME_ANIMATION, {}, Once(announce));
     co_return;
   }
 
   if (sw._wins.contains(WIN_RESULT_TYPE::BONUS)) {
-    auto announce = [this, gameId] {
+    auto announce = task::Pooled([this, gameId = GameIdNow()] {
       if (!_slotWin) return;
       auto it = _slotWin->_wins.find(WIN_RESULT_TYPE::BONUS);
       if (it == _slotWin->_wins.end()) return;
       SlotAudio::Inst().PlaySound("ring");
-      SlotWinResult r = it->second;
+      std::shared_ptr<SlotWinResult> r = WinBox(it->second);
       _slotWin->_wins.erase(it);
-      auto next = [this, gameId] {
-        RaiseTask("win", "bonusgame", gameId, 1);
+      auto next = task::Pooled([this, gameId] {
+        RaiseTask("win", "bonusgame", *gameId, 1);
         OnWinBonusGame();
         AfterReelDone();
-      };
-      OnWinHandler(std::move(r), Once(next), false);
-    };
+      });
+      OnWinShared(std::move(r), Once(next), false);
+    });
     SlotUIMaster::Inst().Trigger(SlotUIMSG::BONUS_GAME_ANIMATION, {}, Once(announce));
     co_return;
   }
@@ -396,9 +395,8 @@ task::Task<> SlotGame::ClimbCoinShow() {
   }
   TaskTypeController::EndFeatureTirgger(r._totalWin);
   FeatureStats::Inst().AddCoins("climb", "coin pays", num::BigInt(r._totalWin));
-  const std::string gameId = props_._gameId;
-  auto next = [this, gameId] {
-    RaiseTask("win", "climbCoin", gameId, 1);
+  auto next = task::Pooled([this, gameId = GameIdNow()] {
+    RaiseTask("win", "climbCoin", *gameId, 1);
     if (SlotClimbFeature::Inst().GetNowData().first > 1) {
       _currentFreeGameName = "mini";
       std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
@@ -409,13 +407,38 @@ task::Task<> SlotGame::ClimbCoinShow() {
       }
     }
     AfterReelDone();
-  };
+  });
   OnWinHandler(std::move(r), Once(next), true);
 }
 
 // [SECTION] crediting
 
+std::shared_ptr<const std::string> SlotGame::GameIdNow() {
+  if (!_gameIdNow || *_gameIdNow != props_._gameId)
+    _gameIdNow = task::MakePooledShared<std::string>(props_._gameId);
+  return _gameIdNow;
+}
+
+std::shared_ptr<SlotWinResult> SlotGame::WinBox(const SlotWinResult& from) {
+  std::shared_ptr<SlotWinResult>* box = nullptr;
+  for (auto& b : _winBoxes) {
+    if (b.use_count() == 1) {
+      box = &b;
+      break;
+    }
+  }
+  if (!box) box = &_winBoxes.emplace_back(task::MakePooledShared<SlotWinResult>());
+  // Assigned, not made: the lines go into the storage of an earlier win's.
+  **box = from;
+  return *box;
+}
+
 void SlotGame::OnWinHandler(SlotWinResult r, SlotNextAction nextAction, bool reverse) {
+  OnWinShared(task::MakePooledShared<SlotWinResult>(std::move(r)), std::move(nextAction), reverse);
+}
+
+void SlotGame::OnWinShared(std::shared_ptr<SlotWinResult> result, SlotNextAction nextAction, bool reverse) {
+  SlotWinResult& r = *result;
   if (gameTheme) gameTheme->OnWin(r);
   _normalWin = r._winType == WIN_RESULT_TYPE::NORMAL;
 
@@ -433,32 +456,39 @@ void SlotGame::OnWinHandler(SlotWinResult r, SlotNextAction nextAction, bool rev
   if (SlotPlayer* player = Player()) player->UpdateGold(credited, true);
 
   // The presentation; the result is shared with it, since it outlives this call.
-  auto result = task::MakePooledShared<SlotWinResult>(std::move(r));
   SlotNextAction next = std::move(nextAction);
+  // The closures come from the free lists: a win is presented most spins.
   std::function<void()> present;
   if (gameTheme && gameTheme->OnWinIgnoreSlotEffect()) {
-    present = [credited, next] { SlotUIMaster::Inst().TriggerWin(credited, next, true); };
+    present = task::Pooled([credited, next] { SlotUIMaster::Inst().TriggerWin(credited, next, true); });
   } else if (reverse) {
-    present = [result, credited, next] {
-      SpinLinks().effectPlay(nullptr, *result, [credited, next] {
-        SlotEffect::Inst().Stop(true);
-        SlotUIMaster::Inst().TriggerWin(credited, next, true);
-        return true;
-      });
-    };
+    present = task::Pooled([result, credited, next] {
+      SpinLinks().effectPlay(nullptr, *result, task::Pooled([credited, next] {
+                               SlotEffect::Inst().Stop(true);
+                               SlotUIMaster::Inst().TriggerWin(credited, next, true);
+                               return true;
+                             }));
+    });
   } else {
-    present = [this, result, credited, next] {
-      auto play = [this, result, next] {
+    present = task::Pooled([this, result, credited, next] {
+      auto play = task::Pooled([this, result, next] {
         SlotEffect* on = SpinLinks().effectIsUseFeature() ? _featureEffect.get() : nullptr;
-        SpinLinks().effectPlay(on, *result, [next] {
-          if (next) next();
-          return true;
-        });
-      };
+        SpinLinks().effectPlay(on, *result, task::Pooled([next] {
+                                 if (next) next();
+                                 return true;
+                               }));
+      });
       SlotUIMaster::Inst().TriggerWin(credited, Once(play), true);
-    };
+    });
   }
   if (!gameTheme || !gameTheme->PlayBeforeSlotEffect(*result, present)) present();
+  // Presented already (nothing holds it but the box and this call): its lines
+  // let go of their cell lists, which the next spin's evaluation takes again.
+  if (result.use_count() == 2) {
+    for (const auto& box : _winBoxes) {
+      if (box == result) result->_winLines.clear();
+    }
+  }
 }
 
 void SlotGame::UpdateReward(uint64_t coins, bool add) {

@@ -89,7 +89,8 @@ void SlotGame::ClearReels() {
 }
 
 void SlotGame::CollectRespinGold() {
-  core::Log::Info("collect respin gold, reels: " + ColumnList(_reels));
+  if (core::Log::MinLevel() <= core::LogLevel::Info)
+    core::Log::Info("collect respin gold, reels: " + ColumnList(_reels));
   _collectIdx = 0;
   for (auto& reel : _reels) {
     if (reel) reel->CollectRespinGold(_collectIdx);

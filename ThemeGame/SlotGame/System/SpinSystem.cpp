@@ -134,11 +134,16 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
     SlotUIMaster& ui = SlotUIMaster::Inst();
     ui.Trigger(SlotUIMSG::EXP_CHANGED);
     // One box for the spent amount, its digits reused from spin to spin.
-    thread_local num::BigInt spent;
-    spent = 0;
-    spent -= bet;
-    ui.TriggerGold(spent);
-    SlotTools::DelayCall(1.0f, [] { SlotUIMaster::Inst().TriggerWin(0, {}, true); });
+    if (ui.Heard(SlotUIMSG::GOLD)) {
+      thread_local num::BigInt spent;
+      spent = 0;
+      spent -= bet;
+      ui.TriggerGold(spent);
+    }
+    // The win counter's reset a second on; a counter answered at once (or
+    // none) would do nothing with it, so no timer is kept for it.
+    if (ui.Heard(SlotUIMSG::WIN))
+      SlotTools::DelayCall(1.0f, [] { SlotUIMaster::Inst().TriggerWin(0, {}, true); });
 
     SlotEvent::Trigger(Keys().bet, UniValue(bet));
     RaiseTask("spin", "time", gameId, 1);

@@ -487,7 +487,7 @@ bool TargetController::RespinStep(std::vector<uint16_t>& results, float w) {
   if (!_links.hasRespinGame) return false;
   // Forced: the theme's respin symbol is enough, the rate is not drawn.
   if (_respinFlag ? _RESPIN == kNoSymbol : !_links.hasRespinGame()) return false;
-  core::Log::Info("trigger respin game, " + GameId());
+  core::Log::Infof("trigger respin game, {}", GameId());
   const uint64_t bet = _links.bet ? _links.bet() : 0;
   _links.respinMasterReset(bet, static_cast<uint64_t>(static_cast<double>(bet) * w));
   _lastOutcome = OutcomeKind::RESPIN;

@@ -204,7 +204,10 @@ TEST_F(PipelineFixture, AWonRespinGameGoesToTheThemeOrTheRespinWindow) {
       next();
     });
     auto& links = SpinPipeline::respinGameLinks();
-    links.gameId = [] { return std::string("theme_zeus"); };
+    links.gameId = []() -> const std::string& {
+      static const std::string id("theme_zeus");
+      return id;
+    };
     links.isPlayFeatureGame = [&] { return c.route == kThemeFeature; };
     links.playFeatureGame = [&](SpinPipeline::Action next) {
       calls.push_back(std::string("feature game") + stopped());
