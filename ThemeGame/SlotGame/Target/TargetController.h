@@ -36,6 +36,9 @@
 // Index: [SECTION] configuration and strategy trees · [SECTION] outcome
 // decision · [SECTION] grid drawing
 class SlotExcludeFeature;
+namespace core {
+class Prng;
+}
 
 class TargetController {
  public:
@@ -346,6 +349,8 @@ class TargetController {
     int32_t boost;
     int32_t gameType;
     int32_t hostCol;
+    // The engine's uniform stream, which SlotRandom draws on.
+    core::Prng* rng;
   };
   DrawContext MakeDrawContext() const;
   uint16_t DrawSymbol(const DrawContext& ctx, int32_t row, int32_t col, const SlotSymbolSet& excludes);
@@ -361,21 +366,51 @@ class TargetController {
                   int32_t hostCol) const;
   // Line pays while a line win is tuned: each line's cells and the lines
   // through each cell, laid out once per tuning so a changed cell re-prices
-  // only its own lines. The same rules as LinePay.
-  void PrepareTuning(const std::vector<uint16_t>& results);
-  int32_t TunedLinePay(const std::vector<uint16_t>& results, size_t line) const;
+  // only its own lines. The same rules as LinePay. Each line also keeps the
+  // columns whose cell no longer holds the tuned symbol, which prices most
+  // lines without walking them.
+  void PrepareTuning(const std::vector<uint16_t>& results, uint16_t sym);
+  int32_t TunedLinePay(const std::vector<uint16_t>& results, size_t line);
+  int32_t QuickLinePay(const std::vector<uint16_t>& results, size_t line);
+  int32_t SlowLinePay(const std::vector<uint16_t>& results, size_t line);
+  void PrepareTunePays();
   // Re-prices the lines through the grid cell after it changed; answers the
   // grid's pay. The old prices are kept for RestoreLines.
   int32_t RepriceLines(const std::vector<uint16_t>& results, size_t cell, int32_t pay);
-  void RestoreLines();
+  // After the cell went back to the tuned symbol.
+  void RestoreLines(size_t cell);
   // Drawing buffers reused from spin to spin.
   SlotSymbolSet _setA, _setB, _setC, _setX, _setY;
   std::vector<const PayTable*> _candidates;
   std::vector<int32_t> _cellOrder;
-  std::vector<int32_t> _linePays;
   std::vector<std::pair<int32_t, int32_t>> _savedPays;
   std::vector<int32_t> _tuneLineStart, _tuneCells, _cellLineStart, _cellLines, _cellFill;
   std::vector<const std::vector<int32_t>*> _tunePays;
+  bool _tunePaysReady = false;
+  // The tuned symbol's pays by run length (runs of 3 or more; a scatter pays nothing here).
+  std::vector<int32_t> _symPay;
+  // Per grid cell: its column as a line's bit.
+  std::vector<uint32_t> _cellBit;
+  // Per cell of the generator's numbering (row x columns + column): row, column, grid index.
+  std::vector<uint16_t> _cellRowOf, _cellColOf;
+  std::vector<size_t> _cellGridOf;
+  std::array<size_t, 3> _orderShape{};
+  // The tuned symbol; per line the columns not holding it, and whether the
+  // line may be priced from them (all its cells on the grid).
+  uint16_t _tuneSym = 0;
+  bool _tuneQuick = false;
+  struct TuneLine {
+    // Columns not holding the tuned symbol; columns holding a wild.
+    uint32_t mask = 0;
+    uint32_t wild = 0;
+    int32_t pay = 0;
+    // The bit past the line's last column.
+    uint32_t lenBit = 0;
+    bool quick = false;
+  };
+  std::vector<TuneLine> _tune;
+  size_t _savedCount = 0;
+  std::vector<uint8_t> _lineQuick;
   // What the tuning layout was made for: (cells, controller columns, columns) and the lines.
   std::array<size_t, 3> _tuneShape{};
   std::vector<std::vector<int32_t>> _tuneLines;
