@@ -194,7 +194,21 @@ bool SlotWinEvaluator::Evaluate(const Spin& spin, SlotWin_& win) {
     const auto gridSize = static_cast<int32_t>(std::min<size_t>(grid->size(), INT32_MAX));
     const int32_t rows = gridSize / col;
     const int32_t wild = spin.wild;
-    for (size_t i = 0; i < lineCount; ++i) {
+    // A line pays only when its first two cells run on: when no cell of the
+    // first column runs on into one of the second (a losing grid), no line does.
+    bool anyRun = col < 2 || rows > 8;
+    for (int32_t r0 = 0; r0 < rows && !anyRun; ++r0) {
+      const uint16_t a = g[r0 * col];
+      if (Lookup(spin, a).blocked) continue;
+      for (int32_t r1 = 0; r1 < rows; ++r1) {
+        const uint16_t b = g[r1 * col + 1];
+        if (b == a || b == wild || (a == wild && !Lookup(spin, b).blocked)) {
+          anyRun = true;
+          break;
+        }
+      }
+    }
+    for (size_t i = 0; i < lineCount && anyRun; ++i) {
       const std::vector<int32_t>& line = (*spin.payLines)[i];
       const int32_t len = std::min(static_cast<int32_t>(line.size()), col);
       if (len == 0) continue;

@@ -357,6 +357,10 @@ class TargetController {
   // The special-symbol limits for one candidate; counts an accepted one.
   bool AcceptSymbol(const DrawContext& ctx, uint16_t s, int32_t col, int32_t cell,
                     const SlotSymbolSet& excludes);
+  // The limits of the scatter, jackpot, respin and wild symbols and of the theme's custom rule.
+  bool AcceptLimited(uint16_t s, int32_t col, int32_t cell);
+  void ProduceColSymbols(const DrawContext& ctx, std::vector<uint16_t>& results, uint16_t column,
+                         SlotSymbolSet& outputSymbols, const SlotSymbolSet& excludes);
   bool Occupied(int32_t cell) const;
   static bool InArea(const std::vector<int32_t>* area, int32_t cell);
   // Gives up a placement that cannot finish: a losing grid instead.
@@ -372,7 +376,6 @@ class TargetController {
   void PrepareTuning(const std::vector<uint16_t>& results, uint16_t sym);
   int32_t TunedLinePay(const std::vector<uint16_t>& results, size_t line);
   int32_t QuickLinePay(const std::vector<uint16_t>& results, size_t line);
-  int32_t SlowLinePay(const std::vector<uint16_t>& results, size_t line);
   void PrepareTunePays();
   // Re-prices the lines through the grid cell after it changed; answers the
   // grid's pay. The old prices are kept for RestoreLines.
@@ -407,8 +410,11 @@ class TargetController {
     // The bit past the line's last column.
     uint32_t lenBit = 0;
     bool quick = false;
+    int32_t cell0 = 0;
+    int32_t cell1 = 0;
   };
   std::vector<TuneLine> _tune;
+  static bool QuickPay(const TuneLine& t, const uint16_t* g, const int32_t* symPay, int32_t& pay);
   size_t _savedCount = 0;
   std::vector<uint8_t> _lineQuick;
   // What the tuning layout was made for: (cells, controller columns, columns) and the lines.

@@ -145,13 +145,19 @@ TargetController::DrawContext TargetController::MakeDrawContext() const {
                      static_cast<int32_t>(_gameType), HostCol(), &core::EngineRandom::Global()};
 }
 
-bool TargetController::AcceptSymbol(const DrawContext& ctx, uint16_t s, int32_t col, int32_t cell,
-                                    const SlotSymbolSet& excludes) {
+inline bool TargetController::AcceptSymbol(const DrawContext& ctx, uint16_t s, int32_t col, int32_t cell,
+                                           const SlotSymbolSet& excludes) {
   if (_host.disableSymbol && s == *_host.disableSymbol) return false;
   if (excludes.contains(s) || ctx.feature->IsExclude(s, ctx.gameType, ctx.boost)) {
     // Nothing else could be drawn.
     return excludes.size() == _symbols.size();
   }
+  // Most draws are an ordinary symbol under no limit.
+  if (s != _SCATTER && s != _JACKPOT && s != _RESPIN && s != _WILD && !rsCus) return true;
+  return AcceptLimited(s, col, cell);
+}
+
+bool TargetController::AcceptLimited(uint16_t s, int32_t col, int32_t cell) {
   if (s == _SCATTER) {
     if (!InArea(_host.customScatterArea, cell) || _scs[col] || _scatterCount > 1 || Occupied(cell))
       return false;
@@ -219,9 +225,15 @@ uint16_t TargetController::DrawSymbol(const DrawContext& ctx, int32_t row, int32
 
 void TargetController::ProduceColSymbols(std::vector<uint16_t>& results, uint16_t column,
                                          SlotSymbolSet& outputSymbols, const SlotSymbolSet& excludes) {
-  const DrawContext ctx = MakeDrawContext();
+  ProduceColSymbols(MakeDrawContext(), results, column, outputSymbols, excludes);
+}
+
+void TargetController::ProduceColSymbols(const DrawContext& ctx, std::vector<uint16_t>& results,
+                                         uint16_t column, SlotSymbolSet& outputSymbols,
+                                         const SlotSymbolSet& excludes) {
+  const bool anyOccupied = _host.occupiedCells != nullptr && !_host.occupiedCells->empty();
   for (uint16_t row = 0; row < _row; ++row) {
-    if (Occupied(row * _col + column)) continue;
+    if (anyOccupied && Occupied(row * _col + column)) continue;
     const uint16_t s = DrawSymbol(ctx, row, column, excludes);
     const size_t at = static_cast<size_t>(row) * static_cast<size_t>(ctx.hostCol) + column;
     if (at < results.size()) {
@@ -245,19 +257,21 @@ void TargetController::Lost(std::vector<uint16_t>& results, const SlotSymbolSet&
   SlotSymbolSet& B = _setB;
   A.clear();
   B.clear();
-  if (_col >= 1) ProduceColSymbols(results, 0, A, excludes);
+  // Nothing a column's draws do changes what the next column's read.
+  const DrawContext ctx = MakeDrawContext();
+  if (_col >= 1) ProduceColSymbols(ctx, results, 0, A, excludes);
   // Column 1 never repeats column 0, so a run of two needs a wild.
-  if (_col >= 2) ProduceColSymbols(results, 1, B, A);
-  if (_hasWild == -1) _hasWild = static_cast<int16_t>(SlotRandom::GetSlotRandom(0, 1));
+  if (_col >= 2) ProduceColSymbols(ctx, results, 1, B, A);
+  if (_hasWild == -1) _hasWild = static_cast<int16_t>(ctx.rng->NextInt(0, 2));
   if (_col >= 3) {
     if (_hasWild == 1) {
-      ProduceColSymbols(results, 2, B, A);
+      ProduceColSymbols(ctx, results, 2, B, A);
     } else if (_hasWild == 0) {
-      ProduceColSymbols(results, 2, A, B);
+      ProduceColSymbols(ctx, results, 2, A, B);
     }
   }
   for (uint16_t c = 3; c < _col; ++c)
-    ProduceColSymbols(results, c, B, excludes);
+    ProduceColSymbols(ctx, results, c, B, excludes);
 }
 
 void TargetController::Lost2(std::vector<uint16_t>& results, const SlotSymbolSet& excludes) {
@@ -265,16 +279,18 @@ void TargetController::Lost2(std::vector<uint16_t>& results, const SlotSymbolSet
   SlotSymbolSet& B = _setB;
   A.clear();
   B.clear();
-  if (_col >= 1) ProduceColSymbols(results, 0, A, excludes);
+  // Nothing a column's draws do changes what the next column's read.
+  const DrawContext ctx = MakeDrawContext();
+  if (_col >= 1) ProduceColSymbols(ctx, results, 0, A, excludes);
   A.insert(excludes);
-  if (_col >= 2) ProduceColSymbols(results, 1, B, A);
+  if (_col >= 2) ProduceColSymbols(ctx, results, 1, B, A);
   B.insert(excludes);
   // A wild in column 1 carries column 0's symbols on: column 2 avoids them
   // too, or the losing grid pays a run of three through the wild.
   if (_hasWild == 1) B.insert(A);
-  if (_col >= 3) ProduceColSymbols(results, 2, A, B);
+  if (_col >= 3) ProduceColSymbols(ctx, results, 2, A, B);
   for (uint16_t c = 3; c < _col; ++c)
-    ProduceColSymbols(results, c, B, excludes);
+    ProduceColSymbols(ctx, results, c, B, excludes);
 }
 
 void TargetController::RandomSymbols(uint16_t row, std::vector<uint16_t>& results) {
@@ -385,8 +401,13 @@ void TargetController::PrepareTuning(const std::vector<uint16_t>& results, uint1
     t.mask = 0;
     t.wild = 0;
     t.pay = 0;
-    t.lenBit = 1u << (_tuneLineStart[l + 1] - _tuneLineStart[l]);
+    const int32_t len = _tuneLineStart[l + 1] - _tuneLineStart[l];
+    t.lenBit = 1u << len;
     t.quick = _tuneQuick && _lineQuick[l] != 0;
+    // The first two cells, or any cell of the grid for a line too short to need them.
+    t.cell0 = len >= 1 ? _tuneCells[static_cast<size_t>(_tuneLineStart[l])] : 0;
+    t.cell1 = len >= 2 ? _tuneCells[static_cast<size_t>(_tuneLineStart[l]) + 1] : 0;
+    if (t.cell0 < 0 || t.cell1 < 0 || cells == 0) t.quick = false;
   }
   if (!_tuneQuick) return;
   const uint16_t* g = results.data();
@@ -432,25 +453,25 @@ int32_t TargetController::TunedLinePay(const std::vector<uint16_t>& results, siz
   return pays && static_cast<size_t>(n - 2) < pays->size() ? (*pays)[static_cast<size_t>(n - 2)] : 0;
 }
 
-int32_t TargetController::SlowLinePay(const std::vector<uint16_t>& results, size_t l) {
-  const TuneLine& t = _tune[l];
-  if (t.quick && (t.mask & 1u) != 0 && (t.wild & 1u) == 0) {
-    // Another symbol leads: beside the tuned one, or beside a third symbol, the run is one long.
-    if ((t.mask & 2u) == 0) return 0;
-    if ((t.wild & 2u) == 0) {
-      const int32_t* cells = _tuneCells.data() + _tuneLineStart[l];
-      if (results[static_cast<size_t>(cells[0])] != results[static_cast<size_t>(cells[1])]) return 0;
-    }
-  }
-  return TunedLinePay(results, l);
+// The quick pricing of one line from its masks; false when the general rules must price it.
+inline bool TargetController::QuickPay(const TuneLine& t, const uint16_t* g, const int32_t* symPay,
+                                       int32_t& pay) {
+  const uint32_t m = t.mask;
+  const uint32_t w = t.wild;
+  // The tuned symbol's run ends at the first other (non-wild) symbol, or at the line's end.
+  const int32_t run = symPay[std::countr_zero(m | t.lenBit)];
+  // Another symbol leads: beside the tuned one, or beside a third symbol, the run is one long.
+  const bool led = (m & ~w & 1u) != 0;
+  const bool short1 = led & (((m & 2u) == 0) | (((w & 2u) == 0) & (g[t.cell0] != g[t.cell1])));
+  const bool general = !t.quick | ((m & (0u - m) & w) != 0) | (led & !short1);
+  pay = short1 ? 0 : run;
+  return !general;
 }
 
 int32_t TargetController::QuickLinePay(const std::vector<uint16_t>& results, size_t l) {
-  const TuneLine& t = _tune[l];
-  // The tuned symbol leads and its run ends at the first other (non-wild) symbol, or at the line's end.
-  if (t.quick && (t.mask & (0u - t.mask) & (t.wild | 1u)) == 0)
-    return _symPay[static_cast<size_t>(std::countr_zero(t.mask | t.lenBit))];
-  return SlowLinePay(results, l);
+  int32_t pay = 0;
+  if (QuickPay(_tune[l], results.data(), _symPay.data(), pay)) return pay;
+  return TunedLinePay(results, l);
 }
 
 int32_t TargetController::RepriceLines(const std::vector<uint16_t>& results, size_t cell, int32_t pay) {
@@ -466,6 +487,7 @@ int32_t TargetController::RepriceLines(const std::vector<uint16_t>& results, siz
   if (_savedPays.size() < static_cast<size_t>(end - k)) _savedPays.resize(static_cast<size_t>(end - k));
   TuneLine* lines = _tune.data();
   const int32_t* symPay = _symPay.data();
+  const uint16_t* g = results.data();
   std::pair<int32_t, int32_t>* saved = _savedPays.data();
   size_t n = 0;
   for (; k != end; ++k) {
@@ -475,9 +497,9 @@ int32_t TargetController::RepriceLines(const std::vector<uint16_t>& results, siz
     const uint32_t w = (t.wild & keep) | wild;
     t.mask = m;
     t.wild = w;
-    const int32_t now = t.quick && (m & (0u - m) & (w | 1u)) == 0
-                            ? symPay[static_cast<size_t>(std::countr_zero(m | t.lenBit))]
-                            : SlowLinePay(results, l);
+    int32_t now = 0;
+    if (!QuickPay(t, g, symPay, now)) [[unlikely]]
+      now = TunedLinePay(results, l);
     saved[n++] = {static_cast<int32_t>(l), t.pay};
     pay += now - t.pay;
     t.pay = now;
