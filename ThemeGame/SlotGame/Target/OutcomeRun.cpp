@@ -121,9 +121,8 @@ void OneSpin(OutcomeRig& rig, Stats& st, bool freeSpin, std::ostream& out) {
     economy.OnSpin();
   }
   if (!freeSpin && !economyPath) {
-    const auto set = c._targets.find(c._currentTarget);
-    if (set != c._targets.end()) {
-      AddWeights(set->second, st.expected);
+    if (const std::vector<Target>* set = c.CurrentTargets()) {
+      AddWeights(*set, st.expected);
       ++st.weighedSpins;
     }
   }

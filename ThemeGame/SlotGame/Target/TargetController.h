@@ -36,6 +36,7 @@
 // Index: [SECTION] configuration and strategy trees · [SECTION] outcome
 // decision · [SECTION] grid drawing
 class SlotExcludeFeature;
+class SlotDB;
 namespace core {
 class Prng;
 }
@@ -71,6 +72,11 @@ class TargetController {
   void SetCurrentTarget(std::string_view name) { _currentTarget = name; }
   // The current set name names no target set.
   bool IsLostSpin() const;
+  // The target set the current set name names, or null.
+  const std::vector<Target>* CurrentTargets() {
+    const auto it = CurrentSet();
+    return it == _targets.end() ? nullptr : &it->second;
+  }
   static std::optional<SlotExpress> ReadExpress(const json::Node& node) { return SlotExpress::Read(node); }
 
   void OnFreeGameStart() { _gameType = SlotGameType::FREE_GAME; }
@@ -315,7 +321,7 @@ class TargetController {
   bool IsFreeSpin() const { return _links.slotWin != nullptr && _links.slotWin->_isFreeSpin; }
   const std::string& GameId() const;
   std::string PlayerTypeText() const;
-  void TargetSetPath(std::vector<uint16_t>& results, bool free2);
+  void TargetSetPath(SlotDB& db, std::vector<uint16_t>& results, bool free2);
   // The target set named by _currentTarget, looked up again only when the
   // name or the sets changed.
   using TargetSets = std::map<std::string, std::vector<Target>, std::less<>>;
@@ -325,7 +331,7 @@ class TargetController {
   size_t _setsSize = 0;
   // The map the cached entry is of (a copied generator looks its own up).
   const TargetSets* _setsOf = nullptr;
-  void EconomyPath(std::vector<uint16_t>& results, bool free2);
+  void EconomyPath(SlotDB& db, std::vector<uint16_t>& results, bool free2);
   void MustWin(std::vector<uint16_t>& results);
   // The steps of the economy path; each answers whether it produced the outcome.
   bool JackpotStep(std::vector<uint16_t>& results, float w);
