@@ -77,10 +77,12 @@ SlotWinEvaluator& SlotWinEvaluator::Shared() {
 std::shared_ptr<SlotCells> SlotWinEvaluator::TakeCells() {
   // Lists whose only owner is this pool are free again.
   const size_t n = cells_.size();
+  size_t at = cellsCursor_ < n ? cellsCursor_ : 0;
   for (size_t k = 0; k < n; ++k) {
-    auto& c = cells_[(cellsCursor_ + k) % n];
+    auto& c = cells_[at];
+    if (++at == n) at = 0;
     if (c.use_count() == 1) {
-      cellsCursor_ = (cellsCursor_ + k + 1) % n;
+      cellsCursor_ = at;
       c->clear();
       return c;
     }
