@@ -402,7 +402,7 @@ void TargetController::PrepareTuning(const std::vector<uint16_t>& results, uint1
     t.wild = 0;
     t.pay = 0;
     const int32_t len = _tuneLineStart[l + 1] - _tuneLineStart[l];
-    t.lenBit = 1u << len;
+    t.lenBit = len < 32 ? 1u << len : 0u;
     t.quick = _tuneQuick && _lineQuick[l] != 0;
     // The first two cells, or any cell of the grid for a line too short to need them.
     t.cell0 = len >= 1 ? _tuneCells[static_cast<size_t>(_tuneLineStart[l])] : 0;
@@ -456,6 +456,7 @@ int32_t TargetController::TunedLinePay(const std::vector<uint16_t>& results, siz
 // The quick pricing of one line from its masks; false when the general rules must price it.
 inline bool TargetController::QuickPay(const TuneLine& t, const uint16_t* g, const int32_t* symPay,
                                        int32_t& pay) {
+  if (!t.quick) return false;
   const uint32_t m = t.mask;
   const uint32_t w = t.wild;
   // The tuned symbol's run ends at the first other (non-wild) symbol, or at the line's end.
@@ -463,7 +464,7 @@ inline bool TargetController::QuickPay(const TuneLine& t, const uint16_t* g, con
   // Another symbol leads: beside the tuned one, or beside a third symbol, the run is one long.
   const bool led = (m & ~w & 1u) != 0;
   const bool short1 = led & (((m & 2u) == 0) | (((w & 2u) == 0) & (g[t.cell0] != g[t.cell1])));
-  const bool general = !t.quick | ((m & (0u - m) & w) != 0) | (led & !short1);
+  const bool general = ((m & (0u - m) & w) != 0) | (led & !short1);
   pay = short1 ? 0 : run;
   return !general;
 }
