@@ -77,10 +77,12 @@ SlotWinEvaluator& SlotWinEvaluator::Shared() {
 std::shared_ptr<SlotCells> SlotWinEvaluator::TakeCells() {
   // Lists whose only owner is this pool are free again.
   const size_t n = cells_.size();
+  size_t at = cellsCursor_ < n ? cellsCursor_ : 0;
   for (size_t k = 0; k < n; ++k) {
-    auto& c = cells_[(cellsCursor_ + k) % n];
+    auto& c = cells_[at];
+    if (++at == n) at = 0;
     if (c.use_count() == 1) {
-      cellsCursor_ = (cellsCursor_ + k + 1) % n;
+      cellsCursor_ = at;
       c->clear();
       return c;
     }
@@ -194,13 +196,29 @@ bool SlotWinEvaluator::Evaluate(const Spin& spin, SlotWin_& win) {
     const auto gridSize = static_cast<int32_t>(std::min<size_t>(grid->size(), INT32_MAX));
     const int32_t rows = gridSize / col;
     const int32_t wild = spin.wild;
-    for (size_t i = 0; i < lineCount; ++i) {
+    // A line pays only when its first two cells run on. Which cells of the
+    // first column run on into which of the second, once per grid: most
+    // lines end there, and in a losing grid usually none runs on at all.
+    uint64_t runOn = 0;
+    const bool pairs = col >= 2 && rows <= 8;
+    for (int32_t r0 = 0; pairs && r0 < rows; ++r0) {
+      const uint16_t a = g[r0 * col];
+      if (Lookup(spin, a).blocked) continue;
+      for (int32_t r1 = 0; r1 < rows; ++r1) {
+        const uint16_t b = g[r1 * col + 1];
+        if (b == a || b == wild || (a == wild && !Lookup(spin, b).blocked))
+          runOn |= uint64_t{1} << (r0 * 8 + r1);
+      }
+    }
+    for (size_t i = 0; i < lineCount && (!pairs || runOn != 0); ++i) {
       const std::vector<int32_t>& line = (*spin.payLines)[i];
       const int32_t len = std::min(static_cast<int32_t>(line.size()), col);
       if (len == 0) continue;
       const int32_t* lr = line.data();
       // A row outside the grid ends the line there.
       if (lr[0] < 0 || lr[0] >= rows) continue;
+      if (pairs && len >= 2 && lr[1] >= 0 && lr[1] < rows && ((runOn >> (lr[0] * 8 + lr[1])) & 1u) == 0)
+        continue;
       uint16_t run = g[lr[0] * col];
       if (Lookup(spin, run).blocked) continue;
       int32_t k = 1;

@@ -121,16 +121,13 @@ void OneSpin(OutcomeRig& rig, Stats& st, bool freeSpin, std::ostream& out) {
     economy.OnSpin();
   }
   if (!freeSpin && !economyPath) {
-    const auto set = c._targets.find(c._currentTarget);
-    if (set != c._targets.end()) {
-      AddWeights(set->second, st.expected);
+    if (const std::vector<Target>* set = c.CurrentTargets()) {
+      AddWeights(*set, st.expected);
       ++st.weighedSpins;
     }
   }
   rig.win._isFreeSpin = freeSpin;
-  const auto t0 = std::chrono::steady_clock::now();
   rig.Spin();
-  st.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   ++st.grids;
 
   const uint64_t w = rig.TotalWin();
@@ -209,11 +206,14 @@ int RunOutcomes(const std::string& themeId, int64_t n, uint64_t seed, const std:
   SpinPipeline::Create(0, 0, false);
 
   Stats st;
+  // The whole loop is timed: a clock read per spin would cost more than the outcome itself.
+  const auto t0 = std::chrono::steady_clock::now();
   for (int64_t i = 0; i < n; ++i) {
     if (progress && i % 4096 == 0) progress(i);
     OneSpin(*rig, st, false, out);
     if (rig->Has(WIN_RESULT_TYPE::FREEGAME)) PlayFreeGame(*rig, st, out);
   }
+  st.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   SpinPipeline::DestroyAll();
   core::Log::SetMinLevel(level);
 

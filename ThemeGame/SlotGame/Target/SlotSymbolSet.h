@@ -18,11 +18,15 @@ class SlotSymbolSet {
       insert(s);
   }
 
-  bool contains(uint16_t s) const { return std::find(items_.begin(), items_.end(), s) != items_.end(); }
+  bool contains(uint16_t s) const {
+    if (s < kSmall) return ((small_ >> s) & 1u) != 0;
+    return std::find(items_.begin(), items_.end(), s) != items_.end();
+  }
   // True when s was not there yet.
   bool insert(uint16_t s) {
     if (contains(s)) return false;
     items_.push_back(s);
+    if (s < kSmall) small_ |= uint64_t{1} << s;
     return true;
   }
   void insert(const SlotSymbolSet& other) {
@@ -33,9 +37,13 @@ class SlotSymbolSet {
     auto it = std::find(items_.begin(), items_.end(), s);
     if (it == items_.end()) return false;
     items_.erase(it);
+    if (s < kSmall) small_ &= ~(uint64_t{1} << s);
     return true;
   }
-  void clear() { items_.clear(); }
+  void clear() {
+    items_.clear();
+    small_ = 0;
+  }
   std::size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
 
@@ -44,5 +52,8 @@ class SlotSymbolSet {
   std::vector<uint16_t>::const_iterator end() const { return items_.end(); }
 
  private:
+  // Ids below kSmall are also kept as bits: the draw loop asks on every draw.
+  static constexpr uint16_t kSmall = 64;
   std::vector<uint16_t> items_;
+  uint64_t small_ = 0;
 };

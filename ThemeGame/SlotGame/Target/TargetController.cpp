@@ -183,9 +183,9 @@ void TargetController::ProduceWinResult(std::vector<uint16_t>& results) {
   const bool economy = (_links.isVip != nullptr && *_links.isVip) ||
                        (_links.isNewStrategy != nullptr && *_links.isNewStrategy);
   if (economy) {
-    EconomyPath(results, _free2);
+    EconomyPath(db, results, _free2);
   } else {
-    TargetSetPath(results, _free2);
+    TargetSetPath(db, results, _free2);
   }
 }
 
@@ -229,8 +229,7 @@ void TargetController::DragonTiger(std::vector<uint16_t>& results) {
 
 // ---- [target-set path] ----
 
-void TargetController::TargetSetPath(std::vector<uint16_t>& results, bool free2) {
-  SlotDB& db = SlotDB::Inst("default");
+void TargetController::TargetSetPath(SlotDB& db, std::vector<uint16_t>& results, bool free2) {
   const Target* target = nullptr;
   TargetType kind = TargetType::LOST;
 
@@ -337,8 +336,7 @@ void TargetController::TargetSetPath(std::vector<uint16_t>& results, bool free2)
 
 // ---- [economy path] ----
 
-void TargetController::EconomyPath(std::vector<uint16_t>& results, bool free2) {
-  SlotDB& db = SlotDB::Inst("default");
+void TargetController::EconomyPath(SlotDB& db, std::vector<uint16_t>& results, bool free2) {
   _forceBigWin = TakeFlag(db, Keys().forceBigWin);
   _respinFlag = TakeFlag(db, Keys().respin);
   SlotController& economy = SlotController::Inst();

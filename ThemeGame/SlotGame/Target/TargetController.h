@@ -36,6 +36,10 @@
 // Index: [SECTION] configuration and strategy trees · [SECTION] outcome
 // decision · [SECTION] grid drawing
 class SlotExcludeFeature;
+class SlotDB;
+namespace core {
+class Prng;
+}
 
 class TargetController {
  public:
@@ -68,6 +72,11 @@ class TargetController {
   void SetCurrentTarget(std::string_view name) { _currentTarget = name; }
   // The current set name names no target set.
   bool IsLostSpin() const;
+  // The target set the current set name names, or null.
+  const std::vector<Target>* CurrentTargets() {
+    const auto it = CurrentSet();
+    return it == _targets.end() ? nullptr : &it->second;
+  }
   static std::optional<SlotExpress> ReadExpress(const json::Node& node) { return SlotExpress::Read(node); }
 
   void OnFreeGameStart() { _gameType = SlotGameType::FREE_GAME; }
@@ -312,7 +321,7 @@ class TargetController {
   bool IsFreeSpin() const { return _links.slotWin != nullptr && _links.slotWin->_isFreeSpin; }
   const std::string& GameId() const;
   std::string PlayerTypeText() const;
-  void TargetSetPath(std::vector<uint16_t>& results, bool free2);
+  void TargetSetPath(SlotDB& db, std::vector<uint16_t>& results, bool free2);
   // The target set named by _currentTarget, looked up again only when the
   // name or the sets changed.
   using TargetSets = std::map<std::string, std::vector<Target>, std::less<>>;
@@ -322,7 +331,7 @@ class TargetController {
   size_t _setsSize = 0;
   // The map the cached entry is of (a copied generator looks its own up).
   const TargetSets* _setsOf = nullptr;
-  void EconomyPath(std::vector<uint16_t>& results, bool free2);
+  void EconomyPath(SlotDB& db, std::vector<uint16_t>& results, bool free2);
   void MustWin(std::vector<uint16_t>& results);
   // The steps of the economy path; each answers whether it produced the outcome.
   bool JackpotStep(std::vector<uint16_t>& results, float w);
@@ -346,12 +355,18 @@ class TargetController {
     int32_t boost;
     int32_t gameType;
     int32_t hostCol;
+    // The engine's uniform stream, which SlotRandom draws on.
+    core::Prng* rng;
   };
   DrawContext MakeDrawContext() const;
   uint16_t DrawSymbol(const DrawContext& ctx, int32_t row, int32_t col, const SlotSymbolSet& excludes);
   // The special-symbol limits for one candidate; counts an accepted one.
   bool AcceptSymbol(const DrawContext& ctx, uint16_t s, int32_t col, int32_t cell,
                     const SlotSymbolSet& excludes);
+  // The limits of the scatter, jackpot, respin and wild symbols and of the theme's custom rule.
+  bool AcceptLimited(uint16_t s, int32_t col, int32_t cell);
+  void ProduceColSymbols(const DrawContext& ctx, std::vector<uint16_t>& results, uint16_t column,
+                         SlotSymbolSet& outputSymbols, const SlotSymbolSet& excludes);
   bool Occupied(int32_t cell) const;
   static bool InArea(const std::vector<int32_t>* area, int32_t cell);
   // Gives up a placement that cannot finish: a losing grid instead.
@@ -361,21 +376,53 @@ class TargetController {
                   int32_t hostCol) const;
   // Line pays while a line win is tuned: each line's cells and the lines
   // through each cell, laid out once per tuning so a changed cell re-prices
-  // only its own lines. The same rules as LinePay.
-  void PrepareTuning(const std::vector<uint16_t>& results);
-  int32_t TunedLinePay(const std::vector<uint16_t>& results, size_t line) const;
+  // only its own lines. The same rules as LinePay. Each line also keeps the
+  // columns whose cell no longer holds the tuned symbol, which prices most
+  // lines without walking them.
+  void PrepareTuning(const std::vector<uint16_t>& results, uint16_t sym);
+  int32_t TunedLinePay(const std::vector<uint16_t>& results, size_t line);
+  int32_t QuickLinePay(const std::vector<uint16_t>& results, size_t line);
+  void PrepareTunePays();
   // Re-prices the lines through the grid cell after it changed; answers the
   // grid's pay. The old prices are kept for RestoreLines.
   int32_t RepriceLines(const std::vector<uint16_t>& results, size_t cell, int32_t pay);
-  void RestoreLines();
+  // After the cell went back to the tuned symbol.
+  void RestoreLines(size_t cell);
   // Drawing buffers reused from spin to spin.
   SlotSymbolSet _setA, _setB, _setC, _setX, _setY;
   std::vector<const PayTable*> _candidates;
   std::vector<int32_t> _cellOrder;
-  std::vector<int32_t> _linePays;
   std::vector<std::pair<int32_t, int32_t>> _savedPays;
   std::vector<int32_t> _tuneLineStart, _tuneCells, _cellLineStart, _cellLines, _cellFill;
   std::vector<const std::vector<int32_t>*> _tunePays;
+  bool _tunePaysReady = false;
+  // The tuned symbol's pays by run length (runs of 3 or more; a scatter pays nothing here).
+  std::vector<int32_t> _symPay;
+  // Per grid cell: its column as a line's bit.
+  std::vector<uint32_t> _cellBit;
+  // Per cell of the generator's numbering (row x columns + column): row, column, grid index.
+  std::vector<uint16_t> _cellRowOf, _cellColOf;
+  std::vector<size_t> _cellGridOf;
+  std::array<size_t, 3> _orderShape{};
+  // The tuned symbol; per line the columns not holding it, and whether the
+  // line may be priced from them (all its cells on the grid).
+  uint16_t _tuneSym = 0;
+  bool _tuneQuick = false;
+  struct TuneLine {
+    // Columns not holding the tuned symbol; columns holding a wild.
+    uint32_t mask = 0;
+    uint32_t wild = 0;
+    int32_t pay = 0;
+    // The bit past the line's last column.
+    uint32_t lenBit = 0;
+    bool quick = false;
+    int32_t cell0 = 0;
+    int32_t cell1 = 0;
+  };
+  std::vector<TuneLine> _tune;
+  static bool QuickPay(const TuneLine& t, const uint16_t* g, const int32_t* symPay, int32_t& pay);
+  size_t _savedCount = 0;
+  std::vector<uint8_t> _lineQuick;
   // What the tuning layout was made for: (cells, controller columns, columns) and the lines.
   std::array<size_t, 3> _tuneShape{};
   std::vector<std::vector<int32_t>> _tuneLines;

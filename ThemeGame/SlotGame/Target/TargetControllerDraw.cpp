@@ -6,12 +6,14 @@
 // · [line wins] · [placements]
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "platform/core/EngineRandom.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -140,16 +142,22 @@ void TargetController::ResetRespinCount() {
 
 TargetController::DrawContext TargetController::MakeDrawContext() const {
   return DrawContext{&SlotExcludeFeature::Inst(), SlotExcludeFeature::BoostSymbol(),
-                     static_cast<int32_t>(_gameType), HostCol()};
+                     static_cast<int32_t>(_gameType), HostCol(), &core::EngineRandom::Global()};
 }
 
-bool TargetController::AcceptSymbol(const DrawContext& ctx, uint16_t s, int32_t col, int32_t cell,
-                                    const SlotSymbolSet& excludes) {
+inline bool TargetController::AcceptSymbol(const DrawContext& ctx, uint16_t s, int32_t col, int32_t cell,
+                                           const SlotSymbolSet& excludes) {
   if (_host.disableSymbol && s == *_host.disableSymbol) return false;
   if (excludes.contains(s) || ctx.feature->IsExclude(s, ctx.gameType, ctx.boost)) {
     // Nothing else could be drawn.
     return excludes.size() == _symbols.size();
   }
+  // Most draws are an ordinary symbol under no limit.
+  if (s != _SCATTER && s != _JACKPOT && s != _RESPIN && s != _WILD && !rsCus) return true;
+  return AcceptLimited(s, col, cell);
+}
+
+bool TargetController::AcceptLimited(uint16_t s, int32_t col, int32_t cell) {
   if (s == _SCATTER) {
     if (!InArea(_host.customScatterArea, cell) || _scs[col] || _scatterCount > 1 || Occupied(cell))
       return false;
@@ -193,7 +201,8 @@ uint16_t TargetController::DrawSymbol(const DrawContext& ctx, int32_t row, int32
 
   const int n = static_cast<int>(_symbols.size());
   for (int tries = 0; tries < kMaxSymbolDraws; ++tries) {
-    const uint16_t s = _symbols[static_cast<size_t>(SlotRandom::GetSlotRandom(n))];
+    // SlotRandom::GetSlotRandom(n), drawn on the stream the context holds.
+    const uint16_t s = _symbols[static_cast<size_t>(ctx.rng->NextInt(0, n))];
     if (AcceptSymbol(ctx, s, col, cell, excludes)) return s;
   }
   // The limits reject (nearly) every symbol: take the first one they accept.
@@ -216,9 +225,15 @@ uint16_t TargetController::DrawSymbol(const DrawContext& ctx, int32_t row, int32
 
 void TargetController::ProduceColSymbols(std::vector<uint16_t>& results, uint16_t column,
                                          SlotSymbolSet& outputSymbols, const SlotSymbolSet& excludes) {
-  const DrawContext ctx = MakeDrawContext();
+  ProduceColSymbols(MakeDrawContext(), results, column, outputSymbols, excludes);
+}
+
+void TargetController::ProduceColSymbols(const DrawContext& ctx, std::vector<uint16_t>& results,
+                                         uint16_t column, SlotSymbolSet& outputSymbols,
+                                         const SlotSymbolSet& excludes) {
+  const bool anyOccupied = _host.occupiedCells != nullptr && !_host.occupiedCells->empty();
   for (uint16_t row = 0; row < _row; ++row) {
-    if (Occupied(row * _col + column)) continue;
+    if (anyOccupied && Occupied(row * _col + column)) continue;
     const uint16_t s = DrawSymbol(ctx, row, column, excludes);
     const size_t at = static_cast<size_t>(row) * static_cast<size_t>(ctx.hostCol) + column;
     if (at < results.size()) {
@@ -242,19 +257,21 @@ void TargetController::Lost(std::vector<uint16_t>& results, const SlotSymbolSet&
   SlotSymbolSet& B = _setB;
   A.clear();
   B.clear();
-  if (_col >= 1) ProduceColSymbols(results, 0, A, excludes);
+  // Nothing a column's draws do changes what the next column's read.
+  const DrawContext ctx = MakeDrawContext();
+  if (_col >= 1) ProduceColSymbols(ctx, results, 0, A, excludes);
   // Column 1 never repeats column 0, so a run of two needs a wild.
-  if (_col >= 2) ProduceColSymbols(results, 1, B, A);
-  if (_hasWild == -1) _hasWild = static_cast<int16_t>(SlotRandom::GetSlotRandom(0, 1));
+  if (_col >= 2) ProduceColSymbols(ctx, results, 1, B, A);
+  if (_hasWild == -1) _hasWild = static_cast<int16_t>(ctx.rng->NextInt(0, 2));
   if (_col >= 3) {
     if (_hasWild == 1) {
-      ProduceColSymbols(results, 2, B, A);
+      ProduceColSymbols(ctx, results, 2, B, A);
     } else if (_hasWild == 0) {
-      ProduceColSymbols(results, 2, A, B);
+      ProduceColSymbols(ctx, results, 2, A, B);
     }
   }
   for (uint16_t c = 3; c < _col; ++c)
-    ProduceColSymbols(results, c, B, excludes);
+    ProduceColSymbols(ctx, results, c, B, excludes);
 }
 
 void TargetController::Lost2(std::vector<uint16_t>& results, const SlotSymbolSet& excludes) {
@@ -262,16 +279,18 @@ void TargetController::Lost2(std::vector<uint16_t>& results, const SlotSymbolSet
   SlotSymbolSet& B = _setB;
   A.clear();
   B.clear();
-  if (_col >= 1) ProduceColSymbols(results, 0, A, excludes);
+  // Nothing a column's draws do changes what the next column's read.
+  const DrawContext ctx = MakeDrawContext();
+  if (_col >= 1) ProduceColSymbols(ctx, results, 0, A, excludes);
   A.insert(excludes);
-  if (_col >= 2) ProduceColSymbols(results, 1, B, A);
+  if (_col >= 2) ProduceColSymbols(ctx, results, 1, B, A);
   B.insert(excludes);
   // A wild in column 1 carries column 0's symbols on: column 2 avoids them
   // too, or the losing grid pays a run of three through the wild.
   if (_hasWild == 1) B.insert(A);
-  if (_col >= 3) ProduceColSymbols(results, 2, A, B);
+  if (_col >= 3) ProduceColSymbols(ctx, results, 2, A, B);
   for (uint16_t c = 3; c < _col; ++c)
-    ProduceColSymbols(results, c, B, excludes);
+    ProduceColSymbols(ctx, results, c, B, excludes);
 }
 
 void TargetController::RandomSymbols(uint16_t row, std::vector<uint16_t>& results) {
@@ -317,10 +336,94 @@ int32_t TargetController::Rewards(const std::vector<uint16_t>& results) const {
   return total;
 }
 
-void TargetController::PrepareTuning(const std::vector<uint16_t>& results) {
+void TargetController::PrepareTuning(const std::vector<uint16_t>& results, uint16_t sym) {
   const int32_t hostCol = HostCol();
   const size_t cells = results.size();
-  // Pay lists by symbol id, afresh: the table may have changed since.
+  // Pay lists by symbol id are laid out only when a line needs the general rules.
+  _tunePaysReady = false;
+  // The tuned symbol's pays by run length, for the runs of 3 or more.
+  _tuneSym = sym;
+  _symPay.assign(static_cast<size_t>(_col) + 1, 0);
+  if (sym != _SCATTER) {
+    if (const std::vector<int32_t>* pays = _paytable.Find(static_cast<int32_t>(sym))) {
+      for (size_t n = 3; n < _symPay.size() && n - 2 < pays->size(); ++n)
+        _symPay[n] = (*pays)[n - 2];
+    }
+  }
+  // Distinct cells per line and an ordinary tuned symbol are what the quick pricing needs.
+  _tuneQuick = hostCol == static_cast<int32_t>(_col) && sym != _WILD && _col >= 1 && _col <= 16;
+  // The cell layout depends only on the lines and the grid's shape.
+  if (_tuneShape != std::array<size_t, 3>{cells, static_cast<size_t>(hostCol), _col} ||
+      !SameLines(_tuneLines, _payLines)) {
+    _tuneShape = {cells, static_cast<size_t>(hostCol), _col};
+    _tuneLines = _payLines;
+    // Each line's cells as grid indices (-1: outside the grid, read as symbol 0 like Get2d).
+    _tuneLineStart.assign(_payLines.size() + 1, 0);
+    _tuneCells.clear();
+    _lineQuick.assign(_payLines.size(), 1);
+    for (size_t l = 0; l < _payLines.size(); ++l) {
+      const auto& line = _payLines[l];
+      const size_t len = std::min<size_t>(line.size(), _col);
+      for (size_t n = 0; n < len; ++n) {
+        const size_t idx =
+            static_cast<size_t>(static_cast<uint16_t>(line[n])) * static_cast<size_t>(hostCol) + n;
+        _tuneCells.push_back(idx < cells ? static_cast<int32_t>(idx) : -1);
+        if (idx >= cells) _lineQuick[l] = 0;
+      }
+      _tuneLineStart[l + 1] = static_cast<int32_t>(_tuneCells.size());
+    }
+    // The lines through each cell, and each cell's column as a line's bit.
+    _cellLineStart.assign(cells + 1, 0);
+    for (int32_t idx : _tuneCells) {
+      if (idx >= 0) ++_cellLineStart[static_cast<size_t>(idx) + 1];
+    }
+    for (size_t c = 0; c < cells; ++c)
+      _cellLineStart[c + 1] += _cellLineStart[c];
+    _cellLines.assign(static_cast<size_t>(_cellLineStart[cells]), 0);
+    _cellFill.assign(_cellLineStart.begin(), _cellLineStart.end() - 1);
+    for (size_t l = 0; l < _payLines.size(); ++l) {
+      for (int32_t k = _tuneLineStart[l]; k < _tuneLineStart[l + 1]; ++k) {
+        const int32_t idx = _tuneCells[static_cast<size_t>(k)];
+        if (idx >= 0)
+          _cellLines[static_cast<size_t>(_cellFill[static_cast<size_t>(idx)]++)] = static_cast<int32_t>(l);
+      }
+    }
+    _cellBit.assign(cells, 0);
+    for (size_t c = 0; c < cells && hostCol > 0; ++c) {
+      const size_t column = c % static_cast<size_t>(hostCol);
+      _cellBit[c] = column < 32 ? 1u << column : 0u;
+    }
+  }
+  // The columns of each line whose cell does not hold the tuned symbol, and those holding a wild.
+  _tune.resize(_payLines.size());
+  for (size_t l = 0; l < _payLines.size(); ++l) {
+    TuneLine& t = _tune[l];
+    t.mask = 0;
+    t.wild = 0;
+    t.pay = 0;
+    const int32_t len = _tuneLineStart[l + 1] - _tuneLineStart[l];
+    t.lenBit = len < 32 ? 1u << len : 0u;
+    t.quick = _tuneQuick && _lineQuick[l] != 0;
+    // The first two cells, or any cell of the grid for a line too short to need them.
+    t.cell0 = len >= 1 ? _tuneCells[static_cast<size_t>(_tuneLineStart[l])] : 0;
+    t.cell1 = len >= 2 ? _tuneCells[static_cast<size_t>(_tuneLineStart[l]) + 1] : 0;
+    if (t.cell0 < 0 || t.cell1 < 0 || cells == 0) t.quick = false;
+  }
+  if (!_tuneQuick) return;
+  const uint16_t* g = results.data();
+  for (size_t c = 0; c < cells; ++c) {
+    if (g[c] == sym) continue;
+    const uint32_t bit = _cellBit[c];
+    const uint32_t wild = g[c] == _WILD ? bit : 0u;
+    for (int32_t k = _cellLineStart[c]; k < _cellLineStart[c + 1]; ++k) {
+      TuneLine& t = _tune[static_cast<size_t>(_cellLines[static_cast<size_t>(k)])];
+      t.mask |= bit;
+      t.wild |= wild;
+    }
+  }
+}
+
+void TargetController::PrepareTunePays() {
   std::fill(_tunePays.begin(), _tunePays.end(), nullptr);
   for (const auto& [key, pays] : _paytable) {
     if (key < 0 || key > UINT16_MAX) continue;
@@ -328,45 +431,10 @@ void TargetController::PrepareTuning(const std::vector<uint16_t>& results) {
     _tunePays[static_cast<size_t>(key)] = &pays;
   }
   if (_SCATTER < _tunePays.size()) _tunePays[_SCATTER] = nullptr;
-  // The cell layout depends only on the lines and the grid's shape.
-  if (_tuneShape == std::array<size_t, 3>{cells, static_cast<size_t>(hostCol), _col} &&
-      SameLines(_tuneLines, _payLines)) {
-    return;
-  }
-  _tuneShape = {cells, static_cast<size_t>(hostCol), _col};
-  _tuneLines = _payLines;
-  // Each line's cells as grid indices (-1: outside the grid, read as symbol 0 like Get2d).
-  _tuneLineStart.assign(_payLines.size() + 1, 0);
-  _tuneCells.clear();
-  for (size_t l = 0; l < _payLines.size(); ++l) {
-    const auto& line = _payLines[l];
-    const size_t len = std::min<size_t>(line.size(), _col);
-    for (size_t n = 0; n < len; ++n) {
-      const size_t idx =
-          static_cast<size_t>(static_cast<uint16_t>(line[n])) * static_cast<size_t>(hostCol) + n;
-      _tuneCells.push_back(idx < cells ? static_cast<int32_t>(idx) : -1);
-    }
-    _tuneLineStart[l + 1] = static_cast<int32_t>(_tuneCells.size());
-  }
-  // The lines through each cell.
-  _cellLineStart.assign(cells + 1, 0);
-  for (int32_t idx : _tuneCells) {
-    if (idx >= 0) ++_cellLineStart[static_cast<size_t>(idx) + 1];
-  }
-  for (size_t c = 0; c < cells; ++c)
-    _cellLineStart[c + 1] += _cellLineStart[c];
-  _cellLines.assign(static_cast<size_t>(_cellLineStart[cells]), 0);
-  _cellFill.assign(_cellLineStart.begin(), _cellLineStart.end() - 1);
-  for (size_t l = 0; l < _payLines.size(); ++l) {
-    for (int32_t k = _tuneLineStart[l]; k < _tuneLineStart[l + 1]; ++k) {
-      const int32_t idx = _tuneCells[static_cast<size_t>(k)];
-      if (idx >= 0)
-        _cellLines[static_cast<size_t>(_cellFill[static_cast<size_t>(idx)]++)] = static_cast<int32_t>(l);
-    }
-  }
+  _tunePaysReady = true;
 }
 
-int32_t TargetController::TunedLinePay(const std::vector<uint16_t>& results, size_t l) const {
+int32_t TargetController::TunedLinePay(const std::vector<uint16_t>& results, size_t l) {
   const int32_t* cells = _tuneCells.data() + _tuneLineStart[l];
   const int32_t len = _tuneLineStart[l + 1] - _tuneLineStart[l];
   if (len < 3) return 0;
@@ -380,29 +448,79 @@ int32_t TargetController::TunedLinePay(const std::vector<uint16_t>& results, siz
     if (s == _WILD) s = t;
   }
   if (n < 3) return 0;
+  if (!_tunePaysReady) PrepareTunePays();
   const std::vector<int32_t>* pays = s < _tunePays.size() ? _tunePays[s] : nullptr;
   return pays && static_cast<size_t>(n - 2) < pays->size() ? (*pays)[static_cast<size_t>(n - 2)] : 0;
 }
 
+// The quick pricing of one line from its masks; false when the general rules must price it.
+inline bool TargetController::QuickPay(const TuneLine& t, const uint16_t* g, const int32_t* symPay,
+                                       int32_t& pay) {
+  if (!t.quick) return false;
+  const uint32_t m = t.mask;
+  const uint32_t w = t.wild;
+  // The tuned symbol's run ends at the first other (non-wild) symbol, or at the line's end.
+  const int32_t run = symPay[std::countr_zero(m | t.lenBit)];
+  // Another symbol leads: beside the tuned one, or beside a third symbol, the run is one long.
+  const bool led = (m & ~w & 1u) != 0;
+  const bool short1 = led & (((m & 2u) == 0) | (((w & 2u) == 0) & (g[t.cell0] != g[t.cell1])));
+  const bool general = ((m & (0u - m) & w) != 0) | (led & !short1);
+  pay = short1 ? 0 : run;
+  return !general;
+}
+
+int32_t TargetController::QuickLinePay(const std::vector<uint16_t>& results, size_t l) {
+  int32_t pay = 0;
+  if (QuickPay(_tune[l], results.data(), _symPay.data(), pay)) return pay;
+  return TunedLinePay(results, l);
+}
+
 int32_t TargetController::RepriceLines(const std::vector<uint16_t>& results, size_t cell, int32_t pay) {
-  _savedPays.clear();
+  _savedCount = 0;
   if (cell + 1 >= _cellLineStart.size()) return pay;
-  for (int32_t k = _cellLineStart[cell]; k < _cellLineStart[cell + 1]; ++k) {
-    const auto l = static_cast<size_t>(_cellLines[static_cast<size_t>(k)]);
-    const int32_t now = TunedLinePay(results, l);
-    const int32_t was = _linePays[l];
-    if (now == was) continue;
-    _savedPays.emplace_back(static_cast<int32_t>(l), was);
-    _linePays[l] = now;
-    pay += now - was;
+  // With distinct cells per line the cell's column is its place on each line.
+  const uint32_t bit = _cellBit[cell];
+  const uint32_t keep = ~bit;
+  const uint32_t other = results[cell] != _tuneSym ? bit : 0u;
+  const uint32_t wild = results[cell] == _WILD ? bit : 0u;
+  const int32_t* k = _cellLines.data() + _cellLineStart[cell];
+  const int32_t* end = _cellLines.data() + _cellLineStart[cell + 1];
+  if (_savedPays.size() < static_cast<size_t>(end - k)) _savedPays.resize(static_cast<size_t>(end - k));
+  TuneLine* lines = _tune.data();
+  const int32_t* symPay = _symPay.data();
+  const uint16_t* g = results.data();
+  std::pair<int32_t, int32_t>* saved = _savedPays.data();
+  size_t n = 0;
+  for (; k != end; ++k) {
+    const auto l = static_cast<size_t>(*k);
+    TuneLine& t = lines[l];
+    const uint32_t m = (t.mask & keep) | other;
+    const uint32_t w = (t.wild & keep) | wild;
+    t.mask = m;
+    t.wild = w;
+    int32_t now = 0;
+    if (!QuickPay(t, g, symPay, now)) [[unlikely]]
+      now = TunedLinePay(results, l);
+    saved[n++] = {static_cast<int32_t>(l), t.pay};
+    pay += now - t.pay;
+    t.pay = now;
   }
+  _savedCount = n;
   return pay;
 }
 
-void TargetController::RestoreLines() {
-  for (const auto& [l, was] : _savedPays)
-    _linePays[static_cast<size_t>(l)] = was;
-  _savedPays.clear();
+void TargetController::RestoreLines(size_t cell) {
+  for (size_t i = 0; i < _savedCount; ++i)
+    _tune[static_cast<size_t>(_savedPays[i].first)].pay = _savedPays[i].second;
+  _savedCount = 0;
+  if (!_tuneQuick || cell + 1 >= _cellLineStart.size()) return;
+  // The cell holds the tuned symbol again.
+  const uint32_t keep = ~_cellBit[cell];
+  for (int32_t k = _cellLineStart[cell]; k < _cellLineStart[cell + 1]; ++k) {
+    TuneLine& t = _tune[static_cast<size_t>(_cellLines[static_cast<size_t>(k)])];
+    t.mask &= keep;
+    t.wild &= keep;
+  }
 }
 
 // ---- [line wins] ----
@@ -416,12 +534,21 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
   const int32_t boost = SlotExcludeFeature::BoostSymbol();
 
   _candidates.clear();
+  // Rows come grouped by symbol: each symbol is asked about once.
+  int32_t asked = -1;
+  bool excluded = false;
   for (const PayTable& row : _paytables) {
     if (row._symbol == _SCATTER || row._symbol == _JACKPOT || row._symbol == _RESPIN) continue;
-    if (feature.IsExclude(row._symbol, gameType, boost)) continue;
-    if (row._reward == 0) continue;
-    const int32_t times = T / row._reward;
-    if (times >= 1 && times <= lines) _candidates.push_back(&row);
+    if (row._symbol != asked) {
+      asked = row._symbol;
+      excluded = feature.IsExclude(row._symbol, gameType, boost);
+    }
+    if (excluded || row._reward == 0) continue;
+    // times = T / reward in 1..lines, without the division for the usual positive pay.
+    const bool fits = row._reward > 0 ? T >= row._reward && static_cast<int64_t>(T) <
+                                                                static_cast<int64_t>(lines + 1) * row._reward
+                                      : T / row._reward >= 1 && T / row._reward <= lines;
+    if (fits) _candidates.push_back(&row);
   }
   if (_candidates.empty()) {
     core::Log::Warningf("TargetController: no pay-table entry fits a line win of {}; drawing a losing grid",
@@ -430,8 +557,9 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
     Lost(results, none);
     return;
   }
+  core::Prng& rng = core::EngineRandom::Global();
   const PayTable* chosen =
-      _candidates[static_cast<size_t>(SlotRandom::GetSlotRandom(static_cast<int>(_candidates.size())))];
+      _candidates[static_cast<size_t>(rng.NextInt(0, static_cast<int>(_candidates.size())))];
   if (_host.reduceSymWinProbability && _host.reduceSymWinProbability(chosen->_symbol)) {
     const uint16_t dropped = chosen->_symbol;
     std::erase_if(_candidates, [dropped](const PayTable* p) { return p->_symbol == dropped; });
@@ -447,30 +575,53 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
   }
   const uint16_t sym = chosen->_symbol;
 
-  for (uint16_t row = 0; row < _row; ++row) {
-    for (uint16_t c = 0; c < _col; ++c) {
-      if (!Occupied(row * _col + c)) Set2d(results, row, c, sym);
+  const int32_t cellCount = _row * _col;
+  const bool anyOccupied = _host.occupiedCells != nullptr && !_host.occupiedCells->empty();
+  const size_t hostCol = static_cast<size_t>(HostCol());
+  // Cells of the grid in the generator's numbering, row by row.
+  if (_cellRowOf.size() != static_cast<size_t>(cellCount) ||
+      _cellGridOf.size() != static_cast<size_t>(cellCount) ||
+      _orderShape != std::array<size_t, 3>{_row, _col, hostCol}) {
+    _orderShape = {_row, _col, hostCol};
+    _cellRowOf.resize(static_cast<size_t>(cellCount));
+    _cellColOf.resize(static_cast<size_t>(cellCount));
+    _cellGridOf.resize(static_cast<size_t>(cellCount));
+    for (int32_t cell = 0; cell < cellCount; ++cell) {
+      _cellRowOf[static_cast<size_t>(cell)] = static_cast<uint16_t>(cell / _col);
+      _cellColOf[static_cast<size_t>(cell)] = static_cast<uint16_t>(cell % _col);
+      _cellGridOf[static_cast<size_t>(cell)] =
+          static_cast<size_t>(cell / _col) * hostCol + static_cast<size_t>(cell % _col);
+    }
+  }
+  for (int32_t cell = 0; cell < cellCount; ++cell) {
+    if (anyOccupied && Occupied(cell)) continue;
+    const size_t at = _cellGridOf[static_cast<size_t>(cell)];
+    if (at < results.size()) {
+      results[at] = sym;
+    } else {
+      Set2d(results, _cellRowOf[static_cast<size_t>(cell)], _cellColOf[static_cast<size_t>(cell)], sym);
     }
   }
   const float tolerance = 0.05f * static_cast<float>(T);
   // The full grid pays every line its longest run, which is lines x r only
   // when the chosen row is that run: compare what the grid really pays.
   // Tuning re-prices only the lines through the cell it changed.
-  PrepareTuning(results);
-  _linePays.resize(_payLines.size());
+  PrepareTuning(results, sym);
   int32_t pay = 0;
   for (size_t l = 0; l < _payLines.size(); ++l) {
-    _linePays[l] = TunedLinePay(results, l);
-    pay += _linePays[l];
+    _tune[l].pay = QuickLinePay(results, l);
+    pay += _tune[l].pay;
   }
   if (std::abs(static_cast<float>(T - pay)) <= tolerance) return;
-  const size_t hostCol = static_cast<size_t>(HostCol());
 
   _cellOrder.clear();
-  for (int32_t cell = 0; cell < _row * _col; ++cell) {
-    if (!Occupied(cell)) _cellOrder.push_back(cell);
+  for (int32_t cell = 0; cell < cellCount; ++cell) {
+    if (!anyOccupied || !Occupied(cell)) _cellOrder.push_back(cell);
   }
-  SlotTools::Shuffle(_cellOrder);
+  // SlotTools::Shuffle, on its stream.
+  core::Prng& shuffle = core::EngineRandom::Shuffle();
+  for (size_t n = _cellOrder.size(); n >= 2; --n)
+    std::swap(_cellOrder[static_cast<size_t>(shuffle.NextInt(0, static_cast<int>(n)))], _cellOrder[n - 1]);
   SlotSymbolSet& C = _setC;
   SlotSymbolSet& X = _setX;
   SlotSymbolSet& Y = _setY;
@@ -484,8 +635,9 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
   // Columns 0 and 1 never share a newly drawn symbol: no new run can start there.
   const DrawContext ctx = MakeDrawContext();
   for (auto it = _cellOrder.rbegin(); it != _cellOrder.rend(); ++it) {
-    const auto row = static_cast<uint16_t>(*it / _col);
-    const auto c = static_cast<uint16_t>(*it % _col);
+    const auto row = _cellRowOf[static_cast<size_t>(*it)];
+    const auto c = _cellColOf[static_cast<size_t>(*it)];
+    const size_t at = _cellGridOf[static_cast<size_t>(*it)];
     uint16_t s;
     if (c == 1) {
       s = DrawSymbol(ctx, row, c, X);
@@ -496,11 +648,20 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
     } else {
       s = DrawSymbol(ctx, row, c, C);
     }
-    Set2d(results, row, c, s);
-    const int32_t g = RepriceLines(results, row * hostCol + c, pay);
+    const bool onGrid = at < results.size();
+    if (onGrid) {
+      results[at] = s;
+    } else {
+      Set2d(results, row, c, s);  // logs the stray cell
+    }
+    const int32_t g = RepriceLines(results, at, pay);
     if (g == 0) {
-      Set2d(results, row, c, sym);
-      RestoreLines();
+      if (onGrid) {
+        results[at] = sym;
+      } else {
+        Set2d(results, row, c, sym);
+      }
+      RestoreLines(at);
     } else if (static_cast<float>(g - T) <= tolerance) {
       return;
     } else {
