@@ -1,10 +1,7 @@
-// Steady-state outcomes allocate nothing. This file replaces the global
-// operator new of the test binary with a counting one (malloc underneath).
+// Steady-state outcomes allocate nothing.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <sstream>
 #include <string>
 
@@ -13,58 +10,7 @@
 #include "platform/core/Paths.h"
 #include "platform/json/Node.h"
 #include "platform/testing/Harness.h"
-
-// GCC cannot see that every form below pairs malloc with free.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-thread_local bool g_counting = false;
-thread_local long g_allocations = 0;
-}  // namespace
-
-namespace {
-void* Allocate(std::size_t n) noexcept {
-  if (g_counting) ++g_allocations;
-  return std::malloc(n == 0 ? 1 : n);
-}
-}  // namespace
-
-// Every plain form, so that no block from the sanitizer's own operator new
-// reaches this free (the standard library pairs nothrow new with plain delete).
-void* operator new(std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  return Allocate(n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  return Allocate(n);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+#include "tests/alloc/CountingNew.h"
 
 namespace {
 
@@ -104,12 +50,10 @@ TEST(TargetController, SteadyStateOutcomesDoNotAllocate) {
       };
       for (int i = 0; i < 3000; ++i)
         spin();
-      g_allocations = 0;
-      g_counting = true;
+      alloctest::StartCounting();
       for (int i = 0; i < 5000; ++i)
         spin();
-      g_counting = false;
-      EXPECT_EQ(g_allocations, 0) << theme << (economy ? " economy" : " target sets");
+      EXPECT_EQ(alloctest::StopCounting(), 0) << theme << (economy ? " economy" : " target sets");
       core::Log::SetMinLevel(core::LogLevel::Info);
     }
   }
