@@ -170,7 +170,7 @@ void SceneManager::RunBehaviours() {
   }
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i].get();
-    if (!b->started_ || b->destroyed()) continue;
+    if (!b->started_ || !b->updates_ || b->destroyed()) continue;
     CallGuarded("Update of", b->owner_ ? b->owner_->name() : std::string_view(), [b] { b->Update(); });
   }
   --iterating_;

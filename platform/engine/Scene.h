@@ -49,7 +49,20 @@ class Behaviour : public core::Disposable, public std::enable_shared_from_this<B
   friend class SceneManager;
   SceneObject* owner_ = nullptr;
   bool started_ = false;
+  bool updates_ = true;  // false when the class keeps the empty Update
 };
+
+// False only when T is known to keep Behaviour's empty Update: the frame then
+// skips the call. Anything unclear (a private or overloaded Update) counts as
+// an override.
+template <class T>
+constexpr bool OverridesUpdate() {
+  if constexpr (requires { &T::Update; }) {
+    return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+  } else {
+    return true;
+  }
+}
 
 // A named object of a scene: owns its behaviours, native-message handlers and
 // a task host. Non-persistent objects end with their scene.
@@ -73,6 +86,7 @@ class SceneObject : public core::Disposable, public std::enable_shared_from_this
   std::shared_ptr<T> AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Behaviour, T>, "components derive from engine::Behaviour");
     auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    static_cast<Behaviour&>(*c).updates_ = OverridesUpdate<T>();
     Attach(c);
     return c;
   }

@@ -209,3 +209,33 @@ TEST(Scene, WorldTeardownDestroysEveryObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// Overrides Update one level up; the leaf only adds a start.
+struct UpdatingMid : Behaviour {
+  Events* ev = nullptr;
+  void Update() override { ev->push_back("mid.update"); }
+};
+struct InheritsUpdate : UpdatingMid {
+  void OnStart() override { ev->push_back("leaf.start"); }
+};
+struct StartOnly : Behaviour {
+  Events* ev = nullptr;
+  void OnStart() override { ev->push_back("plain.start"); }
+};
+
+TEST(Scene, InheritedUpdateRunsAndAnEmptyOneStillStarts) {
+  EXPECT_TRUE(engine::OverridesUpdate<InheritsUpdate>());
+  EXPECT_FALSE(engine::OverridesUpdate<StartOnly>());
+  Events ev;
+  World world;
+  auto o = world.scenes().Create("o");
+  o->AddComponent<StartOnly>()->ev = &ev;
+  o->AddComponent<InheritsUpdate>()->ev = &ev;
+  world.Step();
+  world.Step();
+  EXPECT_EQ(ev, (Events{"plain.start", "leaf.start", "mid.update", "mid.update"}));
+}
+
+}  // namespace
