@@ -46,6 +46,15 @@ void Clock::Shift(double seconds) {
     Log::Warning("clock: shift ignored, the clock is not virtual");
     return;
   }
+  // A frame's step: under a second that carries nothing. Same sums as below,
+  // without the rounding calls.
+  if (seconds >= 0 && seconds < 1) {
+    const double frac = virtualFrac_ + seconds;
+    if (frac >= 0 && frac < 1) {
+      virtualFrac_ = frac;
+      return;
+    }
+  }
   if (!std::isfinite(seconds)) {
     Log::Warning("clock: shift by a non-finite amount ignored");
     return;

@@ -23,6 +23,7 @@ void SceneObject::Attach(std::shared_ptr<Behaviour> c) {
   c->owner_ = this;
   components_.push_back(c);
   manager_->behaviours_.push_back(c);
+  if (c->updates_) manager_->updaters_.push_back(c.get());
   CallGuarded("OnCreate of", name_, [&] { c->OnCreate(); });
 }
 
@@ -161,16 +162,19 @@ void SceneManager::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) {
 void SceneManager::RunBehaviours() {
   ++iterating_;
   // Behaviours added during this phase start next frame.
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
+  const size_t n = behaviours_.size();
+  const size_t u = updaters_.size();
+  for (size_t i = startedUpTo_; i < n; ++i) {
     Behaviour* b = behaviours_[i].get();
     if (b->started_ || b->destroyed()) continue;
     b->started_ = true;
     CallGuarded("OnStart of", b->owner_ ? b->owner_->name() : std::string_view(), [b] { b->OnStart(); });
   }
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i].get();
-    if (!b->started_ || !b->updates_ || b->destroyed()) continue;
+  startedUpTo_ = n;
+  // Only classes with an Update are walked: the rest would do nothing.
+  for (size_t i = 0; i < u; ++i) {
+    Behaviour* b = updaters_[i];
+    if (!b->started_ || b->destroyed()) continue;
     CallGuarded("Update of", b->owner_ ? b->owner_->name() : std::string_view(), [b] { b->Update(); });
   }
   --iterating_;
@@ -190,7 +194,9 @@ void SceneManager::Compact() {
   if (iterating_ > 0 || !dirty_) return;
   dirty_ = false;
   std::erase_if(objects_, [](auto& o) { return o->tornDown_; });
+  std::erase_if(updaters_, [](Behaviour* b) { return b->owner_ == nullptr; });
   std::erase_if(behaviours_, [](auto& b) { return b->owner_ == nullptr; });
+  startedUpTo_ = 0;
 }
 
 void SceneManager::DestroyAll() {
@@ -200,7 +206,9 @@ void SceneManager::DestroyAll() {
   for (auto& o : objs)
     o->Teardown();
   pendingDestroy_.clear();
+  updaters_.clear();
   behaviours_.clear();
+  startedUpTo_ = 0;
 }
 
 }  // namespace engine

@@ -204,6 +204,10 @@ class SceneManager {
   World& world_;
   std::vector<std::shared_ptr<SceneObject>> objects_;
   std::vector<std::shared_ptr<Behaviour>> behaviours_;  // creation order
+  // The ones whose class has an Update, in creation order; held by behaviours_.
+  std::vector<Behaviour*> updaters_;
+  // Every behaviour below this index has started or is destroyed.
+  size_t startedUpTo_ = 0;
   std::vector<std::shared_ptr<SceneObject>> pendingDestroy_;
   int iterating_ = 0;
   bool dirty_ = false;

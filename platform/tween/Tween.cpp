@@ -166,6 +166,7 @@ void SequenceCore::Insert(Element e) {
   auto it = std::upper_bound(elements.begin(), elements.end(), e.at,
                              [](double at, const Element& x) { return at < x.at; });
   elements.insert(it, std::move(e));
+  firstOpen_ = 0;
 }
 
 bool SequenceCore::AddTween(double at, const std::shared_ptr<Core>& tween) {
@@ -202,7 +203,11 @@ void SequenceCore::AddCallback(double at, std::function<void()> fn) {
 }
 
 void SequenceCore::Apply(double p) {
-  for (Element& e : elements) {
+  // Elements before the first open one are all done: they are not walked again.
+  while (firstOpen_ < elements.size() && elements[firstOpen_].done)
+    ++firstOpen_;
+  for (auto it = elements.begin() + static_cast<std::ptrdiff_t>(firstOpen_); it != elements.end(); ++it) {
+    Element& e = *it;
     if (p + kEpsilon < e.at) break;
     if (e.done) continue;
     if (!e.tween) {
@@ -238,6 +243,7 @@ void SequenceCore::Rewind() {
 }
 
 void SequenceCore::ResetElements() {
+  firstOpen_ = 0;
   for (Element& e : elements) {
     e.done = false;
     e.given = 0;

@@ -198,6 +198,7 @@ class SequenceCore final : public Core {
  private:
   static double Length(const Core& c) { return c.delay + c.duration * c.LoopCount(); }
   void Insert(Element e);
+  size_t firstOpen_ = 0;  // elements before it are done
   void ResetElements();
 };
 
