@@ -32,6 +32,7 @@ struct SlotDBState {
   std::string damageReason;
   core::Prng salts{core::EntropyWord()};
   SlotDB* last = nullptr;
+  SlotDB* defaultStore = nullptr;
 };
 
 // Shapes are unique across stores and threads, so a key resolved against a
@@ -327,6 +328,12 @@ SlotDB& SlotDB::Inst(std::string_view name) {
   store->Load();
   st.last = store.get();
   return *store;
+}
+
+SlotDB& SlotDB::Default() {
+  SlotDBState& st = State();
+  if (!st.defaultStore) st.defaultStore = &Inst("default");
+  return *st.defaultStore;
 }
 
 std::unique_ptr<SlotDB> SlotDB::ReadSaved(std::string_view name) {
@@ -651,7 +658,23 @@ void SlotDB::SetBigInteger(std::string_view key, const num::BigInt& v) {
     it->second = v;
     return;
   }
-  SetIn(_bigIntDB, key, v);
+  if (SetIn(_bigIntDB, key, v)) _intShape = NewShape();
+}
+num::BigInt* SlotDB::Resolve(const BigKey& key) const {
+  if (key.store_ != this || key.shape_ != _intShape) {
+    auto it = _bigIntDB.find(key.key_);
+    key.slot_ = it == _bigIntDB.end() ? nullptr : const_cast<num::BigInt*>(&it->second);
+    key.store_ = this;
+    key.shape_ = _intShape;
+  }
+  return key.slot_;
+}
+void SlotDB::SetBigInteger(const BigKey& key, const num::BigInt& v) {
+  if (num::BigInt* slot = Resolve(key)) {
+    *slot = v;
+  } else {
+    SetBigInteger(key.key_, v);
+  }
 }
 bool SlotDB::HasBigInteger(std::string_view key) const {
   return _bigIntDB.find(key) != _bigIntDB.end();
@@ -662,7 +685,7 @@ void SlotDB::Remove(std::string_view key) {
   EraseIn(_stringDB, key);
   if (EraseIn(_uint64DB, key)) _intShape = NewShape();
   EraseIn(_floatDB, key);
-  EraseIn(_bigIntDB, key);
+  if (EraseIn(_bigIntDB, key)) _intShape = NewShape();
 }
 
 // [SECTION] M hooks

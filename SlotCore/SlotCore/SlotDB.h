@@ -212,6 +212,8 @@ class SlotDB {
 
   // The store of that name, created and read from its file on first request.
   static SlotDB& Inst(std::string_view name);
+  // Inst("default"), kept at hand: the spin asks for it many times a round.
+  static SlotDB& Default();
   // Saves every store; true when all of them were written.
   static bool SaveAll();
   // The store as its file holds it now, read apart from the registry (what a
@@ -227,8 +229,9 @@ class SlotDB {
   // ---- Store operations (memory only; getters never fail) ----
 
   // An int (or bool) key looked up once: reads and writes through it go
-  // straight to the entry until an int or long entry of the store is added
-  // or removed, or the store is read again. A key belongs to one thread.
+  // straight to the entry until an int, long or big-integer entry of the
+  // store is added or removed, or the store is read again. A key belongs to
+  // one thread.
   template <class T>
   class SlotKey {
    public:
@@ -245,6 +248,8 @@ class SlotDB {
   using IntKey = SlotKey<int32_t>;
   // The same for a long entry.
   using LongKey = SlotKey<uint64_t>;
+  // The same for a big-integer entry.
+  using BigKey = SlotKey<num::BigInt>;
   int32_t GetInt(const IntKey& key, int32_t def = 0) const;
   void SetInt(const IntKey& key, int32_t v);
   bool GetBool(const IntKey& key, bool def = false) const;
@@ -281,6 +286,7 @@ class SlotDB {
 
   num::BigInt GetBigInteger(std::string_view key, const num::BigInt& def = num::BigInt()) const;
   void SetBigInteger(std::string_view key, const num::BigInt& v);
+  void SetBigInteger(const BigKey& key, const num::BigInt& v);
   bool HasBigInteger(std::string_view key) const;
 
   // Removes the key from all five maps.
@@ -318,9 +324,10 @@ class SlotDB {
   // The entry of an int key, or null; resolved again after a change of shape.
   int32_t* Resolve(const IntKey& key) const;
   uint64_t* Resolve(const LongKey& key) const;
+  num::BigInt* Resolve(const BigKey& key) const;
 
   std::string _db;
-  // Changes whenever an int or long entry is added or removed.
+  // Changes whenever an int, long or big-integer entry is added or removed.
   uint64_t _intShape = 0;
   Map<int32_t> _intDB;
   Map<std::string> _stringDB;

@@ -216,13 +216,17 @@ int32_t SlotOnce::TriggerCount(std::string_view name) {
   return GetCount(name);
 }
 
+// Asked on every losing spin: the flag is found once.
 bool SlotOnce::IsToday(std::string_view name) {
-  if (!Has(name)) {
+  auto it = events.find(name);
+  if (it == events.end()) {
     Add(name, Scope::TODAY(), Amount::GE(Scope::kForever), 0);
     return false;
   }
-  if (Expired(name)) {
-    Reset(name, Scope::TODAY());
+  OnceEvent& e = it->second;
+  if (e.IsExpired()) {
+    e._s = Scope::TODAY();
+    e._count = 0;
     return false;
   }
   return true;

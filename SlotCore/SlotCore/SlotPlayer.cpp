@@ -27,7 +27,7 @@ constexpr const char* kMaxLevelSpin = "max-level-spin";
 constexpr const char* kTodayLoginCount = "today-login-count";
 
 SlotDB& Store() {
-  return SlotDB::Inst("default");
+  return SlotDB::Default();
 }
 
 int64_t Now() {
@@ -145,7 +145,9 @@ void SlotPlayer::SetGold(const num::BigInt& gold) {
 }
 
 void SlotPlayer::SaveGold() {
-  Store().SetBigInteger(kGoldKey, _gold);
+  // Every gold change writes it: the entry is looked up once.
+  thread_local const SlotDB::BigKey key{kGoldKey};
+  Store().SetBigInteger(key, _gold);
 }
 
 // ---- level and experience ----

@@ -180,7 +180,7 @@ uint64_t SlotBet::HistoryBet() {
 }
 
 void SlotBet::HistroyBet(uint64_t bet) {
-  SlotDB& db = SlotDB::Inst("default");
+  SlotDB& db = SlotDB::Default();
   // Every paid spin passes here: the entries are looked up once.
   thread_local const SlotDB::LongKey timesKey{"hisbt"};
   thread_local const SlotDB::LongKey betKey{"hisb"};

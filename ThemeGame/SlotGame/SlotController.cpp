@@ -15,7 +15,7 @@
 namespace {
 
 SlotDB& Store() {
-  return SlotDB::Inst("default");
+  return SlotDB::Default();
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ SlotGameLinks& Links() {
 }
 
 SlotDB& DefaultDB() {
-  return SlotDB::Inst("default");
+  return SlotDB::Default();
 }
 
 struct DummyCollect {

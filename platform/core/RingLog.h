@@ -74,9 +74,15 @@ class RingLog {
   // allocates nothing more.
   void push_back(T entry) {
     if (entries_.size() < capacity_) {
-      // Grown in steps that stop at the capacity, not past it.
-      if (entries_.size() == entries_.capacity())
-        entries_.reserve(std::min(capacity_, std::max<size_t>(16, entries_.size() * 2)));
+      // The whole ring at the first entry, its pages touched at once: growing
+      // it step by step would hold two buffers at the last step, and a ring
+      // filling up slowly would still grow a long run's memory.
+      if (entries_.capacity() < capacity_) {
+        entries_.reserve(capacity_);
+        const size_t had = entries_.size();
+        entries_.resize(capacity_);
+        entries_.resize(had);
+      }
       entries_.push_back(std::move(entry));
       return;
     }

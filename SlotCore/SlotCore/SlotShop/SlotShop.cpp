@@ -48,7 +48,7 @@ constexpr int32_t kGiftDiamonds = 500;
 constexpr int32_t kGiftDoubleCards = 20;
 
 SlotDB& Store() {
-  return SlotDB::Inst("default");
+  return SlotDB::Default();
 }
 
 SlotBill FreeBill() {

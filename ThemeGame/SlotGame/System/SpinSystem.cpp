@@ -125,7 +125,7 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
       const int spinsPerLevel = player->GetSpinLevelUpCount();
       exp = spinsPerLevel > 0 ? player->NextLevelExp() / static_cast<uint64_t>(spinsPerLevel) : 0;
     }
-    SlotDB& store = SlotDB::Inst("default");
+    SlotDB& store = SlotDB::Default();
     if (vipRoom || _isNewStrategy) SlotController::Inst().OnSpin();
     player->UpdateExp(exp, true);
     store.SetInt(Keys().levelUpSpins, store.GetInt(Keys().levelUpSpins) + 1);
@@ -212,7 +212,7 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
     }
   }
 
-  SlotDB& store = SlotDB::Inst("default");
+  SlotDB& store = SlotDB::Default();
   if (const int64_t s = store.GetInt(Keys().testGrid); s != 0) {
     store.SetInt(Keys().testGrid, 0);
     std::vector<int> data;

@@ -178,7 +178,7 @@ void TargetController::ProduceWinResult(std::vector<uint16_t>& results) {
   if (rsCus) rsCus->Reset();
   _spinExcludes.clear();
 
-  SlotDB& db = SlotDB::Inst("default");
+  SlotDB& db = SlotDB::Default();
   _free2 = TakeFlag(db, Keys().free2);
   const bool economy = (_links.isVip != nullptr && *_links.isVip) ||
                        (_links.isNewStrategy != nullptr && *_links.isNewStrategy);

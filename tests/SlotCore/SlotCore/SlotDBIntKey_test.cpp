@@ -74,6 +74,32 @@ TEST_F(SlotDBIntKey, ALongKeyFollowsEveryChangeOfTheStore) {
   EXPECT_EQ(SlotDB::Inst("default").GetLong(key), 4u);
 }
 
+// Big-integer keys the same: the wallet is written through one every spin.
+TEST_F(SlotDBIntKey, ABigKeyFollowsEveryChangeOfTheStore) {
+  SlotDB::InitWithUUID("player");
+  SlotDB& db = SlotDB::Default();
+  EXPECT_EQ(&db, &SlotDB::Inst("default"));
+  const SlotDB::BigKey key("gold");
+  db.SetBigInteger(key, num::BigInt(3));
+  EXPECT_EQ(db.GetBigInteger("gold"), num::BigInt(3));
+  for (int i = 0; i < 50; ++i)
+    db.SetBigInteger("k" + std::to_string(i), num::BigInt(i));
+  for (int i = 0; i < 50; i += 2)
+    db.Remove("k" + std::to_string(i));
+  db.SetBigInteger(key, num::BigInt(1ull << 40));
+  EXPECT_EQ(db.GetBigInteger("gold"), num::BigInt(1ull << 40));
+  db.Remove("gold");
+  EXPECT_FALSE(db.HasBigInteger("gold"));
+  db.SetBigInteger(key, num::BigInt(4));
+  EXPECT_EQ(db.GetBigInteger("gold"), num::BigInt(4));
+  ASSERT_TRUE(db.Save());
+  db.SetBigInteger(key, num::BigInt(6));  // never saved
+  Relaunch();
+  EXPECT_EQ(SlotDB::Default().GetBigInteger("gold"), num::BigInt(4));
+  SlotDB::Default().SetBigInteger(key, num::BigInt(7));
+  EXPECT_EQ(SlotDB::Inst("default").GetBigInteger("gold"), num::BigInt(7));
+}
+
 TEST_F(SlotDBIntKey, AKeyResolvedBeforeARelaunchReadsTheNewStore) {
   SlotDB::InitWithUUID("player");
   const SlotDB::IntKey key("spins");
