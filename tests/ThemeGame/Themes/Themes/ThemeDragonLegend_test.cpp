@@ -29,6 +29,7 @@
 #include "platform/ui/Query.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
+#include "tests/ThemeGame/Themes/Themes/OfferTaps.h"
 
 namespace {
 
@@ -267,18 +268,7 @@ screentest::Options DragonScreen() {
   return o;
 }
 
-// Frames until done: each frame taps the first offered choice (never a video).
-bool PlayOffers(screentest::ScreenWorld& s, double maxSecs, const std::function<bool()>& done) {
-  for (int frame = 0; frame < static_cast<int>(maxSecs * 60); ++frame) {
-    if (done()) return true;
-    for (const BotChoices::Offer& o : BotChoices::Inst().offers()) {
-      if (o.kind == BotChoices::Kind::Video || !ui::Query::TryFind(o.path)) continue;
-      if (s.h().Tap(o.path)) break;
-    }
-    s.h().Advance(1.0 / 60);
-  }
-  return false;
-}
+using themetest::PlayOffers;
 
 bool Idle(screentest::ScreenWorld& s) {
   return !s.bar().spinning && ui::Root::Inst().openWindowCount() == 0 &&

@@ -29,6 +29,7 @@
 #include "platform/ui/SkeletonLoader.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
+#include "tests/ThemeGame/Themes/Themes/OfferTaps.h"
 
 namespace {
 
@@ -218,20 +219,7 @@ screentest::Options UnicornScreen() {
   return o;
 }
 
-// Frames until done: `each` sees every frame, the first offered choice is tapped.
-bool PlayOffers(screentest::ScreenWorld& s, double maxSecs, const std::function<bool()>& done,
-                const std::function<void()>& each = {}) {
-  for (int frame = 0; frame < static_cast<int>(maxSecs * 60); ++frame) {
-    if (each) each();
-    if (done()) return true;
-    for (const BotChoices::Offer& o : BotChoices::Inst().offers()) {
-      if (o.kind == BotChoices::Kind::Video || !ui::Query::TryFind(o.path)) continue;
-      if (s.h().Tap(o.path)) break;
-    }
-    s.h().Advance(1.0 / 60);
-  }
-  return false;
-}
+using themetest::PlayOffers;
 
 struct Filled {
   int continued = 0;
