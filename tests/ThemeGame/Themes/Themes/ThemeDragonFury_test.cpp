@@ -35,6 +35,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
+#include "tests/ThemeGame/SlotGame/FeatureStatsReads.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
 
 namespace {
@@ -63,21 +64,9 @@ CoinMap& MapOf(SlotGame& game) {
   return dynamic_cast<ThemeMegaFortune&>(*game.gameTheme).map();
 }
 
-uint64_t Count(const std::string& feature, const std::string& name) {
-  const auto& data = FeatureStats::Inst().data();
-  auto f = data.find(feature);
-  if (f == data.end()) return 0;
-  auto n = f->second.counts.find(name);
-  return n == f->second.counts.end() ? 0 : n->second;
-}
+using featuretest::Count;
 
-num::BigInt Paid() {
-  num::BigInt paid;
-  for (const auto& [name, f] : FeatureStats::Inst().data()) {
-    if (auto it = f.coins.find("paid"); it != f.coins.end()) paid += it->second;
-  }
-  return paid;
-}
+using featuretest::Paid;
 
 // A theme loaded without a screen, its package registered: the theme taps
 // its own popups.

@@ -28,6 +28,7 @@
 #include "platform/ui/Diagnostics.h"
 #include "platform/ui/Query.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
+#include "tests/ThemeGame/SlotGame/FeatureStatsReads.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
 #include "tests/ThemeGame/Themes/Themes/OfferTaps.h"
 
@@ -56,13 +57,7 @@ std::map<int64_t, uint64_t> Histogram(const std::string& feature, const std::str
   return h == f->histograms.end() ? std::map<int64_t, uint64_t>{} : h->second;
 }
 
-num::BigInt Paid() {
-  num::BigInt paid;
-  for (const auto& [name, f] : FeatureStats::Inst().data()) {
-    if (auto it = f.coins.find("paid"); it != f.coins.end()) paid += it->second;
-  }
-  return paid;
-}
+using featuretest::Paid;
 
 // The wheel's table with all the weight on one sector.
 std::vector<int32_t> Only(int sector) {

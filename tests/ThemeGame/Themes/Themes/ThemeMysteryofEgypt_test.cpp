@@ -19,6 +19,7 @@
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/Target/SlotJackpot.h"
 #include "platform/core/Log.h"
+#include "tests/ThemeGame/SlotGame/FeatureStatsReads.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
 
 namespace {
@@ -31,20 +32,9 @@ struct QuietLog {
   ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
 };
 
-num::BigInt Paid() {
-  num::BigInt paid;
-  for (const auto& [name, f] : FeatureStats::Inst().data())
-    if (auto it = f.coins.find("paid"); it != f.coins.end()) paid += it->second;
-  return paid;
-}
+using featuretest::Paid;
 
-uint64_t Count(const std::string& feature, const std::string& name) {
-  const auto& data = FeatureStats::Inst().data();
-  auto f = data.find(feature);
-  if (f == data.end()) return 0;
-  auto n = f->second.counts.find(name);
-  return n == f->second.counts.end() ? 0 : n->second;
-}
+using featuretest::Count;
 
 // The theme loaded without a screen: the pick's cards are tapped at once.
 struct EgyptWorld {

@@ -25,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/SkeletonLoader.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
+#include "tests/ThemeGame/SlotGame/FeatureStatsReads.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
 
 namespace {
@@ -36,13 +37,7 @@ struct QuietLog {
   ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
 };
 
-uint64_t Count(const std::string& feature, const std::string& name) {
-  const auto& data = FeatureStats::Inst().data();
-  auto f = data.find(feature);
-  if (f == data.end()) return 0;
-  auto n = f->second.counts.find(name);
-  return n == f->second.counts.end() ? 0 : n->second;
-}
+using featuretest::Count;
 
 num::BigInt Coins(const std::string& feature, const std::string& name) {
   const auto& data = FeatureStats::Inst().data();
@@ -52,14 +47,7 @@ num::BigInt Coins(const std::string& feature, const std::string& name) {
   return n == f->second.coins.end() ? num::BigInt() : n->second;
 }
 
-// Everything the features credited themselves.
-num::BigInt Paid() {
-  num::BigInt paid;
-  for (const auto& [name, f] : FeatureStats::Inst().data()) {
-    if (auto it = f.coins.find("paid"); it != f.coins.end()) paid += it->second;
-  }
-  return paid;
-}
+using featuretest::Paid;
 
 // The vampire loaded without a screen, its package registered (the engine's
 // popups it opens are tapped by the theme itself).

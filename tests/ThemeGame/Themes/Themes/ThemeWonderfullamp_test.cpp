@@ -15,6 +15,7 @@
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "platform/core/Log.h"
+#include "tests/ThemeGame/SlotGame/FeatureStatsReads.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
 
 namespace {
@@ -26,26 +27,9 @@ struct QuietLog {
   ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
 };
 
-const FeatureStats::Feature* Stats(const std::string& feature) {
-  const auto& data = FeatureStats::Inst().data();
-  auto f = data.find(feature);
-  return f == data.end() ? nullptr : &f->second;
-}
+using featuretest::Count;
 
-uint64_t Count(const std::string& feature, const std::string& name) {
-  const FeatureStats::Feature* f = Stats(feature);
-  if (!f) return 0;
-  auto n = f->counts.find(name);
-  return n == f->counts.end() ? 0 : n->second;
-}
-
-num::BigInt Paid() {
-  num::BigInt paid;
-  for (const auto& [name, f] : FeatureStats::Inst().data()) {
-    if (auto it = f.coins.find("paid"); it != f.coins.end()) paid += it->second;
-  }
-  return paid;
-}
+using featuretest::Paid;
 
 struct LampWorld {
   LampWorld() {

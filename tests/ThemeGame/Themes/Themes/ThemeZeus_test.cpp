@@ -18,6 +18,7 @@
 #include "ThemeGame/SlotGame/SlotSimulation.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "platform/core/Log.h"
+#include "tests/ThemeGame/SlotGame/FeatureStatsReads.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
 
 namespace {
@@ -34,18 +35,8 @@ SlotDB& Store() {
   return SlotDB::Inst("default");
 }
 
-const FeatureStats::Feature* Figures(const std::string& feature) {
-  const auto& data = FeatureStats::Inst().data();
-  auto f = data.find(feature);
-  return f == data.end() ? nullptr : &f->second;
-}
-
-uint64_t Count(const std::string& feature, const std::string& name) {
-  const FeatureStats::Feature* f = Figures(feature);
-  if (!f) return 0;
-  auto n = f->counts.find(name);
-  return n == f->counts.end() ? 0 : n->second;
-}
+using featuretest::Count;
+using featuretest::Figures;
 
 // Zeus loaded headless with its package; its popups' buttons are tapped by
 // the theme itself without a screen.

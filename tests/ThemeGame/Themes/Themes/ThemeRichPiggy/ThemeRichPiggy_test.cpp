@@ -15,6 +15,7 @@
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/ThemeDB.h"
 #include "platform/core/Log.h"
+#include "tests/ThemeGame/SlotGame/FeatureStatsReads.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
 
 namespace {
@@ -26,13 +27,7 @@ struct QuietLog {
   ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
 };
 
-uint64_t Count(const std::string& feature, const std::string& name) {
-  const auto& data = FeatureStats::Inst().data();
-  auto f = data.find(feature);
-  if (f == data.end()) return 0;
-  auto n = f->second.counts.find(name);
-  return n == f->second.counts.end() ? 0 : n->second;
-}
+using featuretest::Count;
 
 struct PiggyWorld {
   // before runs with the theme's store reachable, ahead of the theme's own read.
