@@ -6,6 +6,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -39,7 +42,10 @@ constexpr const char* kScreen = R"({"items": {
 inline std::string PngBytes(uint8_t r, uint8_t g, uint8_t b) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
-  const std::string path = (std::filesystem::temp_directory_path() / "slotgame-sdltest.png").string();
+  // Tests run in parallel processes: each writes its own file.
+  std::string path = (std::filesystem::temp_directory_path() / "slotgame-sdltest-XXXXXX").string();
+  const int fd = mkstemp(path.data());
+  if (fd >= 0) close(fd);
   IMG_SavePNG(s, path.c_str());
   SDL_FreeSurface(s);
   std::string bytes;
