@@ -99,11 +99,31 @@ std::shared_ptr<SlotCells> SlotWinEvaluator::CopyCells(const SlotCells& from) {
   return c;
 }
 
+void SlotWinEvaluator::NextStamps(const Spin& spin) {
+  if (++generation_ == 0) {
+    for (auto& m : memo_)
+      m = SymbolMemo{};
+    generation_ = 1;
+    blockStamp_ = 0;
+  }
+  const std::array<int32_t, 5> specials = {spin.scatter, spin.jackpot, spin.respin, spin.climbBuff,
+                                           spin.bonus};
+  // A theme may exclude symbols differently from one evaluation to the next.
+  const bool keep = blockStamp_ != 0 && !spin.theme && !themeAsked_ && specials == specials_;
+  themeAsked_ = spin.theme != nullptr;
+  if (keep) return;
+  specials_ = specials;
+  if (++blockStamp_ == 0) {
+    for (auto& m : memo_)
+      m.stamp = 0;
+    blockStamp_ = 1;
+  }
+}
+
 void SlotWinEvaluator::Refresh(const Spin& spin, uint16_t s) {
   if (memo_.size() <= s) memo_.resize(static_cast<size_t>(s) + 1);
   SymbolMemo& m = memo_[s];
-  if (m.paysStamp != generation_) m.pays = nullptr;
-  m.stamp = generation_;
+  m.stamp = blockStamp_;
   const int32_t v = s;
   const bool special =
       v == spin.scatter || v == spin.jackpot || v == spin.respin || v == spin.climbBuff || v == spin.bonus;
@@ -119,11 +139,7 @@ uint64_t Times(uint64_t bet, int32_t m) {
 }  // namespace
 
 bool SlotWinEvaluator::Evaluate(const Spin& spin, SlotWin_& win) {
-  if (++generation_ == 0) {
-    for (auto& m : memo_)
-      m = SymbolMemo{};
-    generation_ = 1;
-  }
+  NextStamps(spin);
   static const SlotCells kNone;
   const SlotCells& scatters = spin.scatters ? *spin.scatters : kNone;
   const SlotCells& bonuses = spin.bonuses ? *spin.bonuses : kNone;
@@ -236,7 +252,7 @@ bool SlotWinEvaluator::Evaluate(const Spin& spin, SlotWin_& win) {
         break;
       }
       if (k < 2) continue;
-      const std::vector<int32_t>* runPays = Lookup(spin, run).pays;
+      const std::vector<int32_t>* runPays = Pays(run);
       if (!runPays || k - 2 >= static_cast<int32_t>(runPays->size())) continue;
       const int32_t m = (*runPays)[static_cast<size_t>(k - 2)];
       if (m <= 0) continue;
