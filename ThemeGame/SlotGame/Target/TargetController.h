@@ -362,9 +362,13 @@ class TargetController {
     // The engine's uniform stream, which SlotRandom draws on.
     core::Prng* rng;
     // Ids below 64, as bits: refused whatever the cell (disabled, excluded
-    // by the feature), and under a limit (special symbols; all with a custom rule).
+    // by the feature), and under a limit (special symbols; all with a custom
+    // rule) in columns 0-2 and past them.
     uint64_t refused;
     uint64_t limited;
+    uint64_t limitedFar;
+    // Ids below 64 that the feature alone refuses.
+    uint64_t excluded;
   };
   DrawContext MakeDrawContext() const;
   // The feature's refusals as MakeDrawContext last read them, and what they were read for.
@@ -374,6 +378,7 @@ class TargetController {
     int32_t gameType = 0;
     int32_t boost = 0;
     int32_t disabled = 0;
+    uint64_t excluded = 0;
     uint64_t refused = 0;
   };
   mutable RefusedCache _refusedCache;

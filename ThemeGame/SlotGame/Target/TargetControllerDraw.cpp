@@ -134,15 +134,22 @@ TargetController::DrawContext TargetController::MakeDrawContext() const {
   RefusedCache& r = _refusedCache;
   if (r.feature != feature || r.stamp != feature->stamp() || r.gameType != gameType || r.boost != boost ||
       r.disabled != disabled) {
-    r = RefusedCache{feature, feature->stamp(), gameType,
-                     boost,   disabled,         feature->ExcludedBelow64(gameType, boost)};
-    if (disabled >= 0 && disabled < 64) r.refused |= uint64_t{1} << disabled;
+    const uint64_t excluded = feature->ExcludedBelow64(gameType, boost);
+    const uint64_t off = disabled >= 0 && disabled < 64 ? uint64_t{1} << disabled : 0;
+    r = RefusedCache{feature, feature->stamp(), gameType, boost, disabled, excluded, excluded | off};
   }
-  uint64_t limited = rsCus ? ~uint64_t{0} : 0;
-  for (uint16_t s : {_SCATTER, _JACKPOT, _RESPIN, _WILD}) {
-    if (s < 64) limited |= uint64_t{1} << s;
+  // The wild is held back in columns 0-2 only.
+  uint64_t limitedFar = rsCus ? ~uint64_t{0} : 0;
+  for (uint16_t s : {_SCATTER, _JACKPOT, _RESPIN}) {
+    if (s < 64) limitedFar |= uint64_t{1} << s;
   }
-  return DrawContext{feature, boost, gameType, HostCol(), &core::EngineRandom::Global(), r.refused, limited};
+  const uint64_t limited = _WILD < 64 ? limitedFar | uint64_t{1} << _WILD : limitedFar;
+  DrawContext ctx{feature, boost, gameType, HostCol(), &core::EngineRandom::Global(), 0, 0, 0, 0};
+  ctx.refused = r.refused;
+  ctx.limited = limited;
+  ctx.limitedFar = limitedFar;
+  ctx.excluded = r.excluded;
+  return ctx;
 }
 
 inline bool TargetController::AcceptSymbol(const DrawContext& ctx, uint16_t s, int32_t col, int32_t cell,
@@ -191,7 +198,8 @@ inline uint16_t TargetController::DrawSymbol(const DrawContext& ctx, int32_t row
       static_cast<size_t>(col) >= _jps.size())
     return DrawFrom(ctx, row, col, excludes, -1);
   const uint16_t s = _symbols[static_cast<size_t>(ctx.rng->NextInt(0, static_cast<int>(_symbols.size())))];
-  if (s < 64 && (((ctx.refused | ctx.limited | excludes.small()) >> s) & 1u) == 0) return s;
+  const uint64_t limited = col <= 2 ? ctx.limited : ctx.limitedFar;
+  if (s < 64 && (((ctx.refused | limited | excludes.small()) >> s) & 1u) == 0) return s;
   return DrawFrom(ctx, row, col, excludes, s);
 }
 
@@ -218,7 +226,7 @@ uint16_t TargetController::DrawFrom(const DrawContext& ctx, int32_t row, int32_t
       return static_cast<uint16_t>(first);
   }
   // An id below 64 outside these bits is accepted as it is.
-  const uint64_t slow = ctx.refused | ctx.limited | excludes.small();
+  const uint64_t slow = ctx.refused | (col <= 2 ? ctx.limited : ctx.limitedFar) | excludes.small();
   for (; tries < kMaxSymbolDraws; ++tries) {
     // SlotRandom::GetSlotRandom(n), drawn on the stream the context holds.
     const uint16_t s = _symbols[static_cast<size_t>(ctx.rng->NextInt(0, n))];
@@ -594,9 +602,7 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
   const int32_t lines = static_cast<int32_t>(_payLines.size());
   const int32_t T = std::max<int32_t>(
       _miniTarget, static_cast<int32_t>(std::min(tar, static_cast<float>(_maxTarget)) * lines));
-  const int32_t gameType = static_cast<int32_t>(_gameType);
-  const SlotExcludeFeature& feature = SlotExcludeFeature::Inst();
-  const int32_t boost = SlotExcludeFeature::BoostSymbol();
+  const DrawContext refusals = MakeDrawContext();
 
   _candidates.clear();
   // Rows come grouped by symbol: each symbol is asked about once.
@@ -606,7 +612,9 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
     if (row._symbol == _SCATTER || row._symbol == _JACKPOT || row._symbol == _RESPIN) continue;
     if (row._symbol != asked) {
       asked = row._symbol;
-      excluded = feature.IsExclude(row._symbol, gameType, boost);
+      excluded = row._symbol < 64
+                     ? ((refusals.excluded >> row._symbol) & 1u) != 0
+                     : refusals.feature->IsExclude(row._symbol, refusals.gameType, refusals.boost);
     }
     if (excluded || row._reward == 0) continue;
     // times = T / reward in 1..lines, without the division for the usual positive pay.
