@@ -459,9 +459,12 @@ class TargetController {
   uint64_t _linesGen = 0;
   uint64_t _tuneLinesGen = 0;
   const std::vector<int32_t>* _tuneLinesOf = nullptr;
-  // The layout allows FastPay; per run length n >= 3 ((n - 3) x lines + line), a line's first n cells.
+  // The layout allows FastPay; per run length n >= 3 ((n - 3) x stride + line), a line's first n cells.
   bool _fastLayout = false;
   std::vector<uint32_t> _fastPrefix;
+  std::vector<uint16_t> _fastPrefix16;
+  bool _fastNarrow = false;
+  size_t _fastStride = 0;
 
   json::Node _source;
 };

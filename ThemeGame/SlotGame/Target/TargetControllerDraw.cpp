@@ -426,36 +426,55 @@ void TargetController::PrepareLayout(size_t cells, int32_t hostCol) {
     const size_t column = c % static_cast<size_t>(hostCol);
     _cellBit[c] = column < 32 ? 1u << column : 0u;
   }
-  // Per run length n >= 3, each line's first n cells as grid bits.
+  // Per run length n >= 3, each line's first n cells as grid bits. Rows of
+  // lines are padded with a bit no grid cell has; 16-bit masks when they fit.
   _fastPrefix.clear();
+  _fastPrefix16.clear();
   if (!_fastLayout) return;
   const size_t lines = _payLines.size();
-  _fastPrefix.assign(lines * (_col > 2 ? _col - 2u : 0u), 0);
+  const size_t runs = _col > 2 ? _col - 2u : 0u;
+  // A row's count is kept in a mask-wide lane.
+  _fastNarrow = cells < 16 && lines < 0x8000;
+  const size_t lanes = _fastNarrow ? 8 : cells < 32 ? 4 : 1;
+  _fastStride = (lines + lanes - 1) / lanes * lanes;
+  const uint32_t pad = _fastNarrow ? 0x8000u : cells < 32 ? 0x80000000u : 0u;
+  _fastPrefix.assign(_fastStride * runs, pad);
   for (size_t l = 0; l < lines; ++l) {
     uint32_t bits = 0;
     for (size_t n = 0; n < _col; ++n) {
       bits |= 1u << _tuneCells[static_cast<size_t>(_tuneLineStart[l]) + n];
-      if (n >= 2) _fastPrefix[(n - 2) * lines + l] = bits;
+      if (n >= 2) _fastPrefix[(n - 2) * _fastStride + l] = bits;
     }
   }
+  if (_fastNarrow) _fastPrefix16.assign(_fastPrefix.begin(), _fastPrefix.end());
 }
+
+namespace {
+
+// The lines of each row whose cells all hold the tuned symbol, weighted by the step of its pay.
+template <class Mask>
+int32_t CountPay(const Mask* p, size_t stride, Mask miss, size_t col, const int32_t* symPay) {
+  int32_t pay = 0;
+  for (size_t n = 3; n <= col; ++n, p += stride) {
+    Mask count = 0;
+    for (size_t l = 0; l < stride; ++l)
+      count += (p[l] & miss) == 0 ? 1 : 0;
+    // Longer runs are runs of n first.
+    if (count == 0) break;
+    pay += static_cast<int32_t>(count) * (symPay[n] - symPay[n - 1]);
+  }
+  return pay;
+}
+
+}  // namespace
 
 int32_t TargetController::FastPay(uint32_t held) const {
   // A line pays the tuned symbol's run from column 0: summed as the number
   // of lines whose first n cells all hold it, times the step of the pay at n.
-  const uint32_t miss = ~held;
-  const size_t lines = _payLines.size();
-  const uint32_t* p = _fastPrefix.data();
-  int32_t pay = 0;
-  for (size_t n = 3; n <= _col; ++n, p += lines) {
-    int32_t count = 0;
-    for (size_t l = 0; l < lines; ++l)
-      count += (p[l] & miss) == 0 ? 1 : 0;
-    // Longer runs are runs of n first.
-    if (count == 0) break;
-    pay += count * (_symPay[n] - _symPay[n - 1]);
-  }
-  return pay;
+  if (_fastNarrow)
+    return CountPay<uint16_t>(_fastPrefix16.data(), _fastStride, static_cast<uint16_t>(~held), _col,
+                              _symPay.data());
+  return CountPay<uint32_t>(_fastPrefix.data(), _fastStride, ~held, _col, _symPay.data());
 }
 
 void TargetController::PrepareTuning(const std::vector<uint16_t>& results, uint16_t sym) {
