@@ -34,6 +34,11 @@ const typename List::value_type* SelectByRate(const List& list) {
   return &list.back();
 }
 
+// Element by element: std::array's == calls memcmp, once per line win.
+bool SameShape(const std::array<size_t, 3>& a, const std::array<size_t, 3>& b) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
 bool IsSpecial(const TargetController& tc, uint16_t s) {
   return s == tc._SCATTER || s == tc._JACKPOT || s == tc._WILD;
 }
@@ -378,9 +383,8 @@ void TargetController::PrepareSymPay(uint16_t sym) {
 
 void TargetController::PrepareLayout(size_t cells, int32_t hostCol) {
   // The cell layout depends only on the lines and the grid's shape.
-  if (_tuneShape == std::array<size_t, 3>{cells, static_cast<size_t>(hostCol), _col} &&
-      _tuneLinesGen == _linesGen && _tuneLinesOf == _payLines.data() &&
-      _tuneLineStart.size() == _payLines.size() + 1)
+  if (SameShape(_tuneShape, {cells, static_cast<size_t>(hostCol), _col}) && _tuneLinesGen == _linesGen &&
+      _tuneLinesOf == _payLines.data() && _tuneLineStart.size() == _payLines.size() + 1)
     return;
   _tuneShape = {cells, static_cast<size_t>(hostCol), _col};
   _tuneLinesGen = _linesGen;
@@ -673,7 +677,7 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
   // Cells of the grid in the generator's numbering, row by row.
   if (_cellRowOf.size() != static_cast<size_t>(cellCount) ||
       _cellGridOf.size() != static_cast<size_t>(cellCount) ||
-      _orderShape != std::array<size_t, 3>{_row, _col, hostCol}) {
+      !SameShape(_orderShape, {_row, _col, hostCol})) {
     _orderShape = {_row, _col, hostCol};
     _cellRowOf.resize(static_cast<size_t>(cellCount));
     _cellColOf.resize(static_cast<size_t>(cellCount));
@@ -741,7 +745,8 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
     if (T < lines) set->insert(_WILD);
   }
   // Columns 0 and 1 never share a newly drawn symbol: no new run can start there.
-  const DrawContext ctx = MakeDrawContext();
+  // Only the theme's hook can have changed what the refusals were read from.
+  const DrawContext ctx = _host.reduceSymWinProbability ? MakeDrawContext() : refusals;
   for (auto it = _cellOrder.rbegin(); it != _cellOrder.rend(); ++it) {
     const auto row = _cellRowOf[static_cast<size_t>(*it)];
     const auto c = _cellColOf[static_cast<size_t>(*it)];
