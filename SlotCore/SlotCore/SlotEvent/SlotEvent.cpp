@@ -109,8 +109,7 @@ void RemoveHandles(Tables<H>& tables, const std::string& e, const std::vector<in
   }
 }
 
-void MergePending(State& s) {
-  if (s.depth != 0 || s.pendingEventCallbacks2.empty()) return;
+void MergePendingNow(State& s) {
   for (auto& [name, pending] : s.pendingEventCallbacks2) {
     auto live = s.eventCallbacks2.find(name);
     if (live != s.eventCallbacks2.end()) {
@@ -123,8 +122,7 @@ void MergePending(State& s) {
   s.pendingEventCallbacks2.clear();
 }
 
-void ApplyRemovals(State& s) {
-  if (s.removedEvents.empty()) return;
+void ApplyRemovalsNow(State& s) {
   auto removed = std::move(s.removedEvents);
   s.removedEvents.clear();
   for (auto& [name, handles] : removed) {
@@ -136,6 +134,14 @@ void ApplyRemovals(State& s) {
     // live later, after its owner may be gone.
     RemoveHandles(s.pendingEventCallbacks2, name, handles);
   }
+}
+
+// Every trigger asks; there is seldom anything to do.
+inline void MergePending(State& s) {
+  if (s.depth == 0 && !s.pendingEventCallbacks2.empty()) MergePendingNow(s);
+}
+inline void ApplyRemovals(State& s) {
+  if (!s.removedEvents.empty()) ApplyRemovalsNow(s);
 }
 
 // One dispatch depth; popped on every way out, exceptions included.

@@ -561,9 +561,10 @@ void SlotGame::OnWinShared(std::shared_ptr<SlotWinResult> result, SlotNextAction
   // The closures come from the free lists: a win is presented most spins.
   std::function<void()> present;
   if (gameTheme && gameTheme->OnWinIgnoreSlotEffect()) {
-    present = task::Pooled([credited, next] { SlotUIMaster::Inst().TriggerWin(credited, next, true); });
+    present = task::Pooled(
+        [credited, next = std::move(next)] { SlotUIMaster::Inst().TriggerWin(credited, next, true); });
   } else if (reverse) {
-    present = task::Pooled([result, credited, next] {
+    present = task::Pooled([result, credited, next = std::move(next)] {
       SpinLinks().effectPlay(nullptr, *result, task::Pooled([credited, next] {
                                SlotEffect::Inst().Stop(true);
                                SlotUIMaster::Inst().TriggerWin(credited, next, true);
@@ -571,7 +572,7 @@ void SlotGame::OnWinShared(std::shared_ptr<SlotWinResult> result, SlotNextAction
                              }));
     });
   } else {
-    present = task::Pooled([this, result, credited, next] {
+    present = task::Pooled([this, result, credited, next = std::move(next)] {
       auto play = task::Pooled([this, result, next] {
         SlotEffect* on = SpinLinks().effectIsUseFeature() ? _featureEffect.get() : nullptr;
         SpinLinks().effectPlay(on, *result, task::Pooled([next] {
