@@ -166,8 +166,9 @@ void SlotGame::ReelDoneEnd() {
     AfterReelDone();
     if (gameTheme) gameTheme->OnSpinEnd();
   };
+  // Only a theme's listener is handed the continuation; without one it runs here, once.
   std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
-  if (p) {
+  if (p && p->onReelDoneListener) {
     p->OnReelDone(*_slotWin, Once(then));
   } else {
     then();
@@ -239,7 +240,8 @@ task::Task<> SlotGame::AfterReelDonePost(task::Task<> hook, std::shared_ptr<Slot
 bool SlotGame::ResultSteps(SlotWin_& sw) {
   SlotSpinLinks& links = SpinLinks();
 
-  if (CollectHotItem(Rerun())) return true;
+  // Most runs have no item pending: no continuation is made for them.
+  if (!_hotItem_s.empty() && CollectHotItem(Rerun())) return true;
 
   if (!sw._collected && _collectable) {
     auto collected = [this] {
