@@ -167,8 +167,9 @@ void SlotGame::ReelDoneEnd() {
     if (gameTheme) gameTheme->OnSpinEnd();
   };
   // Only a theme's listener is handed the continuation; without one it runs here, once.
-  std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
-  if (p && p->onReelDoneListener) {
+  const SpinPipeline* top = SpinPipeline::CurrentRaw();
+  if (top && top->onReelDoneListener) {
+    std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
     p->OnReelDone(*_slotWin, Once(then));
   } else {
     then();

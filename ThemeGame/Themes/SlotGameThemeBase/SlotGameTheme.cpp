@@ -55,9 +55,9 @@ task::Task<bool> SlotGameTheme<void>::PreReelDoneHandler() {
 
 task::Task<bool> SlotGameTheme<void>::AfterReelDoneWinRespinGame() {
   SlotGame* game = SlotGame::Inst();
-  std::shared_ptr<SlotWin_> win = game ? game->GetSlotWin() : nullptr;
+  const SlotWin_* win = game ? game->_slotWin.get() : nullptr;
   if (SlotRespinMaster::Inst().Done() || !win || win->_hasRespin) return task::Task<bool>::Ready(false);
-  return StartRespinGame(game, std::move(win));
+  return StartRespinGame(game, game->GetSlotWin());
 }
 
 task::Task<bool> SlotGameTheme<void>::StartRespinGame(SlotGame* game, std::shared_ptr<SlotWin_> win) {
