@@ -39,6 +39,7 @@
 #include "ThemeGame/SlotReel/SymbolNode.h"
 #include "ThemeGame/Themes/BossBattle/BossBattle.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Guarded.h"
 #include "platform/task/Awaitables.h"
 #include "platform/task/FrameAllocator.h"
 #include "platform/ui/Component.h"
@@ -116,12 +117,15 @@ SlotNextAction SlotGame::Rerun() {
 
 void SlotGame::OnReelDone() {
   if (!_chainTasks.CanStart()) return;
-  if (gameTheme) gameTheme->OnReelDownStart();
-  if (props_.isOnGameOpenPage) {
-    _chainTasks.Start(ReelDoneAfterOpenPage());
-    return;
-  }
-  ReelDoneLevelUp();
+  // A step that throws ends this run only, logged, as a task of the chain would.
+  engine::CallGuarded("the reel-done chain", "step", [this] {
+    if (gameTheme) gameTheme->OnReelDownStart();
+    if (props_.isOnGameOpenPage) {
+      _chainTasks.Start(ReelDoneAfterOpenPage());
+      return;
+    }
+    ReelDoneLevelUp();
+  });
 }
 
 task::Task<> SlotGame::ReelDoneAfterOpenPage() {
@@ -181,7 +185,8 @@ void SlotGame::ReelDoneEnd() {
 void SlotGame::AfterReelDone() {
   if (!_chainTasks.CanStart()) return;
   if (props_._gs != GameStatu::GAMING || !_slotWin) return;
-  AfterReelDoneFrom(_slotWin, ChainStep::kStart);
+  engine::CallGuarded("the after-reel-done sequence", "step",
+                      [this] { AfterReelDoneFrom(_slotWin, ChainStep::kStart); });
 }
 
 void SlotGame::AfterReelDoneFrom(std::shared_ptr<SlotWin_> record, ChainStep from) {

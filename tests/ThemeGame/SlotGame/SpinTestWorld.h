@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,8 @@ class ScriptedTheme : public SlotGameTheme<ScriptedTheme> {
   static inline int postHandlers = 0;
   // Frames the first pre-reel-done hook of each spin waits.
   static inline int preWaitFrames = 0;
+  // OnWin throws this when set.
+  static inline const char* onWinThrows = nullptr;
 
   static void Note(const std::string& what) {
     if (log) log->push_back(what);
@@ -94,7 +97,10 @@ class ScriptedTheme : public SlotGameTheme<ScriptedTheme> {
     Note("AfterReelDonePostHandler");
     co_return;
   }
-  void OnWin(SlotWinResult& r) override { Note("OnWin " + std::to_string(static_cast<int>(r._winType))); }
+  void OnWin(SlotWinResult& r) override {
+    if (onWinThrows) throw std::runtime_error(onWinThrows);
+    Note("OnWin " + std::to_string(static_cast<int>(r._winType)));
+  }
   void OnEnterFreeGame() override { Note("OnEnterFreeGame"); }
   void OnFreeGameEnd() override { Note("OnFreeGameEnd"); }
 };
@@ -140,6 +146,7 @@ class SpinWorld {
     ScriptedTheme::scripted = true;
     ScriptedTheme::postHandlers = 0;
     ScriptedTheme::preWaitFrames = 0;
+    ScriptedTheme::onWinThrows = nullptr;
     SlotGameThemeRegister::UseThemeClasses({SLOT_THEME_CLASS(ScriptedTheme)});
     ABTestManager::Instance().InitAbTest();
     player = SlotPlayer::Create(slotgametest::kPlayer);
