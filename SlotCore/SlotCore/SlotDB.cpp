@@ -25,8 +25,17 @@
 
 namespace {
 
+// Shapes are unique across stores and threads, so a key resolved against a
+// store that is gone never matches the store made in its place.
+std::atomic<uint64_t> gShapes{1};
+uint64_t NewShape() {
+  return gShapes.fetch_add(1, std::memory_order_relaxed);
+}
+
 struct SlotDBState {
   std::string root;
+  // Changes with the root: a source that saw this one has the current root.
+  uint64_t rootShape = NewShape();
   std::map<std::string, std::unique_ptr<SlotDB>, std::less<>> stores;
   // Why the body being read was marked damaged; the first reason wins.
   std::string damageReason;
@@ -34,13 +43,6 @@ struct SlotDBState {
   SlotDB* last = nullptr;
   SlotDB* defaultStore = nullptr;
 };
-
-// Shapes are unique across stores and threads, so a key resolved against a
-// store that is gone never matches the store made in its place.
-std::atomic<uint64_t> gShapes{1};
-uint64_t NewShape() {
-  return gShapes.fetch_add(1, std::memory_order_relaxed);
-}
 
 SlotDBState& State() {
   return core::Lazy<SlotDBState>::Inst();
@@ -124,6 +126,7 @@ void SlotDB::InitWithUUID(const std::string& uuid) {
     return;
   }
   st.root = core::Paths::Join(core::Paths::Data("Db"), uuid);
+  st.rootShape = NewShape();
   core::Log::Info("uuid :" + uuid);
   core::Log::Info("_rootDir :" + st.root);
   if (!core::Files::IsDirectory(st.root) && !core::Files::MakeDirs(st.root)) {
@@ -480,13 +483,19 @@ bool SlotDB::Save() {
 
 bool SlotDBSource::Read(const std::string& file, const ReadFunc& read, int32_t newestVersion) {
   root_ = SlotDB::RootDir();
+  rootShape_ = State().rootShape;
   const SlotDB::ReadOutcome out = SlotDB::TryReadDB(file, read, newestVersion);
   mayReplace_ = out.mayReplace;
   return out.read;
 }
 
 bool SlotDBSource::Stale() const {
-  return root_ != SlotDB::RootDir();
+  // Asked on every use of a record (many a spin): the texts are compared once per root.
+  const SlotDBState& st = State();
+  if (rootShape_ == st.rootShape) return false;
+  if (root_ != st.root) return true;
+  rootShape_ = st.rootShape;
+  return false;
 }
 
 bool SlotDBSource::MaySave(const std::string& file) const {

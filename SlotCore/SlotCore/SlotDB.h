@@ -72,6 +72,8 @@ class SlotDBSource {
 
  private:
   std::string root_;
+  // The root's shape when root_ was last found current (0: never).
+  mutable uint64_t rootShape_ = 0;
   bool mayReplace_ = false;
 };
 

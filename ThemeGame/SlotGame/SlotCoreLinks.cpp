@@ -18,12 +18,21 @@ AbTest* Group() {
 }  // namespace
 
 SlotCoreLinks::SlotCoreLinks()
-    : playerLevel([] { return SlotPlayer::Inst() ? SlotPlayer::Inst()->GetLevel() : 0; }),
-      playerBetLevel([] { return SlotPlayer::Inst() ? SlotPlayer::Inst()->GetBetLevel() : 0; }),
+    : playerLevel([] {
+        const SlotPlayer* p = SlotPlayer::Inst();
+        return p ? p->GetLevel() : 0;
+      }),
+      playerBetLevel([] {
+        const SlotPlayer* p = SlotPlayer::Inst();
+        return p ? p->GetBetLevel() : 0;
+      }),
       setPlayerBetLevel([](int level) {
         if (SlotPlayer* p = SlotPlayer::Inst()) p->SetBetLevel(level);
       }),
-      isVip([] { return SlotPlayer::Inst() && SlotPlayer::Inst()->_isVip; }),
+      isVip([] {
+        const SlotPlayer* p = SlotPlayer::Inst();
+        return p && p->_isVip;
+      }),
       openToAll([] { return SlotConfig::Inst().IsOpenToAll(); }),
       groupMinBetLevel([] { return Group() ? Group()->GetMinBetLevel() : 0; }),
       dataName([] { return Group() ? Group()->GetDataName() : std::string("data"); }),

@@ -96,8 +96,25 @@ SlotGame::SlotGame() {
 }
 SlotGame::~SlotGame() = default;
 
+namespace {
+
+// The installed controller as a SlotGame, cast once: it stays the same object
+// until the singletons are reset, which drops this too.
+struct InstalledCast {
+  ILegacySlotGame* from = nullptr;
+  SlotGame* to = nullptr;
+};
+
+}  // namespace
+
 SlotGame* SlotGame::Inst() {
-  return dynamic_cast<SlotGame*>(LegacySlot::SlotGame::Inst());
+  ILegacySlotGame* installed = LegacySlot::SlotGame::Inst();
+  InstalledCast& cast = core::Lazy<InstalledCast>::Inst();
+  if (installed != cast.from) {
+    cast.from = installed;
+    cast.to = dynamic_cast<SlotGame*>(installed);
+  }
+  return cast.to;
 }
 
 SlotGameTheme<>* SlotGame::RunningTheme() {

@@ -433,8 +433,20 @@ class SlotGame : public ILegacySlotGame {
   static SlotNextAction Once(std::function<void()> action);
   // A continuation that runs the after-reel-done sequence again.
   SlotNextAction Rerun();
-  task::Task<> ReelDoneRun();
-  task::Task<> AfterReelDoneRun();
+  // The reel-done chain's steps, each going on in place or, once it waits, in a task.
+  task::Task<> ReelDoneAfterOpenPage();
+  void ReelDoneLevelUp();
+  task::Task<> ReelDoneAfterLevelUp(std::shared_ptr<bool> closed);
+  void ReelDoneEnd();
+  // Where a run of the after-reel-done sequence starts or goes on: the steps
+  // between the theme's hooks.
+  enum class ChainStep { kStart, kResults, kEnd, kComplete };
+  void AfterReelDoneFrom(std::shared_ptr<SlotWin_> record, ChainStep from);
+  task::Task<> AfterReelDoneHook(task::Task<bool> hook, std::shared_ptr<SlotWin_> record, ChainStep next);
+  task::Task<> AfterReelDonePost(task::Task<> hook, std::shared_ptr<SlotWin_> record);
+  // True when a step took the run over (it waits, or ran the sequence again).
+  bool ResultSteps(SlotWin_& sw);
+  bool EndSteps(SlotWin_& sw);
   task::Task<> QuickFireShow();
   // Hides the nodes, plays the symbol's animation twice on their effect
   // cells, restores them; done once every cell has played.

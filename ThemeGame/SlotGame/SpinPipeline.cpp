@@ -75,6 +75,11 @@ std::shared_ptr<SpinPipeline> SpinPipeline::Current() {
   return stack.empty() ? nullptr : stack.back();
 }
 
+SpinPipeline* SpinPipeline::CurrentRaw() {
+  auto& stack = spinPipeline();
+  return stack.empty() ? nullptr : stack.back().get();
+}
+
 void SpinPipeline::DestroyCurrent() {
   std::shared_ptr<SpinPipeline> ctx = Current();
   if (!ctx) return;

@@ -43,6 +43,8 @@ class SpinPipeline {
   static std::shared_ptr<SpinPipeline> Main();
   // The innermost running context; null while the stack is empty.
   static std::shared_ptr<SpinPipeline> Current();
+  // The same, not held: for a read that calls nothing which could end the context.
+  static SpinPipeline* CurrentRaw();
   // Runs the current context's onExitListener and removes it; nothing when empty.
   static void DestroyCurrent();
   // Empties the stack (leaving the game); no exit listener runs.

@@ -97,26 +97,51 @@ constexpr bool kIsTaskPromise = std::is_base_of_v<PromiseBase, P>;
 
 }  // namespace detail
 
-// A lazily started coroutine with a result of type T (or none).
+// A lazily started coroutine with a result of type T (or none), or a result
+// known already (Ready): a hook that mostly has nothing to wait for answers
+// without a frame, and a caller may take the answer in place of awaiting it.
 template <class T>
 class [[nodiscard]] Task {
+  // For void, whether the task is ready.
+  using ReadySlot = std::conditional_t<std::is_void_v<T>, bool, std::optional<T>>;
+
  public:
   using promise_type = detail::Promise<T>;
   using Handle = std::coroutine_handle<promise_type>;
 
   Task() = default;
   explicit Task(Handle h) noexcept : h_(h) {}
-  Task(Task&& other) noexcept : h_(std::exchange(other.h_, {})) {}
+  Task(Task&& other) noexcept : h_(std::exchange(other.h_, {})), ready_(std::exchange(other.ready_, {})) {}
   Task& operator=(Task&& other) noexcept {
     if (this != &other) {
       Reset();
       h_ = std::exchange(other.h_, {});
+      ready_ = std::exchange(other.ready_, {});
     }
     return *this;
   }
   Task(const Task&) = delete;
   Task& operator=(const Task&) = delete;
   ~Task() { Reset(); }
+
+  // A task done from the start with `v` (no frame: valid() is false).
+  template <class U = T>
+  requires(!std::is_void_v<U>) static Task Ready(U v) {
+    Task t;
+    t.ready_.emplace(std::move(v));
+    return t;
+  }
+  template <class U = T>
+  requires std::is_void_v<U>
+  static Task Ready() {
+    Task t;
+    t.ready_ = true;
+    return t;
+  }
+  bool ready() const noexcept { return static_cast<bool>(ready_); }
+  // The result of a ready task (once).
+  template <class U = T>
+  requires(!std::is_void_v<U>) U TakeReady() { return std::move(*ready_); }
 
   bool valid() const noexcept { return static_cast<bool>(h_); }
   bool done() const noexcept { return h_ && h_.done(); }
@@ -126,23 +151,29 @@ class [[nodiscard]] Task {
   Handle handle() const noexcept { return h_; }
 
   struct Awaiter {
-    Handle h;
-    bool await_ready() const noexcept { return !h || h.done(); }
+    Task& t;
+    bool await_ready() const noexcept { return !t.h_ || t.h_.done(); }
     template <class P>
     std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
       static_assert(detail::kIsTaskPromise<P>, "tasks are awaited from tasks");
-      h.promise().ctx = parent.promise().ctx;
-      h.promise().continuation = parent;
-      return h;
+      t.h_.promise().ctx = parent.promise().ctx;
+      t.h_.promise().continuation = parent;
+      return t.h_;
     }
     T await_resume() {
-      if (!h) throw std::logic_error("awaited an empty task");
-      if (h.promise().error) std::rethrow_exception(h.promise().error);
-      if constexpr (!std::is_void_v<T>) return std::move(*h.promise().value);
+      if (!t.h_) {
+        if (!t.ready_) throw std::logic_error("awaited an empty task");
+        if constexpr (!std::is_void_v<T>)
+          return std::move(*t.ready_);
+        else
+          return;
+      }
+      if (t.h_.promise().error) std::rethrow_exception(t.h_.promise().error);
+      if constexpr (!std::is_void_v<T>) return std::move(*t.h_.promise().value);
     }
   };
-  Awaiter operator co_await() && noexcept { return Awaiter{h_}; }
-  Awaiter operator co_await() & noexcept { return Awaiter{h_}; }
+  Awaiter operator co_await() && noexcept { return Awaiter{*this}; }
+  Awaiter operator co_await() & noexcept { return Awaiter{*this}; }
 
  private:
   void Reset() noexcept {
@@ -150,6 +181,7 @@ class [[nodiscard]] Task {
     h_ = {};
   }
   Handle h_;
+  ReadySlot ready_{};
 };
 
 template <class T>

@@ -56,14 +56,22 @@ TaskHost::~TaskHost() {
   CancelAll();
 }
 
-TaskId TaskHost::Start(Task<> t, std::function<void()> onDone) {
-  if (!t.valid() || closed_) return 0;
-  engine::World* world = engine::World::Current();
-  if (!world) {
+bool TaskHost::CanStart() const {
+  if (closed_) return false;
+  if (!engine::World::Current()) {
     core::Log::Error("TaskHost: a task was started without a World; dropped");
+    return false;
+  }
+  return true;
+}
+
+TaskId TaskHost::Start(Task<> t, std::function<void()> onDone) {
+  if (t.ready()) {
+    if (onDone && CanStart()) engine::CallGuarded("completion callback of task", "0", onDone);
     return 0;
   }
-  auto& scheduler = detail::Scheduler::Of(*world);
+  if (!t.valid() || !CanStart()) return 0;
+  auto& scheduler = detail::Scheduler::Of(*engine::World::Current());
   // The reel-done chain starts a task for every step: the state and its entry come from the free lists.
   auto r = MakePooledShared<detail::RootState>();
   r->id = scheduler.NextSeq();

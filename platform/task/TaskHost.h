@@ -49,12 +49,16 @@ class TaskHost {
   TaskHost& operator=(const TaskHost&) = delete;
 
   // Runs `t` at once up to its first wait; it is resumed in the Tasks phase of
-  // the current World. Returns 0 when the task was not started (empty task, no
-  // World, closed host).
+  // the current World. Returns 0 when the task was not started (empty or
+  // ready task, no World, closed host).
   TaskId Start(Task<> t) { return Start(std::move(t), nullptr); }
   // As Start; `onDone` runs when the task ends normally (not when it throws
-  // or is cancelled).
+  // or is cancelled), at once for a ready task the host would take.
   TaskId Start(Task<> t, std::function<void()> onDone);
+  // Whether Start would take a task now (an open host inside a World); logs
+  // the drop as Start does when there is no World. Lets a caller run a step
+  // in place when it has nothing to wait for.
+  bool CanStart() const;
 
   // Destroys the task's frames without resuming them; false if it is not running.
   bool Cancel(TaskId id);

@@ -22,6 +22,7 @@ namespace {
 
 struct InstanceHolder {
   std::weak_ptr<SlotAudio> instance;
+  SlotAudio* raw = nullptr;  // the instance's object while it is not expired
 };
 
 // The package's sound item, or null when the item is missing or not a sound.
@@ -40,15 +41,17 @@ void SetUiSoundEnabled(float soundVolume) {
 // [SECTION] instance and start
 
 SlotAudio& SlotAudio::Inst() {
-  auto& slot = core::Lazy<InstanceHolder>::Inst().instance;
-  if (auto live = slot.lock(); engine::Alive(live)) return *live;
+  InstanceHolder& holder = core::Lazy<InstanceHolder>::Inst();
+  // Asked for many times a spin: the weak pointer only says the object is there.
+  if (!holder.instance.expired() && engine::Alive(holder.raw)) return *holder.raw;
   auto& scenes = engine::World::Get().scenes();
   auto found = scenes.FindFirst<SlotAudio>();
   if (!found) {
     auto object = scenes.Create("SlotAudio", /*persistent=*/true);
     found = object->AddComponent<SlotAudio>();
   }
-  slot = found;
+  holder.instance = found;
+  holder.raw = found.get();
   return *found;
 }
 
@@ -293,8 +296,18 @@ bool SlotAudio::PlayMusic(const std::string& id, bool loop, bool restart, bool c
 }
 
 void SlotAudio::MusicHisAdd(const std::string& id) {
-  _musicHis.push_back(id);
-  if (_musicHis.size() > 10) _musicHis.erase(_musicHis.begin());
+  constexpr size_t kKept = 10;
+  // The same track again on a history full of it (every paid spin's "bg") changes nothing.
+  if (_musicHisRun == kKept && _musicHis.back() == id) return;
+  _musicHisRun = !_musicHis.empty() && _musicHis.back() == id ? _musicHisRun + 1 : 1;
+  if (_musicHis.size() < kKept) {
+    _musicHis.push_back(id);
+  } else {
+    // The oldest goes; its string takes the newest.
+    std::rotate(_musicHis.begin(), _musicHis.begin() + 1, _musicHis.end());
+    _musicHis.back() = id;
+  }
+  _musicHisRun = std::min(_musicHisRun, _musicHis.size());
 }
 
 void SlotAudio::PlayLastMusic() {
@@ -304,6 +317,9 @@ void SlotAudio::PlayLastMusic() {
   }
   std::string name = _musicHis[_musicHis.size() - 2];
   _musicHis.pop_back();
+  _musicHisRun = 0;
+  for (auto it = _musicHis.rbegin(); it != _musicHis.rend() && *it == _musicHis.back(); ++it)
+    ++_musicHisRun;
   PlayMusic(name, true, true, false);
 }
 

@@ -133,6 +133,8 @@ class SlotAudio : public engine::Behaviour {
   std::vector<audio::Source*> _sourcePool;  // owned by the audio device, whose pool never shrinks
   audio::Source* _musicSource = nullptr;
   std::vector<std::string> _musicHis;
+  // How many of the newest entries are the same track.
+  size_t _musicHisRun = 0;
   int _asCount = 5;
   ClipMap _baseSound;
   ClipMap _customSound;

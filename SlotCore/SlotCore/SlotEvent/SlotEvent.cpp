@@ -61,6 +61,9 @@ struct State {
   OrderedList<std::string, std::vector<std::pair<int, std::string>>> autoremoveEvents;
   std::map<std::string, std::string, std::less<>> events;  // suppressed names
   int depth = 0;
+  // Handlers and tables let go of while a dispatch may be running one: they
+  // live until the outermost dispatch ends, so a walk needs no hold of its own.
+  std::vector<std::shared_ptr<const void>> graveyard;
   int32_t tag = 0;
   SlotEvent::TriggerObserver observer;
 
@@ -89,19 +92,24 @@ template <class H>
 void RemoveHandles(Tables<H>& tables, const std::string& e, const std::vector<int>& handles) {
   auto it = tables.find(e);
   if (it == tables.end()) return;
+  State& s = S();
+  // Removals are applied inside a trigger: beyond the first, a handler runs.
+  const bool walked = s.depth > 1;
   auto& table = *it->second;
   for (int h : handles) {
     auto pos = std::find_if(table.begin(), table.end(), [h](const Entry<H>& en) { return en.handle == h; });
-    if (pos != table.end()) table.erase(pos);
+    if (pos == table.end()) continue;
+    if (walked) s.graveyard.push_back(std::move(pos->fn));
+    table.erase(pos);
   }
   if (table.empty()) {
+    if (walked) s.graveyard.push_back(std::move(it->second));
     tables.erase(it);
-    S().shape = NewShape();
+    s.shape = NewShape();
   }
 }
 
-void MergePending(State& s) {
-  if (s.depth != 0 || s.pendingEventCallbacks2.empty()) return;
+void MergePendingNow(State& s) {
   for (auto& [name, pending] : s.pendingEventCallbacks2) {
     auto live = s.eventCallbacks2.find(name);
     if (live != s.eventCallbacks2.end()) {
@@ -114,8 +122,7 @@ void MergePending(State& s) {
   s.pendingEventCallbacks2.clear();
 }
 
-void ApplyRemovals(State& s) {
-  if (s.removedEvents.empty()) return;
+void ApplyRemovalsNow(State& s) {
   auto removed = std::move(s.removedEvents);
   s.removedEvents.clear();
   for (auto& [name, handles] : removed) {
@@ -129,21 +136,36 @@ void ApplyRemovals(State& s) {
   }
 }
 
+// Every trigger asks; there is seldom anything to do.
+inline void MergePending(State& s) {
+  if (s.depth == 0 && !s.pendingEventCallbacks2.empty()) MergePendingNow(s);
+}
+inline void ApplyRemovals(State& s) {
+  if (!s.removedEvents.empty()) ApplyRemovalsNow(s);
+}
+
 // One dispatch depth; popped on every way out, exceptions included.
 struct DepthGuard {
   State& s;
   explicit DepthGuard(State& st) : s(st) { ++s.depth; }
-  ~DepthGuard() { --s.depth; }
+  ~DepthGuard() {
+    if (--s.depth == 0 && !s.graveyard.empty()) {
+      auto dead = std::move(s.graveyard);
+      s.graveyard.clear();
+    }
+  }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
 };
 
+// The table and each handler stay where they are while the walk runs (see
+// State::graveyard); the entries may move.
 template <class H, class D>
-void RunTable(TablePtr<H> table, const D& data) {
+void RunTable(const Table<H>& table, const D& data) {
   // By index with the count re-read: handlers may grow or shrink the table.
-  for (size_t i = 0; i < table->size(); ++i) {
-    std::shared_ptr<const H> fn = (*table)[i].fn;
-    if (*fn) (*fn)(data);
+  for (size_t i = 0; i < table.size(); ++i) {
+    const H& fn = *table[i].fn;
+    if (fn) fn(data);
   }
 }
 
@@ -156,7 +178,7 @@ void Dispatch(Tables<H> State::*live, std::string_view e, const D& data) {
   if (s.events.find(e) != s.events.end()) return;
   auto it = (s.*live).find(e);
   if (it == (s.*live).end()) return;
-  RunTable(it->second, data);
+  RunTable(*it->second, data);
 }
 
 template <class H>
@@ -211,12 +233,18 @@ void SlotEvent::Remove(std::string_view tag, std::string_view e) {
 }
 
 void SlotEvent::Trigger(std::string_view e, const UniValue& data) {
-  if (auto observer = S().observer) observer(e, &data, nullptr);
+  if (State& s = S(); s.observer) {
+    auto observer = s.observer;
+    observer(e, &data, nullptr);
+  }
   Dispatch(&State::eventCallbacks, e, data);
 }
 
 void SlotEvent::Trigger(std::string_view e, const std::any& data) {
-  if (auto observer = S().observer) observer(e, nullptr, &data);
+  if (State& s = S(); s.observer) {
+    auto observer = s.observer;
+    observer(e, nullptr, &data);
+  }
   Dispatch(&State::eventCallbacks2, e, data);
 }
 
@@ -232,13 +260,16 @@ void SlotEvent::Resolve(const Name& e) {
 // As Dispatch, with the name's tables resolved after the pending changes are in.
 void SlotEvent::Trigger(const Name& e, const UniValue& data) {
   State& s = S();
-  if (auto observer = s.observer) observer(e.name_, &data, nullptr);
+  if (s.observer) {
+    auto observer = s.observer;
+    observer(e.name_, &data, nullptr);
+  }
   MergePending(s);
   DepthGuard depth(s);
   ApplyRemovals(s);
-  Resolve(e);
+  if (e.shape_ != s.shape) Resolve(e);
   if (e.suppressed_ || !e.values_) return;
-  RunTable(*static_cast<const TablePtr<ValueHandler>*>(e.values_), data);
+  RunTable(**static_cast<const TablePtr<ValueHandler>*>(e.values_), data);
 }
 
 // The steps of a value trigger before its handlers run; they are done again
@@ -251,19 +282,22 @@ bool SlotEvent::Heard(const Name& e) {
     DepthGuard depth(s);
     ApplyRemovals(s);
   }
-  Resolve(e);
+  if (e.shape_ != s.shape) Resolve(e);
   return !e.suppressed_ && e.values_;
 }
 
 void SlotEvent::Trigger(const Name& e, const std::any& data) {
   State& s = S();
-  if (auto observer = s.observer) observer(e.name_, nullptr, &data);
+  if (s.observer) {
+    auto observer = s.observer;
+    observer(e.name_, nullptr, &data);
+  }
   MergePending(s);
   DepthGuard depth(s);
   ApplyRemovals(s);
-  Resolve(e);
+  if (e.shape_ != s.shape) Resolve(e);
   if (e.suppressed_ || !e.objects_) return;
-  RunTable(*static_cast<const TablePtr<ObjectHandler>*>(e.objects_), data);
+  RunTable(**static_cast<const TablePtr<ObjectHandler>*>(e.objects_), data);
 }
 
 void SlotEvent::SetTriggerObserver(TriggerObserver observer) {

@@ -10,6 +10,8 @@
 // their flags, and a result leaves the record before it is presented, so a
 // continuation called at once cannot see it again.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -37,6 +39,7 @@
 #include "ThemeGame/SlotReel/SymbolNode.h"
 #include "ThemeGame/Themes/BossBattle/BossBattle.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Guarded.h"
 #include "platform/task/Awaitables.h"
 #include "platform/task/FrameAllocator.h"
 #include "platform/ui/Component.h"
@@ -55,17 +58,51 @@ void RaiseTask(const char* event, const char* type, const std::string& theme, ui
 
 // [SECTION] continuations
 
-SlotNextAction SlotGame::Once(std::function<void()> action) {
-  auto pending = task::MakePooledShared<std::function<void()>>(std::move(action));
-  return task::Pooled([pending] {
-    if (!*pending) {
+namespace {
+
+// A continuation's action until it first runs, shared by the continuation's
+// copies. Counted by hand (a game and its continuations keep to one thread);
+// the state and the copies come from the free lists.
+struct OnceState {
+  int refs = 1;
+  std::function<void()> action;
+  static void* operator new(std::size_t n) { return task::detail::AllocateFrame(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { task::detail::FreeFrame(p, n); }
+};
+
+class OnceCall {
+ public:
+  explicit OnceCall(std::function<void()> action) : s_(new OnceState{1, std::move(action)}) {}
+  OnceCall(const OnceCall& o) noexcept : s_(o.s_) { ++s_->refs; }
+  OnceCall(OnceCall&& o) noexcept : s_(std::exchange(o.s_, nullptr)) {}
+  OnceCall& operator=(const OnceCall&) = delete;
+  OnceCall& operator=(OnceCall&&) = delete;
+  ~OnceCall() {
+    if (s_ && --s_->refs == 0) delete s_;
+  }
+
+  // The call may drop the last copy, and this with it: only locals are used after it.
+  void operator()() const {
+    if (!s_->action) {
       core::Log::Warning("SlotGame: a continuation of the spin ran a second time; ignored");
       return;
     }
-    std::function<void()> run = std::move(*pending);
-    *pending = nullptr;
-    if (run) run();
-  });
+    std::function<void()> run = std::move(s_->action);
+    s_->action = nullptr;
+    run();
+  }
+
+  static void* operator new(std::size_t n) { return task::detail::AllocateFrame(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { task::detail::FreeFrame(p, n); }
+
+ private:
+  OnceState* s_;
+};
+
+}  // namespace
+
+SlotNextAction SlotGame::Once(std::function<void()> action) {
+  return OnceCall(std::move(action));
 }
 
 SlotNextAction SlotGame::Rerun() {
@@ -73,25 +110,52 @@ SlotNextAction SlotGame::Rerun() {
 }
 
 // [SECTION] reel-done chain
+//
+// The chain runs in place while every step is done at once. A step that
+// waits (the open page, a level-up window, a theme hook that has a frame)
+// goes on in a task of _chainTasks; the steps run in the same order either way.
 
 void SlotGame::OnReelDone() {
-  _chainTasks.Start(ReelDoneRun());
+  if (!_chainTasks.CanStart()) return;
+  // A step that throws ends this run only, logged, as a task of the chain would.
+  engine::CallGuarded("the reel-done chain", "step", [this] {
+    if (gameTheme) gameTheme->OnReelDownStart();
+    if (props_.isOnGameOpenPage) {
+      _chainTasks.Start(ReelDoneAfterOpenPage());
+      return;
+    }
+    ReelDoneLevelUp();
+  });
 }
 
-task::Task<> SlotGame::ReelDoneRun() {
-  if (gameTheme) gameTheme->OnReelDownStart();
+task::Task<> SlotGame::ReelDoneAfterOpenPage() {
   while (props_.isOnGameOpenPage)
     co_await task::NextFrame();
+  ReelDoneLevelUp();
+}
 
+void SlotGame::ReelDoneLevelUp() {
   SlotPlayer* player = Player();
   if (player && player->UpgradeLevel()) {
     auto closed = task::MakePooledShared<bool>(false);
     SlotUIMaster::Inst().Trigger(SlotUIMSG::LEVEL_UPGRADE, {},
                                  Once(task::Pooled([closed] { *closed = true; })));
-    auto windowClosed = task::Pooled([closed] { return *closed; });
-    co_await task::WaitUntil(windowClosed);
+    if (!*closed) {
+      _chainTasks.Start(ReelDoneAfterLevelUp(std::move(closed)));
+      return;
+    }
   }
-  if (!_slotWin) co_return;
+  ReelDoneEnd();
+}
+
+task::Task<> SlotGame::ReelDoneAfterLevelUp(std::shared_ptr<bool> closed) {
+  auto windowClosed = task::Pooled([closed] { return *closed; });
+  co_await task::WaitUntil(windowClosed);
+  ReelDoneEnd();
+}
+
+void SlotGame::ReelDoneEnd() {
+  if (!_slotWin) return;
 
   // One spin's end: its events, the rescue offer and the post hook happen once.
   _spinEnd = SpinEndState{};
@@ -106,8 +170,10 @@ task::Task<> SlotGame::ReelDoneRun() {
     AfterReelDone();
     if (gameTheme) gameTheme->OnSpinEnd();
   };
-  std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
-  if (p) {
+  // Only a theme's listener is handed the continuation; without one it runs here, once.
+  const SpinPipeline* top = SpinPipeline::CurrentRaw();
+  if (top && top->onReelDoneListener) {
+    std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
     p->OnReelDone(*_slotWin, Once(then));
   } else {
     then();
@@ -117,36 +183,84 @@ task::Task<> SlotGame::ReelDoneRun() {
 // [SECTION] after-reel-done sequence
 
 void SlotGame::AfterReelDone() {
-  _chainTasks.Start(AfterReelDoneRun());
+  if (!_chainTasks.CanStart()) return;
+  if (props_._gs != GameStatu::GAMING || !_slotWin) return;
+  engine::CallGuarded("the after-reel-done sequence", "step",
+                      [this] { AfterReelDoneFrom(_slotWin, ChainStep::kStart); });
 }
 
-task::Task<> SlotGame::AfterReelDoneRun() {
-  if (props_._gs != GameStatu::GAMING || !_slotWin) co_return;
-  // Held for the whole run: a step may re-run the sequence and so reach the
-  // next spin, which reuses the record.
-  std::shared_ptr<SlotWin_> record = _slotWin;
-  SlotWin_& sw = *record;
+void SlotGame::AfterReelDoneFrom(std::shared_ptr<SlotWin_> record, ChainStep from) {
+  // `record` is held for the whole run: a step may re-run the sequence and so
+  // reach the next spin, which reuses the record.
+  switch (from) {
+    case ChainStep::kStart:
+      if (gameTheme) {
+        task::Task<bool> hook = gameTheme->PreReelDoneHandler();
+        if (!hook.ready()) {
+          _chainTasks.Start(AfterReelDoneHook(std::move(hook), std::move(record), ChainStep::kResults));
+          return;
+        }
+        if (hook.TakeReady()) return;
+      }
+      [[fallthrough]];
+    case ChainStep::kResults:
+      if (ResultSteps(*record)) return;
+      if (gameTheme) {
+        task::Task<bool> hook = gameTheme->AfterReelDoneWinRespinGame();
+        if (!hook.ready()) {
+          _chainTasks.Start(AfterReelDoneHook(std::move(hook), std::move(record), ChainStep::kEnd));
+          return;
+        }
+        if (hook.TakeReady()) return;
+      }
+      [[fallthrough]];
+    case ChainStep::kEnd:
+      if (EndSteps(*record)) return;
+      if (!_spinEnd.postHandled) {
+        _spinEnd.postHandled = true;
+        if (gameTheme) {
+          task::Task<> hook = gameTheme->AfterReelDonePostHandler();
+          if (!hook.ready()) {
+            _chainTasks.Start(AfterReelDonePost(std::move(hook), std::move(record)));
+            return;
+          }
+        }
+      }
+      [[fallthrough]];
+    case ChainStep::kComplete:
+      OnSpinComplete();
+  }
+}
+
+task::Task<> SlotGame::AfterReelDoneHook(task::Task<bool> hook, std::shared_ptr<SlotWin_> record,
+                                         ChainStep next) {
+  const bool taken = co_await std::move(hook);
+  if (!taken) AfterReelDoneFrom(std::move(record), next);
+}
+
+task::Task<> SlotGame::AfterReelDonePost(task::Task<> hook, std::shared_ptr<SlotWin_> record) {
+  co_await std::move(hook);
+  AfterReelDoneFrom(std::move(record), ChainStep::kComplete);
+}
+
+bool SlotGame::ResultSteps(SlotWin_& sw) {
   SlotSpinLinks& links = SpinLinks();
 
-  if (gameTheme) {
-    const bool taken = co_await gameTheme->PreReelDoneHandler();
-    if (taken) co_return;
-  }
-
-  if (CollectHotItem(Rerun())) co_return;
+  // Most runs have no item pending: no continuation is made for them.
+  if (!_hotItem_s.empty() && CollectHotItem(Rerun())) return true;
 
   if (!sw._collected && _collectable) {
     auto collected = [this] {
       if (_slotWin && _slotWin->_wins.empty()) SlotEffect::Inst().Stop(true);
       AfterReelDone();
     };
-    if (SlotEffect::Inst().OnCollect(_resultSymbols, sw, Once(collected))) co_return;
+    if (SlotEffect::Inst().OnCollect(_resultSymbols, sw, Once(collected))) return true;
     sw._collected = true;
   }
 
   if (_hasBingoFeature && SlotBingoFeature::Inst().HasBingo()) {
     SlotEffect::Inst().OnTriggerBingo(_resultSymbols, Once([this] { AfterReelDone(); }));
-    co_return;
+    return true;
   }
 
   if (_controller && _controller->_quicks->empty() && !_order && gameTheme && gameTheme->hasQuickFire()) {
@@ -168,7 +282,7 @@ task::Task<> SlotGame::AfterReelDoneRun() {
     } else {
       AfterReelDone();
     }
-    co_return;
+    return true;
   }
 
   if (!sw._merged) {
@@ -179,7 +293,7 @@ task::Task<> SlotGame::AfterReelDoneRun() {
     } else {
       SlotEffect::Inst().OnMerge(_resultSymbols, std::move(resume));
     }
-    co_return;
+    return true;
   }
 
   if (_hasBattle && !sw._wins.empty() && HurtBoss()) {
@@ -190,14 +304,14 @@ task::Task<> SlotGame::AfterReelDoneRun() {
     links.effectOnSpecialAttack(sw, [this](bool hit) {
       SlotUIMaster::Inst().Trigger(SlotUIMSG::ON_BOSS_HURT, std::any(hit), Rerun());
     });
-    co_return;
+    return true;
   }
 
   if (auto it = sw._wins.find(WIN_RESULT_TYPE::NORMAL); it != sw._wins.end()) {
     std::shared_ptr<SlotWinResult> r = WinBox(it->second);
     sw._wins.erase(it);
     OnWinShared(std::move(r), Rerun(), false);
-    co_return;
+    return true;
   }
 
   if (auto it = sw._wins.find(WIN_RESULT_TYPE::JACKPOT); it != sw._wins.end()) {
@@ -209,14 +323,13 @@ task::Task<> SlotGame::AfterReelDoneRun() {
       SlotUIMaster::Inst().Trigger(SlotUIMSG::WIN_JACKPOT, {}, Rerun());
     });
     OnWinShared(std::move(r), Once(next), false);
-    co_return;
+    return true;
   }
 
-  if (gameTheme) {
-    const bool started = co_await gameTheme->AfterReelDoneWinRespinGame();
-    if (started) co_return;
-  }
+  return false;
+}
 
+bool SlotGame::EndSteps(SlotWin_& sw) {
   if (sw._wins.contains(WIN_RESULT_TYPE::FREEGAME)) {
     auto announce = [this] {
       if (!_slotWin) return;
@@ -240,7 +353,7 @@ task::Task<> SlotGame::AfterReelDoneRun() {
       OnWinShared(std::move(r), Once(next), false);
     };
     SlotUIMaster::Inst().Trigger(SlotUIMSG::FREE_GAME_ANIMATION, {}, Once(announce));
-    co_return;
+    return true;
   }
 
   if (sw._wins.contains(WIN_RESULT_TYPE::BONUS)) {
@@ -259,19 +372,19 @@ task::Task<> SlotGame::AfterReelDoneRun() {
       OnWinShared(std::move(r), Once(next), false);
     });
     SlotUIMaster::Inst().Trigger(SlotUIMSG::BONUS_GAME_ANIMATION, {}, Once(announce));
-    co_return;
+    return true;
   }
 
   if (UpdateBoss()) {
     core::Log::Info("update boss: ");
     SlotUIMaster::Inst().Trigger(SlotUIMSG::ON_BOSS_SPIN_END, {}, Rerun());
-    co_return;
+    return true;
   }
 
   if (SlotClimbFeature& climb = SlotClimbFeature::Inst(); climb.IsWin()) {
     climb.SetWin(false);
     _chainTasks.Start(ClimbCoinShow());
-    co_return;
+    return true;
   }
 
   // The end of the spin. A re-run (the rescue window, the coin pig popup)
@@ -280,24 +393,20 @@ task::Task<> SlotGame::AfterReelDoneRun() {
   SlotPlayer* player = Player();
   if (!_spinEnd.eventsRaised) {
     _spinEnd.eventsRaised = true;
-    std::shared_ptr<SpinPipeline> p = SpinPipeline::Current();
+    const SpinPipeline* p = SpinPipeline::CurrentRaw();
     if (p && p->win != 0 && !sw._isFreeSpin) TriggerWinEvent(GetTotalWin());
     thread_local const SlotEvent::Name pureLost("pure_lost");
     if (_pureLost && !sw._isFreeSpin) SlotEvent::Trigger(pureLost, UniValue(GetBet()));
   }
   if (SlotCoinPigMaster::Inst().TakeFullPopup()) {
     SlotUIMaster::Inst().Trigger(SlotUIMSG::GOLD_NOT_ENOUGH, std::any(int32_t{1}), Rerun());
-    co_return;
+    return true;
   }
   if (!_spinEnd.rescueOffered && player && player->IsLostMore()) {
     _spinEnd.rescueOffered = true;
     PushSpinEndHandler([this] { SpinLinks().popupRescuePrize(Rerun()); });
   }
-  if (!_spinEnd.postHandled) {
-    _spinEnd.postHandled = true;
-    if (gameTheme) co_await gameTheme->AfterReelDonePostHandler();
-  }
-  OnSpinComplete();
+  return false;
 }
 
 // [SECTION] quick fire and climb coin
@@ -460,9 +569,10 @@ void SlotGame::OnWinShared(std::shared_ptr<SlotWinResult> result, SlotNextAction
   // The closures come from the free lists: a win is presented most spins.
   std::function<void()> present;
   if (gameTheme && gameTheme->OnWinIgnoreSlotEffect()) {
-    present = task::Pooled([credited, next] { SlotUIMaster::Inst().TriggerWin(credited, next, true); });
+    present = task::Pooled(
+        [credited, next = std::move(next)] { SlotUIMaster::Inst().TriggerWin(credited, next, true); });
   } else if (reverse) {
-    present = task::Pooled([result, credited, next] {
+    present = task::Pooled([result, credited, next = std::move(next)] {
       SpinLinks().effectPlay(nullptr, *result, task::Pooled([credited, next] {
                                SlotEffect::Inst().Stop(true);
                                SlotUIMaster::Inst().TriggerWin(credited, next, true);
@@ -470,7 +580,7 @@ void SlotGame::OnWinShared(std::shared_ptr<SlotWinResult> result, SlotNextAction
                              }));
     });
   } else {
-    present = task::Pooled([this, result, credited, next] {
+    present = task::Pooled([this, result, credited, next = std::move(next)] {
       auto play = task::Pooled([this, result, next] {
         SlotEffect* on = SpinLinks().effectIsUseFeature() ? _featureEffect.get() : nullptr;
         SpinLinks().effectPlay(on, *result, task::Pooled([next] {

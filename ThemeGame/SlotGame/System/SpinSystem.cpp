@@ -248,16 +248,22 @@ void SlotGame::RollColumns(bool isLong, bool isFeatureChangeHeigthReels) {
   int secondScatterColumn = 0;
   for (int c = 0; c < _col; ++c) {
     std::vector<uint16_t>& list = _symss[static_cast<size_t>(c)];
-    list.clear();
-    for (int j = 0; j < _row; ++j) {
-      const uint16_t s = _resultSymbols[static_cast<size_t>(c + j * _col)];
-      list.push_back(s);
-      if (s == _SCATTER) {
+    // Read once a column: nothing in the column's loop calls out.
+    const int rows = std::max(0, _row);
+    const int cols = _col;
+    const int32_t scatter = _SCATTER;
+    const int32_t bonus = _BONUS;
+    const uint16_t* grid = _resultSymbols.data();
+    list.resize(static_cast<size_t>(rows));
+    for (int j = 0; j < rows; ++j) {
+      const uint16_t s = grid[c + j * cols];
+      list[static_cast<size_t>(j)] = s;
+      if (s == scatter) {
         if (++scatters == 2) secondScatterColumn = c;
       }
-      if (s == _BONUS) {
+      if (s == bonus) {
         _controller->_bonuses->push_back(
-            SlotCell{static_cast<uint16_t>(j), static_cast<uint16_t>(c), static_cast<uint16_t>(_BONUS)});
+            SlotCell{static_cast<uint16_t>(j), static_cast<uint16_t>(c), static_cast<uint16_t>(bonus)});
       }
     }
     const auto index = static_cast<size_t>(c);

@@ -15,7 +15,7 @@
 SlotGameTheme<void>::~SlotGameTheme() = default;
 
 uint64_t SlotGameTheme<void>::GetTotalWin() {
-  auto current = SpinPipeline::Current();
+  const SpinPipeline* current = SpinPipeline::CurrentRaw();
   return current ? current->totalWin() : 0;
 }
 
@@ -47,14 +47,20 @@ void SlotGameTheme<void>::AfterProduceWinResult(Grid& grid) {
   NewUserGuide::Apply(isFreeSpin, game->_controller.get());
 }
 
+// The defaults answer at once (no frame) when there is nothing to wait for:
+// the reel-done chain then goes on in place.
 task::Task<bool> SlotGameTheme<void>::PreReelDoneHandler() {
-  co_return false;
+  return task::Task<bool>::Ready(false);
 }
 
 task::Task<bool> SlotGameTheme<void>::AfterReelDoneWinRespinGame() {
   SlotGame* game = SlotGame::Inst();
-  std::shared_ptr<SlotWin_> win = game ? game->GetSlotWin() : nullptr;
-  if (SlotRespinMaster::Inst().Done() || !win || win->_hasRespin) co_return false;
+  const SlotWin_* win = game ? game->_slotWin.get() : nullptr;
+  if (SlotRespinMaster::Inst().Done() || !win || win->_hasRespin) return task::Task<bool>::Ready(false);
+  return StartRespinGame(game, game->GetSlotWin());
+}
+
+task::Task<bool> SlotGameTheme<void>::StartRespinGame(SlotGame* game, std::shared_ptr<SlotWin_> win) {
   if (!isDragonVsTiger) SlotAudio::Inst().PlaySound("ring");
   co_await CollectAniPlay();
   game->OnWinRespinGame();
@@ -64,7 +70,7 @@ task::Task<bool> SlotGameTheme<void>::AfterReelDoneWinRespinGame() {
 }
 
 task::Task<> SlotGameTheme<void>::AfterReelDonePostHandler() {
-  co_return;
+  return task::Task<>::Ready();
 }
 
 task::Task<> SlotGameTheme<void>::CollectAniPlay() {

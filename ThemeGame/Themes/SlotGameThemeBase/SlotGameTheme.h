@@ -23,6 +23,8 @@ class TextField;
 }  // namespace ui
 class SlotCollect;
 class SlotCollectConfig;
+class SlotGame;
+class SlotWin_;
 class SlotRespinMaster;
 class SlotWinResult;
 class TargetController;
@@ -237,6 +239,10 @@ class SlotGameTheme<void> {
     (void)bet;
   }
   virtual void GameToMianClear();
+
+ private:
+  // The default respin start once there is one to start.
+  task::Task<bool> StartRespinGame(SlotGame* game, std::shared_ptr<SlotWin_> win);
 };
 
 // The generic base every concrete theme derives from with itself as T.

@@ -11,6 +11,17 @@ namespace {
 using spintest::SpinWorld;
 using Log = std::vector<std::string>;
 
+// A step that throws ends its run of the sequence, logged, as a failed task
+// of the chain did; the frames go on.
+TEST(ChainFaults, AThrowingStepEndsItsRunLogged) {
+  SpinWorld s;
+  spintest::ScriptedTheme::onWinThrows = "the theme's win hook broke";
+  s.SpinAndSettle({spintest::kLineWin});
+  EXPECT_TRUE(s.h().log().ContainsAt(core::LogLevel::Error, "the theme's win hook broke"));
+  EXPECT_EQ(s.ended, 0);
+  EXPECT_EQ(s.StepUntilIdle(5), -1);
+}
+
 // The rescue window re-runs the sequence after the spin's last step; the
 // spin's end events, its rescue offer and the theme's post hook belong to
 // the spin and happen once, whatever the window does.

@@ -106,6 +106,23 @@ TEST(ChainOrder, ALosingPaidSpinRaisesPureLostWithTheBetAndNoWin) {
   EXPECT_EQ(s.log, expected);
 }
 
+// A hook that waits holds the rest of the sequence, which then goes on in
+// the same order; only the theme's spin-end hook, not waited for, comes first.
+TEST(ChainOrder, AWaitingHookHoldsTheSequenceThenItGoesOnInOrder) {
+  SpinWorld s;
+  ScriptedTheme::preWaitFrames = 2;
+  s.log.clear();
+  ASSERT_TRUE(s.SpinAndSettle({spintest::kLosing}));
+  EXPECT_TRUE(s.Only("spin ended").empty());
+  EXPECT_GT(s.StepUntilIdle(10), 0);
+  Log expected = kPaidSpinEvents;
+  const Log rest = {"OnReelDownStart",          "PreReelDoneHandler", "OnSpinEnd",
+                    "PreReelDoneHandler",       "PreReelDoneHandler", "pure_lost 2000",
+                    "AfterReelDonePostHandler", "spin ended"};
+  expected.insert(expected.end(), rest.begin(), rest.end());
+  EXPECT_EQ(s.log, expected);
+}
+
 TEST(ChainOrder, OutsideTheGameNothingFollowsTheStop) {
   SpinWorld s;
   SlotGame& g = s.game();

@@ -9,7 +9,9 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SlotCore/ABTest/ABTestManager.h"
@@ -23,6 +25,7 @@
 #include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "platform/core/Paths.h"
+#include "platform/task/Awaitables.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/PackageRegistry.h"
 #include "platform/ui/Root.h"
@@ -51,6 +54,10 @@ class ScriptedTheme : public SlotGameTheme<ScriptedTheme> {
   // False: the generator's own grids once `grids` is empty.
   static inline bool scripted = true;
   static inline int postHandlers = 0;
+  // Frames the first pre-reel-done hook of each spin waits.
+  static inline int preWaitFrames = 0;
+  // OnWin throws this when set.
+  static inline const char* onWinThrows = nullptr;
 
   static void Note(const std::string& what) {
     if (log) log->push_back(what);
@@ -82,6 +89,7 @@ class ScriptedTheme : public SlotGameTheme<ScriptedTheme> {
   }
   task::Task<bool> PreReelDoneHandler() override {
     Note("PreReelDoneHandler");
+    if (preWaitFrames > 0) co_await task::Frames(std::exchange(preWaitFrames, 0));
     co_return false;
   }
   task::Task<> AfterReelDonePostHandler() override {
@@ -89,7 +97,10 @@ class ScriptedTheme : public SlotGameTheme<ScriptedTheme> {
     Note("AfterReelDonePostHandler");
     co_return;
   }
-  void OnWin(SlotWinResult& r) override { Note("OnWin " + std::to_string(static_cast<int>(r._winType))); }
+  void OnWin(SlotWinResult& r) override {
+    if (onWinThrows) throw std::runtime_error(onWinThrows);
+    Note("OnWin " + std::to_string(static_cast<int>(r._winType)));
+  }
   void OnEnterFreeGame() override { Note("OnEnterFreeGame"); }
   void OnFreeGameEnd() override { Note("OnFreeGameEnd"); }
 };
@@ -134,6 +145,8 @@ class SpinWorld {
     ScriptedTheme::grids.clear();
     ScriptedTheme::scripted = true;
     ScriptedTheme::postHandlers = 0;
+    ScriptedTheme::preWaitFrames = 0;
+    ScriptedTheme::onWinThrows = nullptr;
     SlotGameThemeRegister::UseThemeClasses({SLOT_THEME_CLASS(ScriptedTheme)});
     ABTestManager::Instance().InitAbTest();
     player = SlotPlayer::Create(slotgametest::kPlayer);

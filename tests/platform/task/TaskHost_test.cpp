@@ -219,6 +219,10 @@ TEST(TaskHost, CompletionCallbackRunsOnNormalEndOnly) {
   EXPECT_EQ(done, 2);
   EXPECT_TRUE(log.ContainsAt(core::LogLevel::Error, "callback broke"));
   EXPECT_EQ(host.Start(Task<>()), 0u);  // an empty task is not started
+  // A ready one has nothing to run: it ends at once, uncounted.
+  EXPECT_EQ(task::StartWithCallback(host, Task<>::Ready(), [&] { ++done; }), 0u);
+  EXPECT_EQ(done, 3);
+  EXPECT_EQ(host.running(), 0);
 }
 
 TEST(TaskHost, StartWithoutAWorldIsDroppedWithAnError) {
@@ -226,6 +230,13 @@ TEST(TaskHost, StartWithoutAWorldIsDroppedWithAnError) {
   task::TaskHost host;
   EXPECT_EQ(host.Start(Quick()), 0u);
   EXPECT_EQ(log.Errors(), 1);
+  // Asking first says the same.
+  EXPECT_FALSE(host.CanStart());
+  EXPECT_EQ(log.Errors(), 2);
+  World world;
+  EXPECT_TRUE(host.CanStart());
+  host.Close();
+  EXPECT_FALSE(host.CanStart());
 }
 
 }  // namespace

@@ -48,6 +48,31 @@ Task<> JoinAll(Events* ev) {
   ev->push_back("empty@" + std::to_string(Frame()));
 }
 
+Task<int> Answer(bool ready, int v) {
+  return ready ? Task<int>::Ready(v) : Number(0, v);
+}
+
+Task<> Sum(int* out) {
+  *out = co_await Answer(true, 2);
+  *out += co_await Answer(false, 3);
+  co_await Task<>::Ready();
+}
+
+TEST(Task, AReadyTaskIsAwaitedLikeAFinishedOne) {
+  Task<int> t = Task<int>::Ready(7);
+  EXPECT_TRUE(t.ready());
+  EXPECT_FALSE(t.valid());
+  EXPECT_EQ(t.TakeReady(), 7);
+  EXPECT_FALSE(Task<int>().ready());
+
+  World world;
+  task::TaskHost host;
+  int sum = 0;
+  host.Start(Sum(&sum));
+  EXPECT_EQ(sum, 5);
+  EXPECT_EQ(host.running(), 0);
+}
+
 TEST(WhenAll, ResumesWhenTheLastBranchEnds) {
   Events ev;
   World world;

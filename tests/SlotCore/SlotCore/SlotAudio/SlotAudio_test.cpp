@@ -288,6 +288,23 @@ TEST_F(SlotAudioTest, PlayLastMusicGoesBackOneTrack) {
   EXPECT_EQ(a.musicHistory().back(), "free");
 }
 
+TEST_F(SlotAudioTest, AFullHistoryOfOneTrackStillLetsTheOldestGo) {
+  SlotAudio& a = WithSounds();
+  using History = std::vector<std::string>;
+  for (int i = 0; i < 12; ++i)
+    a.PlayMusic("bg");
+  EXPECT_EQ(a.musicHistory(), History(10, "bg"));
+  a.PlayMusic("free");
+  History nineAndFree(9, "bg");
+  nineAndFree.push_back("free");
+  EXPECT_EQ(a.musicHistory(), nineAndFree);
+  a.PlayLastMusic();
+  a.PlayMusic("bg");
+  EXPECT_EQ(a.musicHistory(), History(10, "bg"));
+  a.PlayMusic("free");
+  EXPECT_EQ(a.musicHistory(), nineAndFree);
+}
+
 TEST_F(SlotAudioTest, IsolatedSoundsDuck) {
   SlotAudio& a = WithSounds();
   a.PlayMusic("Main2");

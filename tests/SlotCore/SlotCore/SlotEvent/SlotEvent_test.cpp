@@ -272,6 +272,30 @@ TEST(SlotEvent, HandlersReceiveTheirPayload) {
                                             "nothing", "value "}));
 }
 
+TEST(SlotEvent, AHandlerRemovedWhileItRunsLivesUntilTheOutermostTriggerEnds) {
+  testkit::Harness h;
+  for (bool byName : {false, true}) {
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = held;
+    std::vector<std::string> seen;
+    int self = 0;
+    self = SlotEvent::RegisterEvent("e", [&seen, &self, held](const UniValue&) {
+      SlotEvent::RemoveEvent("e", self);
+      SlotEvent::Trigger("z", UniValue(0));  // applies the removal, dropping the name's table too
+      seen.push_back(held.use_count() > 0 ? "kept" : "gone");
+    });
+    held.reset();
+    const SlotEvent::Name e("e");
+    if (byName) {
+      SlotEvent::Trigger(e, UniValue(0));
+    } else {
+      SlotEvent::Trigger("e", UniValue(0));
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"kept"});
+    EXPECT_TRUE(watch.expired()) << "let go once the trigger returned";
+  }
+}
+
 TEST(SlotEvent, QueuedRemovalIsLoggedWhenTheNextTriggerAppliesIt) {
   testkit::Harness h;
   int handle = SlotEvent::RegisterEvent("gold-changed", [](const UniValue&) {});
