@@ -53,6 +53,30 @@ float WrapInto(float x, float span) {
   return static_cast<float>(r);
 }
 
+// WrapInto without its division: `laps` is the quotient of the node's last
+// frame, which a roll moves by at most one. From there the rest is exact (see
+// above), so once it falls in [0, span) it is fmod's result to the bit.
+float WrapFrom(float x, float span, int32_t& laps) {
+  constexpr int32_t kMaxLaps = 1 << 24;
+  if (x >= 0 && span > 0 && std::isfinite(x) && std::isfinite(span) && laps >= 0 && laps < kMaxLaps) {
+    int32_t q = laps;
+    double r = static_cast<double>(x) - static_cast<double>(q) * span;
+    for (int fix = 0; fix < 2 && r >= span; ++fix) {
+      r -= span;
+      ++q;
+    }
+    if (r >= 0 && r < span && q < kMaxLaps) {
+      laps = q;
+      return static_cast<float>(r);
+    }
+  }
+  const float r = WrapInto(x, span);
+  laps = x >= 0 && span > 0 && std::isfinite(x) && std::isfinite(span)
+             ? static_cast<int32_t>(std::min(std::floor(static_cast<double>(x) / span), 16777216.0))
+             : 0;
+  return r;
+}
+
 SlotGameTheme<>* Theme() {
   SlotGame* game = SlotGame::Inst();
   return game ? game->gameTheme.get() : nullptr;
@@ -173,6 +197,7 @@ void SlotReel::Roll(const std::vector<uint16_t>& syms, Action listener, bool isL
   }
   for (const ui::Vec2& p : oposes)
     plan->startY.push_back(p.y);
+  plan->laps.assign(plan->startY.size(), 0);
 
   SlotGame* game = SlotGame::Inst();
   plan->hasFreeSymbol = game && Holds(syms, game->_SCATTER);
@@ -220,6 +245,7 @@ bool SlotReel::End(const std::vector<uint16_t>& syms, Action listener) {
   const int n = Parts();
   for (int i = 0; i < n; ++i)
     plan->startY.push_back(symbols[i]->GetY());
+  plan->laps.assign(plan->startY.size(), 0);
   endLength = plan->length;
   endTime = static_cast<float>(duration);
 
@@ -268,7 +294,7 @@ void SlotReel::Step(const Plan& plan, double f) {
         float span = yOut - yIn;
         if (span <= 0) span = yStep;
         if (span > 0) {
-          float r = WrapInto(y - yOut, span);
+          float r = WrapFrom(y - yOut, span, plan.laps[static_cast<size_t>(i)]);
           if (r < 0) r += span;
           y = yIn + r;
         }

@@ -157,7 +157,8 @@ class SlotReel {
     bool hasFreeSymbol = false;
     bool hasBonusSymbol = false;
     bool quick = false;
-    std::vector<float> startY;  // the roll's start positions, or the quick stop's snapshot
+    std::vector<float> startY;          // the roll's start positions, or the quick stop's snapshot
+    mutable std::vector<int32_t> laps;  // per node, the wrap's quotient of the last frame
   };
 
   int Parts() const;
