@@ -144,7 +144,6 @@ void World::CompactHooks(int p) {
 void World::RunHooks(Phase phase, const FrameTime& ft) {
   int p = static_cast<int>(phase);
   auto& list = hooks_[p];
-  if (list.empty()) return;
   iteratingPhase_ = p;
   // Hooks added meanwhile wait in pendingHooks_, so `list` neither grows nor
   // moves while a hook runs.
@@ -168,7 +167,8 @@ void World::RunPhase(Phase phase, const FrameTime& ft) {
     default:
       break;
   }
-  RunHooks(phase, ft);
+  // A phase without hooks costs no call.
+  if (!hooks_[static_cast<int>(phase)].empty()) RunHooks(phase, ft);
   scenes_->FlushDestroyed();
 }
 
