@@ -197,7 +197,7 @@ void SlotReel::Roll(const std::vector<uint16_t>& syms, Action listener, bool isL
   }
   for (const ui::Vec2& p : oposes)
     plan->startY.push_back(p.y);
-  plan->laps.assign(plan->startY.size(), 0);
+  plan->cells = Cells();
 
   SlotGame* game = SlotGame::Inst();
   plan->hasFreeSymbol = game && Holds(syms, game->_SCATTER);
@@ -245,7 +245,7 @@ bool SlotReel::End(const std::vector<uint16_t>& syms, Action listener) {
   const int n = Parts();
   for (int i = 0; i < n; ++i)
     plan->startY.push_back(symbols[i]->GetY());
-  plan->laps.assign(plan->startY.size(), 0);
+  plan->cells = Cells();
   endLength = plan->length;
   endTime = static_cast<float>(duration);
 
@@ -262,6 +262,14 @@ bool SlotReel::End(const std::vector<uint16_t>& syms, Action listener) {
 }
 
 // ---- [SECTION] per-frame step and completion ----
+
+std::vector<SlotReel::Plan::Cell> SlotReel::Cells() const {
+  // A node's object is fixed when the node is made, and a roll keeps its nodes.
+  std::vector<Plan::Cell> cells(symbols.size());
+  for (size_t i = 0; i < symbols.size(); ++i)
+    cells[i].root = symbols[i]->GetRoot().get();
+  return cells;
+}
 
 int SlotReel::Parts() const {
   return static_cast<int>(std::min({static_cast<size_t>(symCount), symbols.size(), oposes.size()}));
@@ -282,9 +290,10 @@ void SlotReel::Step(const Plan& plan, double f) {
   // f carries the tween's single-precision progress; the slack keeps a round time on its frame.
   if (!plan.quick && nearWinCoef > 0 && f >= plan.winCoefTime - 1e-4) BeginNotifyReelEffect();
 
-  const int n = std::min(Parts(), static_cast<int>(plan.startY.size()));
+  const int n =
+      std::min({Parts(), static_cast<int>(plan.startY.size()), static_cast<int>(plan.cells.size())});
   for (int i = 0; i < n; ++i) {
-    SymbolNode& node = *symbols[i];
+    Plan::Cell& at = plan.cells[static_cast<size_t>(i)];
     float y = plan.startY[i] + static_cast<float>(p) * plan.length;
     if (y > yOut) {
       if (plan.quick) {
@@ -294,22 +303,22 @@ void SlotReel::Step(const Plan& plan, double f) {
         float span = yOut - yIn;
         if (span <= 0) span = yStep;
         if (span > 0) {
-          float r = WrapFrom(y - yOut, span, plan.laps[static_cast<size_t>(i)]);
+          float r = WrapFrom(y - yOut, span, at.laps);
           if (r < 0) r += span;
           y = yIn + r;
         }
       }
     }
-    if (p < 1 && y < node.GetY()) {
+    if (p < 1 && y < (at.root ? at.root->y() : 0.0f)) {
       if (i == 0) ++iterSymbolCount;
       const auto cell = static_cast<uint16_t>(reelIdx + i * col);
       if (iterSymbolCount < plan.count || i >= row) {
-        Setter(node, static_cast<uint16_t>(RandomSymbol()), cell, false);
+        Setter(*symbols[i], static_cast<uint16_t>(RandomSymbol()), cell, false);
       } else if (iterSymbolCount == plan.count && i < static_cast<int>(plan.syms.size())) {
-        Setter(node, plan.syms[i], cell, true);
+        Setter(*symbols[i], plan.syms[i], cell, true);
       }
     }
-    node.SetY(y);
+    if (at.root) at.root->SetY(y);
   }
 }
 

@@ -88,10 +88,11 @@ class Core {
   int loops = 1;        // < 0: endless
   int completedLoops = 0;
   const core::Disposable* targetRaw = nullptr;  // only read while `target` has not expired
+  std::function<void()> onUpdate;               // asked every step, next in line
   double delay = 0;                             // before the first loop only
   core::WeakDisposable target;
   std::string id;
-  std::function<void()> onUpdate, onStepComplete, onComplete;
+  std::function<void()> onStepComplete, onComplete;
 
   bool running() const { return state == State::Running; }
   bool TargetLost() const { return hasTarget && (target.expired() || targetRaw->disposed()); }
