@@ -35,6 +35,11 @@ class SlotExcludeFeature {
   }
   // The hold-and-spin boost symbol; -1 none.
   static int32_t BoostSymbol();
+  // The ids below 64 that IsExclude(sym, type, boost) refuses, as bits.
+  uint64_t ExcludedBelow64(int32_t type, int32_t boost) const;
+  // Changes with every change of the table, and differs between tables, so
+  // a caller may keep what it derived from one.
+  uint64_t stamp() const { return stamp_; }
 
   // symbol -> OR of SlotGameType flags.
   const std::map<int32_t, int32_t>& symbols() const { return symbols_; }
@@ -47,4 +52,6 @@ class SlotExcludeFeature {
   std::map<int32_t, int32_t> symbols_;
   // symbols_ by id for the ids 0..size-1; ids outside are looked up in symbols_.
   std::vector<int32_t> flat_;
+  uint64_t stamp_ = NextStamp();
+  static uint64_t NextStamp();
 };

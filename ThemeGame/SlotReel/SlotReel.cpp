@@ -53,6 +53,30 @@ float WrapInto(float x, float span) {
   return static_cast<float>(r);
 }
 
+// WrapInto without its division: `laps` is the quotient of the node's last
+// frame, which a roll moves by at most one. From there the rest is exact (see
+// above), so once it falls in [0, span) it is fmod's result to the bit.
+float WrapFrom(float x, float span, int32_t& laps) {
+  constexpr int32_t kMaxLaps = 1 << 24;
+  if (x >= 0 && span > 0 && std::isfinite(x) && std::isfinite(span) && laps >= 0 && laps < kMaxLaps) {
+    int32_t q = laps;
+    double r = static_cast<double>(x) - static_cast<double>(q) * span;
+    for (int fix = 0; fix < 2 && r >= span; ++fix) {
+      r -= span;
+      ++q;
+    }
+    if (r >= 0 && r < span && q < kMaxLaps) {
+      laps = q;
+      return static_cast<float>(r);
+    }
+  }
+  const float r = WrapInto(x, span);
+  laps = x >= 0 && span > 0 && std::isfinite(x) && std::isfinite(span)
+             ? static_cast<int32_t>(std::min(std::floor(static_cast<double>(x) / span), 16777216.0))
+             : 0;
+  return r;
+}
+
 SlotGameTheme<>* Theme() {
   SlotGame* game = SlotGame::Inst();
   return game ? game->gameTheme.get() : nullptr;
@@ -173,6 +197,7 @@ void SlotReel::Roll(const std::vector<uint16_t>& syms, Action listener, bool isL
   }
   for (const ui::Vec2& p : oposes)
     plan->startY.push_back(p.y);
+  plan->cells = Cells();
 
   SlotGame* game = SlotGame::Inst();
   plan->hasFreeSymbol = game && Holds(syms, game->_SCATTER);
@@ -220,6 +245,7 @@ bool SlotReel::End(const std::vector<uint16_t>& syms, Action listener) {
   const int n = Parts();
   for (int i = 0; i < n; ++i)
     plan->startY.push_back(symbols[i]->GetY());
+  plan->cells = Cells();
   endLength = plan->length;
   endTime = static_cast<float>(duration);
 
@@ -236,6 +262,14 @@ bool SlotReel::End(const std::vector<uint16_t>& syms, Action listener) {
 }
 
 // ---- [SECTION] per-frame step and completion ----
+
+std::vector<SlotReel::Plan::Cell> SlotReel::Cells() const {
+  // A node's object is fixed when the node is made, and a roll keeps its nodes.
+  std::vector<Plan::Cell> cells(symbols.size());
+  for (size_t i = 0; i < symbols.size(); ++i)
+    cells[i].root = symbols[i]->GetRoot().get();
+  return cells;
+}
 
 int SlotReel::Parts() const {
   return static_cast<int>(std::min({static_cast<size_t>(symCount), symbols.size(), oposes.size()}));
@@ -256,9 +290,10 @@ void SlotReel::Step(const Plan& plan, double f) {
   // f carries the tween's single-precision progress; the slack keeps a round time on its frame.
   if (!plan.quick && nearWinCoef > 0 && f >= plan.winCoefTime - 1e-4) BeginNotifyReelEffect();
 
-  const int n = std::min(Parts(), static_cast<int>(plan.startY.size()));
+  const int n =
+      std::min({Parts(), static_cast<int>(plan.startY.size()), static_cast<int>(plan.cells.size())});
   for (int i = 0; i < n; ++i) {
-    SymbolNode& node = *symbols[i];
+    Plan::Cell& at = plan.cells[static_cast<size_t>(i)];
     float y = plan.startY[i] + static_cast<float>(p) * plan.length;
     if (y > yOut) {
       if (plan.quick) {
@@ -268,22 +303,22 @@ void SlotReel::Step(const Plan& plan, double f) {
         float span = yOut - yIn;
         if (span <= 0) span = yStep;
         if (span > 0) {
-          float r = WrapInto(y - yOut, span);
+          float r = WrapFrom(y - yOut, span, at.laps);
           if (r < 0) r += span;
           y = yIn + r;
         }
       }
     }
-    if (p < 1 && y < node.GetY()) {
+    if (p < 1 && y < (at.root ? at.root->y() : 0.0f)) {
       if (i == 0) ++iterSymbolCount;
       const auto cell = static_cast<uint16_t>(reelIdx + i * col);
       if (iterSymbolCount < plan.count || i >= row) {
-        Setter(node, static_cast<uint16_t>(RandomSymbol()), cell, false);
+        Setter(*symbols[i], static_cast<uint16_t>(RandomSymbol()), cell, false);
       } else if (iterSymbolCount == plan.count && i < static_cast<int>(plan.syms.size())) {
-        Setter(node, plan.syms[i], cell, true);
+        Setter(*symbols[i], plan.syms[i], cell, true);
       }
     }
-    node.SetY(y);
+    if (at.root) at.root->SetY(y);
   }
 }
 

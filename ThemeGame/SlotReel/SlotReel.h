@@ -158,9 +158,16 @@ class SlotReel {
     bool hasBonusSymbol = false;
     bool quick = false;
     std::vector<float> startY;  // the roll's start positions, or the quick stop's snapshot
+    // Per node: its object, read and moved every frame, and the wrap's quotient of the last frame.
+    struct Cell {
+      ui::Object* root = nullptr;
+      int32_t laps = 0;
+    };
+    mutable std::vector<Cell> cells;
   };
 
   int Parts() const;
+  std::vector<Plan::Cell> Cells() const;
   void Step(const Plan& plan, double f);
   void PlayStopSounds(const Plan& plan);
   void OfferStand();

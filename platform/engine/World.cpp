@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
 #include <iterator>
 
 #include "platform/core/EngineRandom.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Guarded.h"
 #include "platform/engine/NativeMessages.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
@@ -144,13 +144,19 @@ void World::CompactHooks(int p) {
 void World::RunHooks(Phase phase, const FrameTime& ft) {
   int p = static_cast<int>(phase);
   auto& list = hooks_[p];
-  if (list.empty()) return;
   iteratingPhase_ = p;
   // Hooks added meanwhile wait in pendingHooks_, so `list` neither grows nor
   // moves while a hook runs.
   for (size_t i = 0; i < list.size(); ++i) {
     if (list[i].token == 0) continue;
-    CallGuarded("phase hook", PhaseName(phase), [&] { list[i].fn(ft); });
+    // CallGuarded's messages, the phase's name looked up only on a throw.
+    try {
+      list[i].fn(ft);
+    } catch (const std::exception& e) {
+      core::Log::Errorf("exception in {} {}: {}", "phase hook", PhaseName(phase), e.what());
+    } catch (...) {
+      core::Log::Errorf("exception in {} {}: unknown exception", "phase hook", PhaseName(phase));
+    }
   }
   iteratingPhase_ = -1;
   if (hooksDirty_[p] || !pendingHooks_.empty()) CompactHooks(p);
@@ -168,7 +174,8 @@ void World::RunPhase(Phase phase, const FrameTime& ft) {
     default:
       break;
   }
-  RunHooks(phase, ft);
+  // A phase without hooks costs no call.
+  if (!hooks_[static_cast<int>(phase)].empty()) RunHooks(phase, ft);
   scenes_->FlushDestroyed();
 }
 

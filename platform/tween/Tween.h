@@ -69,27 +69,30 @@ class Core {
  public:
   virtual ~Core() = default;
 
-  // Settings.
-  double duration = 0;  // one loop, seconds
-  double delay = 0;     // before the first loop only
-  int loops = 1;        // < 0: endless
-  Ease ease = Ease::OutQuad;
-  bool ignoreTimeScale = false;
-  bool paused = false;
-  bool hasTarget = false;
-  std::string id;
-  core::WeakDisposable target;
-  const core::Disposable* targetRaw = nullptr;  // only read while `target` has not expired
-  std::function<void()> onUpdate, onStepComplete, onComplete;
+  // What every frame reads comes first, in one cache line: a frame walks
+  // many tweens and touches little else of each.
 
   // Progress.
   State state = State::Running;
-  Core* parent = nullptr;  // the sequence that owns this tween, if any
-  bool started = false;    // the delay is over and Start() ran
+  bool started = false;  // the delay is over and Start() ran
   bool finishing = false;
+  // Settings.
+  bool ignoreTimeScale = false;
+  bool paused = false;
+  bool hasTarget = false;
+  Ease ease = Ease::OutQuad;
+  Core* parent = nullptr;  // the sequence that owns this tween, if any
   double delayLeft = 0;
-  double pos = 0;  // time into the current loop
+  double pos = 0;       // time into the current loop
+  double duration = 0;  // one loop, seconds
+  int loops = 1;        // < 0: endless
   int completedLoops = 0;
+  const core::Disposable* targetRaw = nullptr;  // only read while `target` has not expired
+  std::function<void()> onUpdate;               // asked every step, next in line
+  double delay = 0;                             // before the first loop only
+  core::WeakDisposable target;
+  std::string id;
+  std::function<void()> onStepComplete, onComplete;
 
   bool running() const { return state == State::Running; }
   bool TargetLost() const { return hasTarget && (target.expired() || targetRaw->disposed()); }

@@ -88,6 +88,8 @@ void Stage::TickTimelines(double dt) {
 
 void Stage::TickLane(Ticker::Lane which, double dt, double unscaledDt) {
   LaneState& lane = LaneOf(which);
+  // Most frames nothing plays on a lane.
+  if (lane.tickers.empty() && lane.added.empty()) return;
   lane.ticking = true;
   size_t keep = 0;
   for (size_t i = 0; i < lane.tickers.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "ThemeGame/SlotGame/System/WinSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 #include "SlotCore/SlotCore/SlotPlayer.h"
@@ -99,11 +100,31 @@ std::shared_ptr<SlotCells> SlotWinEvaluator::CopyCells(const SlotCells& from) {
   return c;
 }
 
+void SlotWinEvaluator::NextStamps(const Spin& spin) {
+  if (++generation_ == 0) {
+    for (auto& m : memo_)
+      m = SymbolMemo{};
+    generation_ = 1;
+    blockStamp_ = 0;
+  }
+  const std::array<int32_t, 5> specials = {spin.scatter, spin.jackpot, spin.respin, spin.climbBuff,
+                                           spin.bonus};
+  // A theme may exclude symbols differently from one evaluation to the next.
+  const bool keep = blockStamp_ != 0 && !spin.theme && !themeAsked_ && specials == specials_;
+  themeAsked_ = spin.theme != nullptr;
+  if (keep) return;
+  specials_ = specials;
+  if (++blockStamp_ == 0) {
+    for (auto& m : memo_)
+      m.stamp = 0;
+    blockStamp_ = 1;
+  }
+}
+
 void SlotWinEvaluator::Refresh(const Spin& spin, uint16_t s) {
   if (memo_.size() <= s) memo_.resize(static_cast<size_t>(s) + 1);
   SymbolMemo& m = memo_[s];
-  if (m.paysStamp != generation_) m.pays = nullptr;
-  m.stamp = generation_;
+  m.stamp = blockStamp_;
   const int32_t v = s;
   const bool special =
       v == spin.scatter || v == spin.jackpot || v == spin.respin || v == spin.climbBuff || v == spin.bonus;
@@ -119,11 +140,7 @@ uint64_t Times(uint64_t bet, int32_t m) {
 }  // namespace
 
 bool SlotWinEvaluator::Evaluate(const Spin& spin, SlotWin_& win) {
-  if (++generation_ == 0) {
-    for (auto& m : memo_)
-      m = SymbolMemo{};
-    generation_ = 1;
-  }
+  NextStamps(spin);
   static const SlotCells kNone;
   const SlotCells& scatters = spin.scatters ? *spin.scatters : kNone;
   const SlotCells& bonuses = spin.bonuses ? *spin.bonuses : kNone;
@@ -210,17 +227,10 @@ bool SlotWinEvaluator::Evaluate(const Spin& spin, SlotWin_& win) {
           runOn |= uint64_t{1} << (r0 * 8 + r1);
       }
     }
-    for (size_t i = 0; i < lineCount && (!pairs || runOn != 0); ++i) {
-      const std::vector<int32_t>& line = (*spin.payLines)[i];
-      const int32_t len = std::min(static_cast<int32_t>(line.size()), col);
-      if (len == 0) continue;
-      const int32_t* lr = line.data();
-      // A row outside the grid ends the line there.
-      if (lr[0] < 0 || lr[0] >= rows) continue;
-      if (pairs && len >= 2 && lr[1] >= 0 && lr[1] < rows && ((runOn >> (lr[0] * 8 + lr[1])) & 1u) == 0)
-        continue;
+    // The rest of a line whose first cell is on the grid.
+    const auto price = [&](size_t i, const int32_t* lr, int32_t len) {
       uint16_t run = g[lr[0] * col];
-      if (Lookup(spin, run).blocked) continue;
+      if (Lookup(spin, run).blocked) return;
       int32_t k = 1;
       for (; k < len; ++k) {
         if (lr[k] < 0 || lr[k] >= rows) break;
@@ -235,11 +245,11 @@ bool SlotWinEvaluator::Evaluate(const Spin& spin, SlotWin_& win) {
         if (t == wild) continue;
         break;
       }
-      if (k < 2) continue;
-      const std::vector<int32_t>* runPays = Lookup(spin, run).pays;
-      if (!runPays || k - 2 >= static_cast<int32_t>(runPays->size())) continue;
+      if (k < 2) return;
+      const std::vector<int32_t>* runPays = Pays(run);
+      if (!runPays || k - 2 >= static_cast<int32_t>(runPays->size())) return;
       const int32_t m = (*runPays)[static_cast<size_t>(k - 2)];
-      if (m <= 0) continue;
+      if (m <= 0) return;
       auto cells = TakeCells();
       for (int32_t c = 0; c < k; ++c) {
         cells->push_back({static_cast<uint16_t>(lr[c]), static_cast<uint16_t>(c), g[lr[c] * col + c]});
@@ -247,6 +257,38 @@ bool SlotWinEvaluator::Evaluate(const Spin& spin, SlotWin_& win) {
       lines_.emplace_back(static_cast<int32_t>(i), static_cast<int32_t>(run), m, std::move(cells));
       total += per * static_cast<uint64_t>(m);
       if (k >= 5) win._hasFullLink = true;
+    };
+    const auto rowsU = static_cast<uint32_t>(rows);
+    if (!pairs) {
+      for (size_t i = 0; i < lineCount; ++i) {
+        const std::vector<int32_t>& line = (*spin.payLines)[i];
+        const int32_t len = std::min(static_cast<int32_t>(line.size()), col);
+        // A row outside the grid ends the line there.
+        if (len == 0 || static_cast<uint32_t>(line[0]) >= rowsU) continue;
+        price(i, line.data(), len);
+      }
+    }
+    // With pairs, the lines that get past their first two cells are picked
+    // first, 64 at a time, without a branch on each: which do is random.
+    for (size_t base = 0; pairs && runOn != 0 && base < lineCount; base += 64) {
+      const size_t end = std::min(lineCount, base + 64);
+      uint64_t pass = 0;
+      for (size_t i = base; i < end; ++i) {
+        const std::vector<int32_t>& line = (*spin.payLines)[i];
+        const int32_t len = std::min(static_cast<int32_t>(line.size()), col);
+        if (len == 0) continue;
+        const int32_t* lr = line.data();
+        const bool first = static_cast<uint32_t>(lr[0]) < rowsU;
+        const bool second = len >= 2 && static_cast<uint32_t>(lr[1]) < rowsU;
+        const uint32_t at = first && second ? static_cast<uint32_t>(lr[0] * 8 + lr[1]) : 0u;
+        const bool runsOn = !second || ((runOn >> at) & 1u) != 0;
+        pass |= static_cast<uint64_t>(first && runsOn) << (i - base);
+      }
+      for (; pass != 0; pass &= pass - 1) {
+        const size_t i = base + static_cast<size_t>(std::countr_zero(pass));
+        const std::vector<int32_t>& line = (*spin.payLines)[i];
+        price(i, line.data(), std::min(static_cast<int32_t>(line.size()), col));
+      }
     }
   }
 

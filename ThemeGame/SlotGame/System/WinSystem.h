@@ -3,6 +3,7 @@
 // spin's win record; SlotWinLinks reaches the shop.
 // SlotGame::CheckWinResult and the other win members run on these.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,23 +82,36 @@ class SlotWinEvaluator {
   // A cell list no result holds any more, emptied; a new one when all are held.
   std::shared_ptr<SlotCells> TakeCells();
   std::shared_ptr<SlotCells> CopyCells(const SlotCells& from);
-  // Stamped with generation_: a stale stamp means "not looked up in this evaluation".
+  // `stamp` against blockStamp_: a stale one means "blocked not known for
+  // these special ids"; `paysStamp` against generation_: "pays not read in
+  // this evaluation" (the symbol has no list this time).
   struct SymbolMemo {
     uint32_t stamp = 0;
     uint32_t paysStamp = 0;
     bool blocked = false;
     const std::vector<int32_t>* pays = nullptr;
   };
-  // The symbol's pays and whether it can neither start a line nor follow a wild.
+  // Whether the symbol can neither start a line nor follow a wild.
   const SymbolMemo& Lookup(const Spin& spin, uint16_t s) {
-    if (s >= memo_.size() || memo_[s].stamp != generation_) Refresh(spin, s);
+    if (s >= memo_.size() || memo_[s].stamp != blockStamp_) Refresh(spin, s);
     return memo_[s];
   }
+  // The symbol's pays in this evaluation; after Lookup.
+  const std::vector<int32_t>* Pays(uint16_t s) const {
+    return memo_[s].paysStamp == generation_ ? memo_[s].pays : nullptr;
+  }
   void Refresh(const Spin& spin, uint16_t s);
+  // Starts the evaluation's stamps; blocked flags are kept while the special
+  // ids stay and no theme is asked.
+  void NextStamps(const Spin& spin);
 
   std::vector<std::shared_ptr<SlotCells>> cells_;
   size_t cellsCursor_ = 0;
   std::vector<SlotLineResult> lines_;
   std::vector<SymbolMemo> memo_;
   uint32_t generation_ = 0;
+  uint32_t blockStamp_ = 0;
+  // The special ids the blocked flags were found for.
+  std::array<int32_t, 5> specials_{};
+  bool themeAsked_ = false;
 };

@@ -45,6 +45,8 @@ class SlotSymbolSet {
     small_ = 0;
   }
   std::size_t size() const { return items_.size(); }
+  // The ids below 64 it holds, as bits.
+  uint64_t small() const { return small_; }
   bool empty() const { return items_.empty(); }
 
   // In insertion order.

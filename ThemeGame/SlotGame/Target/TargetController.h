@@ -60,7 +60,11 @@ class TargetController {
   void SetSize(uint16_t row, uint16_t col);
   void SetSymbols(uint16_t scatter, uint16_t wild, uint16_t jp, uint16_t respin,
                   const SlotOrderedMap<int32_t, std::vector<int32_t>>& paytable);
-  void SetPaylines(const std::vector<std::vector<int32_t>>& lines) { _payLines = lines; }
+  // The lines are set through here: the line-win tuning keys its layout to these calls.
+  void SetPaylines(const std::vector<std::vector<int32_t>>& lines) {
+    _payLines = lines;
+    ++_linesGen;
+  }
   // Stores c - 1: random drawing places fewer jackpot symbols than the
   // smallest trigger count. 0 means none may be drawn (not 65535).
   void SetMiniJackpotCount(uint16_t c) { _miniJackpotCount = c == 0 ? 0 : static_cast<uint16_t>(c - 1); }
@@ -357,9 +361,31 @@ class TargetController {
     int32_t hostCol;
     // The engine's uniform stream, which SlotRandom draws on.
     core::Prng* rng;
+    // Ids below 64, as bits: refused whatever the cell (disabled, excluded
+    // by the feature), and under a limit (special symbols; all with a custom
+    // rule) in columns 0-2 and past them.
+    uint64_t refused;
+    uint64_t limited;
+    uint64_t limitedFar;
+    // Ids below 64 that the feature alone refuses.
+    uint64_t excluded;
   };
   DrawContext MakeDrawContext() const;
+  // The feature's refusals as MakeDrawContext last read them, and what they were read for.
+  struct RefusedCache {
+    const SlotExcludeFeature* feature = nullptr;
+    uint64_t stamp = 0;
+    int32_t gameType = 0;
+    int32_t boost = 0;
+    int32_t disabled = 0;
+    uint64_t excluded = 0;
+    uint64_t refused = 0;
+  };
+  mutable RefusedCache _refusedCache;
   uint16_t DrawSymbol(const DrawContext& ctx, int32_t row, int32_t col, const SlotSymbolSet& excludes);
+  // The draws from `first` on (the symbol already drawn; -1: none yet).
+  uint16_t DrawFrom(const DrawContext& ctx, int32_t row, int32_t col, const SlotSymbolSet& excludes,
+                    int32_t first);
   // The special-symbol limits for one candidate; counts an accepted one.
   bool AcceptSymbol(const DrawContext& ctx, uint16_t s, int32_t col, int32_t cell,
                     const SlotSymbolSet& excludes);
@@ -380,6 +406,11 @@ class TargetController {
   // columns whose cell no longer holds the tuned symbol, which prices most
   // lines without walking them.
   void PrepareTuning(const std::vector<uint16_t>& results, uint16_t sym);
+  void PrepareSymPay(uint16_t sym);
+  void PrepareLayout(size_t cells, int32_t hostCol);
+  // The grid's line pay while every line pays the tuned symbol's run; held:
+  // the grid cells (as bits) that hold it.
+  int32_t FastPay(uint32_t held) const;
   int32_t TunedLinePay(const std::vector<uint16_t>& results, size_t line);
   int32_t QuickLinePay(const std::vector<uint16_t>& results, size_t line);
   void PrepareTunePays();
@@ -425,7 +456,15 @@ class TargetController {
   std::vector<uint8_t> _lineQuick;
   // What the tuning layout was made for: (cells, controller columns, columns) and the lines.
   std::array<size_t, 3> _tuneShape{};
-  std::vector<std::vector<int32_t>> _tuneLines;
+  uint64_t _linesGen = 0;
+  uint64_t _tuneLinesGen = 0;
+  const std::vector<int32_t>* _tuneLinesOf = nullptr;
+  // The layout allows FastPay; per run length n >= 3 ((n - 3) x stride + line), a line's first n cells.
+  bool _fastLayout = false;
+  std::vector<uint32_t> _fastPrefix;
+  std::vector<uint16_t> _fastPrefix16;
+  bool _fastNarrow = false;
+  size_t _fastStride = 0;
 
   json::Node _source;
 };

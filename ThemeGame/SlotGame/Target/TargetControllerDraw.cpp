@@ -34,18 +34,9 @@ const typename List::value_type* SelectByRate(const List& list) {
   return &list.back();
 }
 
-// Element by element: this runs for every line win, and the lines are short.
-bool SameLines(const std::vector<std::vector<int32_t>>& a, const std::vector<std::vector<int32_t>>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t l = 0; l < a.size(); ++l) {
-    const std::vector<int32_t>& x = a[l];
-    const std::vector<int32_t>& y = b[l];
-    if (x.size() != y.size()) return false;
-    for (size_t k = 0; k < x.size(); ++k) {
-      if (x[k] != y[k]) return false;
-    }
-  }
-  return true;
+// Element by element: std::array's == calls memcmp, once per line win.
+bool SameShape(const std::array<size_t, 3>& a, const std::array<size_t, 3>& b) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
 bool IsSpecial(const TargetController& tc, uint16_t s) {
@@ -141,8 +132,29 @@ void TargetController::ResetRespinCount() {
 // ---- [random symbols] ----
 
 TargetController::DrawContext TargetController::MakeDrawContext() const {
-  return DrawContext{&SlotExcludeFeature::Inst(), SlotExcludeFeature::BoostSymbol(),
-                     static_cast<int32_t>(_gameType), HostCol(), &core::EngineRandom::Global()};
+  const SlotExcludeFeature* feature = &SlotExcludeFeature::Inst();
+  const int32_t boost = SlotExcludeFeature::BoostSymbol();
+  const auto gameType = static_cast<int32_t>(_gameType);
+  const int32_t disabled = _host.disableSymbol ? *_host.disableSymbol : -1;
+  RefusedCache& r = _refusedCache;
+  if (r.feature != feature || r.stamp != feature->stamp() || r.gameType != gameType || r.boost != boost ||
+      r.disabled != disabled) {
+    const uint64_t excluded = feature->ExcludedBelow64(gameType, boost);
+    const uint64_t off = disabled >= 0 && disabled < 64 ? uint64_t{1} << disabled : 0;
+    r = RefusedCache{feature, feature->stamp(), gameType, boost, disabled, excluded, excluded | off};
+  }
+  // The wild is held back in columns 0-2 only.
+  uint64_t limitedFar = rsCus ? ~uint64_t{0} : 0;
+  for (uint16_t s : {_SCATTER, _JACKPOT, _RESPIN}) {
+    if (s < 64) limitedFar |= uint64_t{1} << s;
+  }
+  const uint64_t limited = _WILD < 64 ? limitedFar | uint64_t{1} << _WILD : limitedFar;
+  DrawContext ctx{feature, boost, gameType, HostCol(), &core::EngineRandom::Global(), 0, 0, 0, 0};
+  ctx.refused = r.refused;
+  ctx.limited = limited;
+  ctx.limitedFar = limitedFar;
+  ctx.excluded = r.excluded;
+  return ctx;
 }
 
 inline bool TargetController::AcceptSymbol(const DrawContext& ctx, uint16_t s, int32_t col, int32_t cell,
@@ -184,12 +196,24 @@ bool TargetController::AcceptLimited(uint16_t s, int32_t col, int32_t cell) {
   return true;
 }
 
+inline uint16_t TargetController::DrawSymbol(const DrawContext& ctx, int32_t row, int32_t col,
+                                             const SlotSymbolSet& excludes) {
+  // Most cells take the first symbol drawn: an ordinary one, refused by nothing.
+  if (_symbols.empty() || col < 0 || static_cast<size_t>(col) >= _scs.size() ||
+      static_cast<size_t>(col) >= _jps.size())
+    return DrawFrom(ctx, row, col, excludes, -1);
+  const uint16_t s = _symbols[static_cast<size_t>(ctx.rng->NextInt(0, static_cast<int>(_symbols.size())))];
+  const uint64_t limited = col <= 2 ? ctx.limited : ctx.limitedFar;
+  if (s < 64 && (((ctx.refused | limited | excludes.small()) >> s) & 1u) == 0) return s;
+  return DrawFrom(ctx, row, col, excludes, s);
+}
+
 uint16_t TargetController::RandomSymbol(int32_t row, int32_t col, const SlotSymbolSet& excludes) {
   return DrawSymbol(MakeDrawContext(), row, col, excludes);
 }
 
-uint16_t TargetController::DrawSymbol(const DrawContext& ctx, int32_t row, int32_t col,
-                                      const SlotSymbolSet& excludes) {
+uint16_t TargetController::DrawFrom(const DrawContext& ctx, int32_t row, int32_t col,
+                                    const SlotSymbolSet& excludes, int32_t first) {
   if (_symbols.empty()) {
     core::Log::Error("TargetController: no symbols to draw from (SetSymbols not called)");
     return 0;
@@ -200,9 +224,18 @@ uint16_t TargetController::DrawSymbol(const DrawContext& ctx, int32_t row, int32
   const int32_t cell = row * ctx.hostCol + col;
 
   const int n = static_cast<int>(_symbols.size());
-  for (int tries = 0; tries < kMaxSymbolDraws; ++tries) {
+  int tries = 0;
+  if (first >= 0) {
+    ++tries;
+    if (AcceptSymbol(ctx, static_cast<uint16_t>(first), col, cell, excludes))
+      return static_cast<uint16_t>(first);
+  }
+  // An id below 64 outside these bits is accepted as it is.
+  const uint64_t slow = ctx.refused | (col <= 2 ? ctx.limited : ctx.limitedFar) | excludes.small();
+  for (; tries < kMaxSymbolDraws; ++tries) {
     // SlotRandom::GetSlotRandom(n), drawn on the stream the context holds.
     const uint16_t s = _symbols[static_cast<size_t>(ctx.rng->NextInt(0, n))];
+    if (s < 64 && ((slow >> s) & 1u) == 0) return s;
     if (AcceptSymbol(ctx, s, col, cell, excludes)) return s;
   }
   // The limits reject (nearly) every symbol: take the first one they accept.
@@ -336,11 +369,7 @@ int32_t TargetController::Rewards(const std::vector<uint16_t>& results) const {
   return total;
 }
 
-void TargetController::PrepareTuning(const std::vector<uint16_t>& results, uint16_t sym) {
-  const int32_t hostCol = HostCol();
-  const size_t cells = results.size();
-  // Pay lists by symbol id are laid out only when a line needs the general rules.
-  _tunePaysReady = false;
+void TargetController::PrepareSymPay(uint16_t sym) {
   // The tuned symbol's pays by run length, for the runs of 3 or more.
   _tuneSym = sym;
   _symPay.assign(static_cast<size_t>(_col) + 1, 0);
@@ -350,50 +379,117 @@ void TargetController::PrepareTuning(const std::vector<uint16_t>& results, uint1
         _symPay[n] = (*pays)[n - 2];
     }
   }
-  // Distinct cells per line and an ordinary tuned symbol are what the quick pricing needs.
-  _tuneQuick = hostCol == static_cast<int32_t>(_col) && sym != _WILD && _col >= 1 && _col <= 16;
+}
+
+void TargetController::PrepareLayout(size_t cells, int32_t hostCol) {
   // The cell layout depends only on the lines and the grid's shape.
-  if (_tuneShape != std::array<size_t, 3>{cells, static_cast<size_t>(hostCol), _col} ||
-      !SameLines(_tuneLines, _payLines)) {
-    _tuneShape = {cells, static_cast<size_t>(hostCol), _col};
-    _tuneLines = _payLines;
-    // Each line's cells as grid indices (-1: outside the grid, read as symbol 0 like Get2d).
-    _tuneLineStart.assign(_payLines.size() + 1, 0);
-    _tuneCells.clear();
-    _lineQuick.assign(_payLines.size(), 1);
-    for (size_t l = 0; l < _payLines.size(); ++l) {
-      const auto& line = _payLines[l];
-      const size_t len = std::min<size_t>(line.size(), _col);
-      for (size_t n = 0; n < len; ++n) {
-        const size_t idx =
-            static_cast<size_t>(static_cast<uint16_t>(line[n])) * static_cast<size_t>(hostCol) + n;
-        _tuneCells.push_back(idx < cells ? static_cast<int32_t>(idx) : -1);
-        if (idx >= cells) _lineQuick[l] = 0;
-      }
-      _tuneLineStart[l + 1] = static_cast<int32_t>(_tuneCells.size());
+  if (SameShape(_tuneShape, {cells, static_cast<size_t>(hostCol), _col}) && _tuneLinesGen == _linesGen &&
+      _tuneLinesOf == _payLines.data() && _tuneLineStart.size() == _payLines.size() + 1)
+    return;
+  _tuneShape = {cells, static_cast<size_t>(hostCol), _col};
+  _tuneLinesGen = _linesGen;
+  _tuneLinesOf = _payLines.data();
+  // Each line's cells as grid indices (-1: outside the grid, read as symbol 0 like Get2d).
+  _tuneLineStart.assign(_payLines.size() + 1, 0);
+  _tuneCells.clear();
+  _lineQuick.assign(_payLines.size(), 1);
+  // Whole-length lines on a grid of at most 32 cells, every cell of it drawn.
+  _fastLayout = hostCol == static_cast<int32_t>(_col) && _col <= 16 &&
+                cells == static_cast<size_t>(_row) * _col && cells <= 32;
+  for (size_t l = 0; l < _payLines.size(); ++l) {
+    const auto& line = _payLines[l];
+    const size_t len = std::min<size_t>(line.size(), _col);
+    if (len != _col) _fastLayout = false;
+    for (size_t n = 0; n < len; ++n) {
+      const size_t idx =
+          static_cast<size_t>(static_cast<uint16_t>(line[n])) * static_cast<size_t>(hostCol) + n;
+      _tuneCells.push_back(idx < cells ? static_cast<int32_t>(idx) : -1);
+      if (idx >= cells) _lineQuick[l] = 0;
     }
-    // The lines through each cell, and each cell's column as a line's bit.
-    _cellLineStart.assign(cells + 1, 0);
-    for (int32_t idx : _tuneCells) {
-      if (idx >= 0) ++_cellLineStart[static_cast<size_t>(idx) + 1];
-    }
-    for (size_t c = 0; c < cells; ++c)
-      _cellLineStart[c + 1] += _cellLineStart[c];
-    _cellLines.assign(static_cast<size_t>(_cellLineStart[cells]), 0);
-    _cellFill.assign(_cellLineStart.begin(), _cellLineStart.end() - 1);
-    for (size_t l = 0; l < _payLines.size(); ++l) {
-      for (int32_t k = _tuneLineStart[l]; k < _tuneLineStart[l + 1]; ++k) {
-        const int32_t idx = _tuneCells[static_cast<size_t>(k)];
-        if (idx >= 0)
-          _cellLines[static_cast<size_t>(_cellFill[static_cast<size_t>(idx)]++)] = static_cast<int32_t>(l);
-      }
-    }
-    _cellBit.assign(cells, 0);
-    for (size_t c = 0; c < cells && hostCol > 0; ++c) {
-      const size_t column = c % static_cast<size_t>(hostCol);
-      _cellBit[c] = column < 32 ? 1u << column : 0u;
+    _tuneLineStart[l + 1] = static_cast<int32_t>(_tuneCells.size());
+    if (_lineQuick[l] == 0) _fastLayout = false;
+  }
+  // The lines through each cell, and each cell's column as a line's bit.
+  _cellLineStart.assign(cells + 1, 0);
+  for (int32_t idx : _tuneCells) {
+    if (idx >= 0) ++_cellLineStart[static_cast<size_t>(idx) + 1];
+  }
+  for (size_t c = 0; c < cells; ++c)
+    _cellLineStart[c + 1] += _cellLineStart[c];
+  _cellLines.assign(static_cast<size_t>(_cellLineStart[cells]), 0);
+  _cellFill.assign(_cellLineStart.begin(), _cellLineStart.end() - 1);
+  for (size_t l = 0; l < _payLines.size(); ++l) {
+    for (int32_t k = _tuneLineStart[l]; k < _tuneLineStart[l + 1]; ++k) {
+      const int32_t idx = _tuneCells[static_cast<size_t>(k)];
+      if (idx >= 0)
+        _cellLines[static_cast<size_t>(_cellFill[static_cast<size_t>(idx)]++)] = static_cast<int32_t>(l);
     }
   }
+  _cellBit.assign(cells, 0);
+  for (size_t c = 0; c < cells && hostCol > 0; ++c) {
+    const size_t column = c % static_cast<size_t>(hostCol);
+    _cellBit[c] = column < 32 ? 1u << column : 0u;
+  }
+  // Per run length n >= 3, each line's first n cells as grid bits. Rows of
+  // lines are padded with a bit no grid cell has; 16-bit masks when they fit.
+  _fastPrefix.clear();
+  _fastPrefix16.clear();
+  if (!_fastLayout) return;
+  const size_t lines = _payLines.size();
+  const size_t runs = _col > 2 ? _col - 2u : 0u;
+  // A row's count is kept in a mask-wide lane.
+  _fastNarrow = cells < 16 && lines < 0x8000;
+  const size_t lanes = _fastNarrow ? 8 : cells < 32 ? 4 : 1;
+  _fastStride = (lines + lanes - 1) / lanes * lanes;
+  const uint32_t pad = _fastNarrow ? 0x8000u : cells < 32 ? 0x80000000u : 0u;
+  _fastPrefix.assign(_fastStride * runs, pad);
+  for (size_t l = 0; l < lines; ++l) {
+    uint32_t bits = 0;
+    for (size_t n = 0; n < _col; ++n) {
+      bits |= 1u << _tuneCells[static_cast<size_t>(_tuneLineStart[l]) + n];
+      if (n >= 2) _fastPrefix[(n - 2) * _fastStride + l] = bits;
+    }
+  }
+  if (_fastNarrow) _fastPrefix16.assign(_fastPrefix.begin(), _fastPrefix.end());
+}
+
+namespace {
+
+// The lines of each row whose cells all hold the tuned symbol, weighted by the step of its pay.
+template <class Mask>
+int32_t CountPay(const Mask* p, size_t stride, Mask miss, size_t col, const int32_t* symPay) {
+  int32_t pay = 0;
+  for (size_t n = 3; n <= col; ++n, p += stride) {
+    Mask count = 0;
+    for (size_t l = 0; l < stride; ++l)
+      count += (p[l] & miss) == 0 ? 1 : 0;
+    // Longer runs are runs of n first.
+    if (count == 0) break;
+    pay += static_cast<int32_t>(count) * (symPay[n] - symPay[n - 1]);
+  }
+  return pay;
+}
+
+}  // namespace
+
+int32_t TargetController::FastPay(uint32_t held) const {
+  // A line pays the tuned symbol's run from column 0: summed as the number
+  // of lines whose first n cells all hold it, times the step of the pay at n.
+  if (_fastNarrow)
+    return CountPay<uint16_t>(_fastPrefix16.data(), _fastStride, static_cast<uint16_t>(~held), _col,
+                              _symPay.data());
+  return CountPay<uint32_t>(_fastPrefix.data(), _fastStride, ~held, _col, _symPay.data());
+}
+
+void TargetController::PrepareTuning(const std::vector<uint16_t>& results, uint16_t sym) {
+  const int32_t hostCol = HostCol();
+  const size_t cells = results.size();
+  // Pay lists by symbol id are laid out only when a line needs the general rules.
+  _tunePaysReady = false;
+  PrepareSymPay(sym);
+  // Distinct cells per line and an ordinary tuned symbol are what the quick pricing needs.
+  _tuneQuick = hostCol == static_cast<int32_t>(_col) && sym != _WILD && _col >= 1 && _col <= 16;
+  PrepareLayout(cells, hostCol);
   // The columns of each line whose cell does not hold the tuned symbol, and those holding a wild.
   _tune.resize(_payLines.size());
   for (size_t l = 0; l < _payLines.size(); ++l) {
@@ -529,9 +625,7 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
   const int32_t lines = static_cast<int32_t>(_payLines.size());
   const int32_t T = std::max<int32_t>(
       _miniTarget, static_cast<int32_t>(std::min(tar, static_cast<float>(_maxTarget)) * lines));
-  const int32_t gameType = static_cast<int32_t>(_gameType);
-  const SlotExcludeFeature& feature = SlotExcludeFeature::Inst();
-  const int32_t boost = SlotExcludeFeature::BoostSymbol();
+  const DrawContext refusals = MakeDrawContext();
 
   _candidates.clear();
   // Rows come grouped by symbol: each symbol is asked about once.
@@ -541,7 +635,9 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
     if (row._symbol == _SCATTER || row._symbol == _JACKPOT || row._symbol == _RESPIN) continue;
     if (row._symbol != asked) {
       asked = row._symbol;
-      excluded = feature.IsExclude(row._symbol, gameType, boost);
+      excluded = row._symbol < 64
+                     ? ((refusals.excluded >> row._symbol) & 1u) != 0
+                     : refusals.feature->IsExclude(row._symbol, refusals.gameType, refusals.boost);
     }
     if (excluded || row._reward == 0) continue;
     // times = T / reward in 1..lines, without the division for the usual positive pay.
@@ -581,7 +677,7 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
   // Cells of the grid in the generator's numbering, row by row.
   if (_cellRowOf.size() != static_cast<size_t>(cellCount) ||
       _cellGridOf.size() != static_cast<size_t>(cellCount) ||
-      _orderShape != std::array<size_t, 3>{_row, _col, hostCol}) {
+      !SameShape(_orderShape, {_row, _col, hostCol})) {
     _orderShape = {_row, _col, hostCol};
     _cellRowOf.resize(static_cast<size_t>(cellCount));
     _cellColOf.resize(static_cast<size_t>(cellCount));
@@ -605,12 +701,28 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
   const float tolerance = 0.05f * static_cast<float>(T);
   // The full grid pays every line its longest run, which is lines x r only
   // when the chosen row is that run: compare what the grid really pays.
-  // Tuning re-prices only the lines through the cell it changed.
-  PrepareTuning(results, sym);
+  // While columns 0 and 1 hold no wild and share no drawn symbol, every line
+  // pays the tuned symbol's run and the grid is priced from the set of cells
+  // holding it or a wild; after that tuning re-prices only the lines through
+  // the cell it changed.
+  PrepareLayout(results.size(), static_cast<int32_t>(hostCol));
+  bool fast = _fastLayout && !anyOccupied && sym != _WILD;
+  uint32_t held = 0;
   int32_t pay = 0;
-  for (size_t l = 0; l < _payLines.size(); ++l) {
-    _tune[l].pay = QuickLinePay(results, l);
-    pay += _tune[l].pay;
+  const auto slowPrices = [&] {
+    PrepareTuning(results, sym);
+    pay = 0;
+    for (size_t l = 0; l < _payLines.size(); ++l) {
+      _tune[l].pay = QuickLinePay(results, l);
+      pay += _tune[l].pay;
+    }
+  };
+  if (fast) {
+    PrepareSymPay(sym);
+    held = cellCount >= 32 ? ~0u : (1u << cellCount) - 1u;
+    pay = FastPay(held);
+  } else {
+    slowPrices();
   }
   if (std::abs(static_cast<float>(T - pay)) <= tolerance) return;
 
@@ -633,7 +745,8 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
     if (T < lines) set->insert(_WILD);
   }
   // Columns 0 and 1 never share a newly drawn symbol: no new run can start there.
-  const DrawContext ctx = MakeDrawContext();
+  // Only the theme's hook can have changed what the refusals were read from.
+  const DrawContext ctx = _host.reduceSymWinProbability ? MakeDrawContext() : refusals;
   for (auto it = _cellOrder.rbegin(); it != _cellOrder.rend(); ++it) {
     const auto row = _cellRowOf[static_cast<size_t>(*it)];
     const auto c = _cellColOf[static_cast<size_t>(*it)];
@@ -647,6 +760,25 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, float tar) {
       X.insert(s);
     } else {
       s = DrawSymbol(ctx, row, c, C);
+    }
+    if (fast && c <= 1 && (s == _WILD || (s != sym && (c == 0 ? Y : X).contains(s)))) {
+      fast = false;
+      slowPrices();
+    }
+    if (fast) {
+      // A wild past column 1 carries the tuned symbol's runs on as the symbol would.
+      const uint32_t now = s == sym || s == _WILD ? held : held & ~(1u << at);
+      results[at] = s;
+      const int32_t g = now == held ? pay : FastPay(now);
+      if (g == 0) {
+        results[at] = sym;
+      } else if (static_cast<float>(g - T) <= tolerance) {
+        return;
+      } else {
+        pay = g;
+        held = now;
+      }
+      continue;
     }
     const bool onGrid = at < results.size();
     if (onGrid) {
@@ -677,7 +809,8 @@ void TargetController::NormalWin(std::vector<uint16_t>& results, const Target& t
     // Sub-targets run from the largest multiple down: entry i's band is
     // [its _time, entry i-1's _time].
     for (size_t i = 1; i < t._subTargets.size(); ++i) {
-      if (t._subTargets[i]._name == s->_name) {
+      // The chosen entry itself, or another of the same name.
+      if (&t._subTargets[i] == s || t._subTargets[i]._name == s->_name) {
         tar = SlotRandom::GetSlotRandom(t._subTargets[i]._time, t._subTargets[i - 1]._time);
       }
     }

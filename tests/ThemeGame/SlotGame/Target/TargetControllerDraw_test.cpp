@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -228,6 +229,41 @@ TEST_F(DrawFixture, LosingGridsKeepOffOccupiedDisabledAndExcludedSymbols) {
     saw5 |= Count(5) > 0;
   }
   EXPECT_TRUE(saw5);  // excluded only in free games
+}
+
+// The refusals are read once and kept: every change between grids still counts at once.
+TEST_F(DrawFixture, RefusalsChangedBetweenGridsHoldFromTheNextGrid) {
+  SlotExcludeFeature& feature = SlotExcludeFeature::Inst();
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    uint16_t refused;  // never drawn after the change
+    uint16_t freed;    // drawn again after the change
+  };
+  const std::vector<Step> steps = {
+      {"nothing yet", [] {}, 0, 4},
+      {"excluded", [&] { feature.AddSym(4, SlotGameType::MAIN_GAME); }, 4, 0},
+      {"allowed again", [&] { feature.RmSym(4); }, 0, 4},
+      {"disabled", [&] { disabled = 2; }, 2, 0},
+      {"free-game exclusion", [&] { feature.AddSym(5, SlotGameType::FREE_GAME); }, 0, 5},
+      {"in a free game", [&] { tc.OnFreeGameStart(); }, 5, 0},
+      {"emptied table", [&] { feature.ClearSyms(); }, 0, 5},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    bool sawFreed = false;
+    for (int seed = 1; seed <= 40; ++seed) {
+      NewSpin(static_cast<uint64_t>(seed));
+      tc.Lost(grid, SlotSymbolSet());
+      if (step.refused != 0) {
+        ASSERT_EQ(Count(step.refused), 0) << step.change;
+      }
+      sawFreed |= step.freed != 0 && Count(step.freed) > 0;
+    }
+    if (step.freed != 0) {
+      EXPECT_TRUE(sawFreed) << step.change;
+    }
+  }
 }
 
 TEST_F(DrawFixture, RandomFillHonoursTheScatterAndRespinAreas) {
