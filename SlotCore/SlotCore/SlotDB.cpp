@@ -41,7 +41,7 @@ struct SlotDBState {
   std::string damageReason;
   core::Prng salts{core::EntropyWord()};
   SlotDB* last = nullptr;
-  SlotDB* defaultStore = nullptr;
+  ~SlotDBState() { slotdb_detail::defaultStore = nullptr; }
 };
 
 SlotDBState& State() {
@@ -333,10 +333,10 @@ SlotDB& SlotDB::Inst(std::string_view name) {
   return *store;
 }
 
-SlotDB& SlotDB::Default() {
-  SlotDBState& st = State();
-  if (!st.defaultStore) st.defaultStore = &Inst("default");
-  return *st.defaultStore;
+SlotDB& SlotDB::FindDefault() {
+  SlotDB& db = Inst("default");
+  slotdb_detail::defaultStore = &db;
+  return db;
 }
 
 std::unique_ptr<SlotDB> SlotDB::ReadSaved(std::string_view name) {
@@ -565,33 +565,12 @@ void SlotDB::SetBool(std::string_view key, bool v) {
   if (SetIn(_intDB, key, v ? 1 : 0)) _intShape = NewShape();
 }
 
-int32_t* SlotDB::Resolve(const IntKey& key) const {
-  if (key.store_ != this || key.shape_ != _intShape) {
-    auto it = _intDB.find(key.key_);
-    key.slot_ = it == _intDB.end() ? nullptr : const_cast<int32_t*>(&it->second);
-    key.store_ = this;
-    key.shape_ = _intShape;
-  }
+int32_t* SlotDB::Refind(const IntKey& key) const {
+  auto it = _intDB.find(key.key_);
+  key.slot_ = it == _intDB.end() ? nullptr : const_cast<int32_t*>(&it->second);
+  key.store_ = this;
+  key.shape_ = _intShape;
   return key.slot_;
-}
-int32_t SlotDB::GetInt(const IntKey& key, int32_t def) const {
-  const int32_t* v = Resolve(key);
-  return v ? *v : def;
-}
-void SlotDB::SetInt(const IntKey& key, int32_t v) {
-  if (int32_t* slot = Resolve(key)) {
-    *slot = v;
-  } else {
-    SetInt(key.key_, v);
-  }
-}
-bool SlotDB::GetBool(const IntKey& key, bool def) const {
-  const int32_t* v = Resolve(key);
-  if (!v || *v == -1) return def;
-  return *v == 1;
-}
-void SlotDB::SetBool(const IntKey& key, bool v) {
-  SetInt(key, v ? 1 : 0);
 }
 
 uint64_t SlotDB::GetLong(std::string_view key, uint64_t def) const {
@@ -601,25 +580,12 @@ uint64_t SlotDB::GetLong(std::string_view key, uint64_t def) const {
 void SlotDB::SetLong(std::string_view key, uint64_t v) {
   if (SetIn(_uint64DB, key, v)) _intShape = NewShape();
 }
-uint64_t* SlotDB::Resolve(const LongKey& key) const {
-  if (key.store_ != this || key.shape_ != _intShape) {
-    auto it = _uint64DB.find(key.key_);
-    key.slot_ = it == _uint64DB.end() ? nullptr : const_cast<uint64_t*>(&it->second);
-    key.store_ = this;
-    key.shape_ = _intShape;
-  }
+uint64_t* SlotDB::Refind(const LongKey& key) const {
+  auto it = _uint64DB.find(key.key_);
+  key.slot_ = it == _uint64DB.end() ? nullptr : const_cast<uint64_t*>(&it->second);
+  key.store_ = this;
+  key.shape_ = _intShape;
   return key.slot_;
-}
-uint64_t SlotDB::GetLong(const LongKey& key, uint64_t def) const {
-  const uint64_t* v = Resolve(key);
-  return v ? *v : def;
-}
-void SlotDB::SetLong(const LongKey& key, uint64_t v) {
-  if (uint64_t* slot = Resolve(key)) {
-    *slot = v;
-  } else {
-    SetLong(key.key_, v);
-  }
 }
 bool SlotDB::HasLong(std::string_view key) const {
   return _uint64DB.find(key) != _uint64DB.end();
@@ -669,13 +635,11 @@ void SlotDB::SetBigInteger(std::string_view key, const num::BigInt& v) {
   }
   if (SetIn(_bigIntDB, key, v)) _intShape = NewShape();
 }
-num::BigInt* SlotDB::Resolve(const BigKey& key) const {
-  if (key.store_ != this || key.shape_ != _intShape) {
-    auto it = _bigIntDB.find(key.key_);
-    key.slot_ = it == _bigIntDB.end() ? nullptr : const_cast<num::BigInt*>(&it->second);
-    key.store_ = this;
-    key.shape_ = _intShape;
-  }
+num::BigInt* SlotDB::Refind(const BigKey& key) const {
+  auto it = _bigIntDB.find(key.key_);
+  key.slot_ = it == _bigIntDB.end() ? nullptr : const_cast<num::BigInt*>(&it->second);
+  key.store_ = this;
+  key.shape_ = _intShape;
   return key.slot_;
 }
 void SlotDB::SetBigInteger(const BigKey& key, const num::BigInt& v) {

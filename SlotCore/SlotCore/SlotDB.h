@@ -77,6 +77,12 @@ class SlotDBSource {
   bool mayReplace_ = false;
 };
 
+class SlotDB;
+namespace slotdb_detail {
+// This thread's "default" store; cleared when the registry goes (a test reset).
+inline thread_local constinit SlotDB* defaultStore = nullptr;
+}  // namespace slotdb_detail
+
 // A named key-value store (one file per name), plus the static services every
 // feature's record file goes through.
 class SlotDB {
@@ -215,7 +221,11 @@ class SlotDB {
   // The store of that name, created and read from its file on first request.
   static SlotDB& Inst(std::string_view name);
   // Inst("default"), kept at hand: the spin asks for it many times a round.
-  static SlotDB& Default();
+  static SlotDB& Default() {
+    if (SlotDB* db = slotdb_detail::defaultStore) [[likely]]
+      return *db;
+    return FindDefault();
+  }
   // Saves every store; true when all of them were written.
   static bool SaveAll();
   // The store as its file holds it now, read apart from the registry (what a
@@ -252,10 +262,23 @@ class SlotDB {
   using LongKey = SlotKey<uint64_t>;
   // The same for a big-integer entry.
   using BigKey = SlotKey<num::BigInt>;
-  int32_t GetInt(const IntKey& key, int32_t def = 0) const;
-  void SetInt(const IntKey& key, int32_t v);
-  bool GetBool(const IntKey& key, bool def = false) const;
-  void SetBool(const IntKey& key, bool v);
+  int32_t GetInt(const IntKey& key, int32_t def = 0) const {
+    const int32_t* v = Resolve(key);
+    return v ? *v : def;
+  }
+  void SetInt(const IntKey& key, int32_t v) {
+    if (int32_t* slot = Resolve(key)) {
+      *slot = v;
+    } else {
+      SetInt(key.key_, v);
+    }
+  }
+  bool GetBool(const IntKey& key, bool def = false) const {
+    const int32_t* v = Resolve(key);
+    if (!v || *v == -1) return def;
+    return *v == 1;
+  }
+  void SetBool(const IntKey& key, bool v) { SetInt(key, v ? 1 : 0); }
 
   int32_t GetInt(std::string_view key, int32_t def = 0) const;
   void SetInt(std::string_view key, int32_t v);
@@ -271,8 +294,17 @@ class SlotDB {
 
   uint64_t GetLong(std::string_view key, uint64_t def = 0) const;
   void SetLong(std::string_view key, uint64_t v);
-  uint64_t GetLong(const LongKey& key, uint64_t def = 0) const;
-  void SetLong(const LongKey& key, uint64_t v);
+  uint64_t GetLong(const LongKey& key, uint64_t def = 0) const {
+    const uint64_t* v = Resolve(key);
+    return v ? *v : def;
+  }
+  void SetLong(const LongKey& key, uint64_t v) {
+    if (uint64_t* slot = Resolve(key)) {
+      *slot = v;
+    } else {
+      SetLong(key.key_, v);
+    }
+  }
   bool HasLong(std::string_view key) const;
   void RemoveLong(std::string_view key);
 
@@ -319,14 +351,22 @@ class SlotDB {
   template <class T>
   using Map = std::map<std::string, T, std::less<>>;
 
+  static SlotDB& FindDefault();
   void Load();
   void ReadBody(core::ByteReader& r, int32_t version, int32_t salt);
   void WriteBody(core::ByteWriter& w, int32_t salt) const;
   bool Empty() const;
-  // The entry of an int key, or null; resolved again after a change of shape.
-  int32_t* Resolve(const IntKey& key) const;
-  uint64_t* Resolve(const LongKey& key) const;
-  num::BigInt* Resolve(const BigKey& key) const;
+  // The entry of a key, or null; looked up again after a change of shape.
+  // Inline: the spin reads its switches through here many times a round.
+  template <class T>
+  T* Resolve(const SlotKey<T>& key) const {
+    if (key.store_ == this && key.shape_ == _intShape) [[likely]]
+      return key.slot_;
+    return Refind(key);
+  }
+  int32_t* Refind(const IntKey& key) const;
+  uint64_t* Refind(const LongKey& key) const;
+  num::BigInt* Refind(const BigKey& key) const;
 
   std::string _db;
   // Changes whenever an int, long or big-integer entry is added or removed.

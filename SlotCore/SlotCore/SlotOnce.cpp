@@ -114,6 +114,7 @@ SlotOnce::SlotOnce() {
 
 // Every version up to the current one is read.
 void SlotOnce::Load() {
+  hint_ = nullptr;
   events.clear();
   source_.Read(
       kFile, [this](core::ByteReader& r, int32_t /*version*/, int32_t salt) { Read(r, salt); }, kVersion);
@@ -177,7 +178,9 @@ bool SlotOnce::IsDone(std::string_view name) const {
 
 void SlotOnce::Remove(std::string_view name) {
   auto it = events.find(name);
-  if (it != events.end()) events.erase(it);
+  if (it == events.end()) return;
+  if (hint_ == &it->second) hint_ = nullptr;
+  events.erase(it);
 }
 
 void SlotOnce::Reset(std::string_view name, const Scope& scope) {
@@ -218,12 +221,16 @@ int32_t SlotOnce::TriggerCount(std::string_view name) {
 
 // Asked on every losing spin: the flag is found once.
 bool SlotOnce::IsToday(std::string_view name) {
-  auto it = events.find(name);
-  if (it == events.end()) {
-    Add(name, Scope::TODAY(), Amount::GE(Scope::kForever), 0);
-    return false;
+  if (!hint_ || hintName_ != name) {
+    auto it = events.find(name);
+    if (it == events.end()) {
+      Add(name, Scope::TODAY(), Amount::GE(Scope::kForever), 0);
+      return false;
+    }
+    hint_ = &it->second;
+    hintName_ = it->first;
   }
-  OnceEvent& e = it->second;
+  OnceEvent& e = *hint_;
   if (e.IsExpired()) {
     e._s = Scope::TODAY();
     e._count = 0;

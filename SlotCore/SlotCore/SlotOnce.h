@@ -83,7 +83,11 @@ class SlotOnce {
   static SlotOnce& Inst();
 
   SlotOnce();
+  // The hint points into this object's own map.
+  SlotOnce(const SlotOnce&) = delete;
+  SlotOnce& operator=(const SlotOnce&) = delete;
 
+  // Erase only through Remove: IsToday keeps a pointer to the entry it found.
   std::map<std::string, OnceEvent, std::less<>> events;
 
   // A new name only; an existing flag is left untouched.
@@ -118,4 +122,7 @@ class SlotOnce {
   void Read(core::ByteReader& r, int32_t salt);
 
   SlotDBSource source_;
+  // The entry IsToday found last (every losing spin asks for the same one).
+  OnceEvent* hint_ = nullptr;
+  std::string_view hintName_;
 };

@@ -15,22 +15,43 @@ void ResetAllSingletons();
 template <class T>
 class Lazy {
  public:
+  // The raw pointer is a constant-initialised thread_local, so the hot path
+  // is one TLS load with no guard or wrapper call.
   static T& Inst() {
+    if (T* p = fast_) [[likely]]
+      return *p;
+    return Create();
+  }
+  static bool Exists() { return fast_ != nullptr; }
+  static void Reset() { Drop(); }
+
+ private:
+  struct Holder {
+    std::unique_ptr<T> p;
+    ~Holder() { fast_ = nullptr; }
+  };
+
+  [[gnu::noinline]] static T& Create() {
     auto& slot = Slot();
     if (!slot) {
       slot = std::make_unique<T>();
-      RegisterSingletonReset([] { Slot().reset(); });
+      RegisterSingletonReset([] { Drop(); });
     }
+    fast_ = slot.get();
     return *slot;
   }
-  static bool Exists() { return static_cast<bool>(Slot()); }
-  static void Reset() { Slot().reset(); }
-
- private:
-  static std::unique_ptr<T>& Slot() {
-    thread_local std::unique_ptr<T> slot;
-    return slot;
+  // Cleared before the object dies so a destructor that asks for it again
+  // gets a fresh one, as before.
+  static void Drop() {
+    fast_ = nullptr;
+    Slot().reset();
   }
+  static std::unique_ptr<T>& Slot() {
+    thread_local Holder slot;
+    return slot.p;
+  }
+
+  static inline thread_local constinit T* fast_ = nullptr;
 };
 
 }  // namespace core

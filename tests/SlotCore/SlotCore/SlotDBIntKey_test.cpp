@@ -121,4 +121,14 @@ TEST_F(SlotDBIntKey, AKeyResolvedBeforeARelaunchReadsTheNewStore) {
   EXPECT_EQ(other.GetInt("spins"), 1);
 }
 
+TEST_F(SlotDBIntKey, TheDefaultStoreKeptAtHandIsTheOneOfTheNewRegistry) {
+  SlotDB::InitWithUUID("player");
+  SlotDB::Default().SetInt("spins", 3);
+  ASSERT_TRUE(SlotDB::Default().Save());
+  SlotDB::Default().SetInt("spins", 5);  // never saved
+  Relaunch();
+  EXPECT_EQ(&SlotDB::Default(), &SlotDB::Inst("default"));
+  EXPECT_EQ(SlotDB::Default().GetInt("spins"), 3);
+}
+
 }  // namespace

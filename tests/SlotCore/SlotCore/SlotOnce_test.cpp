@@ -129,6 +129,20 @@ TEST(SlotOnce, IsTodayIsFalseOnTheFirstCallOfEachDay) {
   }
 }
 
+// IsToday keeps the entry it found: a removed flag starts its day again.
+TEST(SlotOnce, IsTodayAfterRemoveIsTheFirstCallAgain) {
+  auto h = HarnessAt(0);
+  auto& once = SlotOnce::Inst();
+  SetNow(Midnight() + 5);
+  EXPECT_FALSE(once.IsToday("_sc_today_"));
+  EXPECT_TRUE(once.IsToday("_sc_today_"));
+  once.Add("other", Scope::TODAY(), Amount::GE(1));
+  EXPECT_TRUE(once.IsToday("_sc_today_"));
+  once.Remove("_sc_today_");
+  EXPECT_FALSE(once.IsToday("_sc_today_"));
+  EXPECT_TRUE(once.IsToday("_sc_today_"));
+}
+
 TEST(SlotOnce, TodayScopeIncludesBothEnds) {
   auto h = HarnessAt(-18000);
   auto& once = SlotOnce::Inst();
