@@ -662,3 +662,8 @@ uint64_t SlotGame::GetUpgradeReward(int lv) const {
   }
   return static_cast<uint64_t>(level) * 2500 + 2500;
 }
+
+void SlotGame::UsePayLines(std::vector<std::vector<int32_t>> lines) {
+  _payLines = std::move(lines);
+  if (_controller) _controller->SetPaylines(_payLines);
+}

@@ -323,6 +323,8 @@ class SlotGame : public ILegacySlotGame {
   static uint64_t HistoryBet() { return SlotBet::HistoryBet(); }
   static void HistroyBet(uint64_t bet) { SlotBet::HistroyBet(bet); }
   void OnHistoryBet(uint64_t bet) { SlotBet::Inst().OnHistoryBet(bet); }
+  // The lines the evaluation pays; the generator plans its wins on the same ones.
+  void UsePayLines(std::vector<std::vector<int32_t>> lines);
   uint64_t GetBigWinGold() const { return SlotBet::Inst().GetBigWinGold(); }
 
   // ---- fields, in declared order (the bet fields are SlotBet's) ----
@@ -443,6 +445,8 @@ class SlotGame : public ILegacySlotGame {
   enum class ChainStep { kStart, kResults, kEnd, kComplete };
   void AfterReelDoneFrom(std::shared_ptr<SlotWin_> record, ChainStep from);
   task::Task<> AfterReelDoneHook(task::Task<bool> hook, std::shared_ptr<SlotWin_> record, ChainStep next);
+  // True when the hook holds the run: it waits (and goes on from `next`) or it took the spin.
+  bool HookHolds(task::Task<bool> hook, std::shared_ptr<SlotWin_>& record, ChainStep next);
   task::Task<> AfterReelDonePost(task::Task<> hook, std::shared_ptr<SlotWin_> record);
   // True when a step took the run over (it waits, or ran the sequence again).
   bool ResultSteps(SlotWin_& sw);

@@ -194,25 +194,11 @@ void SlotGame::AfterReelDoneFrom(std::shared_ptr<SlotWin_> record, ChainStep fro
   // reach the next spin, which reuses the record.
   switch (from) {
     case ChainStep::kStart:
-      if (gameTheme) {
-        task::Task<bool> hook = gameTheme->PreReelDoneHandler();
-        if (!hook.ready()) {
-          _chainTasks.Start(AfterReelDoneHook(std::move(hook), std::move(record), ChainStep::kResults));
-          return;
-        }
-        if (hook.TakeReady()) return;
-      }
+      if (gameTheme && HookHolds(gameTheme->PreReelDoneHandler(), record, ChainStep::kResults)) return;
       [[fallthrough]];
     case ChainStep::kResults:
       if (ResultSteps(*record)) return;
-      if (gameTheme) {
-        task::Task<bool> hook = gameTheme->AfterReelDoneWinRespinGame();
-        if (!hook.ready()) {
-          _chainTasks.Start(AfterReelDoneHook(std::move(hook), std::move(record), ChainStep::kEnd));
-          return;
-        }
-        if (hook.TakeReady()) return;
-      }
+      if (gameTheme && HookHolds(gameTheme->AfterReelDoneWinRespinGame(), record, ChainStep::kEnd)) return;
       [[fallthrough]];
     case ChainStep::kEnd:
       if (EndSteps(*record)) return;
@@ -236,6 +222,12 @@ task::Task<> SlotGame::AfterReelDoneHook(task::Task<bool> hook, std::shared_ptr<
                                          ChainStep next) {
   const bool taken = co_await std::move(hook);
   if (!taken) AfterReelDoneFrom(std::move(record), next);
+}
+
+bool SlotGame::HookHolds(task::Task<bool> hook, std::shared_ptr<SlotWin_>& record, ChainStep next) {
+  if (hook.ready()) return hook.TakeReady();
+  _chainTasks.Start(AfterReelDoneHook(std::move(hook), std::move(record), next));
+  return true;
 }
 
 task::Task<> SlotGame::AfterReelDonePost(task::Task<> hook, std::shared_ptr<SlotWin_> record) {

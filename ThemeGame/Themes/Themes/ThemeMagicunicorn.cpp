@@ -406,8 +406,7 @@ bool ThemeMagicunicorn::ReadPaylines(const std::string& key, int rows) {
                       key);
     return false;
   }
-  game->_payLines = std::move(lines);
-  if (game->_controller) game->_controller->SetPaylines(game->_payLines);
+  game->UsePayLines(std::move(lines));
   return true;
 }
 

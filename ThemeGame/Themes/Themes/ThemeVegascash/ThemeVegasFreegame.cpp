@@ -128,8 +128,7 @@ void ThemeVegasCash::OnEndFreeGame() {
   // The lines in force before the free games, whatever "payline" holds.
   bool restored = false;
   if (_originalPayLines) {
-    game->_payLines = std::move(*_originalPayLines);
-    if (game->_controller) game->_controller->SetPaylines(game->_payLines);
+    game->UsePayLines(std::move(*_originalPayLines));
     _originalPayLines.reset();
     restored = true;
   }
@@ -193,8 +192,7 @@ bool ThemeVegasCash::ResetPayLine(const std::string& linesName) {
                       linesName);
     return false;
   }
-  game->_payLines = std::move(lines);
-  if (game->_controller) game->_controller->SetPaylines(game->_payLines);
+  game->UsePayLines(std::move(lines));
   return true;
 }
 
