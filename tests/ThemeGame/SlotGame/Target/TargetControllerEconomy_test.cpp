@@ -2,10 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <numeric>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,28 +13,22 @@
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/Target/OutcomeRig.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
-#include "platform/core/Paths.h"
 #include "platform/json/Node.h"
 #include "platform/testing/Harness.h"
+#include "tests/ThemeGame/SlotGame/Target/FixtureText.h"
 
 namespace {
 
 using Kind = TargetController::OutcomeKind;
 
 std::string FixtureText(const std::string& file) {
-  std::ifstream in(core::Paths::Assets("packages/DefaultPackage/theme_fixturefreejackpot/" + file));
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return outcometest::FixtureText("theme_fixturefreejackpot", file);
 }
 
 // The free-game and jackpot fixture with jackpots of 3 to 5 symbols (its own
 // need more than its 5 columns hold), edited further by `edit`.
 std::string Data(const std::function<void(json::Document&)>& edit = {}) {
-  json::Document doc = json::Document::parse(FixtureText("data.json"));
-  int count = 3;
-  for (auto& jp : doc["jackpots"])
-    jp["count"] = std::min(count++, 5);
+  json::Document doc = json::Document::parse(outcometest::PlaceableJackpots(FixtureText("data.json")));
   if (edit) edit(doc);
   return doc.dump();
 }

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <numeric>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,30 +14,16 @@
 #include "ThemeGame/SlotGame/SlotController.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/Target/OutcomeRig.h"
-#include "platform/core/Paths.h"
 #include "platform/json/Node.h"
 #include "platform/testing/Harness.h"
+#include "tests/ThemeGame/SlotGame/Target/FixtureText.h"
 
 namespace {
 
 using Kind = TargetController::OutcomeKind;
 
-std::string FixtureText(const std::string& theme, const std::string& file) {
-  std::ifstream in(core::Paths::Assets("packages/DefaultPackage/" + theme + "/" + file));
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The fixture's jackpots need 6 to 9 symbols, more than its 5 columns can hold
-// (one per column): these need 3 to 5.
-std::string PlaceableJackpots(const std::string& dataText) {
-  json::Document doc = json::Document::parse(dataText);
-  int count = 3;
-  for (auto& jp : doc["jackpots"])
-    jp["count"] = std::min(count++, 5);
-  return doc.dump();
-}
+using outcometest::FixtureText;
+using outcometest::PlaceableJackpots;
 
 // Five standard deviations of a count of n trials at probability p.
 double Tolerance(int n, double p) {
