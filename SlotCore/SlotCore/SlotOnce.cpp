@@ -31,6 +31,12 @@ int32_t WrapAdd(int32_t a, int32_t b) {
   return SlotDB::AddSalt(a, b);
 }
 
+// A flag counted again from nothing, over `scope`.
+void Restart(OnceEvent& e, const Scope& scope) {
+  e._s = scope;
+  e._count = 0;
+}
+
 }  // namespace
 
 // ---- Amount ----
@@ -185,9 +191,7 @@ void SlotOnce::Remove(std::string_view name) {
 
 void SlotOnce::Reset(std::string_view name, const Scope& scope) {
   auto it = events.find(name);
-  if (it == events.end()) return;
-  it->second._s = scope;
-  it->second._count = 0;
+  if (it != events.end()) Restart(it->second, scope);
 }
 
 bool SlotOnce::Expired(std::string_view name) const {
@@ -232,8 +236,7 @@ bool SlotOnce::IsToday(std::string_view name) {
   }
   OnceEvent& e = *hint_;
   if (e.IsExpired()) {
-    e._s = Scope::TODAY();
-    e._count = 0;
+    Restart(e, Scope::TODAY());
     return false;
   }
   return true;
