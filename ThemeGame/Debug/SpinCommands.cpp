@@ -7,9 +7,13 @@
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/GameUI/ScreenBot.h"
+#include "ThemeGame/GameUI/SlotGameUI.h"
+#include "ThemeGame/GameUI/SlotGameUIDownBar.h"
 #include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "platform/core/Lazy.h"
+#include "platform/ui/Button.h"
 #include "platform/debug/Console.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/World.h"
@@ -37,6 +41,54 @@ std::string Gold(const num::BigInt& v) {
   return SlotTools::FormatGold(v);
 }
 
+bool ScreenShows() {
+  const auto& state = SlotGameUI::Inst().downBar().spinState();
+  return state && state->spinBtn && ui::Alive(state->spinBtn);
+}
+
+// On the game screen a player taps its spin button and answers what the spins
+// bring (free-game wheels, feature windows, level-ups), as the simulator's bot.
+Result SpinOnScreen(SlotGame& game, engine::World& world, int64_t spins) {
+  SlotPlayer* player = SlotPlayer::Inst();
+  ScreenBot bot(game, 1);
+  engine::FrameLoop loop(world);
+  const num::BigInt coinsBefore = player->GetGold();
+  const uint64_t bet = game.GetBet();
+  int64_t done = 0;
+  std::string stop;
+  auto settle = [&] {
+    for (int i = 0; i < kSpinMaxFrames; ++i) {
+      if (bot.idle()) return true;
+      loop.Step();
+      bot.Tick();
+    }
+    return bot.idle();
+  };
+  if (!settle()) return Result::Fail("the game screen is busy");
+  for (; done < spins; ++done) {
+    const uint64_t ended = bot.spinsEnded();
+    if (!bot.Spin()) {
+      stop = "the spin button is busy";
+      break;
+    }
+    loop.Step();
+    if (!settle()) {
+      stop = "a spin did not end within ten minutes of game time";
+      break;
+    }
+    if (bot.spinsEnded() == ended) {
+      stop = player->GetGold() < num::BigInt(game.GetBet()) ? "out of coins" : "the spin did not start";
+      break;
+    }
+  }
+  State().count += static_cast<uint64_t>(done);
+  const std::string summary = fmt::format("{} spins of {} on its screen at bet {}: coins {} -> {}", done,
+                                          game.GetGameId(), Gold(num::BigInt(bet)), Gold(coinsBefore),
+                                          Gold(player->GetGold()));
+  if (!stop.empty()) return Result::Fail(fmt::format("{} after {}", stop, summary));
+  return Result::Ok(summary);
+}
+
 Result Spin(const debug::Arg& a) {
   engine::World* world = engine::World::Current();
   if (!world) return Result::Fail("no world is running");
@@ -48,6 +100,7 @@ Result Spin(const debug::Arg& a) {
   ShopConsoleLogin();
   SlotPlayer* player = SlotPlayer::Inst();
   if (!player) return Result::Fail("no player could log in");
+  if (ScreenShows()) return SpinOnScreen(*game, *world, a.integer);
 
   HeadlessUiBinding binding(*game, world);
   engine::FrameLoop loop(*world);

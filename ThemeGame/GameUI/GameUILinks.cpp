@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "SlotCore/SlotCore/SlotActivity/Mission/SlotNewbieTaskMaster.h"
 #include "platform/core/Lazy.h"
 
 namespace {
@@ -22,7 +23,7 @@ GameUILinks::GameUILinks() {
     return 0;
   };
   endlessTreasureIcon = [](ui::Ptr<ui::Button>, bool) { Note("endlessTreasureIcon"); };
-  newbieForceComplete = [] { Note("newbieForceComplete"); };
+  newbieForceComplete = [] { SlotNewbieTaskMaster::Inst().ForceComplete(); };
   levelActivityAtTarget = [] {
     Note("levelActivityAtTarget");
     return false;

@@ -3,6 +3,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
+#include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
 #include "platform/core/Lazy.h"
 
 namespace {
@@ -44,9 +46,9 @@ SlotGameLinks::SlotGameLinks() {
   createHotMaster =
       Recorder<std::shared_ptr<SlotHotMaster>, const std::string&, const json::Node&>("createHotMaster");
   saveWorldQuest = Recorder<void>("saveWorldQuest");
-  saveDailyTasks = Recorder<void>("saveDailyTasks");
+  saveDailyTasks = [] { DailyTaskMaster::Inst().Save(); };
   saveTimedActivities = Recorder<void>("saveTimedActivities");
-  saveDailyMissions = Recorder<void>("saveDailyMissions");
+  saveDailyMissions = [] { DailyMission::Inst().Save(); };
   saveWeekMissions = Recorder<void>("saveWeekMissions");
   saveAdGift = Recorder<void>("saveAdGift");
   saveBattlePass = Recorder<void>("saveBattlePass");
