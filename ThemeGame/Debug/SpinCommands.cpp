@@ -13,10 +13,10 @@
 #include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "platform/core/Lazy.h"
-#include "platform/ui/Button.h"
 #include "platform/debug/Console.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Button.h"
 
 namespace {
 
@@ -82,9 +82,9 @@ Result SpinOnScreen(SlotGame& game, engine::World& world, int64_t spins) {
     }
   }
   State().count += static_cast<uint64_t>(done);
-  const std::string summary = fmt::format("{} spins of {} on its screen at bet {}: coins {} -> {}", done,
-                                          game.GetGameId(), Gold(num::BigInt(bet)), Gold(coinsBefore),
-                                          Gold(player->GetGold()));
+  const std::string summary =
+      fmt::format("{} spins of {} on its screen at bet {}: coins {} -> {}", done, game.GetGameId(),
+                  Gold(num::BigInt(bet)), Gold(coinsBefore), Gold(player->GetGold()));
   if (!stop.empty()) return Result::Fail(fmt::format("{} after {}", stop, summary));
   return Result::Ok(summary);
 }

@@ -16,13 +16,13 @@ TEST(SlotGameLinks, TheCallLogKeepsTheNewestNamesAndCountsTheDropped) {
   SlotGameLinks& links = SlotGameLinks::Inst();
   const size_t kept = SlotGameLinks::CallLog::kKept;
   for (size_t i = 0; i < kept + 44; ++i) {
-    links.saveDailyTasks();
+    links.saveWorldQuest();
     links.saveAdGift();
   }
   EXPECT_EQ(links.calls.size(), kept);
   EXPECT_EQ(links.calls.dropped(), 2 * (kept + 44) - kept);
   const std::vector<std::string> names = links.calls.names();
-  EXPECT_EQ(names.front(), "saveDailyTasks");
+  EXPECT_EQ(names.front(), "saveWorldQuest");
   EXPECT_EQ(names.back(), "saveAdGift");
   links.calls.clear();
   EXPECT_EQ(links.calls.size(), 0u);

@@ -20,22 +20,22 @@ const DailyTaskType::Words DailyTaskType::login{"Login ", "登入", "Iniciar ses
 const DailyTaskType::Words DailyTaskType::day{" days", "天", " días", " dias"};
 const DailyTaskType::Words DailyTaskType::watchVideio{"Watch video ad ", "观看视频广告", "Ver vídeo anuncio ",
                                                       "Assistir ao anúncio em vídeo "};
-const DailyTaskType::Words DailyTaskType::upgradeLevel{"Upgrade to Level ", "等级提升到", "Actualizar al nivel ",
-                                                       "Atualizar para o nível "};
+const DailyTaskType::Words DailyTaskType::upgradeLevel{"Upgrade to Level ", "等级提升到",
+                                                       "Actualizar al nivel ", "Atualizar para o nível "};
 const DailyTaskType::Words DailyTaskType::win{"Win ", "贏", "Gana", "Ganhe"};
 const DailyTaskType::Words DailyTaskType::wins{" wins ", "奖", " Ganas", " Ganhes"};
 const DailyTaskType::Words DailyTaskType::time{" times", "次", " veces", " vezes"};
 const DailyTaskType::Words DailyTaskType::anyGame{" in any game", "在任意主题", " en cualquier juego",
                                                   " em qualquer jogo"};
 const DailyTaskType::Words DailyTaskType::inthe{" in the ", "在", " en el ", " no "};
-const DailyTaskType::Words DailyTaskType::getFreeSpin{"get free spin ", "得到免费旋转", "obtener giro gratis ",
-                                                      "ganhe giro grátis "};
-const DailyTaskType::Words DailyTaskType::maxBetSpin{"max bet spin ", "最大倍数下注", "giro de apuesta máxima ",
-                                                     "rotação de aposta máxima "};
+const DailyTaskType::Words DailyTaskType::getFreeSpin{"get free spin ", "得到免费旋转",
+                                                      "obtener giro gratis ", "ganhe giro grátis "};
+const DailyTaskType::Words DailyTaskType::maxBetSpin{"max bet spin ", "最大倍数下注",
+                                                     "giro de apuesta máxima ", "rotação de aposta máxima "};
 const DailyTaskType::Words DailyTaskType::bet{"Bet ", "下注", "Apuesta ", "Aposta "};
 const DailyTaskType::Words DailyTaskType::coins{" coins", "金币", " monedas", " moedas"};
-const DailyTaskType::Words DailyTaskType::unknown{"Unknown task:", "未知任务:", "Tarea desconocida:",
-                                                  "Tarefa desconhecida:"};
+const DailyTaskType::Words DailyTaskType::unknown{
+    "Unknown task:", "未知任务:", "Tarea desconocida:", "Tarefa desconhecida:"};
 const DailyTaskType::Words DailyTaskType::freeGame{" free games ", "免费旋转", " juegos gratuitos ",
                                                    " jogos grátis "};
 const DailyTaskType::Words DailyTaskType::spin{"Spin ", "旋转", "Girar ", "Rodar "};
@@ -127,7 +127,8 @@ std::string DailyTaskType::Desc(uint64_t n) const {
     return w(win) + num + w(empty) + _type + w(s) + place;
   }
   if (_name == "use-item") return w(use) + num + w(empty) + w(item) + place;
-  if (_name == "pack-card-3") return w(collect) + w(empty) + num + " 3" + w(star) + w(empty) + w(cards) + place;
+  if (_name == "pack-card-3")
+    return w(collect) + w(empty) + num + " 3" + w(star) + w(empty) + w(cards) + place;
   return w(unknown) + _name;
 }
 
@@ -261,7 +262,8 @@ void DailyTask::AddRandomTasks(int day, int count, const std::vector<int32_t>& s
     if (kind != "gold" && name != "level-up" && !(SlotRandom::GetSlotRandom() < 0.5f))
       theme = SlotRandom::RandomTheme();
     const int32_t score = sameScore ? At(scores, 0) : At(scores, static_cast<size_t>(i) + 1);
-    _tasks.push_back(std::make_shared<DailyTaskIt>(std::make_shared<DailyTaskType>(name, kind, theme), score, day));
+    _tasks.push_back(
+        std::make_shared<DailyTaskIt>(std::make_shared<DailyTaskType>(name, kind, theme), score, day));
   }
 }
 
@@ -295,8 +297,9 @@ void DailyTask::UnlockDailyMission(int day, int count, bool specail) {
 
 void DailyTask::ProduceWeekMissions(int count, int type) {
   static constexpr const char* kKinds[9][2] = {
-      {"spin", "time"}, {"big-win", "big"},     {"big-win", "huge"},    {"spin", "gold"},     {"win", "gold"},
-      {"win", "freegame"}, {"pack-card-3", "time"}, {"level-up", "time"}, {"use-item", "time"}};
+      {"spin", "time"},        {"big-win", "big"},   {"big-win", "huge"},
+      {"spin", "gold"},        {"win", "gold"},      {"win", "freegame"},
+      {"pack-card-3", "time"}, {"level-up", "time"}, {"use-item", "time"}};
   if (type < 1 || type > 9) {
     core::Log::Warningf("weekend task of unknown kind {} is dropped", type);
     return;
@@ -309,8 +312,7 @@ void DailyTask::ProduceWeekMissions(int count, int type) {
   } else if (std::string(name) == "level-up") {
     target = static_cast<uint64_t>(count + PlayerLevel() + 1);
   }
-  _tasks.push_back(
-      std::make_shared<DailyTaskIt>(std::make_shared<DailyTaskType>(name, kind, "any"), target));
+  _tasks.push_back(std::make_shared<DailyTaskIt>(std::make_shared<DailyTaskType>(name, kind, "any"), target));
 }
 
 void DailyTask::UnlockWeekMission(int level) {
@@ -318,12 +320,14 @@ void DailyTask::UnlockWeekMission(int level) {
 }
 
 void DailyTask::Init() {
-  for (auto& t : _tasks) t->Init();
+  for (auto& t : _tasks)
+    t->Init();
 }
 
 void DailyTask::Reset() {
   _unlocked = false;
-  for (auto& t : _tasks) t->Dispose();
+  for (auto& t : _tasks)
+    t->Dispose();
   _tasks.clear();
 }
 
@@ -339,7 +343,8 @@ int32_t DailyTask::WaitCollectCount() const {
 void DailyTask::Save(core::ByteWriter& w, int32_t version, int32_t salt) const {
   SlotDB::WriteBool(w, _unlocked);
   SlotDB::WriteInt(w, SlotDB::AddSalt(static_cast<int32_t>(_tasks.size()), salt));
-  for (const auto& t : _tasks) t->Save(w, version, salt);
+  for (const auto& t : _tasks)
+    t->Save(w, version, salt);
 }
 
 bool DailyTask::Read(core::ByteReader& r, int32_t version, int32_t salt) {
@@ -358,6 +363,7 @@ bool DailyTask::Read(core::ByteReader& r, int32_t version, int32_t salt) {
     read.push_back(std::move(task));
   }
   _unlocked = unlocked;
-  for (auto& t : read) _tasks.push_back(std::move(t));
+  for (auto& t : read)
+    _tasks.push_back(std::move(t));
   return true;
 }

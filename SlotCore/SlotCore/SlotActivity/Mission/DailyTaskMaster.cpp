@@ -62,7 +62,8 @@ void DailyTaskMaster::Read() {
       return;
     }
     std::vector<bool> got;
-    for (int32_t i = 0; i < flags; ++i) got.push_back(SlotDB::ReadBool(r));
+    for (int32_t i = 0; i < flags; ++i)
+      got.push_back(SlotDB::ReadBool(r));
     const int32_t score = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
     const int32_t loginDay = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
     const uint64_t finalReward = SlotDB::ReadUlong(r);
@@ -73,11 +74,13 @@ void DailyTaskMaster::Read() {
       return;
     }
     if (lists > kDays || flags > static_cast<int32_t>(_scores.size()))
-      core::Log::Warningf("\"{}\": {} day lists and {} milestones stored, the extras are dropped", kFile, lists,
-                          flags);
-    for (size_t i = 0; i < _scores.size() && i < got.size(); ++i) _scores[i]._got = got[i];
+      core::Log::Warningf("\"{}\": {} day lists and {} milestones stored, the extras are dropped", kFile,
+                          lists, flags);
+    for (size_t i = 0; i < _scores.size() && i < got.size(); ++i)
+      _scores[i]._got = got[i];
     _tasks = std::move(days);
-    for (auto& day : _tasks) day.StartIfUnlocked();
+    for (auto& day : _tasks)
+      day.StartIfUnlocked();
     _score = score;
     _loginDay = loginDay;
     _finalReward = finalReward;
@@ -90,9 +93,11 @@ bool DailyTaskMaster::Save() const {
   if (!source_.MaySave(kFile)) return false;
   return SlotDB::SaveDB(kFile, kVersion, [this](core::ByteWriter& w, int32_t version, int32_t salt) {
     SlotDB::WriteInt(w, SlotDB::AddSalt(kDays, salt));
-    for (const auto& day : _tasks) day.Save(w, version, salt);
+    for (const auto& day : _tasks)
+      day.Save(w, version, salt);
     SlotDB::WriteInt(w, SlotDB::AddSalt(static_cast<int32_t>(_scores.size()), salt));
-    for (const auto& m : _scores) SlotDB::WriteBool(w, m._got);
+    for (const auto& m : _scores)
+      SlotDB::WriteBool(w, m._got);
     SlotDB::WriteInt(w, SlotDB::AddSalt(_score, salt));
     SlotDB::WriteInt(w, SlotDB::AddSalt(_loginDay, salt));
     SlotDB::WriteUlong(w, _finalReward);
@@ -111,8 +116,10 @@ bool DailyTaskMaster::CheckLoginDay() {
     CalcFinalReward();
     _loginDay = 1;
     _score = 0;
-    for (auto& day : _tasks) day.Reset();
-    for (auto& m : _scores) m._got = false;
+    for (auto& day : _tasks)
+      day.Reset();
+    for (auto& m : _scores)
+      m._got = false;
   }
   DailyTask& day = _tasks[static_cast<size_t>(_loginDay - 1)];
   day.Unlock(_loginDay, _counts[static_cast<size_t>(_loginDay - 1)]);
@@ -131,7 +138,8 @@ uint64_t DailyTaskMaster::GotRewards() const {
 
 int32_t DailyTaskMaster::CompleteCount() const {
   int32_t n = 0;
-  for (const auto& day : _tasks) n += day.WaitCollectCount();
+  for (const auto& day : _tasks)
+    n += day.WaitCollectCount();
   return n;
 }
 

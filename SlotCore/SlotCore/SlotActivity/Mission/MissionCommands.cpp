@@ -23,12 +23,14 @@ namespace {
 std::vector<std::string> Words(const std::string& text) {
   std::istringstream in(text);
   std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
+  for (std::string w; in >> w;)
+    out.push_back(w);
   return out;
 }
 
 bool ParseCount(const std::string& text, uint64_t& out) {
-  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
   out = std::stoull(text);
   return true;
 }
@@ -40,25 +42,28 @@ std::string RunningTheme() {
 
 std::string TaskLine(size_t n, const DailyTaskIt& t) {
   const std::string state = t._got ? "collected" : t.IsDone() ? "done" : "open";
-  return fmt::format("  {} {} | {}/{} | score {} | {}\n", n, t._type ? t._type->Desc(t._target) : "-", t._current,
-                     t._target, t._score, state);
+  return fmt::format("  {} {} | {}/{} | score {} | {}\n", n, t._type ? t._type->Desc(t._target) : "-",
+                     t._current, t._target, t._score, state);
 }
 
 std::string List() {
   std::string out;
   DailyTaskMaster& board = DailyTaskMaster::Inst();
-  out += fmt::format("board day {} score {}/{} waiting {}\n", board._loginDay, board._score, board._finalScore,
-                     board.CompleteCount());
+  out += fmt::format("board day {} score {}/{} waiting {}\n", board._loginDay, board._score,
+                     board._finalScore, board.CompleteCount());
   size_t n = 0;
   for (int d = 0; d < DailyTaskMaster::kDays; ++d) {
-    for (const auto& t : board._tasks[static_cast<size_t>(d)]._tasks) out += TaskLine(++n, *t);
+    for (const auto& t : board._tasks[static_cast<size_t>(d)]._tasks)
+      out += TaskLine(++n, *t);
   }
   DailyMission& mission = DailyMission::Inst();
   out += fmt::format("mission day {} score {}/{} waiting {}\n", mission._loginDay, mission._score,
                      mission.GetScoreMax(), mission.GetFruitCount());
   n = 0;
-  for (const auto& t : mission.taskNormal._tasks) out += TaskLine(++n, *t);
-  for (const auto& t : mission.taskEnd._tasks) out += "  end" + TaskLine(0, *t).substr(3);
+  for (const auto& t : mission.taskNormal._tasks)
+    out += TaskLine(++n, *t);
+  for (const auto& t : mission.taskEnd._tasks)
+    out += "  end" + TaskLine(0, *t).substr(3);
   return out;
 }
 
@@ -74,7 +79,8 @@ Result Collect(const std::string& text) {
       uint64_t k = 0;
       if (w.size() < 3 || !ParseCount(w[2], k) || k < 1) return Result::Fail("expects a box number");
       paid = board.CollectMilestone(static_cast<size_t>(k - 1));
-      return paid ? Result::Ok(fmt::format("box {} paid {}", k, paid)) : Result::Fail("that box is not ready");
+      return paid ? Result::Ok(fmt::format("box {} paid {}", k, paid))
+                  : Result::Fail("that box is not ready");
     }
     uint64_t want = 0;
     const bool all = w[1] == "all";
@@ -96,7 +102,8 @@ Result Collect(const std::string& text) {
     DailyMission& mission = DailyMission::Inst();
     if (w[1] == "end") {
       paid = mission.CollectEnd();
-      return paid ? Result::Ok(fmt::format("end task pays {}", paid)) : Result::Fail("the end task is not done");
+      return paid ? Result::Ok(fmt::format("end task pays {}", paid))
+                  : Result::Fail("the end task is not done");
     }
     uint64_t want = 0;
     const bool all = w[1] == "all";
@@ -107,7 +114,8 @@ Result Collect(const std::string& text) {
       const bool was = list[i]->_got;
       const uint64_t coins = mission.CollectTask(i);
       if (!was && list[i]->_got)
-        out += fmt::format("collected {}: {} pays {}\n", i + 1, list[i]->_type->Desc(list[i]->_target), coins);
+        out +=
+            fmt::format("collected {}: {} pays {}\n", i + 1, list[i]->_type->Desc(list[i]->_target), coins);
       paid += coins;
     }
   } else {
@@ -120,8 +128,8 @@ Result Collect(const std::string& text) {
 }  // namespace
 
 void RegisterMissionCommands(debug::Console& console) {
-  console.Register("task event", "NAME TYPE [COUNT] [THEME]: raises a task event as the game does", ArgKind::Text,
-                   [](const Arg& a) {
+  console.Register("task event", "NAME TYPE [COUNT] [THEME]: raises a task event as the game does",
+                   ArgKind::Text, [](const Arg& a) {
                      const auto w = Words(a.text);
                      uint64_t count = 1;
                      if (w.size() < 2 || w.size() > 4 || (w.size() > 2 && !ParseCount(w[2], count)))

@@ -36,9 +36,12 @@ void SlotNewbieTaskMaster::Read() {
 
 void SlotNewbieTaskMaster::Init() {
   if (tasks.empty()) {
-    tasks.push_back(std::make_shared<DailyTaskIt>(std::make_shared<DailyTaskType>("spin", "time", "any"), 10));
-    tasks.push_back(std::make_shared<DailyTaskIt>(std::make_shared<DailyTaskType>("level-up", "level", "any"), 3));
-    tasks.push_back(std::make_shared<DailyTaskIt>(std::make_shared<DailyTaskType>("level-up", "level", "any"), 5));
+    tasks.push_back(
+        std::make_shared<DailyTaskIt>(std::make_shared<DailyTaskType>("spin", "time", "any"), 10));
+    tasks.push_back(
+        std::make_shared<DailyTaskIt>(std::make_shared<DailyTaskType>("level-up", "level", "any"), 3));
+    tasks.push_back(
+        std::make_shared<DailyTaskIt>(std::make_shared<DailyTaskType>("level-up", "level", "any"), 5));
   } else {
     CheckTasks();
   }
@@ -80,11 +83,13 @@ bool SlotNewbieTaskMaster::Save() const {
   if (completed || !source_.MaySave(kFile)) return false;
   return SlotDB::SaveDB(kFile, kVersion, [this](core::ByteWriter& w, int32_t version, int32_t salt) {
     SlotDB::WriteInt(w, SlotDB::AddSalt(static_cast<int32_t>(tasks.size()), salt));
-    for (const auto& t : tasks) t->Save(w, version, salt);
+    for (const auto& t : tasks)
+      t->Save(w, version, salt);
   });
 }
 
 void SlotNewbieTaskMaster::ForceComplete() {
-  for (auto& t : tasks) t->Cancel();
+  for (auto& t : tasks)
+    t->Cancel();
   Finish();
 }

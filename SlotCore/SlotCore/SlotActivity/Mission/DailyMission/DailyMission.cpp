@@ -27,7 +27,8 @@ DailyMission& DailyMission::Inst() {
 }
 
 DailyMission::DailyMission() {
-  for (int i = 0; i < 3; ++i) _scores.emplace_back(200, 0, u'\x01', false);
+  for (int i = 0; i < 3; ++i)
+    _scores.emplace_back(200, 0, u'\x01', false);
   _scores.emplace_back(600, 0, u'\x01', false);
   taskNormal._dayScores = kNormalScores;
   taskEnd._dayScores = kEndScores;
@@ -60,7 +61,8 @@ void DailyMission::Read() {
       return;
     }
     std::vector<bool> got;
-    for (int32_t i = 0; i < flags; ++i) got.push_back(SlotDB::ReadBool(r));
+    for (int32_t i = 0; i < flags; ++i)
+      got.push_back(SlotDB::ReadBool(r));
     const int32_t score = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
     const int32_t loginDay = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
     const uint64_t finalReward = SlotDB::ReadUlong(r);
@@ -74,7 +76,8 @@ void DailyMission::Read() {
     }
     if (flags > static_cast<int32_t>(_scores.size()))
       core::Log::Warningf("\"{}\": {} milestones stored, the extras are dropped", kFile, flags);
-    for (size_t i = 0; i < _scores.size() && i < got.size(); ++i) _scores[i]._got = got[i];
+    for (size_t i = 0; i < _scores.size() && i < got.size(); ++i)
+      _scores[i]._got = got[i];
     // The tables stay this mission's own; only the tasks come from the file.
     normal._dayScores = kNormalScores;
     end._dayScores = kEndScores;
@@ -98,7 +101,8 @@ bool DailyMission::Save() const {
     taskNormal.Save(w, version, salt);
     taskEnd.Save(w, version, salt);
     SlotDB::WriteInt(w, SlotDB::AddSalt(static_cast<int32_t>(_scores.size()), salt));
-    for (const auto& m : _scores) SlotDB::WriteBool(w, m._got);
+    for (const auto& m : _scores)
+      SlotDB::WriteBool(w, m._got);
     SlotDB::WriteInt(w, SlotDB::AddSalt(_score, salt));
     SlotDB::WriteInt(w, SlotDB::AddSalt(_loginDay, salt));
     SlotDB::WriteUlong(w, _finalReward);
@@ -124,7 +128,8 @@ bool DailyMission::CheckLoginDay() {
   _score = 0;
   getBox1 = false;
   getBox2 = false;
-  for (auto& m : _scores) m._got = false;
+  for (auto& m : _scores)
+    m._got = false;
   taskNormal.UnlockDailyMission(_loginDay, dayTasks[static_cast<size_t>(_loginDay - 1)], false);
   taskNormal.Init();
   SlotEvent::Trigger("login",
@@ -134,7 +139,8 @@ bool DailyMission::CheckLoginDay() {
 
 int32_t DailyMission::GetScoreMax() const {
   int32_t sum = 0;
-  for (const auto& t : taskNormal._tasks) sum += t->_score;
+  for (const auto& t : taskNormal._tasks)
+    sum += t->_score;
   const int day = _loginDay >= 1 && _loginDay <= 7 ? _loginDay : 1;
   return sum + kEndScores[static_cast<size_t>(day - 1)][0];
 }

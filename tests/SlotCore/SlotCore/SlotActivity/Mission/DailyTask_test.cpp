@@ -36,12 +36,10 @@ TEST(DailyTaskType, TargetsGrowWithTheDay) {
     uint64_t day1, day7;
   };
   const Case cases[] = {
-      {"spin", "time", 100, 310},          {"spin", "free", 5, 35},
-      {"spin", "max", 50, 260},            {"spin", "gold", 1180000, 1300000},
-      {"win", "gold", 1180000, 1300000},   {"win", "freegame", 1, 7},
-      {"win", "time", 30, 150},            {"big-win", "huge", 7, 25},
-      {"watch-ad", "time", 2, 8},          {"level-up", "time", 13, 19},
-      {"use-item", "time", 1, 7},
+      {"spin", "time", 100, 310},         {"spin", "free", 5, 35},           {"spin", "max", 50, 260},
+      {"spin", "gold", 1180000, 1300000}, {"win", "gold", 1180000, 1300000}, {"win", "freegame", 1, 7},
+      {"win", "time", 30, 150},           {"big-win", "huge", 7, 25},        {"watch-ad", "time", 2, 8},
+      {"level-up", "time", 13, 19},       {"use-item", "time", 1, 7},
   };
   for (const auto& c : cases) {
     DailyTaskType t(c.name, c.type, "any");
@@ -98,7 +96,8 @@ TEST(DailyTaskIt, PastTheTargetItStopsAtItAndGoesDeaf) {
   int updates = 0;
   SlotEvent::RegisterEvent("complete-task", [&](const std::any&) { ++completes; });
   SlotEvent::RegisterEvent("update-task", [&](const std::any&) { ++updates; });
-  auto task = std::make_shared<DailyTaskIt>(std::make_shared<DailyTaskType>("spin", "gold", "any"), uint64_t{5000});
+  auto task =
+      std::make_shared<DailyTaskIt>(std::make_shared<DailyTaskType>("spin", "gold", "any"), uint64_t{5000});
   task->Init();
   Raise("spin", "gold", "theme_a", 3000);
   Raise("spin", "gold", "theme_a", 3000);
@@ -174,7 +173,8 @@ TEST(DailyTaskType, DescribesEachTaskInThePlayersLanguage) {
       {"jump", "time", "any", 1, "Unknown task:jump"},
       {"spin", "time", "theme_nowhere", 10, "Spin 10 times in the theme_nowhere"},
   };
-  for (const auto& c : cases) EXPECT_EQ(DailyTaskType(c.name, c.type, c.theme).Desc(c.n), c.text) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(DailyTaskType(c.name, c.type, c.theme).Desc(c.n), c.text) << c.name;
   core::Prefs::Inst().SetInt("language-id", 1);
   EXPECT_EQ(DailyTaskType("spin", "time", "any").Desc(100), "旋转100次在任意主题");
   core::Prefs::Inst().SetInt("language-id", 2);
