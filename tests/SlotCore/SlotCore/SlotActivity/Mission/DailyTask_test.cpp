@@ -139,7 +139,9 @@ TEST(DailyTask, FillsFollowTheirRulesOverManySeeds) {
       for (const auto& t : list._tasks) {
         worth += t->_score;
         EXPECT_TRUE(pairs.insert({t->_type->_name, t->_type->_type}).second) << "seed " << seed;
-        if (t->_type->_type == "gold" || t->_type->_name == "level-up") EXPECT_EQ(t->_type->_inTheme, "any");
+        if (t->_type->_type == "gold" || t->_type->_name == "level-up") {
+          EXPECT_EQ(t->_type->_inTheme, "any");
+        }
         EXPECT_EQ(t->_target, t->_type->CalcTarget(day));
       }
       EXPECT_EQ(worth, kWorth[day - 1]) << "day " << day;
