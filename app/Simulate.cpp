@@ -316,6 +316,8 @@ int RunSimulate(const SimulateOptions& o) {
     if (!o.simulatedSdk) return nullptr;
     sdk::SdkSettings settings;
     settings.deviceId = o.deviceId;
+    // A run of millions of spins calls the SDK on each: kept, the calls would grow with the run.
+    settings.keepRecords = false;
     return sdk::SimulatedSdk::Create(world, settings);
   };
   setup.themeId = o.theme;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -67,13 +68,17 @@ constexpr uint64_t kProgressBatch = 256;
 constexpr int kFastSettleFrames = 600;
 constexpr int kFullRoundFrames = 60 * 60 * 60;
 
-// Shows each line a few times and then only counts it: a warning raised by
-// every spin would flood a run of millions. Lines that differ only in their
-// numbers count as one.
+// Shows each line once a run and then only counts it: a missing item looked
+// up by every spin would flood a run of millions. Lines that differ only in
+// their numbers count as one. Shared by the run's threads.
 class RepeatLimitSink : public core::LogSink {
  public:
-  uint64_t hidden() const { return hidden_; }
+  uint64_t hidden() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return hidden_;
+  }
   void Write(core::LogLevel level, std::string_view text) override {
+    std::lock_guard<std::mutex> lock(mutex_);
     std::string key;
     key.reserve(text.size());
     for (char c : text) {
@@ -100,8 +105,9 @@ class RepeatLimitSink : public core::LogSink {
   }
 
  private:
-  static constexpr uint64_t kShown = 3;
+  static constexpr uint64_t kShown = 1;
   static constexpr size_t kMaxKinds = 4096;
+  mutable std::mutex mutex_;
   core::StderrSink out_;
   std::unordered_map<std::string, uint64_t> seen_;
   uint64_t hidden_ = 0;
@@ -629,10 +635,10 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   std::atomic<uint64_t> done{0};
   std::atomic<uint64_t> next{0};
   std::atomic<uint64_t> running{n};
+  // One limit for the run: a line is shown once whichever game logs it first.
+  auto sink = std::make_shared<RepeatLimitSink>();
   auto play = [&](uint64_t index) {
-    // Each game its own log limit, so what it shows does not depend on its thread.
     core::Log::ResetSinks(false);
-    auto sink = std::make_shared<RepeatLimitSink>();
     core::Log::AddSink(sink);
     SlotSimulationSetup mine = shared;
     mine.seed = shared.seed + index * 0x9E3779B97F4A7C15ull;
@@ -644,7 +650,6 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
       r = sim.result();
     }
     core::Log::ResetSinks(true);
-    r.hiddenLogLines = sink->hidden();
     r.games = 1;
     r.spinsPerGame = share;
     r.gameReturns = {};
@@ -685,6 +690,7 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   total.threads = static_cast<int>(n);
   total.seed = setup.seed;
   total.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  total.hiddenLogLines = sink->hidden();
   if (!startError.empty()) total.error = startError;
   return total;
 }

@@ -254,8 +254,8 @@ uint64_t DefaultSimulationGames(uint64_t rounds);
 // calling thread's asset directories unless the setup names them. The games'
 // results are added in game order: the same report for every thread count.
 // `progress` (may be empty) is called on the calling thread about ten times a
-// second with the rounds done. The games log to stderr, each line shown at
-// most three times a game (lines differing only in numbers count as one).
+// second with the rounds done. The games log to stderr, each line shown once
+// a run (lines differing only in numbers count as one).
 SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_t rounds, int threads,
                                        const std::function<void(uint64_t done)>& progress = {},
                                        uint64_t games = 0);
