@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -229,6 +230,11 @@ struct SlotSimulation::Impl {
   num::BigInt won;
   num::BigInt betsBefore;
   num::BigInt roundBet;
+  // The record wins since the last spin started, and whether it was free:
+  // a free spin's go to the feature whose free games they are.
+  num::BigInt segmentStart;
+  num::BigInt segmentWon;
+  bool inFreeSpin = false;
   // The bet level a held bet goes back to.
   int heldBetLevel = -1;
 
@@ -385,9 +391,16 @@ bool SlotSimulation::Boot() {
     if (e->_type == "jackpot") ++impl->jackpots;
     if (e->_type == "bonusgame") ++impl->bonusGames;
   });
-  SlotEvent::RegisterEvent("spin", [impl](const std::any& data) {
+  SlotEvent::RegisterEvent("spin", [this, impl](const std::any& data) {
     const auto* e = std::any_cast<TaskEvent>(&data);
-    if (e && e->_type == "free") ++impl->freeSpins;
+    if (!e || (e->_type != "time" && e->_type != "free")) return;
+    CloseFreeSegment();
+    impl->inFreeSpin = e->_type == "free";
+    if (impl->inFreeSpin) {
+      ++impl->freeSpins;
+    } else {
+      FeatureStats::Inst().EndFreeGamesOf();
+    }
   });
 
   result_.playerType = MakeArrangements::PlayerTypeName(static_cast<int32_t>(player->GetPlayerType()));
@@ -471,6 +484,8 @@ void SlotSimulation::Run(uint64_t rounds, std::atomic<uint64_t>* progress) {
     }
   }
   if (progress && unreported > 0) progress->fetch_add(unreported, std::memory_order_relaxed);
+  // The last free spin's win is the feature's before the figures are read.
+  CloseFreeSegment();
   result_.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -493,6 +508,19 @@ bool SlotSimulation::Settle(int maxFrames) {
     active_->Pump();
   }
   return active_->idle();
+}
+
+void SlotSimulation::CloseFreeSegment(bool book) {
+  Impl& m = *impl_;
+  if (!active_) return;
+  const num::BigInt& now = active_->ledger().wins;
+  FeatureStats& stats = FeatureStats::Inst();
+  if (book && m.inFreeSpin && !stats.freeGamesOf().empty()) {
+    m.segmentWon = now;
+    m.segmentWon -= m.segmentStart;
+    if (m.segmentWon.Sign() != 0) stats.AddCoins(stats.freeGamesOf(), FeatureStats::kWon, m.segmentWon);
+  }
+  m.segmentStart = now;
 }
 
 void SlotSimulation::HoldBet() {
@@ -631,7 +659,12 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   if (shared.assetsRoot.empty()) shared.assetsRoot = core::Paths::AssetsRoot();
   const core::LogLevel level = core::Log::MinLevel();
 
-  std::vector<SlotSimulationResult> results(games);
+  // Games finish out of order: each is added once those before it are, so a
+  // run keeps at most about a result a thread waiting, however many games.
+  std::mutex merging;
+  std::map<uint64_t, SlotSimulationResult> waiting;
+  uint64_t merged = 0;
+  SlotSimulationResult total;
   std::atomic<uint64_t> done{0};
   std::atomic<uint64_t> next{0};
   std::atomic<uint64_t> running{n};
@@ -643,7 +676,7 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
     SlotSimulationSetup mine = shared;
     mine.seed = shared.seed + index * 0x9E3779B97F4A7C15ull;
     const uint64_t share = rounds / games + (index < rounds % games ? 1 : 0);
-    SlotSimulationResult& r = results[index];
+    SlotSimulationResult r;
     {
       SlotSimulation sim(mine);
       sim.Run(share, &done);
@@ -654,6 +687,18 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
     r.spinsPerGame = share;
     r.gameReturns = {};
     r.gameReturns.Add(r.wins.ToDouble(), r.bets.ToDouble());
+    std::lock_guard<std::mutex> lock(merging);
+    waiting.emplace(index, std::move(r));
+    // In game order: the same sums, whichever thread played which game.
+    for (auto it = waiting.find(merged); it != waiting.end(); it = waiting.find(merged)) {
+      if (merged == 0) {
+        total = std::move(it->second);
+      } else {
+        total.Merge(it->second);
+      }
+      waiting.erase(it);
+      ++merged;
+    }
   };
   auto work = [&] {
     core::Log::SetMinLevel(level);
@@ -683,10 +728,6 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   for (auto& t : pool)
     t.join();
 
-  // In game order: the same sums, whichever thread played which game.
-  SlotSimulationResult total = results[0];
-  for (uint64_t i = 1; i < games; ++i)
-    total.Merge(results[i]);
   total.threads = static_cast<int>(n);
   total.seed = setup.seed;
   total.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -196,6 +196,10 @@ class SlotSimulation {
   struct Impl;
   bool Boot();
   bool PlayRound();
+  // Books the record wins since the last spin started to the feature whose
+  // free games they are, when that spin was free (FeatureStats::FreeGamesOf);
+  // without `book`, only starts the next segment.
+  void CloseFreeSegment(bool book = true);
   // Full mode with the bet held: the bet it started on, should the game have moved it.
   void HoldBet();
   // Books a round that ended: its win since winsBefore.

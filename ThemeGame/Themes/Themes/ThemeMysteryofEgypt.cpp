@@ -659,6 +659,7 @@ void ThemeMysteryofEgypt::Popup_freegame_window(int spins) {
   SlotGame* game = SlotGame::Inst();
   if (!game) return;
   FeatureStats::Inst().Trigger(kPickFree);
+  FeatureStats::Inst().FreeGamesOf(kPickFree);
   FeatureStats::Inst().Histogram(kPickFree, "spins", spins);
   game->_collectable = false;
   MeterItems(false);
@@ -768,6 +769,7 @@ void ThemeMysteryofEgypt::OnFreeGamesWon(int count) {
     return;
   }
   FeatureStats::Inst().Trigger(kFree);
+  FeatureStats::Inst().FreeGamesOf(kFree);
   std::weak_ptr<bool> alive = alive_;
   if (current) {
     current->afterSpinListener = [this, alive](std::vector<uint16_t>& grid) {
