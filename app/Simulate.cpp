@@ -133,12 +133,17 @@ CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& o) {
   auto* sub = cli.add_subcommand("simulate", "Play a theme headless for many spins and report what it pays");
   sub->add_option("THEME", o.theme, "Theme id, e.g. theme_fixtureplain")->required();
   AddUnsignedOption(*sub, "--spins", o.spins, 1, kMaxSpins, "Paid spins to play");
+  AddUnsignedOption(*sub, "--games", o.games, 1, kMaxSpins,
+                    "Games the spins are split into, each with a seed of its own (default: one per 10000 "
+                    "spins); the report depends on the spins, the games and the seed alone");
   AddWholeOption(*sub, "--threads", o.threads, 0, kMaxThreads,
-                 "Games run side by side, one per thread (0: one per core)");
+                 "Threads that take the games in turn (0: one per core); only the speed line depends on it");
   AddUnsignedOption(*sub, "--seed", o.seed, 0, UINT64_MAX,
                     "Seed of the first game; the others derive theirs from it (default: the global --seed)")
       ->each([&o](const std::string&) { o.seedGiven = true; });
-  AddWholeOption(*sub, "--bet-level", o.betLevel, -1, kMaxBetLevel, "Bet level (-1: the lowest selectable)");
+  AddWholeOption(*sub, "--bet-level", o.betLevel, -1, kMaxBetLevel,
+                 "Bet level (-1: the lowest selectable); with --full the bot keeps it through level-ups")
+      ->each([&o](const std::string&) { o.betGiven = true; });
   sub->add_option("--player-type", o.playerType,
                   "Player segment: new, normal, game, loyal, pay1..pay4, lost");
   sub->add_option("--start-coins", o.startCoins, "Coins the player starts with")->capture_default_str();
@@ -179,9 +184,13 @@ std::string FormatSimulateReport(const SlotSimulationResult& r, bool json) {
     m.Set("start_coins", r.startCoins.ToString());
     m.Set("seed", static_cast<int64_t>(r.seed));
     m.Set("threads", r.threads);
+    m.Set("games", static_cast<int64_t>(r.games));
+    if (r.screenFallback) m["played_with_screen"] = true;
     m.Set("spins", static_cast<int64_t>(r.rounds));
     m.Set("free_spins", static_cast<int64_t>(r.freeSpins));
     m["rtp"] = rtp;
+    m["rtp_95_by_spin"] = r.spinReturns.HalfWidth95();
+    if (r.screen && r.games > 1) m["rtp_95_by_game"] = r.gameReturns.HalfWidth95();
     m.Set("bets", r.bets.ToString());
     m.Set("wins", r.wins.ToString());
     m.Set("rewards", r.rewards.ToString());
@@ -215,15 +224,24 @@ std::string FormatSimulateReport(const SlotSimulationResult& r, bool json) {
   out += fmt::format("theme       {}\n", r.themeId);
   out += fmt::format("player      {}, level {}, bet level {} (bet {}), start coins {}\n", r.playerType,
                      r.level, r.betLevel, r.bet, r.startCoins.ToString());
-  out += fmt::format("spins       {} paid, {} free, {} thread{}, seed {}{}\n", r.rounds, r.freeSpins,
-                     r.threads, r.threads == 1 ? "" : "s", r.seed, r.outOfCoins ? " (ran out of coins)" : "");
-  out += fmt::format("RTP         {:.4f}% (won {} / bet {})\n", rtp * 100.0, r.wins.ToString(),
-                     r.bets.ToString());
+  if (r.screenFallback)
+    out += fmt::format(
+        "screen      {}'s features play on its game screen: played as --full, on the bet held\n", r.themeId);
+  out += fmt::format("spins       {} paid, {} free, {} game{} of up to {}, seed {}{}\n", r.rounds,
+                     r.freeSpins, r.games, r.games == 1 ? "" : "s", r.spinsPerGame, r.seed,
+                     r.outOfCoins ? " (ran out of coins)" : "");
+  // A game's spins share its meters and its bets: with the screen, the games' own spread says more.
+  const std::string byGame = r.screen && r.games > 1
+                                 ? fmt::format(", +-{:.4f} by game", r.gameReturns.HalfWidth95() * 100.0)
+                                 : std::string();
+  out += fmt::format("RTP         {:.4f}% +-{:.4f} (95 % by spin{}) (won {} / bet {})\n", rtp * 100.0,
+                     r.spinReturns.HalfWidth95() * 100.0, byGame, r.wins.ToString(), r.bets.ToString());
   out += fmt::format("hit rate    {:.4f}%\n", hitRate * 100.0);
   out += fmt::format("free games  {}, retriggers {}\n", Rate(r.freeGames, r.rounds), r.freeGameRetriggers);
   out += fmt::format("respins     {}\n", Rate(r.respinGames, r.rounds));
   if (r.respinGames > 0) {
     const double games = static_cast<double>(r.respinGames);
+    const double meanBet = Ratio(r.bets.ToDouble(), static_cast<double>(r.rounds));
     out += fmt::format("  rounds    {} respins played, {:.2f} a game\n", r.respinRounds,
                        static_cast<double>(r.respinRounds) / games);
     out += fmt::format("  coins     {} landed, {:.2f} a game\n", r.respinCoins,
@@ -231,14 +249,16 @@ std::string FormatSimulateReport(const SlotSimulationResult& r, bool json) {
     out += fmt::format("  pay       {} ({:.4f}% of the bets, {:.1f}% of the wins, {:.2f}x the bet a game)\n",
                        r.respinPay.ToString(), Ratio(r.respinPay.ToDouble(), r.bets.ToDouble()) * 100.0,
                        Ratio(r.respinPay.ToDouble(), r.wins.ToDouble()) * 100.0,
-                       Ratio(r.respinPay.ToDouble(), games * static_cast<double>(r.bet)));
+                       Ratio(r.respinPay.ToDouble(), games * meanBet));
   }
   out += fmt::format("jackpots    {}\n", Rate(r.jackpots, r.rounds));
   if (r.bonusGames > 0) out += fmt::format("bonus games {}\n", Rate(r.bonusGames, r.rounds));
   out += FeaturesText(r);
   out += DrivesText(r);
-  out += fmt::format("win         mean {:.4f}x, max {:.2f}x the bet\n", meanMultiple, r.maxWinMultiple);
-  out += fmt::format("speed       {:.0f} spins/s ({:.2f} s)\n", speed, r.seconds);
+  out += fmt::format("win         mean {:.4f}x, max {:.2f}x the bet of the spin\n", meanMultiple,
+                     r.maxWinMultiple);
+  out += fmt::format("speed       {:.0f} spins/s ({:.2f} s, {} thread{})\n", speed, r.seconds, r.threads,
+                     r.threads == 1 ? "" : "s");
   // Bets and wins as the spins' records give them; the end is the balance.
   const std::string rewards = r.rewards == num::BigInt(0) ? "" : " + rewards " + r.rewards.ToString();
   out += fmt::format("ledger      {} (start {} - bets {} + wins {}{} {} end {}; from the spins' records)\n",
@@ -296,6 +316,8 @@ int RunSimulate(const SimulateOptions& o) {
     if (!o.simulatedSdk) return nullptr;
     sdk::SdkSettings settings;
     settings.deviceId = o.deviceId;
+    // A run of millions of spins calls the SDK on each: kept, the calls would grow with the run.
+    settings.keepRecords = false;
     return sdk::SimulatedSdk::Create(world, settings);
   };
   setup.themeId = o.theme;
@@ -304,6 +326,7 @@ int RunSimulate(const SimulateOptions& o) {
   setup.playerType = o.playerType;
   setup.startCoins = *coins;
   setup.full = o.full;
+  setup.holdBet = o.betGiven;
   setup.forceFeature = o.forceFeature;
   setup.forceEvery = o.forceEvery;
   setup.betSwitchEvery = o.betSwitchEvery;
@@ -313,8 +336,8 @@ int RunSimulate(const SimulateOptions& o) {
   SlotSimulationResult result;
   {
     ProgressLine progress("simulate", o.spins);
-    result =
-        RunSlotSimulation(setup, o.spins, o.threads, [&progress](uint64_t done) { progress.Update(done); });
+    result = RunSlotSimulation(
+        setup, o.spins, o.threads, [&progress](uint64_t done) { progress.Update(done); }, o.games);
   }
   if (result.hiddenLogLines > 0) {
     std::fprintf(stderr, "simulate: %llu repeated log lines not shown\n",

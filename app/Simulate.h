@@ -17,11 +17,14 @@ namespace app {
 struct SimulateOptions {
   std::string theme;
   uint64_t spins = 10000;
-  // 0: one game per core.
+  // Threads that take the games in turn; 0: one per core.
   int threads = 1;
+  // The games the spins are split into; 0: one per kSpinsPerGame spins.
+  uint64_t games = 0;
   uint64_t seed = 1;
   // -1: the lowest selectable level.
   int betLevel = -1;
+  bool betGiven = false;  // --bet-level given: the --full bot keeps that bet
   // A segment name ("normal", "NORMAL_PLAYER", "pay1") or number; empty: the new player's.
   std::string playerType;
   // Decimal coins.
@@ -51,7 +54,7 @@ struct SimulateOptions {
   std::string logFile;
 };
 
-// Adds the subcommand "simulate THEME --spins N [--threads T] [--seed S]
+// Adds the subcommand "simulate THEME --spins N [--games G] [--threads T] [--seed S]
 // [--bet-level L] [--player-type T] [--start-coins C] [--json] [--full]
 // [--force-feature F [--force-every N]] [--bet-switch-every N]
 // [--restart-every N] [--stall-seconds S]" to

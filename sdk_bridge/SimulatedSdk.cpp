@@ -197,7 +197,7 @@ jni::Method SimulatedSdk::Bind(std::string name, std::vector<std::string> sigs,
       core::Log::Errorf("sdk: {} takes {}, got {}", name, fmt::join(wanted, " or "), KindsText(args));
       return {};
     }
-    self->calls_.Add(Call{self->Frame(), name, args});
+    if (self->settings_.keepRecords) self->calls_.Add(Call{self->Frame(), name, args});
     return body(args);
   };
 }
@@ -288,7 +288,7 @@ void SimulatedSdk::DefineEntryMethods() {
           e.params = nullptr;
         }
       }
-      analytics_.push_back(std::move(e));
+      if (settings_.keepRecords) analytics_.push_back(std::move(e));
       return Value();
     };
   };

@@ -37,6 +37,9 @@ struct SdkSettings {
   std::string playerClass = kDefaultPlayerClass;
   std::string deviceId;  // --device-id; empty: the id kept in the data directory
   std::string dataDir;   // empty: the World's data directory
+  // Keeps every call (calls()) and analytics event (analytics()); off, a long
+  // run (the simulator's) keeps none, as a real SDK sends them on.
+  bool keepRecords = true;
 };
 
 enum class PayOutcome { Success, Fail, Silent };

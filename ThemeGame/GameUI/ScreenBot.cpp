@@ -57,7 +57,17 @@ void TouchableButtons(const ui::Ptr<ui::Object>& top, std::vector<ui::Ptr<ui::Ob
 
 }  // namespace
 
-ScreenBot::ScreenBot(SlotGame& game, uint64_t seed) : game_(game), rng_(seed ^ 0x5DEECE66DULL) {
+namespace {
+// The seed mixed first: games' seeds a step of the draws' own increment apart
+// would otherwise make the same choices shifted by one.
+uint64_t MixSeed(uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+}  // namespace
+
+ScreenBot::ScreenBot(SlotGame& game, uint64_t seed) : game_(game), rng_(MixSeed(seed ^ 0x5DEECE66DULL)) {
   stopHandle_ = SlotEvent::RegisterEvent("spin-stop", [this](const UniValue&) { ++spinsEnded_; });
 }
 

@@ -53,11 +53,19 @@ class FeatureStats {
   // and the return does not.
   void Reward(std::string_view feature, std::string_view kind, const num::BigInt& amount);
 
+  // The free spins that follow, up to the next paid spin, are this feature's
+  // prize (its free games, a pick's free spins): what they win in the spins'
+  // records counts for its share, as kWon. The simulation books it.
+  void FreeGamesOf(std::string_view feature) { freeGamesOf_.assign(feature); }
+  const std::string& freeGamesOf() const { return freeGamesOf_; }
+  void EndFreeGamesOf() { freeGamesOf_.clear(); }
+
   const Data& data() const { return data_; }
   bool empty() const { return data_.empty(); }
   void Clear() {
     data_.clear();
     paid_ = num::BigInt();
+    freeGamesOf_.clear();
   }
   // Every feature's "paid" figure added up, kept as they grow: what a round's
   // ledger reads twice without walking the figures.
@@ -71,4 +79,5 @@ class FeatureStats {
 
   Data data_;
   num::BigInt paid_;
+  std::string freeGamesOf_;
 };

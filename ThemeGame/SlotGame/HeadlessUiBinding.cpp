@@ -41,12 +41,40 @@ Names& Events() {
   return names;
 }
 
+uint64_t& ChoiceState() {
+  thread_local uint64_t state = 1;
+  return state;
+}
+
+// splitmix64, as the screen bot draws.
+uint64_t NextChoice() {
+  uint64_t z = (ChoiceState() += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
 std::span<const SlotUIMSG> AnsweredAtOnce(HeadlessUiBinding::Mode mode) {
   std::span<const SlotUIMSG> all(kAnsweredAtOnce);
   return mode == HeadlessUiBinding::Mode::Full ? all : all.subspan(kScreenBound);
 }
 
 }  // namespace
+
+void HeadlessUiBinding::SeedChoices(uint64_t seed) {
+  // Mixed first: games' seeds a step of the draw's own increment apart would
+  // otherwise draw the same numbers shifted by one.
+  ChoiceState() = seed ^ 0xD1B54A32D192ED03ULL;
+  ChoiceState() = NextChoice();
+}
+
+bool HeadlessUiBinding::TakeVideo() {
+  return NextChoice() % 2 == 0;
+}
+
+size_t HeadlessUiBinding::PickChoice(size_t n) {
+  return n == 0 ? 0 : static_cast<size_t>(NextChoice() % n);
+}
 
 HeadlessUiBinding::HeadlessUiBinding(SlotGame& game, engine::World* world, Mode mode)
     : game_(game), world_(world), mode_(mode) {

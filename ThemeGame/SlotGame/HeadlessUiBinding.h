@@ -85,6 +85,14 @@ class HeadlessUiBinding {
   // Runs after each spin that ended outside a free game.
   std::function<void()> onSpinEnded;
 
+  // The headless player's answers to what a screen would offer, by the screen
+  // bot's rules: a rewarded-video offer taken with an even chance, one of n
+  // equal choices picked uniformly. Its own draws (the game's stay as they
+  // were), per thread; the simulator seeds them from the game's seed.
+  static void SeedChoices(uint64_t seed);
+  static bool TakeVideo();
+  static size_t PickChoice(size_t n);
+
  private:
   void Bind();
   void StartSpin();

@@ -10,8 +10,11 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -66,13 +69,17 @@ constexpr uint64_t kProgressBatch = 256;
 constexpr int kFastSettleFrames = 600;
 constexpr int kFullRoundFrames = 60 * 60 * 60;
 
-// Shows each line a few times and then only counts it: a warning raised by
-// every spin would flood a run of millions. Lines that differ only in their
-// numbers count as one.
+// Shows each line once a run and then only counts it: a missing item looked
+// up by every spin would flood a run of millions. Lines that differ only in
+// their numbers count as one. Shared by the run's threads.
 class RepeatLimitSink : public core::LogSink {
  public:
-  uint64_t hidden() const { return hidden_; }
+  uint64_t hidden() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return hidden_;
+  }
   void Write(core::LogLevel level, std::string_view text) override {
+    std::lock_guard<std::mutex> lock(mutex_);
     std::string key;
     key.reserve(text.size());
     for (char c : text) {
@@ -99,8 +106,9 @@ class RepeatLimitSink : public core::LogSink {
   }
 
  private:
-  static constexpr uint64_t kShown = 3;
+  static constexpr uint64_t kShown = 1;
   static constexpr size_t kMaxKinds = 4096;
+  mutable std::mutex mutex_;
   core::StderrSink out_;
   std::unordered_map<std::string, uint64_t> seen_;
   uint64_t hidden_ = 0;
@@ -151,6 +159,11 @@ void SlotSimulationResult::Merge(const SlotSimulationResult& o) {
   bonusGames += o.bonusGames;
   winMultipleSum += o.winMultipleSum;
   maxWinMultiple = std::max(maxWinMultiple, o.maxWinMultiple);
+  spinReturns.Merge(o.spinReturns);
+  gameReturns.Merge(o.gameReturns);
+  games += o.games;
+  spinsPerGame = std::max(spinsPerGame, o.spinsPerGame);
+  screenFallback = screenFallback || o.screenFallback;
   startCoins += o.startCoins;
   endCoins += o.endCoins;
   bets += o.bets;
@@ -169,6 +182,31 @@ void SlotSimulationResult::Merge(const SlotSimulationResult& o) {
   FeatureStats::Merge(features, o.features);
   MergeDrives(o);
   seconds = std::max(seconds, o.seconds);
+}
+
+void ReturnMoments::Merge(const ReturnMoments& o) {
+  n += o.n;
+  won += o.won;
+  bet += o.bet;
+  wonWon += o.wonWon;
+  betBet += o.betBet;
+  wonBet += o.wonBet;
+}
+
+double ReturnMoments::HalfWidth95() const {
+  if (n < 2 || bet <= 0) return 0.0;
+  // Student's t at 97.5 % for 1..30 degrees of freedom; the normal's beyond.
+  static constexpr std::array<double, 30> kT = {12.706, 4.303, 3.182, 2.776, 2.571, 2.447, 2.365, 2.306,
+                                                2.262,  2.228, 2.201, 2.179, 2.160, 2.145, 2.131, 2.120,
+                                                2.110,  2.101, 2.093, 2.086, 2.080, 2.074, 2.069, 2.064,
+                                                2.060,  2.056, 2.052, 2.048, 2.045, 2.042};
+  const double count = static_cast<double>(n);
+  const double r = Return();
+  // The spread of won - r x bet, whose mean is 0 by the choice of r.
+  const double ss = std::max(0.0, wonWon - 2.0 * r * wonBet + r * r * betBet);
+  const double sd = std::sqrt(ss / (count - 1.0));
+  const double t = n - 1 <= kT.size() ? kT[n - 2] : 1.96;
+  return t * sd / std::sqrt(count) / (bet / count);
 }
 
 // [SECTION] boot
@@ -190,6 +228,15 @@ struct SlotSimulation::Impl {
   // digits are reused from round to round.
   num::BigInt winsBefore;
   num::BigInt won;
+  num::BigInt betsBefore;
+  num::BigInt roundBet;
+  // The record wins since the last spin started, and whether it was free:
+  // a free spin's go to the feature whose free games they are.
+  num::BigInt segmentStart;
+  num::BigInt segmentWon;
+  bool inFreeSpin = false;
+  // The bet level a held bet goes back to.
+  int heldBetLevel = -1;
 
   ~Impl() {
     if (dataDir.empty()) return;
@@ -289,6 +336,14 @@ bool SlotSimulation::Boot() {
     result_.error = setup_.themeId + " has no outcome generator";
     return false;
   }
+  if (!setup_.full && game->gameTheme && game->gameTheme->FeaturesNeedScreen()) {
+    // Its features play on the screen's own items: the run plays it the
+    // full way, on the bet it starts with, rather than print another game.
+    setup_.full = true;
+    setup_.holdBet = true;
+    result_.screenFallback = true;
+    result_.screen = true;
+  }
 
   if (!setup_.playerType.empty()) {
     SlotPlayerType type = SlotPlayerType::UNKNOWN_PLAYER;
@@ -317,15 +372,17 @@ bool SlotSimulation::Boot() {
   player->SetGold(setup_.startCoins);
   player->UpdateTodadyStartCoin();
 
+  // The video offers (the bot's, the headless player's) are answered by the
+  // SDK the app added, as the boot opens it.
+  if (impl_->worldExtras) OrvelSdk::Instance().Init();
   if (setup_.full) {
-    // The bot's video offers are answered by the SDK the app added, as the boot opens it.
-    if (impl_->worldExtras) OrvelSdk::Instance().Init();
     WatchMessages();
     if (!EnterScreen()) return false;
   } else {
     binding_ = std::make_unique<HeadlessUiBinding>(*game, nullptr);
     active_ = binding_.get();
   }
+  HeadlessUiBinding::SeedChoices(setup_.seed);
 
   Impl* impl = impl_.get();
   SlotEvent::RegisterEvent("win", [impl](const std::any& data) {
@@ -334,15 +391,23 @@ bool SlotSimulation::Boot() {
     if (e->_type == "jackpot") ++impl->jackpots;
     if (e->_type == "bonusgame") ++impl->bonusGames;
   });
-  SlotEvent::RegisterEvent("spin", [impl](const std::any& data) {
+  SlotEvent::RegisterEvent("spin", [this, impl](const std::any& data) {
     const auto* e = std::any_cast<TaskEvent>(&data);
-    if (e && e->_type == "free") ++impl->freeSpins;
+    if (!e || (e->_type != "time" && e->_type != "free")) return;
+    CloseFreeSegment();
+    impl->inFreeSpin = e->_type == "free";
+    if (impl->inFreeSpin) {
+      ++impl->freeSpins;
+    } else {
+      FeatureStats::Inst().EndFreeGamesOf();
+    }
   });
 
   result_.playerType = MakeArrangements::PlayerTypeName(static_cast<int32_t>(player->GetPlayerType()));
   result_.level = player->GetLevel();
   result_.betLevel = player->GetBetLevel();
   result_.bet = game->GetBet();
+  impl_->heldBetLevel = result_.betLevel;
   result_.startCoins = player->GetGold();
   if (result_.bet == 0) {
     result_.error = setup_.themeId + ": the bet is 0 (no bet table)";
@@ -419,6 +484,8 @@ void SlotSimulation::Run(uint64_t rounds, std::atomic<uint64_t>* progress) {
     }
   }
   if (progress && unreported > 0) progress->fetch_add(unreported, std::memory_order_relaxed);
+  // The last free spin's win is the feature's before the figures are read.
+  CloseFreeSegment();
   result_.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -443,12 +510,36 @@ bool SlotSimulation::Settle(int maxFrames) {
   return active_->idle();
 }
 
+void SlotSimulation::CloseFreeSegment(bool book) {
+  Impl& m = *impl_;
+  if (!active_) return;
+  const num::BigInt& now = active_->ledger().wins;
+  FeatureStats& stats = FeatureStats::Inst();
+  if (book && m.inFreeSpin && !stats.freeGamesOf().empty()) {
+    m.segmentWon = now;
+    m.segmentWon -= m.segmentStart;
+    if (m.segmentWon.Sign() != 0) stats.AddCoins(stats.freeGamesOf(), FeatureStats::kWon, m.segmentWon);
+  }
+  m.segmentStart = now;
+}
+
+void SlotSimulation::HoldBet() {
+  SlotPlayer* player = SlotPlayer::Inst();
+  if (!player || player->GetBetLevel() == impl_->heldBetLevel) return;
+  // As the player taps the bet back down: the game follows the bet (its meters, its card).
+  player->SetBetLevel(impl_->heldBetLevel);
+  SlotBet::Inst().OnBetChanged();
+  SlotUIMaster::Inst().Trigger(SlotUIMSG::BET_CHANGED);
+}
+
 bool SlotSimulation::PlayRound() {
   if (!BetweenRounds()) return false;
+  if (setup_.full && setup_.holdBet && setup_.betSwitchEvery == 0) HoldBet();
   HeadlessUiBinding& b = *active_;
   num::BigInt& winsBefore = impl_->winsBefore;
   winsBefore = b.ledger().wins;
   winsBefore += FeaturePaid();
+  impl_->betsBefore = b.ledger().bets;
   if (setup_.full) {
     ScreenBot& bot = *impl_->bot;
     impl_->unanswered.clear();
@@ -495,9 +586,16 @@ bool SlotSimulation::CountRound(const num::BigInt& winsBefore) {
   won = b.ledger().wins;
   won += FeaturePaid();
   won -= winsBefore;
+  num::BigInt& roundBet = impl_->roundBet;
+  roundBet = b.ledger().bets;
+  roundBet -= impl_->betsBefore;
+  // A round's bet is its paid spin's; the game's bet for one the records took none for.
+  const double bet = roundBet.Sign() > 0 ? roundBet.ToDouble() : static_cast<double>(game().GetBet());
+  const double paid = won.ToDouble();
+  result_.spinReturns.Add(paid, bet);
   if (won.Sign() > 0) {
     ++result_.hits;
-    const double multiple = won.ToDouble() / static_cast<double>(result_.bet);
+    const double multiple = bet > 0 ? paid / bet : 0.0;
     result_.winMultipleSum += multiple;
     result_.maxWinMultiple = std::max(result_.maxWinMultiple, multiple);
   }
@@ -545,47 +643,81 @@ SlotSimulationResult SlotSimulation::result() const {
 
 // [SECTION] threads
 
+uint64_t DefaultSimulationGames(uint64_t rounds) {
+  return std::max<uint64_t>(1, (rounds + kSpinsPerGame - 1) / kSpinsPerGame);
+}
+
 SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_t rounds, int threads,
-                                       const std::function<void(uint64_t done)>& progress) {
+                                       const std::function<void(uint64_t done)>& progress, uint64_t games) {
+  if (games == 0) games = DefaultSimulationGames(rounds);
+  games = std::max<uint64_t>(1, std::min(games, std::max<uint64_t>(rounds, 1)));
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const auto n = static_cast<uint64_t>(threads);
+  const uint64_t n = std::min<uint64_t>(static_cast<uint64_t>(threads), games);
   SlotSimulationSetup shared = setup;
   if (shared.resourcesDir.empty()) shared.resourcesDir = core::Paths::ResourcesDir();
   if (shared.streamingDir.empty()) shared.streamingDir = core::Paths::StreamingDir();
   if (shared.assetsRoot.empty()) shared.assetsRoot = core::Paths::AssetsRoot();
   const core::LogLevel level = core::Log::MinLevel();
 
-  std::vector<SlotSimulationResult> results(n);
+  // Games finish out of order: each is added once those before it are, so a
+  // run keeps at most about a result a thread waiting, however many games.
+  std::mutex merging;
+  std::map<uint64_t, SlotSimulationResult> waiting;
+  uint64_t merged = 0;
+  SlotSimulationResult total;
   std::atomic<uint64_t> done{0};
+  std::atomic<uint64_t> next{0};
   std::atomic<uint64_t> running{n};
-  auto work = [&](uint64_t index) {
-    core::Log::SetMinLevel(level);
+  // One limit for the run: a line is shown once whichever game logs it first.
+  auto sink = std::make_shared<RepeatLimitSink>();
+  auto play = [&](uint64_t index) {
     core::Log::ResetSinks(false);
-    auto sink = std::make_shared<RepeatLimitSink>();
     core::Log::AddSink(sink);
     SlotSimulationSetup mine = shared;
     mine.seed = shared.seed + index * 0x9E3779B97F4A7C15ull;
-    const uint64_t share = rounds / n + (index < rounds % n ? 1 : 0);
+    const uint64_t share = rounds / games + (index < rounds % games ? 1 : 0);
+    SlotSimulationResult r;
     {
       SlotSimulation sim(mine);
       sim.Run(share, &done);
-      results[index] = sim.result();
+      r = sim.result();
     }
     core::Log::ResetSinks(true);
-    results[index].hiddenLogLines = sink->hidden();
+    r.games = 1;
+    r.spinsPerGame = share;
+    r.gameReturns = {};
+    r.gameReturns.Add(r.wins.ToDouble(), r.bets.ToDouble());
+    std::lock_guard<std::mutex> lock(merging);
+    waiting.emplace(index, std::move(r));
+    // In game order: the same sums, whichever thread played which game.
+    for (auto it = waiting.find(merged); it != waiting.end(); it = waiting.find(merged)) {
+      if (merged == 0) {
+        total = std::move(it->second);
+      } else {
+        total.Merge(it->second);
+      }
+      waiting.erase(it);
+      ++merged;
+    }
+  };
+  auto work = [&] {
+    core::Log::SetMinLevel(level);
+    for (uint64_t i = next.fetch_add(1); i < games; i = next.fetch_add(1))
+      play(i);
     running.fetch_sub(1);
   };
   // Every game on a worker: the calling thread may run a World of its own.
   std::vector<std::thread> pool;
   pool.reserve(n);
   std::string startError;
+  const auto start = std::chrono::steady_clock::now();
   for (uint64_t i = 0; i < n; ++i) {
     try {
-      pool.emplace_back(work, i);
+      pool.emplace_back(work);
     } catch (const std::system_error& e) {
-      // The games already started finish their share; the others never run.
-      startError = fmt::format("cannot start game {} of {}: {}", i + 1, n, e.what());
+      // The threads already started play every game; with none, nothing runs.
       running.fetch_sub(n - i);
+      if (i == 0) startError = fmt::format("cannot start a thread: {}", e.what());
       break;
     }
   }
@@ -596,11 +728,10 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   for (auto& t : pool)
     t.join();
 
-  SlotSimulationResult total = results[0];
-  for (uint64_t i = 1; i < n; ++i)
-    total.Merge(results[i]);
-  total.threads = threads;
+  total.threads = static_cast<int>(n);
   total.seed = setup.seed;
+  total.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  total.hiddenLogLines = sink->hidden();
   if (!startError.empty()) total.error = startError;
   return total;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // SlotSimulation: one headless game that plays a theme for many spins and
 // measures it (return to player, hits, features, the coin ledger);
-// RunSlotSimulation splits a run across threads, one game per thread.
+// RunSlotSimulation splits a run into games the threads take in turn.
 
 #include <atomic>
 #include <cstdint>
@@ -38,6 +38,9 @@ struct SlotSimulationSetup {
   // offers taken one time in two, offered choices picked uniformly); the
   // controller, generator and evaluation alone otherwise.
   bool full = false;
+  // Full mode: the bot's bet stays the one it started on (a level-up's raise
+  // is taken back before the next spin), as it does without the screen.
+  bool holdBet = false;
   // Where the built-in resources and the streaming assets are; empty: this
   // thread's defaults (core::Paths).
   std::string resourcesDir;
@@ -70,6 +73,27 @@ struct SlotSimulationSetup {
   std::function<std::shared_ptr<void>(engine::World&)> onWorld;
 };
 
+// The spread of returns, sample by sample (a paid spin with all it led to,
+// or a whole game): the return is sum(won) / sum(bet), and its interval
+// follows from the spread of won - return x bet.
+struct ReturnMoments {
+  uint64_t n = 0;
+  double won = 0, bet = 0, wonWon = 0, betBet = 0, wonBet = 0;
+
+  void Add(double w, double b) {
+    ++n;
+    won += w;
+    bet += b;
+    wonWon += w * w;
+    betBet += b * b;
+    wonBet += w * b;
+  }
+  void Merge(const ReturnMoments& o);
+  double Return() const { return bet > 0 ? won / bet : 0.0; }
+  // Half the width of the return's 95 % interval; 0 below two samples.
+  double HalfWidth95() const;
+};
+
 // What a run measured. Coins are exact; a round is one paid spin with all
 // it led to (free games, features).
 struct SlotSimulationResult {
@@ -81,6 +105,11 @@ struct SlotSimulationResult {
   uint64_t bet = 0;
   uint64_t seed = 0;
   int threads = 1;
+  // The games the spins were split into (RunSlotSimulation), and the most spins one played.
+  uint64_t games = 1;
+  uint64_t spinsPerGame = 0;
+  // The theme's features need the game screen: the run played it the full way.
+  bool screenFallback = false;
 
   uint64_t rounds = 0;
   uint64_t freeSpins = 0;
@@ -93,8 +122,12 @@ struct SlotSimulationResult {
   num::BigInt respinPay;      // what those coins paid
   uint64_t jackpots = 0;
   uint64_t bonusGames = 0;
-  double winMultipleSum = 0;  // round win / bet, summed
+  // Round win / the bet of the spin that paid, summed, and the largest.
+  double winMultipleSum = 0;
   double maxWinMultiple = 0;
+  // Per round, and per game (the games' totals, in order).
+  ReturnMoments spinReturns;
+  ReturnMoments gameReturns;
 
   num::BigInt startCoins;
   num::BigInt endCoins;
@@ -163,6 +196,12 @@ class SlotSimulation {
   struct Impl;
   bool Boot();
   bool PlayRound();
+  // Books the record wins since the last spin started to the feature whose
+  // free games they are, when that spin was free (FeatureStats::FreeGamesOf);
+  // without `book`, only starts the next segment.
+  void CloseFreeSegment(bool book = true);
+  // Full mode with the bet held: the bet it started on, should the game have moved it.
+  void HoldBet();
   // Books a round that ended: its win since winsBefore.
   bool CountRound(const num::BigInt& winsBefore);
   // Steps frames (pumping taps) until no spin runs; false past the bound.
@@ -207,11 +246,20 @@ class SlotSimulation {
 // "NORMAL_PLAYER", "normal" and "1" all name the same segment; false for none.
 bool ParseSlotPlayerType(const std::string& text, SlotPlayerType& out);
 
-// Plays `rounds` rounds split across `threads` games (0: one per core), each
-// on a thread of its own with a seed of its own (the first keeps the given
-// one), with the calling thread's asset directories unless the setup names
-// them. `progress` (may be empty) is called on the calling thread about ten
-// times a second with the rounds done. The games log to stderr, each line
-// shown at most three times (lines differing only in numbers count as one).
+// Spins a game of the default split plays at most: the split depends on the
+// spins alone, never on the machine.
+constexpr uint64_t kSpinsPerGame = 10000;
+// The games a run of `rounds` spins is split into by default.
+uint64_t DefaultSimulationGames(uint64_t rounds);
+
+// Plays `rounds` rounds split into `games` games (0: DefaultSimulationGames),
+// game i with the seed seed + i x a fixed odd step (the first keeps the
+// given one), taken in turn by `threads` threads (0: one per core), with the
+// calling thread's asset directories unless the setup names them. The games'
+// results are added in game order: the same report for every thread count.
+// `progress` (may be empty) is called on the calling thread about ten times a
+// second with the rounds done. The games log to stderr, each line shown once
+// a run (lines differing only in numbers count as one).
 SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_t rounds, int threads,
-                                       const std::function<void(uint64_t done)>& progress = {});
+                                       const std::function<void(uint64_t done)>& progress = {},
+                                       uint64_t games = 0);

@@ -225,6 +225,7 @@ bool SlotSimulation::Restart() {
   d.counters.respinPay += c.respinPay;
   d.counters.levelUps += c.levelUps;
   CloseSpinSegment();
+  CloseFreeSegment();
   if (setup_.full) {
     LeaveScreen();
   } else {
@@ -245,6 +246,8 @@ bool SlotSimulation::Restart() {
     active_ = binding_.get();
   }
   ++result_.restarts;
+  // The new binding's ledger starts again from 0.
+  CloseFreeSegment(false);
   const std::string after = StateDigest(0);
   if (after != before) {
     ++result_.restartMismatches;

@@ -231,6 +231,10 @@ class SlotGameTheme<void> {
     (void)type;
     return false;
   }
+  // True when the theme's features play on its game screen's own items (a
+  // board of cells, a reel set of the view): a run without the screen would
+  // play some other feature, so the simulator plays it with the screen.
+  virtual bool FeaturesNeedScreen() const { return false; }
   // The theme's stored state as comparable text (its keys and values),
   // which leaving and re-entering must leave as it was; with a bet, only
   // what it keeps for that bet, which a return to the bet must find again.

@@ -142,6 +142,8 @@ class GoldFrameTheme : public SlotGameTheme<T> {
     }
   }
   bool winRespinSwitchUseVideo() const override { return respin.variant.video; }
+  // The round plays on the view's respin reels r6..r10.
+  bool FeaturesNeedScreen() const override { return true; }
   bool ShouldHideCoinSymbolOnCoinAnimation() override { return respin.variant.video; }
 
   GoldFrameRespin respin;

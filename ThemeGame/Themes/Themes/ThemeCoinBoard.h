@@ -88,6 +88,8 @@ class ThemeCoinBoard : public SlotGameTheme<ThemeCoinBoard> {
   void KnowSymOnReelDown(ResetableSymbol& symbol, bool isreel2) override;
   void OnRespinSingleEnd() override;
   void OnGameExit() override;
+  // The board's cells are the view's: a coin is a cell's drawn frame.
+  bool FeaturesNeedScreen() const override { return true; }
 
   // ---- the skeleton ----
 

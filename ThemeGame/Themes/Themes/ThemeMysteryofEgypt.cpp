@@ -19,6 +19,7 @@
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
+#include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 #include "ThemeGame/SlotGame/SlotCollect.h"
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
@@ -359,8 +360,8 @@ void ThemeMysteryofEgypt::StartPicking() {
       std::none_of(_tarotBtns.begin(), _tarotBtns.end(), [](const auto& b) { return ui::Alive(b); })) {
     // No cards to tap: the picks are made unseen.
     if (!headless_) core::Log::Errorf("{}: no tarot cards; the picks are made unseen", gameId);
-    while (_canClick && _flipCount > 0)
-      OnTarotCardClicked(static_cast<int>(MAX_FLIP_COUNT - _flipCount));
+    for (int card = 0; _canClick && _flipCount > 0 && card < kCards; ++card)
+      OnTarotCardClicked(card);
     if (!ended_) EndPickGame();
     return;
   }
@@ -472,6 +473,16 @@ void ThemeMysteryofEgypt::UpdateFlipCountDisplay() {
   auto finish = Find<ui::Button>(tarot_, "finish");
   if (ADSDK::HasRewardedAd() && !headless_) {
     Show(pick, _flipCount == 0 && !_adButtonUsed);
+  } else if (headless_ && ADSDK::HasRewardedAd()) {
+    // The headless player answers the video's extra pick as the screen's would.
+    if (_flipCount == 0 && !_adButtonUsed && !ended_) {
+      _adButtonUsed = true;
+      FeatureStats::Inst().Count(kPick, "video offers");
+      if (HeadlessUiBinding::TakeVideo()) {
+        _flipCount += ADD_FLIP_COUNT;
+        FeatureStats::Inst().Count(kPick, "video picks");
+      }
+    }
   } else {
     _adButtonUsed = true;
   }
@@ -648,6 +659,7 @@ void ThemeMysteryofEgypt::Popup_freegame_window(int spins) {
   SlotGame* game = SlotGame::Inst();
   if (!game) return;
   FeatureStats::Inst().Trigger(kPickFree);
+  FeatureStats::Inst().FreeGamesOf(kPickFree);
   FeatureStats::Inst().Histogram(kPickFree, "spins", spins);
   game->_collectable = false;
   MeterItems(false);
@@ -757,6 +769,7 @@ void ThemeMysteryofEgypt::OnFreeGamesWon(int count) {
     return;
   }
   FeatureStats::Inst().Trigger(kFree);
+  FeatureStats::Inst().FreeGamesOf(kFree);
   std::weak_ptr<bool> alive = alive_;
   if (current) {
     current->afterSpinListener = [this, alive](std::vector<uint16_t>& grid) {

@@ -209,6 +209,7 @@ void ThemeSamba::InitSlotCollect(View gameView, SlotCollectConfig& config, SlotC
     std::shared_ptr<SpinPipeline> current = SpinPipeline::Current();
     FeatureStats::Inst().Count("samba free games",
                                current && current->additionalWin ? "won again" : FeatureStats::kTriggers);
+    FeatureStats::Inst().FreeGamesOf("samba free games");
     if (auto n38 = gameView_ ? gameView_->FindChild("n38") : nullptr) n38->SetVisible(false);
     if (SlotGame* g = SlotGame::Inst()) g->_collectable = false;
   });

@@ -293,6 +293,7 @@ void ThemeThanksGiving::endTurkey() {
   game->_WILD = kFreeWild;
   FeatureStats& stats = FeatureStats::Inst();
   stats.Trigger(kTapFeature);
+  stats.FreeGamesOf(kTapFeature);
   stats.Histogram(kTapFeature, "free spins (1..15)", t.freeCount);
   stats.Histogram(kTapFeature, "wilds (0..5)", t.wildCount);
   SlotAudio::Inst().PlaySoundLong("switch");

@@ -49,6 +49,8 @@ class ThemeThanksGiving : public SlotGameTheme<ThemeThanksGiving> {
 
   void OnGameLoad() override;
   void InitSlotGame(View gameView, View effectRoot) override;
+  // The entry set-up binds the features' listeners and the tap game is the view's.
+  bool FeaturesNeedScreen() const override { return true; }
   bool UseAlternativeCoinAnimation() override { return false; }
 
   // Turns one planned coin into a jackpot coin: each jackpot's `_rate` x 10

@@ -484,6 +484,7 @@ void ThemeTheGoldenLotus::triggerFeatureGame(int kind, Action continuation) {
         game->PushSpinEndHandler(Guard([this] { CoinWheelStart(); }));
       } else {
         stats.Trigger("lotus free games");
+        stats.FreeGamesOf("lotus free games");
         game->OnWinFreeGame(5, 0);
       }
     } else if (kind == 2) {

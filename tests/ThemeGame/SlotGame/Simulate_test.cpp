@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,22 +142,96 @@ TEST(SimulateLedger, ADoubleCreditIsNotExact) {
   EXPECT_GT(r.endCoins, r.startCoins - r.bets + r.wins);
 }
 
-// A run split over threads plays every round once, on games of their own.
-TEST(SimulateThreads, RoundsAreSplitAndEveryGameBalances) {
+// The games are fixed by the spins and the seed: whichever thread count
+// takes them, the run adds up to the same figures, headless and full.
+TEST(SimulateThreads, TheFiguresDoNotDependOnTheThreadCount) {
+  QuietLog quiet;
+  struct Case {
+    const char* theme;
+    bool full;
+    uint64_t rounds;
+  };
+  for (const Case c :
+       {Case{"theme_fixturefreejackpot", false, 3001}, Case{"theme_fixturerespin", true, 90}}) {
+    SlotSimulationSetup setup;
+    setup.themeId = c.theme;
+    setup.seed = 3;
+    setup.full = c.full;
+    std::optional<SlotSimulationResult> first;
+    for (int threads : {1, 2, 3, 0}) {
+      const SlotSimulationResult r = RunSlotSimulation(setup, c.rounds, threads, {}, 3);
+      ASSERT_TRUE(r.ok()) << c.theme << " " << threads << ": " << r.error;
+      EXPECT_EQ(r.games, 3u);
+      EXPECT_EQ(r.rounds, c.rounds);
+      EXPECT_TRUE(r.ledgerExact);
+      EXPECT_EQ(r.startCoins, setup.startCoins * num::BigInt(3));
+      if (!first) {
+        first = r;
+        continue;
+      }
+      const std::string at = std::string(c.theme) + " with " + std::to_string(threads) + " threads";
+      EXPECT_EQ(r.endCoins, first->endCoins) << at;
+      EXPECT_EQ(r.wins, first->wins) << at;
+      EXPECT_EQ(r.hits, first->hits) << at;
+      EXPECT_EQ(r.freeSpins, first->freeSpins) << at;
+      EXPECT_EQ(r.respinPay, first->respinPay) << at;
+      EXPECT_EQ(r.maxWinMultiple, first->maxWinMultiple) << at;
+      EXPECT_EQ(r.spinReturns.wonWon, first->spinReturns.wonWon) << at;
+      EXPECT_EQ(r.gameReturns.wonWon, first->gameReturns.wonWon) << at;
+      EXPECT_EQ(r.features.size(), first->features.size()) << at;
+    }
+  }
+}
+
+// The interval of the return: none from one sample, the spread's from more.
+TEST(SimulateReturns, TheIntervalFollowsTheSpreadOfTheReturns) {
+  ReturnMoments one;
+  one.Add(5, 1);
+  EXPECT_EQ(one.HalfWidth95(), 0.0);
+  // Returns 0 and 2 on a bet of 1, ten times each: mean 1, spread 1.026 (n - 1).
+  ReturnMoments m;
+  for (int i = 0; i < 10; ++i) {
+    m.Add(0, 1);
+    m.Add(2, 1);
+  }
+  EXPECT_DOUBLE_EQ(m.Return(), 1.0);
+  EXPECT_NEAR(m.HalfWidth95(), 2.093 * std::sqrt(20.0 / 19.0) / std::sqrt(20.0), 1e-9);
+  // The same returns on twice the bet: the same relative interval.
+  ReturnMoments doubled;
+  for (int i = 0; i < 10; ++i) {
+    doubled.Add(0, 2);
+    doubled.Add(4, 2);
+  }
+  EXPECT_NEAR(doubled.HalfWidth95(), m.HalfWidth95(), 1e-12);
+}
+
+// A coin board plays on its screen's cells: the run without the screen plays
+// it the full way on the bet held, so both settle each feature the same way.
+TEST(SimulateScreenThemes, HeadlessAndFullSettleTheCoinBoardAlike) {
   QuietLog quiet;
   SlotSimulationSetup setup;
-  setup.themeId = "theme_fixtureplain";
-  setup.seed = 3;
-  const SlotSimulationResult a = RunSlotSimulation(setup, 3001, 3);
-  const SlotSimulationResult b = RunSlotSimulation(setup, 3001, 3);
-  ASSERT_TRUE(a.ok()) << a.error;
-  EXPECT_EQ(a.threads, 3);
-  EXPECT_EQ(a.rounds, 3001u);
-  EXPECT_EQ(a.startCoins, setup.startCoins * num::BigInt(3));
-  EXPECT_TRUE(a.ledgerExact);
-  // The split and the seeds are fixed: the same run gives the same coins.
-  EXPECT_EQ(a.endCoins, b.endCoins);
-  EXPECT_EQ(a.hits, b.hits);
+  setup.themeId = "theme_phantomrevel";
+  setup.seed = 5;
+  setup.forceFeature = "respin";
+  setup.forceEvery = 20;
+  const SlotSimulationResult headless = RunSlotSimulation(setup, 80, 1);
+  setup.full = true;
+  setup.holdBet = true;
+  const SlotSimulationResult full = RunSlotSimulation(setup, 80, 1);
+  ASSERT_TRUE(headless.ok()) << headless.error;
+  ASSERT_TRUE(full.ok()) << full.error;
+  EXPECT_TRUE(headless.screenFallback);
+  EXPECT_FALSE(full.screenFallback);
+  const FeatureStats::Feature& a = headless.features.at("coin respin");
+  const FeatureStats::Feature& b = full.features.at("coin respin");
+  EXPECT_GE(a.counts.at(FeatureStats::kTriggers), 4u);
+  EXPECT_EQ(a.counts, b.counts);
+  EXPECT_EQ(a.coins, b.coins);
+  EXPECT_EQ(a.histograms, b.histograms);
+  EXPECT_EQ(headless.wins, full.wins);
+  EXPECT_EQ(headless.bets, full.bets);
+  // The bet held: every paid spin at the one it started on.
+  EXPECT_EQ(full.bets, num::BigInt(full.bet) * num::BigInt(full.rounds));
 }
 
 // What a player would see happen, in order, over a run on one game.

@@ -38,6 +38,8 @@ class ThemeRichPiggy : public SlotGameTheme<ThemeRichPiggy> {
   void OnGameExit() override;
   void OnAddEvent() override;
   void InitSlotGame(View gameView, View effectRoot) override;
+  // The heart reels are the view's own reel set.
+  bool FeaturesNeedScreen() const override { return true; }
   void OnLoadDone() override;
   void OnEnterFreeGame() override;
   void OnLeaveFreeGame() override;

@@ -99,10 +99,10 @@ task::Task<> ThemeVegasCash::CollectAniPlay() {
 
 void ThemeVegasCash::PlayFeatureGame(Action nextAction) {
   if (!gameView_) {
-    // Played without a screen (the headless game): the board has no cells to
-    // roll, so the engine's own respin window plays the trigger's plan.
-    Missing("game view; the engine's respin plays the feature");
-    SlotUIMaster::Inst().Trigger(SlotUIMSG::WIN_RESPIN_GAME, std::any(), std::move(nextAction));
+    // The board's cells are the screen's: without it the trigger ends unplayed
+    // (the simulator plays this theme with its screen).
+    Missing("game view; the coin board cannot play without the game screen");
+    if (nextAction) nextAction();
     return;
   }
   SetRespinSymCount();
