@@ -62,6 +62,15 @@ SlotDB& Store() {
   return SlotDB::Inst("default");
 }
 
+// The panel's progress has four steps, the last a full meter; a meter's
+// count of its target is shown on the first three in proportion.
+constexpr int kProgressSteps = 4;
+int ProgressIndex(int32_t count, int32_t target) {
+  if (target <= 0) return std::clamp(count, 0, kProgressSteps - 1);
+  if (count >= target) return kProgressSteps - 1;
+  return static_cast<int>(int64_t{std::max(count, 0)} * (kProgressSteps - 1) / target);
+}
+
 }  // namespace
 
 // ---- rules ----
@@ -271,10 +280,7 @@ void ThemeSamba::RefreshCollectUI() {
     } else if (i == collectLevel + 1) {
       SetPage(panel, "unlock", "unlock");
       int shown = 0;
-      if (SlotCollect* m = MeterOf(i)) {
-        const int32_t target = m->GetTargetCount();
-        shown = target > 0 && m->_collectCount > target ? target : m->_collectCount;
-      }
+      if (SlotCollect* m = MeterOf(i)) shown = ProgressIndex(m->_collectCount, m->GetTargetCount());
       SetIndex(panel, "unlock_progress", shown);
     } else {
       SetPage(panel, "unlock", "lock");
@@ -308,7 +314,7 @@ void ThemeSamba::Arrival(SlotCollect& meter) {
   for (const auto& [t, m] : _collectByLevel)
     if (m.lock().get() == &meter) type = t;
   View panel = Panel(type);
-  SetIndex(panel, "unlock_progress", meter._collectCount);
+  SetIndex(panel, "unlock_progress", ProgressIndex(meter._collectCount, meter.GetTargetCount()));
   if (meter._collectCount != meter.GetTargetCount()) return;
   const int next = collectLevel == kLevels - 1 ? 0 : collectLevel + 1;
   Later(0.3f, [this, next] { SetPage(Panel(next + 1), "unlock", "unlock"); });
