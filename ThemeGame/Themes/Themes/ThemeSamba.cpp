@@ -62,15 +62,6 @@ SlotDB& Store() {
   return SlotDB::Inst("default");
 }
 
-// The panel's progress has four steps, the last a full meter; a meter's
-// count of its target is shown on the first three in proportion.
-constexpr int kProgressSteps = 4;
-int ProgressIndex(int32_t count, int32_t target) {
-  if (target <= 0) return std::clamp(count, 0, kProgressSteps - 1);
-  if (count >= target) return kProgressSteps - 1;
-  return static_cast<int>(int64_t{std::max(count, 0)} * (kProgressSteps - 1) / target);
-}
-
 }  // namespace
 
 // ---- rules ----
@@ -268,6 +259,13 @@ SlotCollect* ThemeSamba::MeterOf(int type) const {
 }
 
 // ---- meter ----
+
+int ThemeSamba::ProgressIndex(int32_t count, int32_t target) {
+  constexpr int kSteps = 4;
+  if (target <= 0) return std::clamp(count, 0, kSteps - 1);
+  if (count >= target) return kSteps - 1;
+  return static_cast<int>(int64_t{std::max(count, 0)} * (kSteps - 1) / target);
+}
 
 void ThemeSamba::RefreshCollectUI() {
   if (!_unlockComp) return;
