@@ -62,7 +62,8 @@ class SlotCollect {
   int32_t GetTargetCount() const;
   int32_t CurrentCount() const { return _collectCount; }
   int16_t CurrentLevel() const { return static_cast<int16_t>(_completeCount); }
-  // Every bet's level and count, the current bet's as the meter holds it now.
+  // Every played bet's level and count, the current bet's as the meter holds
+  // it now; bets still at level 0 with nothing collected are left out.
   struct BetState {
     int32_t level = 0;
     int32_t count = 0;

@@ -55,9 +55,10 @@ class SlotCollectConfig {
   // The meter was served in this spin; cleared for every meter when a spin starts.
   bool _collected = false;
   // Symbols come from the winning lines, not the whole grid.
-  bool _win = false;
-  // Base flight time in seconds.
-  float _time = 0;
+  bool _win = true;
+  // Base flight time in seconds (from the last row's last cell); also the
+  // pause after the last flight.
+  float _time = 0.8f;
   // When not 0, every flight lasts exactly this long.
   float _realTime = 0;
   std::function<void(int now, int target)> _progressFn;

@@ -126,7 +126,7 @@ void SlotAudio::BuildCustomCatalog() {
                                        "feature_unlock",
                                        "feature_collect_bonus",
                                        "popup_collect"};
-  _customCatalog["theme_machine"] = {"bg"};
+  _customCatalog["theme_machine"] = {"bg", "free", "loading"};
   _customCatalog["theme_goldentrain"] = {"bg",
                                          "feature",
                                          "free",
@@ -149,7 +149,7 @@ void SlotAudio::BuildCustomCatalog() {
                                          "respin_finish",
                                          "respin_coin_collect",
                                          "loading"};
-  _customCatalog["theme_buffalowild"] = {"bg", "free", "switch"};
+  _customCatalog["theme_buffalowild"] = {"bg", "free", "switch", "loading"};
   _customCatalog["theme_vegasnight"] = {"bg", "free", "loading", "collect", "collect_down"};
   _customCatalog["theme_santagifts"] = {"bg",           "free",   "loading", "collect_down", "ice_break",
                                         "ice_generate", "switch", "wheel",   "wheel_get",    "wheel_upgrade"};
@@ -197,6 +197,10 @@ void SlotAudio::BuildCustomCatalog() {
                                                      "nicewin",
                                                      "legendarywin"},
                                                     Concat(Numbered("coin", 1, 5), {"jackpot_collect_bg"}));
+  // The meter's full sound, the wild reels' and the red coin's, and the loading screen's.
+  _customCatalog["theme_zeus"].insert(_customCatalog["theme_zeus"].end(), {"collect_down", "loading"});
+  _customCatalog["theme_emperorstreasure"].insert(_customCatalog["theme_emperorstreasure"].end(),
+                                                  {"red_appear", "wild_lz", "collect_down", "loading"});
 }
 
 void SlotAudio::BuildBaseCatalog() {

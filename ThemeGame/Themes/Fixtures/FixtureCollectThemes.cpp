@@ -33,6 +33,8 @@ void ThemeFixtureMeter::InitSlotCollect(View gameView, SlotCollectConfig& config
     collect._rewardType = "coin";
     collect._realReward = collect.GetReward_();
   } else {
+    // Every coin on the grid counts, won or not.
+    config._win = false;
     config._time = 0.8f;
   }
   std::shared_ptr<SlotCollect> meter = config._collect;

@@ -60,7 +60,12 @@ void Sound(const std::string& name) {
 }  // namespace
 
 ThemeHalloWeen::CandyPrize ThemeHalloWeen::Candy(uint64_t historyBets, uint64_t historyBet, float r) {
-  const uint64_t total = historyBets + 10 * historyBet + 1000000;
+  // The flat 1,000,000 is 5 bets at a history bet of 200,000; below that it
+  // stays 5 bets, or the smallest bets would be paid several times over.
+  constexpr uint64_t kFlatPrize = 1000000;
+  constexpr uint64_t kFlatPrizeBet = 200000;
+  const uint64_t flat = historyBet >= kFlatPrizeBet ? kFlatPrize : kFlatPrize / kFlatPrizeBet * historyBet;
+  const uint64_t total = historyBets + 10 * historyBet + flat;
   const float d = r < 0.5f ? 0.8f : 1.0f;
   const float otherD = d == 1.0f ? 0.8f : 1.0f;
   // Figured in single precision, as the boxes always were.

@@ -23,7 +23,9 @@ class ThemeHalloWeen : public SlotGameTheme<ThemeHalloWeen> {
     uint64_t prize = 0;
     uint64_t other = 0;
   };
-  // The two boxes for a total, by the draw r in [0, 1]: 0.8 of it below 0.5, else all of it.
+  // The two boxes for a total, by the draw r in [0, 1]: 0.8 of it below 0.5,
+  // else all of it. The total's flat 1,000,000 is 5 history bets below a
+  // history bet of 200,000.
   static CandyPrize Candy(uint64_t historyBets, uint64_t historyBet, float r);
 
   ThemeHalloWeen();

@@ -605,6 +605,8 @@ void ThemeMagicunicorn::End(const std::string& type, uint64_t win) {
   if (game && game->GetBet() > 0)
     FeatureStats::Inst().Histogram(Feature(type), "spin win in bets",
                                    static_cast<int64_t>(spunWin_ / game->GetBet()));
+  // Every feature spin is promised a win: one that paid nothing shows here.
+  if (spunWin_ == 0) FeatureStats::Inst().Count(Feature(type), "spins that paid nothing");
   // Its share of the return; the spin's record holds the credit itself.
   FeatureStats::Inst().AddCoins(Feature(type), FeatureStats::kWon, num::BigInt(spunWin_));
   spunWin_ = 0;

@@ -261,6 +261,13 @@ SlotCollect* ThemeSamba::MeterOf(int type) const {
 
 // ---- meter ----
 
+int ThemeSamba::ProgressIndex(int32_t count, int32_t target) {
+  constexpr int kSteps = 4;
+  if (target <= 0) return std::clamp(count, 0, kSteps - 1);
+  if (count >= target) return kSteps - 1;
+  return static_cast<int>(int64_t{std::max(count, 0)} * (kSteps - 1) / target);
+}
+
 void ThemeSamba::RefreshCollectUI() {
   if (!_unlockComp) return;
   for (int i = 1; i <= kLevels; ++i) {
@@ -272,10 +279,7 @@ void ThemeSamba::RefreshCollectUI() {
     } else if (i == collectLevel + 1) {
       SetPage(panel, "unlock", "unlock");
       int shown = 0;
-      if (SlotCollect* m = MeterOf(i)) {
-        const int32_t target = m->GetTargetCount();
-        shown = target > 0 && m->_collectCount > target ? target : m->_collectCount;
-      }
+      if (SlotCollect* m = MeterOf(i)) shown = ProgressIndex(m->_collectCount, m->GetTargetCount());
       SetIndex(panel, "unlock_progress", shown);
     } else {
       SetPage(panel, "unlock", "lock");
@@ -309,7 +313,7 @@ void ThemeSamba::Arrival(SlotCollect& meter) {
   for (const auto& [t, m] : _collectByLevel)
     if (m.lock().get() == &meter) type = t;
   View panel = Panel(type);
-  SetIndex(panel, "unlock_progress", meter._collectCount);
+  SetIndex(panel, "unlock_progress", ProgressIndex(meter._collectCount, meter.GetTargetCount()));
   if (meter._collectCount != meter.GetTargetCount()) return;
   const int next = collectLevel == kLevels - 1 ? 0 : collectLevel + 1;
   Later(0.3f, [this, next] { SetPage(Panel(next + 1), "unlock", "unlock"); });

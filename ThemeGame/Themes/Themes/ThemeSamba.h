@@ -54,6 +54,9 @@ class ThemeSamba : public SlotGameTheme<ThemeSamba> {
   static void FilterBoard(std::vector<uint16_t>& grid, int level);
   // "wildreels" of the start popup: a code of 10 or less names one reel.
   static int WildReelsShown(int code) { return code <= 10 ? 1 : 2; }
+  // The unlock panel's "unlock_progress" index for a meter's count of its
+  // target: four steps, the last a full meter, the first three in proportion.
+  static int ProgressIndex(int32_t count, int32_t target);
 
   // ---- hooks ----
 

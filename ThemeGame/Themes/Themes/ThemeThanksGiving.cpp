@@ -91,6 +91,8 @@ void ThemeThanksGiving::InitSlotGame(View gameView, View) {
                            [name](const std::shared_ptr<SlotJackpot>& j) { return j && j->_name == name; });
     if (it != game->_jackpotList.end()) game->_resetSymbolJackPots.push_back(*it);
   }
+  // The coin skeleton names its animations "thanks_coin" and "thanks_coinlight".
+  SlotRespinMaster::Inst().SetAnimPre("thanks");
   SlotRespinMaster::Inst()._resetListener = [](std::vector<GoldFrame>& frames, int32_t coins) {
     if (SlotGame* g = Game()) PlaceJackpotOnCoin(frames, coins, g->_resetSymbolJackPots);
   };

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "SlotCore/SlotCore/SlotDB.h"
@@ -125,6 +127,30 @@ TEST_F(CollectFixture, EachBetKeepsItsOwnState) {
 
   meter.OnBetChanged(500);
   EXPECT_EQ(meter.CurrentCount(), 1);
+}
+
+// A bet still at level 0 with nothing collected is what an unplayed bet
+// holds: it is left out, so a fresh bet floor after a reload loses nothing,
+// while a bet with any progress is listed and its loss shows.
+TEST_F(CollectFixture, StateByBetListsOnlyBetsWithProgress) {
+  SlotCollect meter(7, 20, 1, "coin", 10);
+  meter.InitBet(100);
+  meter.OnComplete();
+  meter.OnBetChanged(200);
+  meter.OnCollect();
+  meter.OnBetChanged(500);  // the risen floor: nothing yet
+  using State = std::map<uint64_t, std::pair<int32_t, int32_t>>;
+  auto listed = [&meter] {
+    State out;
+    for (const auto& [bet, s] : meter.StateByBet())
+      out[bet] = {s.level, s.count};
+    return out;
+  };
+  EXPECT_EQ(listed(), (State{{100, {1, 0}}, {200, {0, 1}}}));
+  meter.OnCollect();
+  EXPECT_EQ(listed(), (State{{100, {1, 0}}, {200, {0, 1}}, {500, {0, 1}}}));
+  meter._betSnapshots.erase(100);  // a lost level
+  EXPECT_EQ(listed(), (State{{200, {0, 1}}, {500, {0, 1}}}));
 }
 
 TEST_F(CollectFixture, AMeterWithoutABetParksUnderBetZero) {

@@ -172,21 +172,27 @@ TEST(ThemeMayanLegend, UnknownMeterTypeGoesOnOnce) {
 
 // ---- HalloWeen ----
 
+// The flat part of the total is 1,000,000 from a history bet of 200,000 up
+// and 5 history bets below it.
 TEST(ThemeHalloWeen, CandyBoxesHoldThePrizeAndTheOtherAmount) {
-  const uint64_t hb = 50000;
-  const uint64_t total = 100000 + 10 * hb + 1000000;
   const struct {
+    uint64_t hb;
     float r;
-    uint64_t prize;
-    uint64_t other;
-  } cases[] = {{0.0f, uint64_t(0.8f * float(total)), total},
-               {0.49f, uint64_t(0.8f * float(total)), total},
-               {0.5f, total, uint64_t(0.8f * float(total))},
-               {1.0f, total, uint64_t(0.8f * float(total))}};
+    bool full;
+    uint64_t total;
+  } cases[] = {{500000, 0.0f, false, 100000 + 10 * 500000 + 1000000},
+               {500000, 0.49f, false, 100000 + 10 * 500000 + 1000000},
+               {500000, 0.5f, true, 100000 + 10 * 500000 + 1000000},
+               {500000, 1.0f, true, 100000 + 10 * 500000 + 1000000},
+               {200000, 1.0f, true, 100000 + 10 * 200000 + 1000000},
+               {199999, 1.0f, true, 100000 + 10 * 199999 + 5 * 199999},
+               {2000, 0.0f, false, 100000 + 10 * 2000 + 5 * 2000}};
   for (const auto& c : cases) {
-    const ThemeHalloWeen::CandyPrize p = ThemeHalloWeen::Candy(100000, hb, c.r);
-    EXPECT_EQ(p.prize, c.prize) << c.r;
-    EXPECT_EQ(p.other, c.other) << c.r;
+    SCOPED_TRACE(testing::Message() << c.hb << " " << c.r);
+    const ThemeHalloWeen::CandyPrize p = ThemeHalloWeen::Candy(100000, c.hb, c.r);
+    const uint64_t part = uint64_t(0.8f * float(c.total));
+    EXPECT_EQ(p.prize, c.full ? c.total : part);
+    EXPECT_EQ(p.other, c.full ? part : c.total);
   }
 }
 
@@ -238,7 +244,7 @@ TEST(ThemeHalloWeen, KnockThenCandyPrizeSwitchTheModes) {
   EXPECT_EQ(featureEvents, 1);
   EXPECT_EQ(theme.historyBets(), 0u);
   const num::BigInt paid = s.Gold() - s.start;
-  const uint64_t total = 10 * SlotTools::HistoryBet() + 1000000;
+  const uint64_t total = ThemeHalloWeen::Candy(0, SlotTools::HistoryBet(), 1.0f).prize;
   EXPECT_TRUE(paid == num::BigInt(total) || paid == num::BigInt(static_cast<uint64_t>(0.8f * float(total))))
       << paid.ToString();
   SlotEvent::RemoveEvent("win", handle);

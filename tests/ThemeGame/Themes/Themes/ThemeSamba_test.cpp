@@ -104,6 +104,18 @@ TEST(ThemeSamba, WildCodesNameTheirReels) {
   }
 }
 
+// The panel has four progress steps whatever the data's target.
+TEST(ThemeSamba, TheMetersProgressMapsOntoTheFourPanelSteps) {
+  struct Case {
+    int32_t count;
+    int32_t target;
+    int index;
+  } cases[] = {{0, 25, 0},  {8, 25, 0}, {9, 25, 1}, {24, 25, 2}, {25, 25, 3},
+               {30, 25, 3}, {2, 3, 2},  {3, 3, 3},  {5, 0, 3},   {-1, 25, 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ThemeSamba::ProgressIndex(c.count, c.target), c.index) << c.count << " of " << c.target;
+}
+
 TEST(ThemeSamba, AStoredLevelOutsideTheFourReadsAsZero) {
   slotgametest::GameWorld w;
   QuietLog quiet;
