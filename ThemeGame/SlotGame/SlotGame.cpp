@@ -142,7 +142,13 @@ bool SlotGame::LoadGame(const std::string& gameId) {
 }
 
 void SlotGame::LoadMain() {
-  if (IsThemeLoaded() && gameTheme) gameTheme->OnGameExit();
+  RunExitHook();
+}
+
+void SlotGame::RunExitHook() {
+  if (!_exitHookDue || !gameTheme) return;
+  _exitHookDue = false;
+  gameTheme->OnGameExit();
 }
 
 void SlotGame::HandNextSpinEndHandler() {
@@ -345,6 +351,7 @@ bool SlotGame::TryLoadGame(const std::string& gameId) {
   }
 
   gameTheme = std::move(theme);
+  _exitHookDue = true;
   gameTheme->PlayLoadingEffect();
   props_._gameId = gameId;
   buffer = doc;
@@ -475,6 +482,8 @@ void SlotGame::LinkSpinPipeline() {
 
 void SlotGame::Clear() {
   if (!IsThemeLoaded()) return;
+  // The theme winds down its popups, reels and taps while they still stand.
+  RunExitHook();
   props_._gameView.reset();
   Save();
   props_._isPortrait = true;

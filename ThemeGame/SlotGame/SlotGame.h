@@ -139,6 +139,8 @@ class SlotGame : public ILegacySlotGame {
   // When the game screen is destroyed: saves, then drops everything of the
   // loaded theme. Nothing when no theme is loaded.
   void Clear();
+  // The theme's exit hook, once per loaded theme: before the game's state goes.
+  void RunExitHook();
   // Disposes the main columns (and a second set stacked on them) and forgets them.
   void ResetReels();
 
@@ -379,6 +381,8 @@ class SlotGame : public ILegacySlotGame {
   int32_t royalGameQuickFireCount = 0;
   std::vector<std::shared_ptr<SymbolNode>> royalNodeList;
   std::unique_ptr<SlotGameTheme<>> gameTheme;
+  // The loaded theme's OnGameExit has yet to run: it runs once per leave.
+  bool _exitHookDue = false;
   // The theme's data file as read at load.
   json::Node buffer;
   std::unique_ptr<MakeArrangementsDataTheme> maData;
