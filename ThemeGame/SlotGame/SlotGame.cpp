@@ -563,8 +563,9 @@ void SlotGame::Pause() {
 void SlotGame::Save() {
   if (!IsThemeLoaded()) return;
   SlotController::Inst().Save();
-  SlotDB::SaveDB(props_._gameId, kSaveVersion,
-                 [this](core::ByteWriter& w, int32_t, int32_t salt) { WriteRecord(w, salt); });
+  if (props_._recordSource.MaySave(props_._gameId))
+    SlotDB::SaveDB(props_._gameId, kSaveVersion,
+                   [this](core::ByteWriter& w, int32_t, int32_t salt) { WriteRecord(w, salt); });
   if (_randContainer) _randContainer->Save();
   SlotEvent::Trigger("save", UniValue(0));
   if (gameTheme) gameTheme->OnSaveGame();
@@ -589,7 +590,7 @@ void SlotGame::WriteRecord(core::ByteWriter& w, int32_t salt) const {
 void SlotGame::Read() {
   // The placeholder carries nothing between loads, so a record never adds to it.
   _dummy_collect() = SlotCollect(-1, 0, 0, "", 10);
-  SlotDB::ReadDB(
+  props_._recordSource.Read(
       props_._gameId,
       [this](core::ByteReader& r, int32_t version, int32_t salt) { ReadRecord(r, version, salt); },
       kSaveVersion);

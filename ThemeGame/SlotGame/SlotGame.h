@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "SlotCore/LegacyThemeAdapter/ILegacySlotGame.h"
+#include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotNextAction.h"
 #include "ThemeGame/SlotGame/SlotBet.h"
 #include "ThemeGame/SlotGame/SlotCollect.h"
@@ -419,6 +420,8 @@ class SlotGame : public ILegacySlotGame {
     GameStatu _gs = GameStatu::GAMING;
     std::shared_ptr<ui::Component> _gameView;
     std::vector<std::shared_ptr<ui::Window>> _RetainWindows;
+    // Where the theme's record was read from: it is saved only over a file it read.
+    SlotDBSource _recordSource;
   };
 
   // Fills the spin pipeline's links to the loaded theme and this controller.
