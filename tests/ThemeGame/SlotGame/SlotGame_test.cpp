@@ -291,8 +291,8 @@ TEST_F(SlotGameTest, LeavingRunsTheThemesExitHooks) {
     g.Clear();
     g.LoadMain();
     g.LoadMain();
-    EXPECT_EQ(RecordingTheme::log, (std::vector<std::string>{"GameToMianClear", "OnGameExit loaded=yes",
-                                                             "OnSaveGame"}));
+    EXPECT_EQ(RecordingTheme::log,
+              (std::vector<std::string>{"GameToMianClear", "OnGameExit loaded=yes", "OnSaveGame"}));
   }
 }
 
