@@ -2,12 +2,16 @@
 
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 
+#include "SlotCore/SlotCore/SlotDB.h"
 #include "app/FirstScreen.h"
 #include "app/Options.h"
+#include "app/StopSignals.h"
 #include "app/Tui.h"
 #include "platform/core/Log.h"
 #include "platform/debug/Console.h"
@@ -28,7 +32,31 @@
 
 namespace app {
 
+namespace {
+
+// The run's exit code once the game has quit: a final save that failed, or
+// the signal that stopped it, says so on one line.
+int FinalSave(int code) {
+  const std::vector<std::string> unsaved = SlotDB::UnsavedFiles();
+  if (!unsaved.empty()) {
+    std::string names;
+    for (const std::string& n : unsaved)
+      names += (names.empty() ? "" : ", ") + n;
+    std::fprintf(stderr, "slotgame: the last save failed (%s in %s); play since the last good save is lost\n",
+                 names.c_str(), SlotDB::RootDir().c_str());
+    return kExitInput;
+  }
+  if (const int sig = StopSignals::Caught()) {
+    std::fprintf(stderr, "slotgame: stopped by %s; the game is saved\n", StopSignals::Name(sig));
+    return 128 + sig;
+  }
+  return code;
+}
+
+}  // namespace
+
 int RunTerminal(engine::World& world, debug::Console& console) {
+  StopSignals::Install();
   std::string why;
   auto screen = ShowFirstScreen(world, &why);
   if (!screen) {
@@ -37,7 +65,7 @@ int RunTerminal(engine::World& world, debug::Console& console) {
   }
   const int code = RunTui(world, console, std::cin, std::cout, isatty(STDIN_FILENO) != 0);
   std::cout.flush();
-  return code;
+  return FinalSave(code);
 }
 
 #ifndef SLOT_WITH_SDL
@@ -245,6 +273,14 @@ int RunPlay(const PlayOptions& options, engine::World& world, debug::Console& co
     return RunTerminal(world, console);
   }
   front->SetClipNamer(ClipName);
+  if (!scripted) {
+    // The window's library turns SIGINT and SIGTERM into a close, which saves;
+    // a hang-up goes the same way.
+    struct sigaction onInt {};
+    if (::sigaction(SIGINT, nullptr, &onInt) == 0 && onInt.sa_handler != SIG_DFL &&
+        onInt.sa_handler != SIG_IGN)
+      ::sigaction(SIGHUP, &onInt, nullptr);
+  }
 
   std::unique_ptr<audio::SdlAudio> sound = audio::SdlAudio::Open(audio::AudioDevice::Get(), &why);
   if (!sound) core::Log::Warningf("play: no audio device ({}); the game plays silent", why);
@@ -282,6 +318,7 @@ int RunPlay(const PlayOptions& options, engine::World& world, debug::Console& co
   }
   // However the run ended, the game leaves the way closing the window does.
   if (!world.app().quitRequested()) world.app().Quit();
+  code = FinalSave(code);
   for (const char* name : {"click", "press", "key"})
     console.Unregister(name);
   console.RegisterArgProbe("window.drawn", [](std::string_view) { return std::string("null"); });

@@ -21,6 +21,7 @@ sigset_t WatchedSignals() {
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
   sigaddset(&set, kStopSignal);
   return set;
 }
@@ -117,7 +118,10 @@ void RunFolder::Watch() {
     // The games are still running and a save makes its folder again: a file
     // in the folder's place makes their writes fail until the process ends.
     const bool blocked = Remove() && BlockPath();
-    std::fprintf(stderr, "slotgame: stopped by %s; removed %s\n", sig == SIGINT ? "SIGINT" : "SIGTERM",
+    std::fprintf(stderr, "slotgame: stopped by %s; removed %s\n",
+                 sig == SIGINT   ? "SIGINT"
+                 : sig == SIGHUP ? "SIGHUP"
+                                 : "SIGTERM",
                  path_.c_str());
     if (blocked) {
       // Writes already under way fail against it; then it goes too.

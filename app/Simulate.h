@@ -42,7 +42,7 @@ struct SimulateOptions {
   uint64_t stallSeconds = 600;
 
   // From the global options. The run makes its own folder in dataDir
-  // (empty: $TMPDIR) and removes it at the end, also on SIGINT and SIGTERM.
+  // (empty: $TMPDIR) and removes it at the end, also on SIGINT, SIGTERM and SIGHUP.
   std::string dataDir;
   std::string assetsRoot;
   bool virtualClock = true;

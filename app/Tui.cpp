@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cstring>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -79,7 +81,86 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// The length of the UTF-8 sequence at text[i] and its code point; 0 when
+// the bytes there are no valid sequence.
+size_t Utf8At(std::string_view text, size_t i, uint32_t* cp) {
+  const auto b = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+  const uint8_t c = b(i);
+  if (c < 0x80) {
+    *cp = c;
+    return 1;
+  }
+  size_t n = 0;
+  uint32_t v = 0, min = 0;
+  if ((c & 0xE0) == 0xC0) {
+    n = 2, v = c & 0x1F, min = 0x80;
+  } else if ((c & 0xF0) == 0xE0) {
+    n = 3, v = c & 0x0F, min = 0x800;
+  } else if ((c & 0xF8) == 0xF0) {
+    n = 4, v = c & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + n > text.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return 0;
+    v = (v << 6) | (b(i + k) & 0x3F);
+  }
+  if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+  *cp = v;
+  return n;
+}
+
+// Reads one line of at most kMaxLineBytes; a longer one is passed over to its
+// end and reported through `tooLong`. False at the end of the input.
+bool ReadLine(std::istream& in, std::string& line, bool* tooLong) {
+  *tooLong = false;
+  line.clear();
+  char buf[kMaxLineBytes + 2];
+  in.getline(buf, sizeof buf);
+  if (in.bad()) return false;
+  if (in.fail()) {
+    if (in.eof() && in.gcount() == 0) return false;
+    if (!in.eof()) {
+      // More than fits: the rest of it is dropped unread, in pieces.
+      in.clear();
+      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+      *tooLong = true;
+      return !in.bad();
+    }
+  }
+  line.assign(buf, static_cast<size_t>(std::strlen(buf)));
+  if (line.size() > kMaxLineBytes) {
+    line.clear();
+    *tooLong = true;
+  }
+  if (in.eof()) in.clear(std::ios::eofbit);
+  return true;
+}
+
 }  // namespace
+
+std::string TerminalText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    uint32_t cp = 0;
+    const size_t n = Utf8At(text, i, &cp);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";  // U+FFFD for a byte that is no character
+      ++i;
+      continue;
+    }
+    const bool control = (cp < 0x20 && cp != '\n' && cp != '\t') || cp == 0x7F || (cp >= 0x80 && cp < 0xA0);
+    if (control) {
+      out += fmt::format("\\x{:02x}", cp);
+    } else {
+      out.append(text.substr(i, n));
+    }
+    i += n;
+  }
+  return out;
+}
 
 std::string TuiListing(engine::World& world) {
   std::string scope;
@@ -101,16 +182,22 @@ std::string TuiListing(engine::World& world) {
 }
 
 int RunTui(engine::World& world, debug::Console& console, std::istream& in, std::ostream& out, bool prompt) {
+  // Names, texts and answers may hold what a player or a file put there.
   auto print = [&out](const std::string& text) {
     if (text.empty()) return;
-    out << text;
+    out << TerminalText(text);
     if (text.back() != '\n') out << '\n';
   };
   print(TuiListing(world));
   std::string line;
   for (;;) {
     if (prompt) out << "> " << std::flush;
-    if (!std::getline(in, line)) break;
+    bool tooLong = false;
+    if (!ReadLine(in, line, &tooLong)) break;
+    if (tooLong) {
+      print(fmt::format("error: a line of more than {} bytes is not read", kMaxLineBytes));
+      continue;
+    }
     const std::vector<std::string> words = debug::SplitWords(line);
     std::string command;
     if (words.empty() || words[0] == "list") {
@@ -138,11 +225,12 @@ int RunTui(engine::World& world, debug::Console& console, std::istream& in, std:
     } else {
       print(r.output);
     }
-    if (console.quitRequested() || world.app().quitRequested()) return 0;
+    if (console.quitRequested() || world.app().quitRequested()) break;
     print(TuiListing(world));
   }
-  // The end of the input ends the game the way closing it would: it saves.
-  world.app().Quit();
+  // The end of the input, a quit or a stop signal ends the game the way
+  // closing it would: it saves.
+  if (!world.app().quitRequested()) world.app().Quit();
   return 0;
 }
 

@@ -4,8 +4,10 @@
 // and reads one line: "tap N", "press N SECS", "wait S", "list", or any
 // console line. It ends at the end of its input, through the game's quit.
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class World;
@@ -16,11 +18,19 @@ class Console;
 
 namespace app {
 
+// The longest line read; a longer one is reported and passed over.
+constexpr size_t kMaxLineBytes = 4096;
+
+// Text made safe for a terminal: control characters shown as \xNN, bytes
+// that are no UTF-8 replaced by U+FFFD; new lines and tabs stay.
+std::string TerminalText(std::string_view text);
+
 // The numbered listing of the top window or the screen.
 std::string TuiListing(engine::World& world);
 
-// Reads lines from `in` until it ends; what it prints goes to `out`. A prompt
-// is shown when `prompt` is set (standard input is a terminal).
+// Reads lines from `in` until it ends (or a quit); what it prints goes to
+// `out`. A prompt is shown when `prompt` is set (standard input is a terminal).
+// It ends through the game's quit, which saves.
 int RunTui(engine::World& world, debug::Console& console, std::istream& in, std::ostream& out, bool prompt);
 
 }  // namespace app

@@ -17,18 +17,16 @@
 
 // [SECTION] console
 
-void DebugTools::Gold(int64_t n) {
+bool DebugTools::Gold(int64_t n) {
   SlotPlayer* player = SlotPlayer::Inst();
   if (!player) {
     core::Log::Error("gold: no player yet");
-    return;
+    return false;
   }
   // Negated as a BigInt: the smallest int64 has no int64 absolute value.
   const num::BigInt amount(n);
-  if (n > 0)
-    player->UpdateGold(amount, true);
-  else
-    player->UpdateGold(-amount, false);
+  if (n > 0) return player->UpdateGold(amount, true);
+  return player->UpdateGold(-amount, false);
 }
 
 void DebugTools::RegisterCommands(debug::Console& console) {
@@ -40,7 +38,9 @@ void DebugTools::RegisterCommands(debug::Console& console) {
   });
   console.Register("gold", "add or desc player gold", debug::ArgKind::Long, [](const debug::Arg& a) {
     if (!SlotPlayer::Inst()) return debug::Result::Fail("gold: no player yet");
-    DebugTools::Gold(a.integer);
+    if (!DebugTools::Gold(a.integer))
+      return debug::Result::Fail("gold: the balance is " + SlotPlayer::Inst()->GetGold().ToString() +
+                                 "; coins never go below 0");
     return debug::Result::Ok();
   });
 }

@@ -21,7 +21,7 @@ class Console;
 struct DebugTools {
   static void RegisterCommands(debug::Console& console);
   // The "gold" effect; |n| is taken as a BigInt, so the smallest int64 works.
-  static void Gold(int64_t n);
+  static bool Gold(int64_t n);
 };
 
 enum class CoinColor : int32_t { A = 0, B = 1, C = 2, D = 3 };

@@ -22,11 +22,11 @@
 #include "SlotCore/SDK/MakeArrangementsDataTheme.h"
 #include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/Seams/SlotActivityMaster.h"
-#include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/Seams/WeekTheme.h"
 #include "SlotCore/SlotCore/Assets/AssetDownloader.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/Data/DataController.h"
+#include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SafeAreaHelper.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
@@ -468,7 +468,7 @@ void SlotLoading::OpenLobby(const std::string& gameId, Action listener) {
   isPopupMain = false;
   if (ui::Alive(_mainView)) {
     _mainView->MakeFullScreen();
-    ui::Root::Inst().AddChild(_mainView);
+    ui::Root::Inst().AddView(_mainView);
     SafeAreaHelper::ApplySafeAreaMainUI(_mainView);
   }
   OrvelSdk::Instance().ShowBannerAd("default", BannerAdPosition::POSITION_CENTER_BOTTOM, "default");
@@ -522,8 +522,7 @@ void SlotLoading::QueueGreetings(Action listener) {
   PopupQueue& queue = PopupQueue::Inst();
   if (Flag("slot-guide-prize", true)) queue.PushWindow([] { SlotMainUI::Inst().PopupNewPrize(false); });
   engine::World* world = engine::World::Current();
-  if (world && !world->app().reachable())
-    queue.PushWindow([] { SlotMainUI::Inst().PopupNetWorkError(); });
+  if (world && !world->app().reachable()) queue.PushWindow([] { SlotMainUI::Inst().PopupNetWorkError(); });
   queue.PushWindow([] {
     SlotNotification::Inst().CheckEnter();
     SlotNotification::Inst().CheckPrize(false);

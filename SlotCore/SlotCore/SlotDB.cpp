@@ -37,8 +37,11 @@ struct SlotDBState {
   // Changes with the root: a source that saw this one has the current root.
   uint64_t rootShape = NewShape();
   std::map<std::string, std::unique_ptr<SlotDB>, std::less<>> stores;
-  // Why the body being read was marked damaged; the first reason wins.
+  // Why the body being read was marked damaged, and where; the first wins.
   std::string damageReason;
+  int64_t damageAt = -1;
+  // Files whose last write failed, by path: written again at the next save point.
+  std::map<std::string, core::Bytes> unsaved;
   core::Prng salts{core::EntropyWord()};
   SlotDB* last = nullptr;
   ~SlotDBState() { slotdb_detail::defaultStore = nullptr; }
@@ -70,6 +73,27 @@ uint8_t UnmaskByte(uint8_t b) {
   return static_cast<uint8_t>((b >> 1) | (b << 7));
 }
 
+// The generation kept beside a file: what it held before its last save.
+std::string PreviousPath(const std::string& path) {
+  return path + ".prev";
+}
+
+// Replaces a file; what it held stays as its previous generation, so damage
+// to the new one costs no more than the last save.
+bool WriteGeneration(const std::string& path, core::ByteView bytes) {
+  if (core::Files::IsFile(path)) {
+    const std::string prev = PreviousPath(path);
+    std::error_code ec;
+    std::filesystem::remove(prev, ec);
+    std::filesystem::create_hard_link(path, prev, ec);
+    if (ec) {
+      // No hard links here: a copy does the same.
+      if (auto old = core::Files::ReadAll(path)) core::AtomicWrite(prev, core::ByteView(*old));
+    }
+  }
+  return core::AtomicWrite(path, bytes);
+}
+
 // Moves a file out of the way as <path>.<tag>-<now>; the new name, or empty
 // when it stays.
 std::string MoveAside(const std::string& path, std::string_view tag) {
@@ -98,7 +122,8 @@ bool ReportDamaged(const std::string& file, const std::string& path, const core:
           : std::string("nothing of it is used");
   core::Log::Errorf("SlotDB: \"{}\" is damaged ({}, at byte {} of {}); {}; file {}", file,
                     reason.empty() ? std::string("ends early or holds an impossible length") : reason,
-                    r.position(), r.size(), kept, AsideText(aside));
+                    State().damageAt >= 0 ? static_cast<size_t>(State().damageAt) : r.position(), r.size(),
+                    kept, AsideText(aside));
   return !aside.empty();
 }
 
@@ -112,7 +137,7 @@ SlotDBFile::SlotDBFile(std::string path, bool read, core::Bytes bytes)
 bool SlotDBFile::Close() {
   if (closed_) return closeResult_;
   closed_ = true;
-  if (!read_) closeResult_ = core::AtomicWrite(path_, core::ByteView(writer_.bytes()));
+  if (!read_) closeResult_ = WriteGeneration(path_, core::ByteView(writer_.bytes()));
   return closeResult_;
 }
 
@@ -201,11 +226,104 @@ bool SlotDB::SaveDB(const std::string& file, int32_t version, const WriteFunc& w
   const int32_t salt = NewSalt();
   WriteDBHeader(f->writer(), version, salt);
   if (write) write(f->writer(), version, salt);
+  auto& unsaved = State().unsaved;
   if (!f->Close()) {
-    core::Log::Errorf("SlotDB: saving \"{}\" failed; the previous file is kept", file);
+    core::Log::Errorf("SlotDB: saving \"{}\" failed; the previous file is kept and the save is tried again",
+                      file);
+    unsaved.insert_or_assign(f->path(), f->writer().bytes());
     return false;
   }
+  unsaved.erase(f->path());
   return true;
+}
+
+bool SlotDB::SaveUnsaved() {
+  auto& unsaved = State().unsaved;
+  for (auto it = unsaved.begin(); it != unsaved.end();) {
+    if (WriteGeneration(it->first, core::ByteView(it->second))) {
+      it = unsaved.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return unsaved.empty();
+}
+
+std::vector<std::string> SlotDB::UnsavedFiles() {
+  std::vector<std::string> names;
+  for (const auto& [path, bytes] : State().unsaved)
+    names.push_back(std::filesystem::path(path).filename().string());
+  return names;
+}
+
+namespace {
+
+// How one generation of a record file read.
+struct GenerationRead {
+  SlotDB::ReadOutcome out;
+  bool damaged = false;
+};
+
+// A version this far past the newest an owner reads is no later game's: the
+// header is garbled.
+constexpr int64_t kVersionsAhead = 1000;
+
+}  // namespace
+
+// Reads one generation of a record file; a damaged one is logged and, when
+// it is the current file, moved aside.
+static GenerationRead ReadGeneration(const std::string& file, const std::string& path, bool current,
+                                     const SlotDB::ReadFunc& read, int32_t newestVersion) {
+  auto& st = State();
+  GenerationRead g;
+  auto bytes = core::Files::ReadAll(path);
+  if (!bytes) {
+    core::Log::Errorf("SlotDB: \"{}\" is there but cannot be read; it is left as it is", file);
+    return g;
+  }
+  // A body reader may itself read another record file.
+  std::string outerReason = std::exchange(st.damageReason, std::string());
+  const int64_t outerAt = std::exchange(st.damageAt, -1);
+  core::ByteReader r{core::ByteView(*bytes)};
+  int32_t version = 0;
+  int32_t salt = 0;
+  if (!bytes->empty() && std::all_of(bytes->begin(), bytes->end(), [](uint8_t b) { return b == 0; })) {
+    // What a crash leaves of a file whose blocks were never written.
+    NoteDamage("every byte is zero");
+    st.damageAt = 0;
+    r.Skip(-1);
+  } else if (!SlotDB::ReadDBHeader(r, version, salt)) {
+    NoteDamage("header cut short");
+  } else if (newestVersion != SlotDB::kAnyVersion &&
+             static_cast<int64_t>(version) - newestVersion > kVersionsAhead) {
+    NoteDamage(fmt::format("header garbled: version {}", version));
+    st.damageAt = 4;
+    r.Skip(-1);
+  } else if (version > newestVersion) {
+    const std::string aside = current ? MoveAside(path, "newer") : std::string();
+    core::Log::Errorf(
+        "SlotDB: \"{}\" has version {}, newer than this game reads ({}); it is not read; file {}", file,
+        version, newestVersion, AsideText(aside));
+    g.out.mayReplace = !aside.empty();
+  } else {
+    if (read) read(r, version, salt);
+    g.out.read = true;
+  }
+  if (!r.ok()) {
+    g.damaged = true;
+    if (current) {
+      g.out.mayReplace = ReportDamaged(file, path, r, st.damageReason, g.out.read) || g.out.read;
+    } else {
+      core::Log::Errorf("SlotDB: the previous save of \"{}\" is damaged too ({}, at byte {} of {})", file,
+                        st.damageReason.empty() ? std::string("ends early") : st.damageReason,
+                        st.damageAt >= 0 ? static_cast<size_t>(st.damageAt) : r.position(), r.size());
+    }
+  } else if (g.out.read) {
+    g.out.mayReplace = true;
+  }
+  st.damageReason = std::move(outerReason);
+  st.damageAt = outerAt;
+  return g;
 }
 
 SlotDB::ReadOutcome SlotDB::TryReadDB(const std::string& file, const ReadFunc& read, int32_t newestVersion) {
@@ -219,45 +337,25 @@ SlotDB::ReadOutcome SlotDB::TryReadDB(const std::string& file, const ReadFunc& r
     out.mayReplace = true;
     return out;
   }
-  auto f = OpenFile(file, true);
-  if (!f) {
-    core::Log::Errorf("SlotDB: \"{}\" is there but cannot be read; it is left as it is", file);
-    return out;
+  const std::string path = FilePath(file);
+  GenerationRead g = ReadGeneration(file, path, true, read, newestVersion);
+  const std::string prev = PreviousPath(path);
+  if (g.damaged && core::Files::IsFile(prev)) {
+    // The save before: what it holds replaces what the reader took from the damaged one.
+    GenerationRead older = ReadGeneration(file, prev, false, read, newestVersion);
+    if (older.out.read && !older.damaged) {
+      core::Log::Warningf("SlotDB: \"{}\" is read from its previous save; only the last save is lost", file);
+      g.out.read = true;
+    }
   }
-
-  // A body reader may itself read another record file.
-  std::string outerReason = std::exchange(st.damageReason, std::string());
-  auto& r = f->reader();
-  const core::Bytes& bytes = f->bytes();
-  int32_t version = 0;
-  int32_t salt = 0;
-  if (!bytes.empty() && std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; })) {
-    // What a crash leaves of a file whose blocks were never written.
-    NoteDamage("every byte is zero");
-    r.Skip(-1);
-  } else if (!ReadDBHeader(r, version, salt)) {
-    NoteDamage("header cut short");
-  } else if (version > newestVersion) {
-    const std::string aside = MoveAside(f->path(), "newer");
-    core::Log::Errorf(
-        "SlotDB: \"{}\" has version {}, newer than this game reads ({}); it is not read; file {}", file,
-        version, newestVersion, AsideText(aside));
-    out.mayReplace = !aside.empty();
-  } else {
-    if (read) read(r, version, salt);
-    out.read = true;
-  }
-  if (!r.ok()) {
-    out.mayReplace = ReportDamaged(file, f->path(), r, st.damageReason, out.read) || out.read;
-  } else if (out.read) {
-    out.mayReplace = true;
-  }
-  st.damageReason = std::move(outerReason);
-  return out;
+  return g.out;
 }
 
 void SlotDB::MarkDamaged(core::ByteReader& reader, std::string_view why) {
-  if (reader.ok()) NoteDamage(std::string(why));
+  if (reader.ok()) {
+    NoteDamage(std::string(why));
+    if (State().damageAt < 0) State().damageAt = static_cast<int64_t>(reader.position());
+  }
   reader.ReadBytes(-1);  // fails the reader for good
 }
 
@@ -267,7 +365,9 @@ void SlotDB::SeedSalts(uint64_t seed) {
 
 bool SlotDB::DeleteDB(const std::string& file) {
   const std::string path = FilePath(file);
-  return !path.empty() && core::Files::Delete(path);
+  if (path.empty()) return false;
+  State().unsaved.erase(path);
+  return core::Files::Delete(PreviousPath(path)) && core::Files::Delete(path);
 }
 
 // [SECTION] encodings
@@ -298,6 +398,8 @@ std::string SlotDB::ReadUTF8(core::ByteReader& r) {
   }
   const size_t left = r.remaining();
   const size_t n = std::min<size_t>(static_cast<size_t>(count), left);
+  if (n < static_cast<size_t>(count) && State().damageAt < 0)
+    State().damageAt = static_cast<int64_t>(r.position());
   const core::Bytes bytes = r.ReadBytes(static_cast<int64_t>(n));
   std::string out(n, '\0');
   for (size_t i = 0; i < n; ++i)
@@ -346,7 +448,8 @@ std::unique_ptr<SlotDB> SlotDB::ReadSaved(std::string_view name) {
 }
 
 bool SlotDB::SaveAll() {
-  bool all = true;
+  // What failed before goes first: a store saved now writes over its own.
+  bool all = SaveUnsaved();
   for (auto& [name, store] : State().stores)
     all = store->Save() && all;
   return all;
@@ -371,14 +474,23 @@ void PutRead(M& map, std::string&& key, V&& v) {
 }  // namespace
 
 void SlotDB::Load() {
-  _intShape = NewShape();
-  _intDB.clear();
-  _stringDB.clear();
-  _uint64DB.clear();
-  _floatDB.clear();
-  _bigIntDB.clear();
+  // Cleared on every read: a damaged file read first leaves nothing behind
+  // when its previous save is read in its place.
+  auto clear = [this] {
+    _intShape = NewShape();
+    _intDB.clear();
+    _stringDB.clear();
+    _uint64DB.clear();
+    _floatDB.clear();
+    _bigIntDB.clear();
+  };
+  clear();
   source_.Read(
-      _db, [this](core::ByteReader& r, int32_t version, int32_t salt) { ReadBody(r, version, salt); },
+      _db,
+      [this, &clear](core::ByteReader& r, int32_t version, int32_t salt) {
+        clear();
+        ReadBody(r, version, salt);
+      },
       kStoreVersion);
   _intShape = NewShape();
 }

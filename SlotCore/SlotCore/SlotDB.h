@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/ByteReader.h"
 #include "platform/core/ByteWriter.h"
@@ -122,7 +123,9 @@ class SlotDB {
   static std::string FilePath(std::string_view file);
 
   // Header with a fresh salt, then the owner's body. True only when the file
-  // was written; a failed write keeps the previous file.
+  // was written; a failed write keeps the previous file, and its bytes are
+  // written again at the next save point unless a later save comes first.
+  // What the file held before stays beside it as its previous generation.
   static bool SaveDB(const std::string& file, int32_t version, const WriteFunc& write);
   // False, without calling `read`, when the root is unset, the file is
   // missing or would not open, or the file is refused: its header is cut
@@ -131,7 +134,9 @@ class SlotDB {
   // next save neither reads it as current nor buries it. A body that turns
   // out damaged (the reader failed, or the owner called MarkDamaged) keeps
   // what the owner took from it, logs one error with the offset where it
-  // broke and is moved aside too.
+  // broke and is moved aside too. A version far beyond `newestVersion` is a
+  // garbled header: damage. After damage the previous
+  // generation is read, when there is one, through the same `read`.
   static bool ReadDB(const std::string& file, const ReadFunc& read, int32_t newestVersion = kAnyVersion) {
     return TryReadDB(file, read, newestVersion).read;
   }
@@ -226,8 +231,13 @@ class SlotDB {
       return *db;
     return FindDefault();
   }
-  // Saves every store; true when all of them were written.
+  // Saves every store, after the files whose last save failed; true when all
+  // of them were written.
   static bool SaveAll();
+  // Writes again the files whose last save failed; true when none is left.
+  static bool SaveUnsaved();
+  // The files whose last save failed and that wait for the next save point.
+  static std::vector<std::string> UnsavedFiles();
   // The store as its file holds it now, read apart from the registry (what a
   // later run would find); empty when there is no file.
   static std::unique_ptr<SlotDB> ReadSaved(std::string_view name);

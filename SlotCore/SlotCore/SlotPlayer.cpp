@@ -112,24 +112,44 @@ const SlotEvent::Name& GoldChanged() {
   thread_local const SlotEvent::Name name("gold-changed");
   return name;
 }
+
+void RefuseDebit(const num::BigInt& balance, const std::string& change) {
+  core::Log::Warningf("SlotPlayer: a change of {} coins would take the balance of {} below 0; refused",
+                      change, balance.ToString());
+}
+
 }  // namespace
 
-void SlotPlayer::UpdateGold(const num::BigInt& delta, bool add) {
+bool SlotPlayer::UpdateGold(const num::BigInt& delta, bool add) {
+  // In place and undone when refused: a spin's win makes no new number.
   if (add) {
     _gold += delta;
   } else {
     _gold -= delta;
+  }
+  if (_gold < 0) {
+    if (add) {
+      _gold -= delta;
+    } else {
+      _gold += delta;
+    }
+    RefuseDebit(_gold, (add ? delta : -delta).ToString());
+    return false;
   }
   // Every spin passes here: the line is made only when it is kept.
   if (core::Log::MinLevel() <= core::LogLevel::Info) core::Log::Info("coin changed" + delta.ToString());
   SaveGold();
   const SlotEvent::Name& goldChanged = GoldChanged();
   if (SlotEvent::Heard(goldChanged)) SlotEvent::Trigger(goldChanged, UniValue(delta));
+  return true;
 }
 
-void SlotPlayer::UpdateGoldBy(uint64_t delta, bool add) {
+bool SlotPlayer::UpdateGoldBy(uint64_t delta, bool add) {
   if (add) {
     _gold += delta;
+  } else if (_gold < delta) {
+    RefuseDebit(_gold, "-" + std::to_string(delta));
+    return false;
   } else {
     _gold -= delta;
   }
@@ -137,10 +157,16 @@ void SlotPlayer::UpdateGoldBy(uint64_t delta, bool add) {
   SaveGold();
   const SlotEvent::Name& goldChanged = GoldChanged();
   if (SlotEvent::Heard(goldChanged)) SlotEvent::Trigger(goldChanged, UniValue(num::BigInt(delta)));
+  return true;
 }
 
 void SlotPlayer::SetGold(const num::BigInt& gold) {
-  _gold = gold;
+  if (gold < 0) {
+    core::Log::Errorf("SlotPlayer: a balance of {} is refused; the balance is 0", gold.ToString());
+    _gold = num::BigInt();
+  } else {
+    _gold = gold;
+  }
   SaveGold();
 }
 
@@ -418,6 +444,12 @@ void SlotPlayer::Read() {
     if (store.Save() && !Save()) core::Log::Warning("gamepl: the upgraded record could not be written");
   } else {
     _gold = store.GetBigInteger(kGoldKey, num::BigInt());
+  }
+  if (_gold < 0) {
+    // No change ever takes it there: the store is damaged.
+    core::Log::Errorf("SlotPlayer: the stored balance {} is below 0; it reads as 0", _gold.ToString());
+    _gold = num::BigInt();
+    SaveGold();
   }
   _level = store.GetInt(kLevelKey, 0);
   _exp = store.GetLong(kExpKey, 0);

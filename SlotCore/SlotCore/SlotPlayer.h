@@ -69,16 +69,18 @@ class SlotPlayer {
 
   const num::BigInt& GetGold() const { return _gold; }
   const num::BigInt& getGold() const { return _gold; }
-  // Adds (add) or subtracts delta, with no floor; saves the balance to the
-  // store and raises "gold-changed" with delta as given, zero included.
-  void UpdateGold(const num::BigInt& delta, bool add = true);
+  // Adds (add) or subtracts delta; saves the balance to the store and raises
+  // "gold-changed" with delta as given, zero included. A change that would
+  // take the balance below 0 is refused (false, logged) and changes nothing.
+  bool UpdateGold(const num::BigInt& delta, bool add = true);
   // The same for an unsigned amount, without a BigInt made of it unless
   // someone listens; signed integers still go the BigInt way.
   template <std::unsigned_integral T>
-  void UpdateGold(T delta, bool add) {
-    UpdateGoldBy(static_cast<uint64_t>(delta), add);
+  bool UpdateGold(T delta, bool add) {
+    return UpdateGoldBy(static_cast<uint64_t>(delta), add);
   }
-  // Replaces and saves the balance; raises nothing.
+  // Replaces and saves the balance; raises nothing. A negative balance is
+  // refused (logged) and 0 is kept in its place.
   void SetGold(const num::BigInt& gold);
   void SaveGold();
 
@@ -173,7 +175,7 @@ class SlotPlayer {
   bool _isVip = false;
 
  private:
-  void UpdateGoldBy(uint64_t delta, bool add);
+  bool UpdateGoldBy(uint64_t delta, bool add);
   void Read();
   void ReadRecord(core::ByteReader& r, int32_t version, int32_t salt);
   void RegisterEvents();

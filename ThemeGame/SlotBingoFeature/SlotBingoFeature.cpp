@@ -482,6 +482,7 @@ void SlotBingoFeature::SetCard(Card c) {
 }
 
 void SlotBingoFeature::WriteFile(const std::string& name) const {
+  if (auto it = sources_.find(name); it != sources_.end() && !it->second.MaySave(name)) return;
   const Card c = card();
   SlotDB::SaveDB(name, kFileVersion,
                  [&c](core::ByteWriter& w, int32_t, int32_t salt) { WriteBody(w, salt, c); });
@@ -492,7 +493,7 @@ bool SlotBingoFeature::ReadFile(const std::string& name) {
   Card c;
   bool good = false;
   const int rows = rows_, cols = cols_;
-  SlotDB::ReadDB(name, [&](core::ByteReader& r, int32_t, int32_t salt) {
+  sources_[name].Read(name, [&](core::ByteReader& r, int32_t, int32_t salt) {
     good = ReadBody(r, salt, rows, cols, c);
     if (!good) SlotDB::MarkDamaged(r, "a bingo card that does not fit the board");
   });

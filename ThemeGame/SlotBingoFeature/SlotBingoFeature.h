@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "SlotCore/SlotCore/SlotDB.h"
+
 namespace core {
 class ByteReader;
 class ByteWriter;
@@ -145,6 +147,8 @@ class SlotBingoFeature {
   void WriteFile(const std::string& name) const;
   std::string MakeSaveKey(uint64_t bet) const;
 
+  // Where each card file was read from: one that would not read is not written over.
+  std::map<std::string, SlotDBSource> sources_;
   int rows_ = 0;
   int cols_ = 0;
   int centre_ = 12;

@@ -142,7 +142,13 @@ bool SlotGame::LoadGame(const std::string& gameId) {
 }
 
 void SlotGame::LoadMain() {
-  if (IsThemeLoaded() && gameTheme) gameTheme->OnGameExit();
+  RunExitHook();
+}
+
+void SlotGame::RunExitHook() {
+  if (!_exitHookDue || !gameTheme) return;
+  _exitHookDue = false;
+  gameTheme->OnGameExit();
 }
 
 void SlotGame::HandNextSpinEndHandler() {
@@ -345,6 +351,7 @@ bool SlotGame::TryLoadGame(const std::string& gameId) {
   }
 
   gameTheme = std::move(theme);
+  _exitHookDue = true;
   gameTheme->PlayLoadingEffect();
   props_._gameId = gameId;
   buffer = doc;
@@ -475,6 +482,8 @@ void SlotGame::LinkSpinPipeline() {
 
 void SlotGame::Clear() {
   if (!IsThemeLoaded()) return;
+  // The theme winds down its popups, reels and taps while they still stand.
+  RunExitHook();
   props_._gameView.reset();
   Save();
   props_._isPortrait = true;
@@ -554,8 +563,9 @@ void SlotGame::Pause() {
 void SlotGame::Save() {
   if (!IsThemeLoaded()) return;
   SlotController::Inst().Save();
-  SlotDB::SaveDB(props_._gameId, kSaveVersion,
-                 [this](core::ByteWriter& w, int32_t, int32_t salt) { WriteRecord(w, salt); });
+  if (props_._recordSource.MaySave(props_._gameId))
+    SlotDB::SaveDB(props_._gameId, kSaveVersion,
+                   [this](core::ByteWriter& w, int32_t, int32_t salt) { WriteRecord(w, salt); });
   if (_randContainer) _randContainer->Save();
   SlotEvent::Trigger("save", UniValue(0));
   if (gameTheme) gameTheme->OnSaveGame();
@@ -580,7 +590,7 @@ void SlotGame::WriteRecord(core::ByteWriter& w, int32_t salt) const {
 void SlotGame::Read() {
   // The placeholder carries nothing between loads, so a record never adds to it.
   _dummy_collect() = SlotCollect(-1, 0, 0, "", 10);
-  SlotDB::ReadDB(
+  props_._recordSource.Read(
       props_._gameId,
       [this](core::ByteReader& r, int32_t version, int32_t salt) { ReadRecord(r, version, salt); },
       kSaveVersion);

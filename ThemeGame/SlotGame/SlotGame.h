@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "SlotCore/LegacyThemeAdapter/ILegacySlotGame.h"
+#include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotNextAction.h"
 #include "ThemeGame/SlotGame/SlotBet.h"
 #include "ThemeGame/SlotGame/SlotCollect.h"
@@ -139,6 +140,8 @@ class SlotGame : public ILegacySlotGame {
   // When the game screen is destroyed: saves, then drops everything of the
   // loaded theme. Nothing when no theme is loaded.
   void Clear();
+  // The theme's exit hook, once per loaded theme: before the game's state goes.
+  void RunExitHook();
   // Disposes the main columns (and a second set stacked on them) and forgets them.
   void ResetReels();
 
@@ -379,6 +382,8 @@ class SlotGame : public ILegacySlotGame {
   int32_t royalGameQuickFireCount = 0;
   std::vector<std::shared_ptr<SymbolNode>> royalNodeList;
   std::unique_ptr<SlotGameTheme<>> gameTheme;
+  // The loaded theme's OnGameExit has yet to run: it runs once per leave.
+  bool _exitHookDue = false;
   // The theme's data file as read at load.
   json::Node buffer;
   std::unique_ptr<MakeArrangementsDataTheme> maData;
@@ -415,6 +420,8 @@ class SlotGame : public ILegacySlotGame {
     GameStatu _gs = GameStatu::GAMING;
     std::shared_ptr<ui::Component> _gameView;
     std::vector<std::shared_ptr<ui::Window>> _RetainWindows;
+    // Where the theme's record was read from: it is saved only over a file it read.
+    SlotDBSource _recordSource;
   };
 
   // Fills the spin pipeline's links to the loaded theme and this controller.

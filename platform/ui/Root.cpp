@@ -106,6 +106,21 @@ Ptr<Object> Root::HitTest(Vec2 screen) const {
   return const_cast<Root*>(this)->shared_from_this();
 }
 
+Object* Root::AddView(const Ptr<Object>& view) {
+  Object* added = AddChild(view);
+  if (!added) return nullptr;
+  for (int i = 0; i < numChildren(); ++i) {
+    const Object* c = children()[static_cast<size_t>(i)].get();
+    if (c == added) break;
+    auto* w = dynamic_cast<const Window*>(c);
+    if ((w && w->showing()) || (c == modalWait_.get() && modalWaitShowing())) {
+      SetChildIndex(*added, i);
+      break;
+    }
+  }
+  return added;
+}
+
 void Root::Restart() {
   modalWait_.reset();
   RemoveChildren(true);

@@ -35,6 +35,9 @@ class Root : public Component {
   Window* FindWindow(std::string_view name) const;
   // Removes and disposes every child.
   void Restart();
+  // Adds a screen's view (the lobby, a game) below every showing window and
+  // the modal wait: a window shown before the view came stays on top of it.
+  Object* AddView(const Ptr<Object>& view);
 
   // [modal wait] Not a window: it is not counted, but it covers everything.
   std::string modalWaitUrl;

@@ -6,11 +6,13 @@
 #include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -84,6 +86,18 @@ class Terminal {
     reaped_ = true;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // Sends `sig` and waits for the exit code (-1 when a signal ended it).
+  int Stop(int sig) {
+    kill(pid_, sig);
+    char buf[4096];
+    ssize_t n = 0;
+    while ((n = read(fd_, buf, sizeof buf)) > 0)
+      seen_.append(buf, static_cast<size_t>(n));
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    reaped_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
   const std::string& seen() const { return seen_; }
 
  private:
@@ -148,6 +162,88 @@ TEST(Tui, ListsTheScreenSpinsByNumberAndShowsTheNewBalance) {
     EXPECT_EQ(t.EndInput(), 0) << t.seen();
   }
   fs::remove_all(data);
+}
+
+TEST(Tui, UntrustedTextReachesTheTerminalEscaped) {
+  struct Case {
+    std::string in, out;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"plain 10,000", "plain 10,000"},
+           {"Zo\xC3\xAB \xE6\x9D\x8E", "Zo\xC3\xAB \xE6\x9D\x8E"},
+           {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
+           {"a\x7f\xC2\x9B", "a\\x7f\\x9b"},  // DEL and the 8-bit CSI
+           {"\xff\xC3(\xED\xA0\x80",
+            "\xEF\xBF\xBD\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // no UTF-8
+           {"two\nlines\tand a tab", "two\nlines\tand a tab"},
+       }) {
+    EXPECT_EQ(app::TerminalText(c.in), c.out) << c.in;
+  }
+}
+
+// What the terminal is sent comes back as text, however long or strange.
+TEST(Tui, ALineTooLongIsPassedOverAndRawBytesAreEscaped) {
+  std::string templ = (fs::temp_directory_path() / "slotgame-tui-input-XXXXXX").string();
+  const fs::path data = mkdtemp(templ.data());
+  const fs::path input = data / "input.txt";
+  {
+    std::ofstream f(input, std::ios::binary);
+    f << "ui tap window:Popup_Privacy/Button_Accept\n";
+    f << std::string(8 * 1024 * 1024, 'x') << "\n";
+    f << "\x1b]0;pwned\x07\xff\n";
+    f << "wait 1\n";
+  }
+  const std::string command = std::string(SLOTGAME_EXE) + " --data-dir " + data.string() +
+                              " --clock virtual tui < " + input.string() + " 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[4096];
+  size_t n = 0;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+    out.append(buf, n);
+  EXPECT_EQ(pclose(p), 0) << out;
+  EXPECT_NE(out.find("error: a line of more than 4096 bytes is not read"), std::string::npos) << out;
+  EXPECT_EQ(out.find("xxxx"), std::string::npos);
+  EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+  EXPECT_EQ(out.find('\xff'), std::string::npos) << out;
+  EXPECT_NE(out.find("\\x1b]0;pwned\\x07\xEF\xBF\xBD"), std::string::npos) << out;
+  EXPECT_NE(out.find("(frame"), std::string::npos) << "the lines after it still run";
+  fs::remove_all(data);
+}
+
+// A stop signal mid-session ends the game the way closing it does: it saves,
+// and the next boot finds the player where the session left them.
+TEST(Tui, AStopSignalSavesTheSession) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    std::string templ = (fs::temp_directory_path() / "slotgame-tui-signal-XXXXXX").string();
+    const fs::path data = mkdtemp(templ.data());
+    const std::vector<std::string> args = {"--data-dir", data.string(), "--clock", "virtual", "tui"};
+    {
+      Terminal t(args);
+      ASSERT_TRUE(t.ReadUntilPrompt("-- window Popup_Privacy")) << t.seen();
+      for (const char* line :
+           {"ui tap window:Popup_Privacy/Button_Accept", "wait 0.9", "ui tap window:Popup_Survey/bt_old",
+            "wait 1", "ui tap window:pack_guide/bt_collect", "wait 1", "expect coins == 10000000"}) {
+        t.Type(line);
+        ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << line << "\n" << t.seen();
+      }
+      EXPECT_EQ(t.seen().find("error:"), std::string::npos) << t.seen();
+      EXPECT_EQ(t.Stop(sig), 128 + sig) << t.seen();
+      EXPECT_NE(t.seen().find("the game is saved"), std::string::npos) << t.seen();
+    }
+    {
+      Terminal t(args);
+      ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << t.seen();
+      EXPECT_EQ(t.seen().find("Popup_Privacy"), std::string::npos) << "the consent was kept\n" << t.seen();
+      t.Type("expect coins == 10000000");
+      ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << t.seen();
+      EXPECT_EQ(t.seen().find("error:"), std::string::npos) << t.seen();
+      EXPECT_EQ(t.EndInput(), 0) << t.seen();
+    }
+    fs::remove_all(data);
+  }
 }
 
 }  // namespace

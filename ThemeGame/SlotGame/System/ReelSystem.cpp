@@ -70,7 +70,7 @@ void SlotGame::StartLoadGame(ContentListener startListener, ContentListener list
   StartGameScreen(gameId, mainContent);
 
   mainContent->MakeFullScreen();
-  ui::Root::Inst().AddChild(mainContent);
+  ui::Root::Inst().AddView(mainContent);
   if (auto loading = SlotLoading::Live()) loading->DisposeLoadContent();
   _spinDisabled = false;
   if (startListener) startListener(mainContent);

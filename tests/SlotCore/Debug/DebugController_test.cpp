@@ -151,21 +151,23 @@ TEST_F(DebugPanel, GoldAddsOrTakesTheAbsoluteValue) {
   struct Case {
     std::string arg;
     num::BigInt after;
+    bool ok = true;
   };
   const num::BigInt start(1000);
   const std::vector<Case> cases = {
       {"5", start + num::BigInt(5)},
       {"0", start},
       {"-5", start - num::BigInt(5)},
-      // The smallest int64 has no int64 absolute value.
-      {std::to_string(std::numeric_limits<int64_t>::min()),
-       start - num::BigInt(std::numeric_limits<int64_t>::max()) - num::BigInt(1)},
+      {"-1000", num::BigInt(0)},
+      // Coins never go below 0; the smallest int64 has no int64 absolute value.
+      {"-1001", start, false},
+      {std::to_string(std::numeric_limits<int64_t>::min()), start, false},
       {std::to_string(std::numeric_limits<int64_t>::max()),
        start + num::BigInt(std::numeric_limits<int64_t>::max())},
   };
   for (const Case& c : cases) {
     player->SetGold(start);
-    ASSERT_TRUE(Run("gold " + c.arg).ok) << c.arg;
+    ASSERT_EQ(Run("gold " + c.arg).ok, c.ok) << c.arg;
     EXPECT_EQ(player->GetGold(), c.after) << c.arg;
     EXPECT_EQ(store().GetBigInteger(SlotPlayer::kGoldKey), c.after) << c.arg;
   }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <set>
@@ -781,6 +782,83 @@ TEST_F(SlotDBTest, AFailedSaveAnswersFalseAndKeepsThePreviousFile) {
   }
   Relaunch();
   EXPECT_EQ(SlotDB::Inst("default").GetInt("coins"), 100);
+}
+
+// A save that failed (a full disk, a folder made read-only) is written at the
+// next save point, unless a later save of the same file came first.
+TEST_F(SlotDBTest, AFailedSaveIsWrittenAtTheNextSavePoint) {
+  SlotDB::InitWithUUID("player");
+  auto body = [](int32_t v) {
+    return [v](core::ByteWriter& w, int32_t, int32_t salt) { SlotDB::WriteInt(w, SlotDB::AddSalt(v, salt)); };
+  };
+  auto value = [](const std::string& file) {
+    int32_t got = -1;
+    SlotDB::ReadDB(file, [&](core::ByteReader& r, int32_t, int32_t salt) {
+      got = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+    });
+    return got;
+  };
+  {
+    core::ScopedAtomicFault fault(core::AtomicStep::Rename);
+    core::LogCapture log;
+    EXPECT_FALSE(SlotDB::SaveDB("theme_a", 1, body(3)));
+    EXPECT_FALSE(SlotDB::SaveDB("theme_b", 1, body(5)));
+    EXPECT_FALSE(SlotDB::SaveAll());
+  }
+  EXPECT_EQ(SlotDB::UnsavedFiles(), (std::vector<std::string>{"theme_a", "theme_b"}));
+  ASSERT_TRUE(SlotDB::SaveDB("theme_b", 1, body(6)));
+  EXPECT_TRUE(SlotDB::SaveAll());
+  EXPECT_TRUE(SlotDB::UnsavedFiles().empty());
+  Relaunch();
+  EXPECT_EQ(value("theme_a"), 3);
+  EXPECT_EQ(value("theme_b"), 6) << "the later save wins";
+}
+
+// Damage to a store costs no more than its last save: the save before it is
+// read instead, and the damaged file is kept aside.
+TEST_F(SlotDBTest, ADamagedStoreFallsBackToItsPreviousSave) {
+  struct Case {
+    const char* name;
+    std::function<core::Bytes(core::Bytes)> damage;
+  };
+  const std::vector<Case> cases = {
+      {"one byte cut off", [](core::Bytes b) { return core::Bytes(b.begin(), b.end() - 1); }},
+      {"every byte zero", [](core::Bytes b) { return core::Bytes(b.size(), 0); }},
+      {"random bytes",
+       [](core::Bytes b) {
+         core::Prng prng(7);
+         for (auto& x : b)
+           x = static_cast<uint8_t>(prng.NextInt(0, 255));
+         return b;
+       }},
+      {"empty", [](core::Bytes) { return core::Bytes(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(PlayerDir());
+    Relaunch();
+    auto& db = SlotDB::Inst("default");
+    db.SetBigInteger("gold", num::BigInt(100));
+    ASSERT_TRUE(db.Save());
+    db.SetBigInteger("gold", num::BigInt(250));
+    db.SetInt("spins", 3);
+    ASSERT_TRUE(db.Save());
+    WriteRaw(PlayerDir() + "/default", c.damage(FileBytes("default")));
+    core::LogCapture log;
+    Relaunch();
+    auto& again = SlotDB::Inst("default");
+    EXPECT_EQ(again.GetBigInteger("gold"), 100);
+    EXPECT_FALSE(again.HasInt("spins")) << "nothing of the damaged file is mixed in";
+    EXPECT_TRUE(log.Contains("\"default\" is read from its previous save"));
+    EXPECT_FALSE(log.Contains("newer than this game reads")) << "garbage is damage, not a later version";
+    EXPECT_EQ(FilesStartingWith("default.damaged-").size(), 1u);
+    // The next save goes on from the generation read.
+    again.SetInt("spins", 1);
+    ASSERT_TRUE(again.Save());
+    Relaunch();
+    EXPECT_EQ(SlotDB::Inst("default").GetBigInteger("gold"), 100);
+    EXPECT_EQ(SlotDB::Inst("default").GetInt("spins"), 1);
+  }
 }
 
 TEST_F(SlotDBTest, AStoreOpenedBeforeLoginIsReadAgainAndNeverSavedEmpty) {

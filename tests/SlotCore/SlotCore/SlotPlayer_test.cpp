@@ -245,18 +245,43 @@ TEST_F(SlotPlayerTest, EveryGoldChangeIsStoredAndAnnounced) {
   std::vector<std::string> seen;
   SlotEvent::RegisterEvent("gold-changed",
                            [&](const UniValue& v) { seen.push_back(v.Get<num::BigInt>().ToString()); });
-  p.UpdateGold(1500);
-  p.UpdateGold(0);
-  p.UpdateGold(2000, false);
+  EXPECT_TRUE(p.UpdateGold(1500));
+  EXPECT_TRUE(p.UpdateGold(0));
+  EXPECT_TRUE(p.UpdateGold(1000, false));
   // An unsigned amount takes the path without a BigInt; it announces the same box.
-  p.UpdateGold(uint64_t{700}, false);
-  p.UpdateGold(uint64_t{200}, true);
-  EXPECT_EQ(p.GetGold(), -1000) << "no lower bound";
-  EXPECT_EQ(Store().GetBigInteger(SlotPlayer::kGoldKey), -1000);
-  EXPECT_EQ(seen, (std::vector<std::string>{"1500", "0", "2000", "700", "200"}));
+  EXPECT_TRUE(p.UpdateGold(uint64_t{300}, false));
+  EXPECT_TRUE(p.UpdateGold(uint64_t{200}, true));
+  EXPECT_EQ(p.GetGold(), 400);
+  EXPECT_EQ(Store().GetBigInteger(SlotPlayer::kGoldKey), 400);
+  EXPECT_EQ(seen, (std::vector<std::string>{"1500", "0", "1000", "300", "200"}));
   p.SetGold(num::BigInt::Parse("123456789012345678901234567890").value());
   EXPECT_EQ(seen.size(), 5u) << "SetGold raises nothing";
   EXPECT_EQ(Store().GetBigInteger(SlotPlayer::kGoldKey).ToString(), "123456789012345678901234567890");
+}
+
+// Coins never go below 0: a debit beyond the balance changes nothing, and a
+// negative balance on disk is damage that reads as 0.
+TEST_F(SlotPlayerTest, TheBalanceNeverGoesBelowZero) {
+  SlotPlayer& p = *SlotPlayer::Create("p1");
+  p.SetGold(num::BigInt(500));
+  int announced = 0;
+  SlotEvent::RegisterEvent("gold-changed", [&](const UniValue&) { ++announced; });
+  EXPECT_FALSE(p.UpdateGold(501, false));
+  EXPECT_FALSE(p.UpdateGold(uint64_t{501}, false));
+  EXPECT_FALSE(p.UpdateGold(num::BigInt(-501), true));
+  EXPECT_EQ(p.GetGold(), 500);
+  EXPECT_EQ(announced, 0);
+  EXPECT_TRUE(p.UpdateGold(uint64_t{500}, false));
+  EXPECT_EQ(p.GetGold(), 0);
+  p.SetGold(num::BigInt(-5));
+  EXPECT_EQ(p.GetGold(), 0);
+
+  Store().SetBigInteger(SlotPlayer::kGoldKey, num::BigInt(-5));
+  ASSERT_TRUE(Store().Save());
+  Relaunch();
+  SlotPlayer& again = *SlotPlayer::Create("p1");
+  EXPECT_EQ(again.GetGold(), 0);
+  EXPECT_TRUE(h.log().ContainsAt(core::LogLevel::Error, "the stored balance -5 is below 0"));
 }
 
 TEST_F(SlotPlayerTest, LevelUpNeedsSpinsTimesTheMaxBetPerLine) {

@@ -58,7 +58,9 @@ class RecordingTheme : public SlotGameTheme<RecordingTheme> {
   }
   void OnSaveGame() override { log.push_back("OnSaveGame"); }
   void GameToMianClear() override { log.push_back("GameToMianClear"); }
-  void OnGameExit() override { log.push_back("OnGameExit"); }
+  void OnGameExit() override {
+    log.push_back(std::string("OnGameExit loaded=") + (SlotGame::Inst()->IsThemeLoaded() ? "yes" : "no"));
+  }
 };
 
 class SlotGameTest : public ::testing::Test {
@@ -280,11 +282,18 @@ TEST_F(SlotGameTest, LeavingRunsTheThemesExitHooks) {
   g.LoadMain();
   g.GameToMianClearAction();
   EXPECT_TRUE(RecordingTheme::log.empty());
-  ASSERT_TRUE(g.TryLoadGame("theme_fixturefreejackpot"));
-  RecordingTheme::log.clear();
-  g.GameToMianClearAction();
-  g.LoadMain();
-  EXPECT_EQ(RecordingTheme::log, (std::vector<std::string>{"GameToMianClear", "OnGameExit"}));
+  // The lobby's way out: the theme's hook, the screen's teardown (which clears
+  // the game), then the lobby's load. The exit hook runs once, before the clear.
+  for (int visit = 0; visit < 2; ++visit) {
+    ASSERT_TRUE(g.TryLoadGame("theme_fixturefreejackpot"));
+    RecordingTheme::log.clear();
+    g.GameToMianClearAction();
+    g.Clear();
+    g.LoadMain();
+    g.LoadMain();
+    EXPECT_EQ(RecordingTheme::log,
+              (std::vector<std::string>{"GameToMianClear", "OnGameExit loaded=yes", "OnSaveGame"}));
+  }
 }
 
 TEST_F(SlotGameTest, PauseSavesInOrder) {
