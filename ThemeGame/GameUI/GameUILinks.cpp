@@ -21,7 +21,10 @@ GameUILinks::GameUILinks() {
     Note("dressHotIcons");
     return 0;
   };
-  endlessTreasureIcon = [](ui::Ptr<ui::Button>, bool) { Note("endlessTreasureIcon"); };
+  endlessTreasureIcon = [](ui::Ptr<ui::Button>, bool) {
+    Note("endlessTreasureIcon");
+    return false;
+  };
   newbieForceComplete = [] { Note("newbieForceComplete"); };
   levelActivityAtTarget = [] {
     Note("levelActivityAtTarget");

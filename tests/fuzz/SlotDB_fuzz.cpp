@@ -1,7 +1,7 @@
-// SlotDB reading outside bytes: as the "default" store's file, as a record
-// file read by a body reader of every value encoding, and as the player's,
-// the timers' and the once-flags' records. Whatever loads must read the same
-// after saving and loading again.
+// SlotDB reading outside bytes: as a store's file and as a record read by a
+// body reader of every value encoding, both in memory, then as the player's,
+// the timers' and the once-flags' record files. Whatever loads must read the
+// same after saving and loading again.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "SlotCore/SlotCore/SlotDB.h"
@@ -89,29 +90,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (core::Log::ResetSinks(false), true);
   static const testkit::TempDir dir("slotgame-fuzz-slotdb");
   (void)quiet;
+  const core::ByteView bytes(data, size);
+  const std::unique_ptr<SlotDB> store = SlotDB::ReadBytes("default", bytes);
+  const std::string before = Snapshot(*store);
+  if (Snapshot(*SlotDB::ReadBytes("default", store->WriteBytes(7))) != before) {
+    std::fprintf(stderr, "fuzz: a loaded store reads differently after Save and load\n");
+    std::abort();
+  }
+  core::ByteReader record(bytes);
+  int32_t version = 0;
+  int32_t salt = 0;
+  if (SlotDB::ReadDBHeader(record, version, salt)) ReadRecord(record, version, salt);
+
   const std::string root = dir.path() + "/Db/fuzz";
   std::error_code ec;
-  std::filesystem::remove_all(dir.path() + "/Db", ec);
-  std::filesystem::create_directories(root, ec);
-  Put(root + "/default", data, size);
-  Put(root + "/record", data, size);
-
-  core::ResetAllSingletons();
-  core::Paths::SetDataDir(dir.path());
-  SlotDB::InitWithUUID("fuzz");
-  const std::string before = Snapshot(SlotDB::Inst("default"));
-  SlotDB::ReadDB("record", ReadRecord);
-
-  if (SlotDB::Inst("default").Save()) {
-    core::ResetAllSingletons();
-    core::Paths::SetDataDir(dir.path());
-    SlotDB::InitWithUUID("fuzz");
-    if (Snapshot(SlotDB::Inst("default")) != before) {
-      std::fprintf(stderr, "fuzz: a loaded store reads differently after Save and load\n");
-      std::abort();
-    }
-  }
-
   // The same bytes as each owner's record, beside the store they came with.
   std::filesystem::remove_all(dir.path() + "/Db", ec);
   std::filesystem::create_directories(root, ec);
