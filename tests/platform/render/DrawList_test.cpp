@@ -111,8 +111,9 @@ TEST(DrawList, APlaceholderScreenLabelsEachNodeOnce) {
     {"name": "Back", "type": "button", "pos": [700, 0], "size": [100, 150]},
     {"name": "frame", "type": "graph", "pos": [0, 150], "size": [1080, 150]}]}}})");
   w.root().AddChild(w.packages().CreateObject("p", "Bar"));
+  const render::DrawList list = render::DrawList::Build(w.root());
   std::vector<std::string> shown;
-  for (const auto& c : render::DrawList::Build(w.root()).commands()) {
+  for (const auto& c : list.commands()) {
     if (c.kind == render::DrawKind::Text || c.kind == render::DrawKind::Placeholder) {
       if (!c.text.empty()) shown.push_back(c.text);
     } else if (c.kind == render::DrawKind::Image && !c.labelled) {
