@@ -145,6 +145,11 @@ bool Boot(const Options& o, Run& run) {
         Refuse(kExitInput, "cannot read the SDK script " + o.sdkScript);
         return false;
       }
+      if (report.errors > 0) {
+        Refuse(kExitInput,
+               "the SDK script " + o.sdkScript + " has a line that failed, " + report.firstFailed);
+        return false;
+      }
     }
   }
   return true;

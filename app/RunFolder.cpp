@@ -1,7 +1,9 @@
 #include "app/RunFolder.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,27 @@ std::string Mark() {
   return std::to_string(::getpid());
 }
 
+const char* SignalName(int sig) {
+  return sig == SIGINT ? "SIGINT" : sig == SIGHUP ? "SIGHUP" : "SIGTERM";
+}
+
+// Folders of earlier runs that were killed outright (SIGKILL, a crash, a
+// power cut): their mark names a process that is gone. A mark that does not
+// read as a process id, or names one still running, is left alone.
+void SweepDeadRuns(const std::filesystem::path& parent, const std::string& prefix) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(parent, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix + "-", 0) != 0 || !entry.is_directory(ec) || entry.is_symlink(ec)) continue;
+    std::ifstream in(entry.path() / RunFolder::kMarkFile);
+    long pid = 0;
+    std::string rest;
+    if (!(in >> pid) || (in >> rest) || pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::filesystem::remove_all(entry.path(), ec);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<RunFolder> RunFolder::Create(const std::string& parent, const std::string& prefix,
@@ -39,6 +62,7 @@ std::unique_ptr<RunFolder> RunFolder::Create(const std::string& parent, const st
   // watcher, which starts once the mark is written.
   const sigset_t set = WatchedSignals();
   pthread_sigmask(SIG_BLOCK, &set, &folder->oldMask_);
+  SweepDeadRuns(parent, prefix);
   std::string templ = (std::filesystem::path(parent) / (prefix + "-XXXXXX")).string();
   if (!::mkdtemp(templ.data())) {
     if (error) *error = "cannot make a folder in " + parent + ": " + std::strerror(errno);
@@ -118,11 +142,7 @@ void RunFolder::Watch() {
     // The games are still running and a save makes its folder again: a file
     // in the folder's place makes their writes fail until the process ends.
     const bool blocked = Remove() && BlockPath();
-    std::fprintf(stderr, "slotgame: stopped by %s; removed %s\n",
-                 sig == SIGINT   ? "SIGINT"
-                 : sig == SIGHUP ? "SIGHUP"
-                                 : "SIGTERM",
-                 path_.c_str());
+    std::fprintf(stderr, "slotgame: stopped by %s; removed %s\n", SignalName(sig), path_.c_str());
     if (blocked) {
       // Writes already under way fail against it; then it goes too.
       ::usleep(20000);

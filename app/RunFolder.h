@@ -14,8 +14,9 @@ namespace app {
 class RunFolder {
  public:
   // Makes <parent>/<prefix>-XXXXXX with a mark file naming this process, and
-  // from then on removes it on SIGINT, SIGTERM and SIGHUP before the signal ends the
-  // process. Call it before starting threads: they inherit the blocked
+  // from then on removes it on SIGINT, SIGTERM and SIGHUP before the signal
+  // ends the process. Folders of earlier runs whose process is gone are
+  // swept first. Call it before starting threads: they inherit the blocked
   // signals, so only the watcher sees them. Null, with `error` set, when the
   // folder cannot be made.
   static std::unique_ptr<RunFolder> Create(const std::string& parent, const std::string& prefix,

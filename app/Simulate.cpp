@@ -346,7 +346,7 @@ int RunSimulate(const SimulateOptions& o) {
   if (!result.ok() && result.rounds == 0) {
     // Nothing was played: there is nothing to report but why.
     std::fprintf(stderr, "simulate: %s\n", result.error.c_str());
-    return 1;
+    return result.badSetting ? 2 : 1;
   }
   const std::string report = FormatSimulateReport(result, o.json);
   std::fwrite(report.data(), 1, report.size(), stdout);

@@ -3,6 +3,23 @@
 add_library(slot_base INTERFACE)
 target_include_directories(slot_base INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(slot_base INTERFACE -Wall -Wextra)
+# CI turns warnings into errors; a developer's build only shows them, so a
+# newer compiler's new warnings never stop it.
+option(SLOT_WERROR "Treat compiler warnings as errors" OFF)
+if(SLOT_WERROR)
+  target_compile_options(slot_base INTERFACE -Werror)
+endif()
+# GCC 12 sees overlapping or oversized copies in libstdc++'s inlined
+# std::string code where there are none (GCC bugs 105329 and 105651), and,
+# with the sanitizers' checks inlined at -O1, uninitialised reads in
+# std::variant, std::optional and <regex> internals.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(slot_base INTERFACE -Wno-restrict -Wno-stringop-overflow)
+  if(SLOT_SANITIZE)
+    target_compile_options(slot_base INTERFACE -Wno-maybe-uninitialized)
+  endif()
+endif()
 if(SLOT_SANITIZE AND SLOT_TSAN)
   message(FATAL_ERROR "SLOT_SANITIZE and SLOT_TSAN cannot be combined: build them in two folders")
 endif()

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config ca-certificates ccache
+  cmake ninja-build g++ clang-14 libclang-rt-14-dev pkg-config ca-certificates ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libgmp-dev libcurl4-openssl-dev libcpp-httplib-dev libfmt-dev
   libpugixml-dev libcli11-dev libssl-dev

@@ -591,6 +591,26 @@ bool SlotDB::Save() {
                 [this](core::ByteWriter& w, int32_t, int32_t salt) { WriteBody(w, salt); });
 }
 
+std::unique_ptr<SlotDB> SlotDB::ReadBytes(std::string name, core::ByteView bytes) {
+  auto store = std::make_unique<SlotDB>(std::move(name));
+  auto& st = State();
+  std::string outerReason = std::exchange(st.damageReason, std::string());
+  core::ByteReader r(bytes);
+  int32_t version = 0;
+  int32_t salt = 0;
+  if (ReadDBHeader(r, version, salt) && version <= kStoreVersion) store->ReadBody(r, version, salt);
+  st.damageReason = std::move(outerReason);
+  store->_intShape = NewShape();
+  return store;
+}
+
+core::Bytes SlotDB::WriteBytes(int32_t salt) const {
+  core::ByteWriter w;
+  WriteDBHeader(w, kStoreVersion, salt);
+  WriteBody(w, salt);
+  return w.Take();
+}
+
 // [SECTION] sources
 
 bool SlotDBSource::Read(const std::string& file, const ReadFunc& read, int32_t newestVersion) {

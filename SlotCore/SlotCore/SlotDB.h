@@ -339,6 +339,11 @@ class SlotDB {
   // the store was not read from the current root, or its file was there but
   // would not open, so an empty stand-in never replaces the player's file.
   bool Save();
+  // The store's file format in memory, without a file: a store read from
+  // `bytes` (a damaged body keeps what it read before the damage), and the
+  // bytes Save would write with that salt.
+  static std::unique_ptr<SlotDB> ReadBytes(std::string name, core::ByteView bytes);
+  core::Bytes WriteBytes(int32_t salt) const;
 
   // ---- Inert hooks: only Mbool reads anything (the "default" store) ----
 

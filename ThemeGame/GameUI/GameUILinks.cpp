@@ -22,7 +22,10 @@ GameUILinks::GameUILinks() {
     Note("dressHotIcons");
     return 0;
   };
-  endlessTreasureIcon = [](ui::Ptr<ui::Button>, bool) { Note("endlessTreasureIcon"); };
+  endlessTreasureIcon = [](ui::Ptr<ui::Button>, bool) {
+    Note("endlessTreasureIcon");
+    return false;
+  };
   newbieForceComplete = [] { SlotNewbieTaskMaster::Inst().ForceComplete(); };
   levelActivityAtTarget = [] {
     Note("levelActivityAtTarget");

@@ -41,13 +41,13 @@ struct GameUILinks {
 
   SlotGameLinks::CallLog calls;
 
-
   // ---- timed activities and missions ----
   // Refreshes the timed activities and dresses the first of `items` with the
   // ones that show in a theme; answers how many it dressed.
   std::function<int(const std::vector<ui::Ptr<ui::Button>>& items, bool inTheme)> dressHotIcons;
-  // Endlesstreasure::GameN20.
-  std::function<void(ui::Ptr<ui::Button> item, bool inTheme)> endlessTreasureIcon;
+  // Endlesstreasure::GameN20: dresses item as the endless treasure's icon;
+  // answers whether it did (an icon not dressed stays hidden).
+  std::function<bool(ui::Ptr<ui::Button> item, bool inTheme)> endlessTreasureIcon;
   // SlotNewbieTaskMaster::ForceComplete.
   Action newbieForceComplete;
   // The level challenge's LevelActivityData::IsGetTargetLevel.

@@ -3,7 +3,9 @@
 // Index: [SECTION] instance · [SECTION] building · [SECTION] tearing down ·
 // [SECTION] spin start and stop · [SECTION] forwards
 
+#include <algorithm>
 #include <any>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -15,9 +17,9 @@
 #include "ThemeGame/GameUI/SlotGameUIDownBar.h"
 #include "ThemeGame/GameUI/SlotGameUITopBar.h"
 #include "ThemeGame/GameUI/SpinBehavior.h"
-#include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "platform/core/Lazy.h"
+#include "platform/core/Log.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Root.h"
 #include "platform/ui/Window.h"
@@ -52,7 +54,6 @@ SlotGameUI::SlotGameUI()
 SlotGameUI::~SlotGameUI() = default;
 
 void SlotGameUI::OnDestroy() {
-  _featureWindows.reset();
   _downBar->Unbind();
 }
 
@@ -83,11 +84,7 @@ void SlotGameUI::Init(const std::string&, View gameView) {
   View root = gameView ? std::dynamic_pointer_cast<ui::Component>(gameView->FindChild("gameui")) : nullptr;
   if (!root) root = gameView;
   // First, so that the windows bound below take their messages over.
-  _featureWindows.reset();
-  if (game) {
-    _featureWindows = std::make_unique<HeadlessUiBinding>(*game, engine::World::Current(),
-                                                          HeadlessUiBinding::Mode::FeatureWindows);
-  }
+  BindUnanswered();
   _freeGame.reset();
   _respin.reset();
   _jackpotBindings.clear();
@@ -111,7 +108,6 @@ void SlotGameUI::Init(const std::string&, View gameView) {
 void SlotGameUI::Destroy() {
   if (_gameRoot) {
     SlotTools::DisposeRetainWindows();
-    _featureWindows.reset();
     _freeGame.reset();
     _respin.reset();
     _jackpotBindings.clear();
@@ -129,6 +125,27 @@ void SlotGameUI::Destroy() {
 }
 
 // [SECTION] spin start and stop
+
+void SlotGameUI::BindUnanswered() {
+  // The feature messages the spin waits on that a theme's screen may have no
+  // window for: the spin goes on, and the first of each is logged.
+  static constexpr SlotUIMSG kWaitedOn[] = {
+      SlotUIMSG::WIN_JACKPOT,  SlotUIMSG::FREE_GAME_ANIMATION, SlotUIMSG::BONUS_GAME_ANIMATION,
+      SlotUIMSG::ON_BOSS_HURT, SlotUIMSG::ON_BOSS_SPIN_END,    SlotUIMSG::WIN_QUICKFIRE,
+  };
+  auto logged = std::make_shared<std::vector<SlotUIMSG>>();
+  SlotUIMaster& ui = SlotUIMaster::Inst();
+  for (SlotUIMSG msg : kWaitedOn) {
+    ui.BindUI(msg, [msg, logged](const std::any&, SlotNextAction next) {
+      if (std::find(logged->begin(), logged->end(), msg) == logged->end()) {
+        logged->push_back(msg);
+        core::Log::Warningf("SlotGameUI: nothing on this screen shows {}; the game goes on",
+                            SlotUIMSGName(msg));
+      }
+      if (next) next();
+    });
+  }
+}
 
 void SlotGameUI::BindOthers(View) {
   SlotUIMaster& ui = SlotUIMaster::Inst();

@@ -18,7 +18,6 @@ class Component;
 class Root;
 class TextField;
 }  // namespace ui
-class HeadlessUiBinding;
 class SlotGameUIDownBar;
 class SlotGameUITopBar;
 class SpinBehavior;
@@ -44,6 +43,9 @@ class SlotGameUI : public engine::Behaviour {
   // SPIN_STARTED and SPIN_STOPPED: the spin locks the controller's
   // _disableButtons and raises "spin-start" / "spin-stop".
   void BindOthers(View root);
+  // Answers the feature messages no window of this screen binds (bonus,
+  // boss, quick fire, ...): logs the first of each and goes on.
+  void BindUnanswered();
 
   const View& GetGameRoot() const { return _gameRoot; }
   int GetAutoSpinTime() const;
@@ -51,8 +53,6 @@ class SlotGameUI : public engine::Behaviour {
   std::shared_ptr<SpinBehavior> sb() const;
   ui::Ptr<ui::Object> _ticketGO() const;
   SlotGameUITopBar& topBar() { return *_topBar; }
-  // The headless binding playing the feature windows; null while no screen is built.
-  HeadlessUiBinding* featureWindows() const { return _featureWindows.get(); }
   SlotGameUIDownBar& downBar() { return *_downBar; }
 
   void BindShop(ui::Ptr<ui::Object> btn, bool isMainUI);
@@ -97,9 +97,6 @@ class SlotGameUI : public engine::Behaviour {
   View _gameRoot;
   std::unique_ptr<SlotGameUITopBar> _topBar;
   std::unique_ptr<SlotGameUIDownBar> _downBar;
-  // Answers the feature messages no window of this screen binds (bonus,
-  // boss, quick fire) and books every spin and feature for the simulator.
-  std::unique_ptr<HeadlessUiBinding> _featureWindows;
   std::shared_ptr<struct FreeGameWindow> _freeGame;
   std::shared_ptr<struct RespinWindows> _respin;
   std::vector<std::shared_ptr<struct JackpotCounters>> _jackpotBindings;

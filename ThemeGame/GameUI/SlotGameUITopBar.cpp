@@ -287,10 +287,11 @@ void SlotGameUITopBar::BindHotEvent(ui::Ptr<ui::Button> btn, bool inTheme) {
   }
   if (k < static_cast<int>(items.size())) {
     const auto& item = items[static_cast<size_t>(k)];
-    item->SetVisible(true);
-    item->SetTouchable(true);
-    GameUILinks::Inst().endlessTreasureIcon(item, inTheme);
-    ++k;
+    if (GameUILinks::Inst().endlessTreasureIcon(item, inTheme)) {
+      item->SetVisible(true);
+      item->SetTouchable(true);
+      ++k;
+    }
   }
   btn->SetVisible(k > 0);
   if (auto icon = gameui::Opt<ui::Object>(btn, "icon"))

@@ -36,6 +36,19 @@ namespace {
 
 constexpr float kMergeOneAnimWait = 0.5f;
 constexpr float kBingoCompleteWait = 2.2f;
+// A bingo coin played on its reel cell before it flies, and the flying one's
+// own run through the same animation, which only has to reach its end.
+constexpr float kReelCoinTimeScale = 1.4f;
+constexpr float kFlyingCoinTimeScale = 100.0f;
+constexpr float kBingoCoinTurn = 1080.0f;
+
+// Plays anim once at that time scale; complete at its end (at once when it is missing).
+void PlayOnceAt(const ui::Ptr<ui::SkeletonLoader>& loader, const std::string& anim, float timeScale,
+                std::function<void()> complete) {
+  if (!SkeletonLoaderExtend::SafelyPlayOnce(loader, anim, std::move(complete))) return;
+  anim::SkeletonState* state = loader->statePtr();
+  if (anim::TrackEntryPtr entry = state ? state->Current(0) : nullptr) entry->timeScale = timeScale;
+}
 
 // Runs fn the first time only.
 std::function<void()> OnceOnly(std::function<void()> fn) {
@@ -243,16 +256,20 @@ void SlotEffect::OnTriggerBingo(const std::vector<uint16_t>& grids, std::functio
           land(remove);
           return;
         }
-        (void)rotate;
         const ui::Vec2 from = l->position();
+        // The coin spins three whole turns on its way when the theme asks and a skeleton is there to turn.
+        const float turnFrom = l->rotation();
+        const bool turns = rotate && l->statePtr() != nullptr;
         auto& clock = tween::TweenClock::lib();
         clock.NewSequence()
             .Append(clock
                         .To<float>(0.0f, 1.0f, flyTime,
-                                   [weakLoader, from, end](float t) {
-                                     if (auto o = weakLoader.lock(); ui::Alive(o))
-                                       o->SetPosition(from.x + (end.x - from.x) * t,
-                                                      from.y + (end.y - from.y) * t);
+                                   [weakLoader, from, end, turns, turnFrom](float t) {
+                                     auto o = weakLoader.lock();
+                                     if (!ui::Alive(o)) return;
+                                     o->SetPosition(from.x + (end.x - from.x) * t,
+                                                    from.y + (end.y - from.y) * t);
+                                     if (turns) o->SetRotation(turnFrom + kBingoCoinTurn * t);
                                    })
                         .SetEase(tween::Ease::Linear))
             .AppendCallback([land, remove] { land(remove); })
@@ -272,7 +289,15 @@ void SlotEffect::OnTriggerBingo(const std::vector<uint16_t>& grids, std::functio
         ui::Ptr<ui::Controller> page = holder ? holder->GetController(0) : nullptr;
         if (page) page->SetSelectedIndex(1);
         std::weak_ptr<ui::Controller> weakPage = page;
-        SkeletonLoaderExtend::SafelyPlayOnce(reelLoader, coinAnim, [weakLoader, weakPage, fly] {
+        // The flying coin runs through its own animation at once, out of sight.
+        PlayOnceAt(loader, coinAnim, kFlyingCoinTimeScale, [weakLoader] {
+          if (auto l = weakLoader.lock(); ui::Alive(l)) {
+            if (auto* state = l->statePtr()) state->ClearTrack(0);
+            l->SetVisible(false);
+          }
+        });
+        loader->SetVisible(false);
+        PlayOnceAt(reelLoader, coinAnim, kReelCoinTimeScale, [weakLoader, weakPage, fly] {
           if (auto p = weakPage.lock()) p->SetSelectedIndex(0);
           if (auto l = weakLoader.lock(); ui::Alive(l)) l->SetVisible(true);
           fly(true);

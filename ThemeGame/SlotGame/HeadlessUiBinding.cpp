@@ -18,7 +18,7 @@
 namespace {
 
 // The messages whose presentation has nothing to wait for without a screen;
-// a game screen binds the first ones itself.
+// a game screen answers them itself.
 constexpr SlotUIMSG kAnsweredAtOnce[] = {
     SlotUIMSG::WIN,
     SlotUIMSG::GOLD_NOT_ENOUGH,
@@ -29,7 +29,6 @@ constexpr SlotUIMSG kAnsweredAtOnce[] = {
     SlotUIMSG::ON_BOSS_SPIN_END,
     SlotUIMSG::WIN_QUICKFIRE,
 };
-constexpr size_t kScreenBound = 2;
 
 // The events every spin raises, resolved once per thread.
 struct Names {
@@ -56,7 +55,7 @@ uint64_t NextChoice() {
 
 std::span<const SlotUIMSG> AnsweredAtOnce(HeadlessUiBinding::Mode mode) {
   std::span<const SlotUIMSG> all(kAnsweredAtOnce);
-  return mode == HeadlessUiBinding::Mode::Full ? all : all.subspan(kScreenBound);
+  return mode == HeadlessUiBinding::Mode::Full ? all : all.first(0);
 }
 
 }  // namespace

@@ -54,10 +54,9 @@ class HeadlessUiBinding {
   enum class Mode {
     // Everything above, with its own spin button.
     Full,
-    // Beside a game screen that binds the rest (its free-game, respin and
-    // jackpot windows included) and spins on its own button: only the bonus,
-    // boss and quick-fire messages; every spin started and every free game
-    // and respin game the windows announce is still booked.
+    // Beside a game screen, which answers every message itself and spins on
+    // its own button: binds nothing; every spin started and every free game
+    // and respin game the windows announce is booked.
     FeatureWindows,
   };
 

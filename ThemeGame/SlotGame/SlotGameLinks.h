@@ -1,7 +1,6 @@
 #pragma once
-// SlotGameLinks: the calls the controller and the theme base make into parts
-// of the game that are not built yet (game screen, popup kit, missions and
-// activities).
+// SlotGameLinks: the calls the controller and the theme base make into the
+// missions and timed activities, which are not built yet.
 
 #include <cstddef>
 #include <cstdint>

@@ -145,7 +145,10 @@ bool ParseSlotPlayerType(const std::string& text, SlotPlayerType& out) {
 }
 
 void SlotSimulationResult::Merge(const SlotSimulationResult& o) {
-  if (error.empty()) error = o.error;
+  if (error.empty()) {
+    error = o.error;
+    badSetting = o.badSetting;
+  }
   rounds += o.rounds;
   freeSpins += o.freeSpins;
   hits += o.hits;
@@ -215,6 +218,8 @@ struct SlotSimulation::Impl {
   std::string dataDir;
   std::shared_ptr<void> worldExtras;
   std::unique_ptr<ScreenBot> bot;
+  // Books the game screen's spins and features.
+  std::unique_ptr<HeadlessUiBinding> screenBook;
   // The bot's draws, carried across a restart.
   std::optional<uint64_t> botState;
   // UI messages sent, and the last one sent with a continuation and no handler.
@@ -360,6 +365,7 @@ bool SlotSimulation::Boot() {
     if (bets._betLevels.empty() || setup_.betLevel >= static_cast<int>(bets._betLevels.size())) {
       result_.error = fmt::format("bet level {} is not in the bet table of {} levels", setup_.betLevel,
                                   bets._betLevels.size());
+      result_.badSetting = true;
       return false;
     }
     const int unlock = bets._betLevels[static_cast<size_t>(setup_.betLevel)].first;
@@ -434,7 +440,9 @@ bool SlotSimulation::EnterScreen() {
   // The player has seen the theme's rules: the first-entry rules popup would hold the screen.
   SlotDB::Inst("default").SetBool(setup_.themeId + "_how_to", false);
   game->StartLoadGame({}, {}, setup_.themeId, view, "simulate");
-  active_ = SlotGameUI::Inst().featureWindows();
+  impl_->screenBook =
+      std::make_unique<HeadlessUiBinding>(*game, nullptr, HeadlessUiBinding::Mode::FeatureWindows);
+  active_ = impl_->screenBook.get();
   impl_->bot = std::make_unique<ScreenBot>(*game, setup_.seed);
   if (impl_->botState) impl_->bot->SetState(*impl_->botState);
   // Until the entry transition has played and the screen takes taps.
@@ -452,6 +460,7 @@ void SlotSimulation::LeaveScreen() {
   if (impl_->bot) impl_->botState = impl_->bot->state();
   impl_->bot.reset();
   active_ = nullptr;
+  impl_->screenBook.reset();
   // As the way back to the lobby leaves it: the screen goes, and with it the game's save.
   g.GameToMianClearAction();
   g.DestroySlotGameUI();

@@ -163,6 +163,9 @@ struct SlotSimulationResult {
   // The first few mismatches, named.
   std::vector<std::string> mismatchNotes;
   std::string error;
+  // The error is the caller's: a setting the theme cannot take (a bet level
+  // past its bet table).
+  bool badSetting = false;
 
   bool ok() const { return error.empty(); }
   // Folds another game's run into this one.

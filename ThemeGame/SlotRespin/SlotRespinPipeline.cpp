@@ -6,7 +6,6 @@
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
-#include "ThemeGame/SlotGame/System/SpinLinks.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotReel/SymbolNode.h"
 #include "platform/core/Log.h"
@@ -173,8 +172,9 @@ void SlotRespinPipeline::Spin(Action listener) {
 void SlotRespinPipeline::SpinDone() {
   std::weak_ptr<SlotRespinPipeline> weak = weak_from_this();
   if (effect) {
-    for (const auto& [cell, value] : frame) {
-      SlotSpinLinks::Inst().effectStickSymbol(*effect, cell, [weak, value](std::shared_ptr<ui::Object> obj) {
+    for (const auto& entry : frame) {
+      const uint64_t value = entry.second;
+      effect->StickSymbol(static_cast<uint16_t>(entry.first), [weak, value](ui::Ptr<ui::Object> obj) {
         auto p = weak.lock();
         if (p && p->stickSymbolListener) p->stickSymbolListener(std::move(obj), p->sym, value);
       });
@@ -199,7 +199,7 @@ void SlotRespinPipeline::SpinDone() {
 }
 
 void SlotRespinPipeline::Reset() {
-  if (effect) SlotSpinLinks::Inst().effectClearStickSymbols(*effect);
+  if (effect) effect->ClearStickSymbols();
   for (auto& reel : reels) {
     if (!reel) continue;
     reel->ResetSymbolListener();

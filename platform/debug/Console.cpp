@@ -28,12 +28,12 @@ bool ParseInteger(std::string_view text, I& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// Decimal only, as the counts are: "0x10" is no number.
 bool ParseNumber(std::string_view text, double& out) {
-  if (text.empty() || IsBlank(text.front())) return false;
-  std::string s(text);
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && std::isfinite(out);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+') return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
 const char* KindWord(ArgKind kind) {
@@ -342,16 +342,19 @@ ScriptReport RunScript(Console& console, std::string_view text, const ScriptOpti
   const int unknownBefore = console.unknownLines();
   console.ClearQuit();
   size_t pos = 0;
+  int lineNumber = 0;
   while (pos <= text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = Trim(text.substr(pos, end - pos));
     pos = end + 1;
+    ++lineNumber;
     if (line.empty() || line.front() == '#') continue;
     ++report.lines;
     Result result = console.Execute(line);
     if (!result.ok) {
       ++report.errors;
+      if (report.firstFailed.empty()) report.firstFailed = fmt::format("line {}: {}", lineNumber, line);
     } else if (options.print && !result.output.empty() && SplitWords(line).front() != "expect") {
       options.print(result.output);
     }

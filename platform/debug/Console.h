@@ -123,10 +123,11 @@ struct ScriptReport {
   int errors = 0;   // lines that failed, failed expects included
   int unknown = 0;  // lines that named no command
   int passed = 0;
-  int failed = 0;      // failed expects, and every other failing line unless lenient
-  bool quit = false;   // stopped by a quit command
-  bool loaded = true;  // false when the file was refused or could not be read
-  std::string error;   // why it was not loaded
+  int failed = 0;           // failed expects, and every other failing line unless lenient
+  bool quit = false;        // stopped by a quit command
+  bool loaded = true;       // false when the file was refused or could not be read
+  std::string error;        // why it was not loaded
+  std::string firstFailed;  // the first line that failed: "line N: TEXT"
 
   std::string Summary() const;  // "N passed, N failed"
 };

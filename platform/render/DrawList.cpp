@@ -111,18 +111,31 @@ struct Builder {
     return c;
   }
 
+  // The box keeps the colour of its name; the name is drawn only when
+  // nothing else labels the node.
   void Placeholder(const ui::Object& o, const std::string& path, const ui::Affine& m, float alpha,
-                   bool grayed, std::string label) {
+                   bool grayed, const std::string& name, std::string label) {
     if (o.width() <= 0 || o.height() <= 0) return;
     DrawCommand c = Make(DrawKind::Placeholder, o, path, m, alpha, grayed);
+    c.color = DrawList::ColorFor(name);
     c.text = std::move(label);
-    c.color = DrawList::ColorFor(c.text);
     out.push_back(std::move(c));
   }
 
-  // `m` maps o's parent space (children offset included) to the screen.
+  // Whether a shown child text or the button's title labels the component's children.
+  static bool LabelsItsChildren(const ui::Component& comp) {
+    if (auto* b = dynamic_cast<const ui::Button*>(&comp); b && !b->title().empty()) return true;
+    for (const auto& child : comp.children()) {
+      auto* t = dynamic_cast<const ui::TextField*>(child.get());
+      if (t && t->shown() && !t->displayText().empty()) return true;
+    }
+    return false;
+  }
+
+  // `m` maps o's parent space (children offset included) to the screen;
+  // `labelled`: the parent's text or title labels o.
   void Visit(const ui::Object& o, const std::string& path, const ui::Affine& parent, float parentAlpha,
-             bool parentGrayed) {
+             bool parentGrayed, bool labelled = false) {
     if (!o.shown()) return;
     const float alpha = parentAlpha * o.alpha();
     if (alpha <= 0) return;
@@ -136,12 +149,13 @@ struct Builder {
         c.color = g->fillColor();
         out.push_back(std::move(c));
       } else {
-        Placeholder(o, path, m, alpha, grayed, label);
+        Placeholder(o, path, m, alpha, grayed, label, labelled ? std::string() : label);
       }
     } else if (auto* img = dynamic_cast<const ui::Image*>(&o)) {
       DrawCommand c = Make(DrawKind::Image, o, path, m, alpha, grayed);
       c.url = img->url();
       c.color = img->color;
+      c.labelled = labelled;
       out.push_back(std::move(c));
     } else if (auto* t = dynamic_cast<const ui::TextField*>(&o)) {
       std::string shown = t->displayText();
@@ -153,9 +167,10 @@ struct Builder {
       }
     } else if (auto* ld = dynamic_cast<const ui::Loader*>(&o)) {
       if (const auto& content = ld->content()) {
-        Visit(*content, path + "/" + (content->name.empty() ? "-" : content->name), m, alpha, grayed);
+        Visit(*content, path + "/" + (content->name.empty() ? "-" : content->name), m, alpha, grayed,
+              labelled);
       } else if (ld->texture()) {
-        Placeholder(o, path, m, alpha, grayed, label + " (texture)");
+        Placeholder(o, path, m, alpha, grayed, label, labelled ? std::string() : label + " (texture)");
       }
     } else if (auto* sk = dynamic_cast<const ui::SkeletonLoader*>(&o)) {
       DrawCommand c = Make(DrawKind::Skeleton, o, path, m, alpha, grayed);
@@ -184,16 +199,21 @@ struct Builder {
       c.value = pb->percent();
       out.push_back(std::move(c));
     }
+    // A bare button shows its title, else its name.
     if (auto* b = dynamic_cast<const ui::Button*>(&o); b && comp->numChildren() == 0)
-      Placeholder(o, path, m, alpha, grayed, b->title().empty() ? label : label + " \"" + b->title() + "\"");
+      Placeholder(o, path, m, alpha, grayed, label,
+                  labelled             ? std::string()
+                  : b->title().empty() ? label
+                                       : b->title());
     const bool clips = comp->clip;
     if (clips) {
       out.push_back(Make(DrawKind::ClipPush, o, path, m, alpha, grayed));
       ++depth;
     }
     const ui::Affine inner = m * ui::Affine::Translate(comp->childOffset());
+    const bool labels = LabelsItsChildren(*comp);
     for (const auto& child : comp->children())
-      Visit(*child, ui::Query::PathOf(*child), inner, alpha, grayed);
+      Visit(*child, ui::Query::PathOf(*child), inner, alpha, grayed, labels);
     if (clips) {
       --depth;
       out.push_back(Make(DrawKind::ClipPop, o, path, m, alpha, grayed));

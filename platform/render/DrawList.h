@@ -57,6 +57,9 @@ struct DrawCommand {
   int frame = 0;          // movie clip
   int frameCount = 0;     // movie clip
   int depth = 0;          // clip nesting, for reading the list
+  // An image whose name is not drawn should its picture be missing: a text
+  // beside it or its button's title labels it.
+  bool labelled = false;
 
   // The bounds of the transformed rectangle.
   Rect Bounds() const;

@@ -495,7 +495,7 @@ void SdlPainter::DrawImage(const DrawCommand& c) {
   if (!t) {
     const std::string name =
         c.url.empty() ? c.path.substr(c.path.rfind('/') + 1) : c.url.substr(c.url.rfind('/') + 1);
-    DrawPlaceholder(c, name, DrawList::ColorFor(name));
+    DrawPlaceholder(c, c.labelled ? std::string() : name, DrawList::ColorFor(name));
     return;
   }
   ui::Vec2 size = c.size;

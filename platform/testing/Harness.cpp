@@ -9,9 +9,16 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Query.h"
 #include "platform/ui/Stage.h"
-#include "sdk_bridge/SimulatedSdk.h"
 
 namespace testkit {
+
+namespace {
+SdkMaker g_sdkMaker = nullptr;
+}  // namespace
+
+void SetSdkMaker(SdkMaker maker) {
+  g_sdkMaker = maker;
+}
 
 Harness::Harness(HarnessOptions options) : dataDir_("slotgame-harness") {
   core::ResetAllSingletons();
@@ -31,7 +38,7 @@ Harness::Harness(HarnessOptions options) : dataDir_("slotgame-harness") {
   config.utcOffset = options.utcOffset.value_or(0);
   world_ = std::make_unique<engine::World>(config);
   loop_ = std::make_unique<engine::FrameLoop>(*world_);
-  if (options.simulatedSdk) sdk_ = sdk::SimulatedSdk::Create(*world_);
+  if (options.simulatedSdk && g_sdkMaker) sdk_ = g_sdkMaker(*world_);
   if (options.fakeTransport) {
     auto fake = std::make_unique<net::FakeTransport>();
     fake->SetOffline(true);

@@ -33,7 +33,8 @@ struct HarnessOptions {
   // Built-in resources and streaming assets; empty keeps the source tree's.
   std::string resourcesDir;
   std::string streamingDir;
-  // The simulated publisher SDK on the Java bridge; off = the bridge is down.
+  // The simulated publisher SDK on the Java bridge (when the test links the
+  // SDK bridge's test kit); off = the bridge is down.
   bool simulatedSdk = true;
   // Requests go to a scripted FakeTransport (offline until scripted).
   bool fakeTransport = true;
@@ -46,6 +47,11 @@ inline HarnessOptions At(int64_t epoch, std::optional<int32_t> utcOffset = std::
   o.utcOffset = utcOffset;
   return o;
 }
+
+// Makes the simulated SDK on a harness's World. The SDK bridge's test kit
+// (sdk_bridge/testing) sets it; while none is set a harness has no SDK.
+using SdkMaker = std::shared_ptr<sdk::SimulatedSdk> (*)(engine::World& world);
+void SetSdkMaker(SdkMaker maker);
 
 class Harness {
  public:

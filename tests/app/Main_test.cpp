@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/app/Cli.h"
@@ -52,7 +56,8 @@ TEST_F(CliTest, BadValuesAreOneLineAndAnExitCode) {
   const std::string longLine = Write("long.txt", "# " + std::string(5000, 'x') + "\n");
   const std::string unknown = Write("unknown.txt", "frames 1\nfly to the moon\nexpect frame == 1\n");
   const std::string failing = Write("failing.txt", "frames 2\nexpect frame == 3\n");
-  const std::string hugeWait = Write("wait.txt", "wait 1e308\nrealwait 1e308\nframes 99999999\n");
+  const std::string hugeWait = Write("wait.txt", "wait 1e308\nrealwait 1e308\nframes 99999999\nwait 0x10\n");
+  const std::string badSdk = Write("sdk.txt", "sdk remote-bool local_notification 1\nfly to the moon\n");
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -69,6 +74,7 @@ TEST_F(CliTest, BadValuesAreOneLineAndAnExitCode) {
       {{"simulate", "theme_fixtureplain", "--spins", "0x10"}, 2, "--spins"},
       {{"outcomes", "theme_fixtureplain", "--n", "-5"}, 2, "--n"},
       {{"simulate", "theme_fixtureplain", "--bet-level", "-5"}, 2, "--bet-level"},
+      {{"simulate", "theme_fixtureplain", "--spins", "1", "--bet-level", "99999"}, 2, "bet level 99999"},
       {{"simulate", "theme_fixtureplain", "--threads", "100000"}, 2, "from 0 to 256"},
       {{"simulate", "theme_fixtureplain", "--threads", "-1"}, 2, "--threads"},
       {{"simulate", "theme_fixtureplain", "--force-feature", "wheel"}, 2, "--force-feature"},
@@ -124,8 +130,12 @@ TEST_F(CliTest, BadValuesAreOneLineAndAnExitCode) {
   // Values past a script's limits fail their line, and so the run, at once.
   const clitest::Exit waits = clitest::Run({"--data-dir", Data(), "script", hugeWait});
   EXPECT_EQ(waits.code, 1) << waits.err;
-  EXPECT_EQ(clitest::Lines(waits.err).size(), 3u) << waits.err;
-  EXPECT_NE(waits.out.find("0 passed, 3 failed"), std::string::npos) << waits.out;
+  EXPECT_EQ(clitest::Lines(waits.err).size(), 4u) << waits.err;
+  EXPECT_NE(waits.out.find("0 passed, 4 failed"), std::string::npos) << waits.out;
+  // An SDK script line that fails stops the run before it starts, naming the line.
+  const clitest::Exit sdk = clitest::Run({"--data-dir", Data(), "--sdk-script", badSdk, "script", smoke});
+  EXPECT_EQ(sdk.code, 3) << sdk.err;
+  EXPECT_NE(sdk.err.find("line 2: fly to the moon"), std::string::npos) << sdk.err;
   // --lenient keeps the old rule: only expect lines decide.
   const clitest::Exit lenient = clitest::Run({"--data-dir", Data(), "script", "--lenient", unknown});
   EXPECT_EQ(lenient.code, 0) << lenient.err;
@@ -241,14 +251,18 @@ TEST_F(CliTest, SimulateHonoursTheGlobalOptions) {
   EXPECT_TRUE(fs::exists(file));
 }
 
-// Waits, without sleeping, for a name starting with `prefix` to appear in `where`.
-bool AppearsIn(const fs::path& where, const std::string& prefix, int seconds) {
+// Waits, without sleeping, for a name starting with `prefix` to appear in
+// `where`, other than the `known` ones.
+bool AppearsIn(const fs::path& where, const std::string& prefix, int seconds,
+               const std::vector<std::string>& known = {}) {
   const int fd = inotify_init1(IN_NONBLOCK);
   if (fd < 0) return false;
   inotify_add_watch(fd, where.c_str(), IN_CREATE);
   auto seen = [&] {
     for (const auto& e : fs::directory_iterator(where))
-      if (e.path().filename().string().rfind(prefix, 0) == 0) return true;
+      if (const std::string name = e.path().filename().string();
+          name.rfind(prefix, 0) == 0 && std::find(known.begin(), known.end(), name) == known.end())
+        return true;
     return false;
   };
   bool found = seen();
@@ -265,19 +279,35 @@ bool AppearsIn(const fs::path& where, const std::string& prefix, int seconds) {
   return found;
 }
 
-TEST_F(CliTest, SimulateRemovesItsOwnFolderOnSigterm) {
+// SIGTERM and SIGHUP take the run's folder away; a folder left by a run that
+// was killed outright goes at the next start, one of a live run stays.
+TEST_F(CliTest, SimulateRemovesItsOwnFolderOnSigtermAndSighup) {
   fs::create_directories(Data());
   std::ofstream(fs::path(Data()) / "keep.me") << "someone else's\n";
-  clitest::Child child(
-      {"--data-dir", Data(), "simulate", "theme_fixtureplain", "--spins", "1000000000000", "--threads", "2"});
-  ASSERT_TRUE(child.started());
-  ASSERT_TRUE(AppearsIn(Data(), "slotgame-simulate-", 60));
-  child.Signal(SIGTERM);
-  const clitest::Exit e = child.Finish();
-  EXPECT_FALSE(e.hung);
-  EXPECT_EQ(e.signal, SIGTERM) << e.err;
-  EXPECT_NE(e.err.find("stopped by SIGTERM; removed"), std::string::npos) << e.err;
-  EXPECT_EQ(Leftovers(Data()), std::vector<std::string>{"keep.me"});
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  auto leftOver = [&](const std::string& name, pid_t pid) {
+    fs::create_directories(fs::path(Data()) / name);
+    std::ofstream(fs::path(Data()) / name / ".slotgame-run") << pid << "\n";
+  };
+  leftOver("slotgame-simulate-dead01", gone);
+  leftOver("slotgame-simulate-alive1", getpid());
+  for (const auto& [sig, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
+    clitest::Child child({"--data-dir", Data(), "simulate", "theme_fixtureplain", "--spins", "1000000000000",
+                          "--threads", "2"});
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(
+        AppearsIn(Data(), "slotgame-simulate-", 60, {"slotgame-simulate-dead01", "slotgame-simulate-alive1"}))
+        << name;
+    child.Signal(sig);
+    const clitest::Exit e = child.Finish();
+    EXPECT_FALSE(e.hung) << name;
+    EXPECT_EQ(e.signal, sig) << e.err;
+    EXPECT_NE(e.err.find(std::string("stopped by ") + name + "; removed"), std::string::npos) << e.err;
+    EXPECT_EQ(Leftovers(Data()), (std::vector<std::string>{"keep.me", "slotgame-simulate-alive1"})) << name;
+  }
 }
 
 TEST_F(CliTest, ProgressShowsOnATerminalAndSigintCleansUp) {

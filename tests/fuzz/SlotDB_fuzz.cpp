@@ -1,25 +1,17 @@
-// SlotDB reading outside bytes: as the "default" store's file, as a record
-// file read by a body reader of every value encoding, and as the player's,
-// the timers' and the once-flags' records. Whatever loads must read the same
-// after saving and loading again.
+// SlotDB reading outside bytes in memory: as a store's file and as a record
+// read by a body reader of every value encoding. A store must read the same
+// after it is written and read again. (SlotDBOwners reads the same bytes as
+// the owners' record files.)
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 
 #include "SlotCore/SlotCore/SlotDB.h"
-#include "SlotCore/SlotCore/SlotOnce.h"
-#include "SlotCore/SlotCore/SlotPlayer.h"
-#include "SlotCore/SlotCore/SlotTimer.h"
-#include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
-#include "platform/core/Paths.h"
-#include "platform/testing/TempDir.h"
 
 namespace {
 
@@ -32,26 +24,6 @@ std::string Snapshot(const SlotDB& db) {
     out += std::to_string(db.GetInt(key, -7)) + "|" + std::to_string(db.GetBool(key, true)) + "|" +
            std::to_string(db.GetLong(key, 7)) + "|" + db.GetString(key, "def") + "|" +
            std::to_string(db.GetFloat(key, 0.25f)) + "|" + db.GetBigInteger(key, 9).ToString() + "\n";
-  }
-  return out;
-}
-
-const char* const kOwnerFiles[] = {"default", SlotPlayer::kFile, SlotTimer::kFile, SlotOnce::kFile};
-
-// Loads the player, the timers and the once-flags, saves them with fixed
-// salts and answers the files' bytes; empty when a save was refused.
-std::string LoadAndSave(const std::string& dir, const std::string& root) {
-  core::ResetAllSingletons();
-  core::Paths::SetDataDir(dir);
-  SlotPlayer* player = SlotPlayer::Create("fuzz");
-  SlotDB::SeedSalts(7);
-  if (!SlotDB::Inst("default").Save() || !player->Save() || !SlotTimer::Inst().Save() ||
-      !SlotOnce::Inst().Save())
-    return {};
-  std::string out;
-  for (const char* file : kOwnerFiles) {
-    std::ifstream in(root + "/" + file, std::ios::binary);
-    out += std::string(std::istreambuf_iterator<char>(in), {}) + "|";
   }
   return out;
 }
@@ -78,50 +50,22 @@ void ReadRecord(core::ByteReader& r, int32_t version, int32_t salt) {
   }
 }
 
-void Put(const std::string& path, const uint8_t* data, size_t size) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (core::Log::ResetSinks(false), true);
-  static const testkit::TempDir dir("slotgame-fuzz-slotdb");
   (void)quiet;
-  const std::string root = dir.path() + "/Db/fuzz";
-  std::error_code ec;
-  std::filesystem::remove_all(dir.path() + "/Db", ec);
-  std::filesystem::create_directories(root, ec);
-  Put(root + "/default", data, size);
-  Put(root + "/record", data, size);
-
-  core::ResetAllSingletons();
-  core::Paths::SetDataDir(dir.path());
-  SlotDB::InitWithUUID("fuzz");
-  const std::string before = Snapshot(SlotDB::Inst("default"));
-  SlotDB::ReadDB("record", ReadRecord);
-
-  if (SlotDB::Inst("default").Save()) {
-    core::ResetAllSingletons();
-    core::Paths::SetDataDir(dir.path());
-    SlotDB::InitWithUUID("fuzz");
-    if (Snapshot(SlotDB::Inst("default")) != before) {
-      std::fprintf(stderr, "fuzz: a loaded store reads differently after Save and load\n");
-      std::abort();
-    }
-  }
-
-  // The same bytes as each owner's record, beside the store they came with.
-  std::filesystem::remove_all(dir.path() + "/Db", ec);
-  std::filesystem::create_directories(root, ec);
-  for (const char* file : kOwnerFiles)
-    Put(root + "/" + file, data, size);
-  const std::string first = LoadAndSave(dir.path(), root);
-  if (!first.empty() && LoadAndSave(dir.path(), root) != first) {
-    std::fprintf(stderr, "fuzz: a loaded record reads differently after Save and load\n");
+  const core::ByteView bytes(data, size);
+  const std::unique_ptr<SlotDB> store = SlotDB::ReadBytes("default", bytes);
+  const std::string before = Snapshot(*store);
+  if (Snapshot(*SlotDB::ReadBytes("default", store->WriteBytes(7))) != before) {
+    std::fprintf(stderr, "fuzz: a loaded store reads differently after Save and load\n");
     std::abort();
   }
-  core::ResetAllSingletons();
+  core::ByteReader record(bytes);
+  int32_t version = 0;
+  int32_t salt = 0;
+  if (SlotDB::ReadDBHeader(record, version, salt)) ReadRecord(record, version, salt);
+
   return 0;
 }

@@ -13,8 +13,10 @@
 #include "tests/fuzz/FuzzScene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = (core::Log::ResetSinks(false), true);
+  // The scene first: its harness attaches a log capture, which the silencing
+  // takes off again.
   static const fuzztest::Scene scene({}, fuzztest::LogIn);
+  static const bool quiet = (core::Log::ResetSinks(false), true);
   (void)quiet;
   (void)scene;
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -17,8 +17,10 @@
 #include "tests/fuzz/FuzzScene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = (core::Log::ResetSinks(false), true);
+  // The scene first: its harness attaches a log capture, which the silencing
+  // takes off again.
   static const fuzztest::Scene scene({}, fuzztest::LogIn);
+  static const bool quiet = (core::Log::ResetSinks(false), true);
   (void)quiet;
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);

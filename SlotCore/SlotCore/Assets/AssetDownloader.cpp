@@ -1,5 +1,6 @@
 #include "SlotCore/SlotCore/Assets/AssetDownloader.h"
 
+#include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "platform/assets/Package.h"
 #include "platform/core/Log.h"
@@ -32,6 +33,10 @@ void AssetDownloader::AssetUpdateCheck() {
   auto self = Instance();
   if (self->_updateStarted) return;
   self->_updateStarted = true;
+  if (!AssetManager::HasRemoteRoot(OrvelSdk::Instance().IsDebug())) {
+    core::Log::Info("assets: no update address is set; updates are off");
+    return;
+  }
   self->sceneObject()->host().Start(AssetUpdateCheckManifest());
 }
 

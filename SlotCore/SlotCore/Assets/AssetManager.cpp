@@ -75,6 +75,10 @@ std::string AssetManager::RemoteRoot(bool debugBuild) {
   return Roots().cdn + "/" + tail;
 }
 
+bool AssetManager::HasRemoteRoot(bool debugBuild) {
+  return !(debugBuild ? Roots().testServer : Roots().cdn).empty();
+}
+
 std::string AssetManager::Location(std::string_view package, std::string_view file) {
   std::string out(kLocationRoot);
   out.append(package).append("/").append(file);

@@ -65,6 +65,8 @@ class AssetManager : public PersistentSingleton<AssetManager> {
   static void SetTestServerRoot(std::string root);
   // CDN root + "/20291/49"; in a debug build test root + "/slot_cos/20291/49".
   static std::string RemoteRoot(bool debugBuild);
+  // Whether that root names a server; without one nothing is fetched.
+  static bool HasRemoteRoot(bool debugBuild);
 
   // [start-up] Frame-stepped; the boot waits for it. Failures are logged and
   // end the task early; the game then runs on what is on the device.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
+#include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/SlotGame/CollectHotItem.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
@@ -54,8 +55,12 @@ bool SlotGame::CollectHotItem(std::function<void()> a) {
       if (arrived) arrived();
       continue;
     }
-    links.flyActivityItem(std::move(from), record->targetPos, comp, record->it.pkg, 1, 1.0f,
-                          std::move(arrived));
+    SlotTools::CreateColelctActionBlast(
+        from, record->targetPos, {0, 0},
+        [arrived = std::move(arrived)](bool last) {
+          if (last && arrived) arrived();
+        },
+        {}, comp, 1, record->it.pkg, 1.0f);
   }
   return true;
 }

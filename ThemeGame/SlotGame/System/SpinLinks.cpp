@@ -58,14 +58,6 @@ SlotSpinLinks::SlotSpinLinks() {
   effectSetAllParticleVisible = [](bool visible) {
     if (SlotEffect* effect = Bound(nullptr)) effect->SetAllEffectParticleVisisble(visible);
   };
-  effectStickSymbol = [](SlotEffect& on, int index, std::function<void(std::shared_ptr<ui::Object>)> dress) {
-    std::shared_ptr<ui::Object> cell;
-    if (index >= 0 && static_cast<size_t>(index) < on.effectNodes2.size())
-      cell = on.effectNodes2[static_cast<size_t>(index)];
-    if (dress) dress(cell);
-    return true;
-  };
-  effectClearStickSymbols = [](SlotEffect&) {};
   randomSlotCell = []() -> std::shared_ptr<ui::Object> {
     const auto& cells = SlotEffect::Inst().slotCells;
     if (cells.empty()) return nullptr;
@@ -74,9 +66,4 @@ SlotSpinLinks::SlotSpinLinks() {
 
   // The game screen's offer; without a screen it is declined at once.
   popupRescuePrize = [](Action listener) { SlotGameUI::Inst().PopupRescuePrize(std::move(listener)); };
-
-  flyActivityItem = [](std::shared_ptr<ui::Object>, std::shared_ptr<ui::Object>, const std::string&,
-                       const std::string&, int, float, Action arrived) {
-    if (arrived) arrived();
-  };
 }

@@ -103,8 +103,8 @@ class ThemeEmperorstreasure : public ThemeCoinBoard {
   void Respin();
   void HaveCoin() override;
   task::Task<> RespinGameOver() override;
-  task::Task<> CollectCoins();
-  void ShowPopupRespinEnd();
+  task::Task<> CollectCoins() override;
+  void ShowPopupRespinEnd() override;
 
   // The respins-left display, by count - 1.
   static inline const std::vector<std::string> gameModeList = {"spins_3c", "spins_3b", "spins_3a"};

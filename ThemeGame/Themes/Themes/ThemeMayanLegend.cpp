@@ -182,7 +182,7 @@ void ThemeMayanLegend::Prize(const std::string& type, uint64_t reward, Next next
     if (auto w = weakWin.lock(); ui::Alive(w)) SlotTools::ClosePopupWindow(w, true);
     if (next) next();
   };
-  auto collect = [this, coin, reward, weakButton, closed] {
+  auto collect = [coin, reward, weakButton, closed] {
     if (auto b = weakButton.lock()) {
       b->SetTouchable(false);
       FeatureTaps::Withdraw(b);

@@ -388,7 +388,7 @@ void ThemeTheGoldenLotus::WildReelWheelStopped() {
           FeatureTaps::WithdrawPopup(popup);
           WildReelSetsStart();
         }),
-        [this, shown, sets](std::shared_ptr<ui::Component> content) {
+        [shown, sets](std::shared_ptr<ui::Component> content) {
           SetText(content, "wildreels", std::to_string(shown));
           SetText(content, "reelarrays", std::to_string(sets));
         },

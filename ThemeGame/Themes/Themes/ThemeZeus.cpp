@@ -344,7 +344,7 @@ void ThemeZeus::StepDone(const ui::Ptr<ui::Window>& window, const View& map, int
   };
   SlotAudio::Inst().PlaySoundLong("move_dispear");
   View current = Comp(map, Named("step_", step));
-  PlayNamed(current, showOf(current, step), Guard([this, map, current, step, showOf, finish] {
+  PlayNamed(current, showOf(current, step), Guard([map, current, step, showOf, finish] {
               if (auto state = ui::Alive(current) ? current->FindController("state") : nullptr)
                 state->SetSelectedPage("finish");
               if (step >= kSteps) {

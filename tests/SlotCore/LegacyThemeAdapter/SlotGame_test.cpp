@@ -49,21 +49,3 @@ TEST_F(SlotGameHolderTest, InstalledByTheBeforeFirstSceneHook) {
   world.scenes().Load("SampleScene");
   EXPECT_EQ(LegacySlot::SlotGame::Inst(), game);
 }
-
-TEST_F(SlotGameHolderTest, TheFakeRecordsWhatTheLobbySideAsks) {
-  LegacySlot::SlotGameHandlerRegister::RegisterSlotGameHandler<FakeLegacySlotGame>();
-  ILegacySlotGame& game = *LegacySlot::SlotGame::Inst();
-  game.AfterLogin();
-  game.LoadGame("theme_dragonfury");
-  game.StartLoadGame(nullptr, nullptr, "theme_dragonfury", nullptr, "House");
-  game.Pause();
-  game.GetMaxBetPerLine();
-  ++game._spinTime();
-  game.isWQ() = true;
-  auto& fake = *FakeLegacySlotGame::Installed();
-  EXPECT_EQ(fake.calls, (std::vector<std::string>{"AfterLogin", "LoadGame theme_dragonfury",
-                                                  "StartLoadGame theme_dragonfury House", "Pause"}));
-  EXPECT_EQ(fake.maxBetPerLineLevels, std::vector<int>{-1});
-  EXPECT_EQ(fake.spinTime, 1);
-  EXPECT_TRUE(fake.wq);
-}

@@ -39,18 +39,3 @@ TEST(TaskTypeController, EndHooksReportTheWinAsDigitCounts) {
   EXPECT_TRUE(h.log().ContainsAt(core::LogLevel::Info, "EndFeatureTirgger_feature_trigger : theme_zeus"));
   EXPECT_TRUE(h.log().ContainsAt(core::LogLevel::Info, "EndFeatureTirgger_free : theme_zeus"));
 }
-
-TEST(TaskTypeController, TheOtherHooksDoNothing) {
-  testkit::Harness h;
-  OrvelSdk::Instance().Init();
-  bool called = false;
-  EXPECT_TRUE(SentBy(h, [&] {
-                TaskTypeController::StartFeatureTirgger();
-                TaskTypeController::StartBingoTirgger();
-                TaskTypeController::WinTimeTrigger();
-                TaskTypeController::WinCoinTrigger(500);
-                TaskTypeController::CollectItemTrigger();
-                TaskTypeController::EndBingoTirgger(500, true, [&] { called = true; });
-              }).empty());
-  EXPECT_FALSE(called);
-}

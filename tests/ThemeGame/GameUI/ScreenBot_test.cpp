@@ -63,8 +63,8 @@ Played OnTheScreen(ScreenWorld& s) {
   }
   r.spins = static_cast<int>(bot.spinsEnded());
   r.coins = s.player->GetGold();
-  r.bets = s.screen().featureWindows()->ledger().bets;
-  r.wins = s.screen().featureWindows()->ledger().wins;
+  r.bets = s.book().ledger().bets;
+  r.wins = s.book().ledger().wins;
   EXPECT_EQ(bot.levelUps(), 0u);
   return r;
 }

@@ -26,6 +26,7 @@
 #include "ThemeGame/GameUI/SlotGameUIDownBar.h"
 #include "ThemeGame/GameUI/SlotGameUITopBar.h"
 #include "ThemeGame/GameUI/SpinBehavior.h"
+#include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 #include "ThemeGame/SlotGame/SlotBet.h"
 #include "platform/audio/PlayLog.h"
 #include "platform/ui/Button.h"
@@ -76,7 +77,10 @@ class ScreenWorld {
     AssetManager::AddPackageToUi(opt.theme);
     if (opt.enter) Enter();
   }
-  ~ScreenWorld() { spintest::ScriptedTheme::log = nullptr; }
+  ~ScreenWorld() {
+    book_.reset();
+    spintest::ScriptedTheme::log = nullptr;
+  }
 
   // The view made from the theme's package, through StartLoadGame; the entry
   // transition is played out.
@@ -85,8 +89,11 @@ class ScreenWorld {
         ui::PackageRegistry::Inst().CreateObject(opt.theme, opt.theme));
     ASSERT_NE(view, nullptr);
     game().StartLoadGame({}, {}, opt.theme, view, "test");
+    book_ = std::make_unique<HeadlessUiBinding>(game(), nullptr, HeadlessUiBinding::Mode::FeatureWindows);
     h().Advance(0.6);
   }
+  // Books the screen's spins and features, as the simulator does.
+  const HeadlessUiBinding& book() const { return *book_; }
 
   SlotGame& game() { return w.game(); }
   testkit::Harness& h() { return w.h; }
@@ -157,6 +164,9 @@ class ScreenWorld {
   SlotPlayer* player = nullptr;
   ui::Ptr<ui::Component> view;
   std::vector<std::string> log;
+
+ private:
+  std::unique_ptr<HeadlessUiBinding> book_;
 };
 
 }  // namespace screentest

@@ -95,7 +95,7 @@ TEST(SlotGameUIRespin, TwoHundredScreenSpinsWithForcedRespinsPayTheirScripts) {
   }
   EXPECT_EQ(bot.spinsEnded(), 200u);
   EXPECT_GE(games, 20);
-  const HeadlessUiBinding& book = *s.screen().featureWindows();
+  const HeadlessUiBinding& book = s.book();
   EXPECT_EQ(book.counters().respinGames, static_cast<uint64_t>(games));
   // Level-up rewards and video doubles are booked beside the spins' records.
   num::BigInt rewards;

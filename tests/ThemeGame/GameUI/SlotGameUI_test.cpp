@@ -47,6 +47,20 @@ TEST(SlotGameUIEntry, EveryFixtureThemeBuildsItsScreenWithoutAMiss) {
   }
 }
 
+// A feature message no window of the screen shows goes on at once, and only
+// its first showing is logged; a window the screen binds takes it over.
+TEST(SlotGameUIEntry, AMessageNoWindowShowsGoesOnAndIsLoggedOnce) {
+  ScreenWorld s;
+  int went = 0;
+  for (int i = 0; i < 3; ++i) {
+    SlotUIMaster::Inst().Trigger(SlotUIMSG::WIN_QUICKFIRE, {}, [&] { ++went; });
+    SlotUIMaster::Inst().Trigger(SlotUIMSG::ON_BOSS_HURT, {}, [&] { ++went; });
+  }
+  EXPECT_EQ(went, 6);
+  EXPECT_EQ(slotgametest::CountLines(s.h().log(), core::LogLevel::Warning, "nothing on this screen shows"),
+            2);
+}
+
 // The entry: "game-loaded", "game_in", then "game-start" when "show" ends;
 // the view is touchable again then.
 TEST(SlotGameUIEntry, TheEntryTransitionHoldsTouchesUntilItEnds) {

@@ -7,6 +7,8 @@
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/CollectHotItem.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
+#include "platform/ui/Component.h"
+#include "platform/ui/Root.h"
 #include "tests/ThemeGame/SlotGame/SpinTestWorld.h"
 
 namespace {
@@ -42,7 +44,8 @@ TEST(ChainBonusGame, ThemeListenerPlaysItAndWithoutOneTheSpinEnds) {
 }
 
 // Items handed to the game during a spin fly one per run of the sequence,
-// the last one first, each from a cell of the bound board; the activities'
+// the last one first, from a cell of the bound board to the top bar's
+// target; the spin ends once every flight has landed, and the activities'
 // own items go to them.
 TEST(ChainHotItems, TheLaterItemFliesFirstAndActivityItemsGoToTheirActivity) {
   SpinWorld s;
@@ -51,18 +54,10 @@ TEST(ChainHotItems, TheLaterItemFliesFirstAndActivityItemsGoToTheirActivity) {
   auto effect = std::make_shared<ui::Component>();
   ui::Root::Inst().AddChild(effect);
   SlotEffect::Inst().Init(effect, g._reels, g._effectDef, spintest::kRows, spintest::kCols);
-  const auto& cells = SlotEffect::Inst().slotCells;
-  ASSERT_EQ(cells.size(), size_t{spintest::kRows * spintest::kCols});
-  g.InitCollectHotItem(nullptr);
-  Log flown;
-  int fromBoard = 0;
-  SlotSpinLinks::Inst().flyActivityItem = [&](std::shared_ptr<ui::Object> from, std::shared_ptr<ui::Object>,
-                                              const std::string& comp, const std::string&, int, float,
-                                              SlotSpinLinks::Action arrived) {
-    flown.push_back(comp);
-    if (std::find(cells.begin(), cells.end(), from) != cells.end()) ++fromBoard;
-    if (arrived) s.pending.push_back(std::move(arrived));
-  };
+  auto target = std::make_shared<ui::Component>();
+  target->SetPosition(400, 20);
+  ui::Root::Inst().AddChild(target);
+  g.InitCollectHotItem(target);
   Log fragments;
   SlotEvent::RegisterEvent("collect-fragments",
                            [&](const UniValue& v) { fragments.push_back(v.ToString()); });
@@ -70,10 +65,16 @@ TEST(ChainHotItems, TheLaterItemFliesFirstAndActivityItemsGoToTheirActivity) {
   SlotEvent::Trigger("collect-hot-item", std::any(SlotHotItem{"gem", "common", 1}));
   ASSERT_EQ(g._hotItem_s.size(), 2u);
 
+  int resumed = 0;
+  EXPECT_TRUE(g.CollectHotItem([&] { ++resumed; }));
+  ASSERT_EQ(g._hotItem_s.size(), 1u);
+  EXPECT_EQ(g._hotItem_s.front()->it.comp, "ticket");
+  EXPECT_EQ(resumed, 0) << "the sequence waits for the flight";
+  s.h().Advance(5);
+  EXPECT_EQ(resumed, 1);
+
   ASSERT_TRUE(s.SpinAndSettle({spintest::kLosing}));
   ASSERT_GE(s.StepUntilIdle(600), 0);
-  EXPECT_EQ(flown, (Log{"gem", "ticket", "ticket", "ticket"}));
-  EXPECT_EQ(fromBoard, 4);
   EXPECT_TRUE(g._hotItem_s.empty());
   EXPECT_EQ(s.ended, 1);
 
@@ -90,16 +91,8 @@ TEST(ChainHotItems, WithoutABoardItemsAreCollectedWithoutAFlight) {
   SpinWorld s;
   SlotGame& g = s.game();
   g.InitCollectHotItem(nullptr);
-  int flights = 0;
-  SlotSpinLinks::Inst().flyActivityItem = [&](std::shared_ptr<ui::Object>, std::shared_ptr<ui::Object>,
-                                              const std::string&, const std::string&, int, float,
-                                              SlotSpinLinks::Action arrived) {
-    ++flights;
-    if (arrived) arrived();
-  };
   SlotEvent::Trigger("collect-hot-item", std::any(SlotHotItem{"ticket", "common", 2}));
   ASSERT_TRUE(s.SpinAndSettle({spintest::kLosing}));
-  EXPECT_EQ(flights, 0);
   EXPECT_TRUE(g._hotItem_s.empty());
   EXPECT_EQ(s.ended, 1);
 }

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <vector>
 
+#include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
+#include "ThemeGame/SlotEffect/SlotEffect.h"
+#include "ThemeGame/SlotGame/SlotGame.h"
 #include "platform/testing/Harness.h"
+#include "platform/ui/PackageRegistry.h"
 
 namespace {
 
@@ -103,10 +108,16 @@ TEST(SlotRespinPipeline, ACoinOfZeroOrATotalBelowOnePlansNothing) {
 }
 
 // Played without reels: a respin that lands coins gives back 3 respins, an
-// empty one takes one, three empty in a row end it; every planned coin is held.
+// empty one takes one, three empty in a row end it; every planned coin is
+// held as an overlay of its own on the layer, and Reset clears them.
 TEST(SlotRespinPipeline, LandingResetsTheRespinsAndThreeEmptyOnesEnd) {
   for (uint64_t seed = 1; seed <= 20; ++seed) {
     testkit::Harness h;
+    LegacySlot::SlotGame::Install(std::make_unique<SlotGame>());
+    SlotGame::Inst()->_gameId() = "theme_fixturerespin";
+    ASSERT_NE(ui::PackageRegistry::Inst().Add("theme_fixturerespin", ui::PackageRegistry::DirectoryLoader(
+                                                                         "assets/packages/DefaultPackage")),
+              nullptr);
     SlotRandom::SeedForTests(seed);
     auto p = Pipeline(5, 3);
     uint64_t held = 0;
@@ -133,6 +144,9 @@ TEST(SlotRespinPipeline, LandingResetsTheRespinsAndThreeEmptyOnesEnd) {
     EXPECT_EQ(done, 1);
     EXPECT_EQ(held, 12 * kCoin) << seed;
     EXPECT_TRUE(p->frames.empty());
+    EXPECT_FALSE(p->effect->GeteStickSyms().empty());
+    p->Reset();
+    EXPECT_TRUE(p->effect->GeteStickSyms().empty());
   }
 }
 

@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/render/Painter.h"
 #include "platform/render/Renderer.h"
@@ -91,6 +94,34 @@ TEST(DrawList, AFixtureScreenInPaintingOrderWithClipsAndAlpha) {
           }() +
           "\n"
           "text root/Screen/top/coin 10,20 300x50 a=0.5 \"0 coins\" size=30 #FFFFFF right\n");
+}
+
+// Placeholder art reads like a wireframe: a box shows its name only where no
+// text of its button and no title labels it, so each node reads once.
+TEST(DrawList, APlaceholderScreenLabelsEachNodeOnce) {
+  uitest::UiWorld w;
+  w.AddPackage("p", R"({"items": {"Bar": {"size": [1080, 300], "children": [
+    {"name": "Spin_Button", "type": "button", "pos": [0, 0], "size": [300, 150], "children": [
+      {"name": "spin_button", "type": "graph", "size": [300, 150]},
+      {"name": "text", "type": "text", "text": "SPIN", "size": [300, 150]}]},
+    {"name": "MaxBet", "type": "button", "pos": [300, 0], "size": [200, 150], "children": [
+      {"name": "max_bet", "type": "image", "size": [200, 150]},
+      {"name": "text", "type": "text", "text": "MAX", "size": [200, 150]}]},
+    {"name": "Shop_Button", "type": "button", "pos": [500, 0], "size": [200, 150], "button": {"title": "SHOP"}},
+    {"name": "Back", "type": "button", "pos": [700, 0], "size": [100, 150]},
+    {"name": "frame", "type": "graph", "pos": [0, 150], "size": [1080, 150]}]}}})");
+  w.root().AddChild(w.packages().CreateObject("p", "Bar"));
+  const render::DrawList list = render::DrawList::Build(w.root());
+  std::vector<std::string> shown;
+  for (const auto& c : list.commands()) {
+    if (c.kind == render::DrawKind::Text || c.kind == render::DrawKind::Placeholder) {
+      if (!c.text.empty()) shown.push_back(c.text);
+    } else if (c.kind == render::DrawKind::Image && !c.labelled) {
+      shown.push_back(c.path.substr(c.path.rfind('/') + 1));
+    }
+  }
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Back", "MAX", "SHOP", "SPIN", "frame"}));
 }
 
 TEST(DrawList, TheDimLiesBelowTheTopModalWindowOnly) {

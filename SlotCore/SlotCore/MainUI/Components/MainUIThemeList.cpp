@@ -6,6 +6,7 @@
 #include "SlotCore/ABTest/ABTestManager.h"
 #include "SlotCore/ABTest/AbTest.h"
 #include "SlotCore/SDK/OrvelSdk.h"
+#include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/Assets/SlotDownLoadMaster.h"
 #include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
@@ -17,6 +18,7 @@
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "platform/assets/Downloader.h"
 #include "platform/core/Log.h"
+#include "platform/engine/World.h"
 #include "platform/tween/TweenClock.h"
 #include "platform/ui/Controller.h"
 #include "platform/ui/Loader.h"
@@ -37,11 +39,20 @@ void SetFirst(const ui::Ptr<ui::Component>& c, const char* page) {
   if (c && c->numControllers() > 0) c->GetController(0)->SetSelectedPage(page);
 }
 
-// A download that ends well but leaves the package missing (a package the
-// asset list does not know) failed all the same.
+// A download that ends well but leaves the package missing failed all the
+// same: offline or with no download address nothing could come; online, the
+// asset list does not know the package.
 bool Landed(const SlotTheme& st, bool ok) {
   if (ok && !st.IsCached()) {
-    core::Log::Errorf("MainUIThemeList: {} downloaded, yet its package is not on the device", st._name);
+    if (!engine::World::Get().app().reachable()) {
+      core::Log::Warningf("MainUIThemeList: {} is not on the device, and the game is offline", st._name);
+    } else if (!AssetManager::HasRemoteRoot(OrvelSdk::Instance().IsDebug())) {
+      core::Log::Warningf("MainUIThemeList: {} is not on the device, and no download address is set",
+                          st._name);
+    } else {
+      core::Log::Errorf("MainUIThemeList: {} is not on the device, and the asset list does not know it",
+                        st._name);
+    }
     return false;
   }
   return ok;

@@ -85,8 +85,8 @@ class ThemeGoldenTrain : public ThemeCoinBoard {
   void Respin();
   task::Task<> GameOver();
   task::Task<> ShowTransitionPopup();
-  task::Task<> CollectCoins();
-  void ShowPopupRespinEnd();
+  task::Task<> CollectCoins() override;
+  void ShowPopupRespinEnd() override;
 
   // The theme's own count of respins left; the engine's counter only follows the cells.
   int RespinCount = 0;

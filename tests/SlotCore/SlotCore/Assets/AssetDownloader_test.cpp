@@ -75,6 +75,22 @@ TEST_F(BackgroundUpdate, OfflinePollsEveryFiveRealSecondsEvenWithTimeStopped) {
   EXPECT_EQ(StoredVersion(), "1-0-0-1");
 }
 
+// With no update address the check asks nothing, now or later, and says
+// once that updates are off.
+TEST_F(BackgroundUpdate, WithoutAnAddressNothingIsAskedAndOneLineSaysSo) {
+  AssetManager::SetCdnRoot("");
+  AssetDownloader::AssetUpdateCheck();
+  harness->Advance(12);
+  AssetDownloader::AssetUpdateCheck();
+  harness->Advance(12);
+  EXPECT_TRUE(net().requests().empty());
+  EXPECT_EQ(log().Errors(), 0);
+  int said = 0;
+  for (const auto& l : log().lines())
+    said += l.level == core::LogLevel::Info && l.text.find("updates are off") != std::string::npos;
+  EXPECT_EQ(said, 1);
+}
+
 TEST_F(BackgroundUpdate, TwoFailedVersionRequestsThenTheThirdVersionIsUsed) {
   net().FailFirstPrefix(assettest::kVersionUrl, 2);
   AssetDownloader::AssetUpdateCheck();

@@ -112,7 +112,3 @@ TEST_F(SlotRandomTest, DrawsComeFromTheEngineGlobalGenerator) {
   same.NextInt(0, 10);
   EXPECT_EQ(SlotRandom::GetSlotRandom(1000), same.NextInt(0, 1000));
 }
-
-TEST_F(SlotRandomTest, RandomThemeCountsInEveryTheme) {
-  EXPECT_EQ(SlotRandom::RandomTheme(), "any");
-}

@@ -202,7 +202,7 @@ TEST(GoldFrameRespin, RoundsOnTheScreenPayWhatTheyPlanned) {
     EXPECT_EQ(rounds, 12);
     EXPECT_EQ(Count("rounds paid as planned"), 12u);
     EXPECT_EQ(Count("rounds paid otherwise"), 0u);
-    const HeadlessUiBinding& book = *s.screen().featureWindows();
+    const HeadlessUiBinding& book = s.book();
     EXPECT_EQ(s.player->GetGold(), start - book.ledger().bets + book.ledger().wins + BesideTheRecords());
     EXPECT_TRUE(ui::Diagnostics::Inst().empty()) << ui::Diagnostics::Inst().Report();
   }
@@ -235,7 +235,7 @@ TEST(GoldFrameRespin, MissingRespinReelsStillPlayAndPay) {
       60 * 600));
   EXPECT_GT(script, 0u);
   EXPECT_GE(slotgametest::CountLines(s.h().log(), core::LogLevel::Error, "respin reels"), 1);
-  const HeadlessUiBinding& book = *s.screen().featureWindows();
+  const HeadlessUiBinding& book = s.book();
   EXPECT_EQ(s.player->GetGold(), start - book.ledger().bets + book.ledger().wins + BesideTheRecords());
 }
 

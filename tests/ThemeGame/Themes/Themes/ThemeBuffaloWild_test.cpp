@@ -14,6 +14,7 @@
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
+#include "tests/ThemeGame/Themes/Themes/HeadlessThemeWorld.h"
 
 namespace {
 
@@ -23,15 +24,9 @@ using Buffalo = ThemeBuffaloWild;
 // a climb win leaves exactly one climb entry and a spin without one none, and
 // the theme never has a scatter.
 TEST(ThemeBuffaloWild, TheBuffaloLandsOnlyWhereTheStripPutsIt) {
-  slotgametest::GameWorld w;
-  ABTestManager::Instance().InitAbTest();
-  SlotPlayer::Create(slotgametest::kPlayer)->SetGold(num::BigInt(1000000000));
-  w.game().AfterLogin();
-  for (const char* pkg : {"common", "gameui", "theme_buffalowild"})
-    AssetManager::AddPackageToUi(pkg);
-  ASSERT_TRUE(w.game().TryLoadGame("theme_buffalowild"));
-  w.game().UpdateBetLevel(false, false, true, false);
-  HeadlessUiBinding binding(w.game());
+  themetest::HeadlessWorld world("theme_buffalowild");
+  slotgametest::GameWorld& w = world.w;
+  HeadlessUiBinding& binding = *world.binding;
   SlotRandom::SeedForTests(17);
   EXPECT_EQ(w.game()._SCATTER, -1);
   EXPECT_EQ(SlotClimbFeature::Inst().GetBuffSym(), Buffalo::kBuffalo);

@@ -37,13 +37,9 @@
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 #include "tests/ThemeGame/SlotGame/FeatureStatsReads.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
+#include "tests/ThemeGame/Themes/Themes/HeadlessThemeWorld.h"
 
 namespace {
-
-struct QuietLog {
-  QuietLog() { core::Log::SetMinLevel(core::LogLevel::Warning); }
-  ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
-};
 
 struct Pair {
   const char* id;
@@ -70,44 +66,14 @@ using featuretest::Paid;
 
 // A theme loaded without a screen, its package registered: the theme taps
 // its own popups.
-struct MapWorld {
-  explicit MapWorld(const char* theme) {
-    ABTestManager::Instance().InitAbTest();
-    SlotPlayer* player = SlotPlayer::Create(slotgametest::kPlayer);
-    player->SetGold(num::BigInt(1000000000));
-    game().AfterLogin();
-    for (const char* pkg : {"common", "gameui", theme})
-      AssetManager::AddPackageToUi(pkg);
-    EXPECT_TRUE(game().TryLoadGame(theme));
-    game().UpdateBetLevel(false, false, true, false);
-    binding = std::make_unique<HeadlessUiBinding>(game());
-    start = Gold();
-  }
-  SlotGame& game() { return w.game(); }
+struct MapWorld : themetest::HeadlessWorld {
+  explicit MapWorld(const char* theme) : HeadlessWorld(theme) {}
   CoinMap& map() { return MapOf(game()); }
   SlotCollect& meter() { return *game()._collects.at(0); }
   SlotCollectConfig& config() { return *game()._collectConfigs.at(0); }
-  num::BigInt Gold() const { return SlotPlayer::Inst()->GetGold(); }
-  void Settle(int frames = 1200) {
-    for (int i = 0; i < frames; ++i) {
-      binding->Pump();
-      w.h.Advance(1.0 / 60);
-    }
-  }
-  void Round() {
-    ASSERT_TRUE(binding->Tap());
-    Settle(3000);
-    ASSERT_TRUE(binding->idle());
-  }
-  void ExpectLedger() {
-    const auto& l = binding->ledger();
-    EXPECT_EQ(Gold(), start - l.bets + l.wins + Paid());
-  }
 
-  QuietLog quiet;
-  slotgametest::GameWorld w;
-  std::unique_ptr<HeadlessUiBinding> binding;
-  num::BigInt start;
+  void Settle(int frames = 1200) { HeadlessWorld::Settle(frames); }
+  void Round() { HeadlessWorld::Round(3000); }
 };
 
 TEST(ThemeDragonFury, SetsItsMeterUpAsAnElevenLevelLoopOfWinningLineSymbols) {

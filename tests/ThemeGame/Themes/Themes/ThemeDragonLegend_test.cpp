@@ -30,19 +30,17 @@
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 #include "tests/ThemeGame/SlotGame/FeatureStatsReads.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
+#include "tests/ThemeGame/Themes/Themes/HeadlessThemeWorld.h"
 #include "tests/ThemeGame/Themes/Themes/OfferTaps.h"
 
 namespace {
+
+using themetest::QuietLog;
 
 using Dragon = ThemeDragonLegend;
 constexpr const char* kTheme = "theme_dragonlegend";
 constexpr const char* kBonus = "dragonlegend bonus wheel";
 constexpr const char* kFree = "dragonlegend free games";
-
-struct QuietLog {
-  QuietLog() { core::Log::SetMinLevel(core::LogLevel::Warning); }
-  ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
-};
 
 const FeatureStats::Feature* Stats(const std::string& feature) {
   const auto& data = FeatureStats::Inst().data();
@@ -68,37 +66,9 @@ std::vector<int32_t> Only(int sector) {
 }
 
 // Loaded without a screen, its package registered.
-struct DragonWorld {
-  DragonWorld() {
-    ABTestManager::Instance().InitAbTest();
-    SlotPlayer* player = SlotPlayer::Create(slotgametest::kPlayer);
-    player->SetGold(num::BigInt(1000000000));
-    game().AfterLogin();
-    for (const char* pkg : {"common", "gameui", kTheme})
-      AssetManager::AddPackageToUi(pkg);
-    EXPECT_TRUE(game().TryLoadGame(kTheme));
-    game().UpdateBetLevel(false, false, true, false);
-    binding = std::make_unique<HeadlessUiBinding>(game());
-    start = Gold();
-  }
-  SlotGame& game() { return w.game(); }
+struct DragonWorld : themetest::HeadlessWorld {
+  DragonWorld() : HeadlessWorld(kTheme) {}
   Dragon& theme() { return static_cast<Dragon&>(*game().gameTheme); }
-  num::BigInt Gold() const { return SlotPlayer::Inst()->GetGold(); }
-  void Settle(int frames = 1800) {
-    for (int i = 0; i < frames; ++i) {
-      binding->Pump();
-      w.h.Advance(1.0 / 60);
-    }
-  }
-  void Round() {
-    ASSERT_TRUE(binding->Tap());
-    Settle();
-    ASSERT_TRUE(binding->idle());
-  }
-  void ExpectLedger() {
-    const auto& l = binding->ledger();
-    EXPECT_EQ(Gold(), start - l.bets + l.wins + Paid());
-  }
   // The bonus game as the engine starts it, every wheel spin on `sector`.
   int BonusOn(int sector) {
     int ended = 0;
@@ -110,10 +80,8 @@ struct DragonWorld {
     return ended;
   }
 
-  QuietLog quiet;
-  slotgametest::GameWorld w;
-  std::unique_ptr<HeadlessUiBinding> binding;
-  num::BigInt start;
+  void Settle(int frames = 1800) { HeadlessWorld::Settle(frames); }
+  void Round() { HeadlessWorld::Round(1800); }
 };
 
 TEST(ThemeDragonLegend, Tables) {

@@ -29,9 +29,12 @@
 #include "platform/ui/SkeletonLoader.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
+#include "tests/ThemeGame/Themes/Themes/HeadlessThemeWorld.h"
 #include "tests/ThemeGame/Themes/Themes/OfferTaps.h"
 
 namespace {
+
+using themetest::QuietLog;
 
 using Grid = std::vector<uint16_t>;
 constexpr uint16_t k13 = ThemeMagicunicorn::kFeatureSymbol;
@@ -49,40 +52,14 @@ int Thirteens(const Grid& g) {
 }
 
 // The theme loaded without a screen: its popup is skipped and collected at once.
-struct QuietLog {
-  QuietLog() { core::Log::SetMinLevel(core::LogLevel::Warning); }
-  ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
-};
-
-struct UnicornWorld {
-  explicit UnicornWorld(int64_t gold) {
-    core::Log::SetMinLevel(core::LogLevel::Warning);
-    ABTestManager::Instance().InitAbTest();
-    SlotPlayer* player = SlotPlayer::Create(slotgametest::kPlayer);
-    player->SetGold(num::BigInt(gold));
-    game().AfterLogin();
-    for (const char* pkg : {"common", "gameui", "theme_magicunicorn"})
-      AssetManager::AddPackageToUi(pkg);
-    EXPECT_TRUE(game().TryLoadGame("theme_magicunicorn"));
-    game().UpdateBetLevel(false, false, true, false);
-    binding = std::make_unique<HeadlessUiBinding>(game());
-  }
-  ~UnicornWorld() { core::Log::SetMinLevel(core::LogLevel::Info); }
-  SlotGame& game() { return w.game(); }
+struct UnicornWorld : themetest::HeadlessWorld {
+  explicit UnicornWorld(int64_t gold) : HeadlessWorld("theme_magicunicorn", gold) {}
   SlotCollectConfig& config(const std::string& type) {
     for (size_t i = 0; i < game()._collects.size(); ++i)
       if (game()._collects[i]->_type == type) return *game()._collectConfigs.at(i);
     ADD_FAILURE() << "no meter " << type;
     return *game()._collectConfigs.at(0);
   }
-  void Settle(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      binding->Pump();
-      w.h.Advance(1.0 / 60);
-    }
-  }
-  slotgametest::GameWorld w;
-  std::unique_ptr<HeadlessUiBinding> binding;
 };
 
 }  // namespace

@@ -27,13 +27,9 @@
 #include "ThemeGame/Themes/Themes/ThemeMayanLegend.h"
 #include "platform/core/Log.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
+#include "tests/ThemeGame/Themes/Themes/HeadlessThemeWorld.h"
 
 namespace {
-
-struct QuietLog {
-  QuietLog() { core::Log::SetMinLevel(core::LogLevel::Warning); }
-  ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
-};
 
 const FeatureStats::Feature* Stats(const std::string& feature) {
   const auto& data = FeatureStats::Inst().data();
@@ -42,21 +38,8 @@ const FeatureStats::Feature* Stats(const std::string& feature) {
 }
 
 // A theme loaded without a screen: its popups are skipped and their taps made at once.
-struct MeterWorld {
-  explicit MeterWorld(const char* theme) {
-    ABTestManager::Instance().InitAbTest();
-    SlotPlayer* player = SlotPlayer::Create(slotgametest::kPlayer);
-    player->SetGold(num::BigInt(1000000000));
-    game().AfterLogin();
-    for (const char* pkg : {"common", "gameui", theme})
-      AssetManager::AddPackageToUi(pkg);
-    EXPECT_TRUE(game().TryLoadGame(theme));
-    game().UpdateBetLevel(false, false, true, false);
-    binding = std::make_unique<HeadlessUiBinding>(game());
-    start = Gold();
-  }
-  SlotGame& game() { return w.game(); }
-  num::BigInt Gold() const { return SlotPlayer::Inst()->GetGold(); }
+struct MeterWorld : themetest::HeadlessWorld {
+  explicit MeterWorld(const char* theme) : HeadlessWorld(theme) {}
   size_t Index(const std::string& type) {
     for (size_t i = 0; i < game()._collects.size(); ++i)
       if (game()._collects[i]->_type == type) return i;
@@ -74,17 +57,6 @@ struct MeterWorld {
     Settle(frames);
     return continued;
   }
-  void Settle(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      binding->Pump();
-      w.h.Advance(1.0 / 60);
-    }
-  }
-
-  QuietLog quiet;
-  slotgametest::GameWorld w;
-  std::unique_ptr<HeadlessUiBinding> binding;
-  num::BigInt start;
 };
 
 // ---- MayanLegend ----

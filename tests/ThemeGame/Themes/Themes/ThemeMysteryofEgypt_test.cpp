@@ -21,8 +21,11 @@
 #include "platform/core/Log.h"
 #include "tests/ThemeGame/SlotGame/FeatureStatsReads.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
+#include "tests/ThemeGame/Themes/Themes/HeadlessThemeWorld.h"
 
 namespace {
+
+using themetest::QuietLog;
 
 constexpr const char* kTheme = "theme_mysteryofegypt";
 constexpr const char* kPick = "egypt tarot pick";
@@ -37,45 +40,19 @@ using featuretest::Paid;
 using featuretest::Count;
 
 // The theme loaded without a screen: the pick's cards are tapped at once.
-struct EgyptWorld {
-  EgyptWorld() {
-    ABTestManager::Instance().InitAbTest();
-    SlotPlayer* player = SlotPlayer::Create(slotgametest::kPlayer);
-    player->SetGold(num::BigInt(1000000000));
-    game().AfterLogin();
-    for (const char* pkg : {"common", "gameui", kTheme})
-      AssetManager::AddPackageToUi(pkg);
-    EXPECT_TRUE(game().TryLoadGame(kTheme));
-    game().UpdateBetLevel(false, false, true, false);
-    binding = std::make_unique<HeadlessUiBinding>(game());
-    start = Gold();
-  }
-  SlotGame& game() { return w.game(); }
+struct EgyptWorld : themetest::HeadlessWorld {
+  EgyptWorld() : HeadlessWorld(kTheme) {}
   ThemeMysteryofEgypt& theme() { return static_cast<ThemeMysteryofEgypt&>(*game().gameTheme); }
   SlotCollect& meter() { return *game()._collects.at(0); }
   SlotCollectConfig& config() { return *game()._collectConfigs.at(0); }
-  num::BigInt Gold() const { return SlotPlayer::Inst()->GetGold(); }
   // Only these outcomes can be drawn.
   void OnlyPrizes(const std::set<int>& outcomes) {
     for (auto& [outcome, p] : theme().indexProbabilities)
       if (!outcomes.count(outcome)) p = 0;
   }
-  void Settle(int frames = 1200) {
-    for (int i = 0; i < frames; ++i) {
-      binding->Pump();
-      w.h.Advance(1.0 / 60);
-    }
-  }
-  void Round() {
-    ASSERT_TRUE(binding->Tap());
-    Settle();
-    ASSERT_TRUE(binding->idle());
-  }
 
-  QuietLog quiet;
-  slotgametest::GameWorld w;
-  std::unique_ptr<HeadlessUiBinding> binding;
-  num::BigInt start;
+  void Settle(int frames = 1200) { HeadlessWorld::Settle(frames); }
+  void Round() { HeadlessWorld::Round(1200); }
 };
 
 TEST(ThemeMysteryofEgypt, PicksNeverRepeatAPrizeAndFollowTheWeights) {

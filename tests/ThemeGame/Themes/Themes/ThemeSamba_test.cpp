@@ -19,8 +19,11 @@
 #include "platform/core/Log.h"
 #include "tests/ThemeGame/SlotGame/FeatureStatsReads.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
+#include "tests/ThemeGame/Themes/Themes/HeadlessThemeWorld.h"
 
 namespace {
+
+using themetest::QuietLog;
 
 constexpr const char* kTheme = "theme_sambamania";
 
@@ -34,38 +37,16 @@ using featuretest::Paid;
 using featuretest::Count;
 
 // The theme loaded without a screen, with a stored level.
-struct SambaWorld {
-  explicit SambaWorld(int storedLevel = 0) {
-    ABTestManager::Instance().InitAbTest();
-    SlotDB::Inst("default").SetInt(ThemeSamba::kLevelKey, storedLevel);
-    SlotPlayer* player = SlotPlayer::Create(slotgametest::kPlayer);
-    player->SetGold(num::BigInt(1000000000));
-    player->SetLevel(60);
-    game().AfterLogin();
-    for (const char* pkg : {"common", "gameui", kTheme})
-      AssetManager::AddPackageToUi(pkg);
-    EXPECT_TRUE(game().TryLoadGame(kTheme));
-    game().UpdateBetLevel(false, false, true, false);
-    binding = std::make_unique<HeadlessUiBinding>(game());
-    start = SlotPlayer::Inst()->GetGold();
-  }
-  SlotGame& game() { return w.game(); }
+struct SambaWorld : themetest::HeadlessWorld {
+  explicit SambaWorld(int storedLevel = 0)
+      : HeadlessWorld(kTheme, 1000000000, [storedLevel](SlotPlayer& player) {
+          SlotDB::Inst("default").SetInt(ThemeSamba::kLevelKey, storedLevel);
+          player.SetLevel(60);
+        }) {}
   ThemeSamba& theme() { return static_cast<ThemeSamba&>(*game().gameTheme); }
-  void Round() {
-    ASSERT_TRUE(binding->Tap());
-    for (int i = 0; i < 2400; ++i) {
-      binding->Pump();
-      w.h.Advance(1.0 / 60);
-    }
-    ASSERT_TRUE(binding->idle());
-  }
+  void Round() { HeadlessWorld::Round(2400); }
   void NextBet() { game().UpdateBetLevel(true, false, false, true); }
   int Stored() { return SlotDB::Inst("default").GetInt(ThemeSamba::kLevelKey, -1); }
-
-  QuietLog quiet;
-  slotgametest::GameWorld w;
-  std::unique_ptr<HeadlessUiBinding> binding;
-  num::BigInt start;
 };
 
 TEST(ThemeSamba, BoardFilterKeepsOnlyTheLevelsSymbolInTheMiddleOfTheFirstReel) {

@@ -24,13 +24,11 @@
 #include "platform/ui/TextField.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
+#include "tests/ThemeGame/Themes/Themes/HeadlessThemeWorld.h"
 
 namespace {
 
-struct QuietLog {
-  QuietLog() { core::Log::SetMinLevel(core::LogLevel::Warning); }
-  ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
-};
+using themetest::QuietLog;
 
 num::BigInt Booked(const std::string& feature, const std::string& kind) {
   const auto& data = FeatureStats::Inst().data();
@@ -41,27 +39,14 @@ num::BigInt Booked(const std::string& feature, const std::string& kind) {
 }
 
 // An ice-grid theme loaded without a screen.
-struct IceWorld {
-  explicit IceWorld(const char* theme) {
-    ABTestManager::Instance().InitAbTest();
-    SlotPlayer* player = SlotPlayer::Create(slotgametest::kPlayer);
-    player->SetGold(num::BigInt(1000000000));
-    game().AfterLogin();
-    for (const char* pkg : {"common", "gameui", theme})
-      AssetManager::AddPackageToUi(pkg);
-    EXPECT_TRUE(game().TryLoadGame(theme));
-    game().UpdateBetLevel(false, false, true, false);
-    binding = std::make_unique<HeadlessUiBinding>(game());
-    start = Gold();
-  }
-  SlotGame& game() { return w.game(); }
+struct IceWorld : themetest::HeadlessWorld {
+  explicit IceWorld(const char* theme) : HeadlessWorld(theme) {}
   IceGrid& grid() {
     if (auto* s = dynamic_cast<ThemeSantaGift*>(game().gameTheme.get())) return s->grid;
     return dynamic_cast<ThemeGazeofMedusa&>(*game().gameTheme).grid;
   }
   SlotCollect& meter() { return *game()._collects.at(0); }
   SlotCollectConfig& config() { return *game()._collectConfigs.at(0); }
-  num::BigInt Gold() const { return SlotPlayer::Inst()->GetGold(); }
   // One symbol collected at (column, row): the seconds the theme answers.
   float Collect(int column, int row) {
     return config()._onCollect(
@@ -76,16 +61,7 @@ struct IceWorld {
     Settle();
     return continued;
   }
-  void Settle(int frames = 120) {
-    for (int i = 0; i < frames; ++i) {
-      binding->Pump();
-      w.h.Advance(1.0 / 60);
-    }
-  }
-  QuietLog quiet;
-  slotgametest::GameWorld w;
-  std::unique_ptr<HeadlessUiBinding> binding;
-  num::BigInt start;
+  void Settle(int frames = 120) { HeadlessWorld::Settle(frames); }
 };
 
 TEST(ThemeSantaGift, BoardCellsMapToGridEntriesByColumnFromTheTop) {

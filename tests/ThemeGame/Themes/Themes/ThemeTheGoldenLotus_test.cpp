@@ -24,16 +24,14 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Root.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
+#include "tests/ThemeGame/Themes/Themes/HeadlessThemeWorld.h"
 
 namespace {
 
+using themetest::QuietLog;
+
 using Lotus = ThemeTheGoldenLotus;
 constexpr const char* kTheme = "theme_thegoldenlotus";
-
-struct QuietLog {
-  QuietLog() { core::Log::SetMinLevel(core::LogLevel::Warning); }
-  ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
-};
 
 SlotDB& Store() {
   return SlotDB::Inst("default");
@@ -41,19 +39,8 @@ SlotDB& Store() {
 
 // The lotus loaded headless with its package (its popups have their buttons,
 // which the theme taps itself without a screen).
-struct LotusWorld {
-  LotusWorld() {
-    ABTestManager::Instance().InitAbTest();
-    SlotPlayer* player = SlotPlayer::Create(slotgametest::kPlayer);
-    player->SetGold(num::BigInt(1000000000));
-    game().AfterLogin();
-    for (const char* pkg : {"common", "gameui", kTheme})
-      AssetManager::AddPackageToUi(pkg);
-    EXPECT_TRUE(game().TryLoadGame(kTheme));
-    game().UpdateBetLevel(false, false, true, false);
-    binding = std::make_unique<HeadlessUiBinding>(game());
-  }
-  SlotGame& game() { return w.game(); }
+struct LotusWorld : themetest::HeadlessWorld {
+  LotusWorld() : HeadlessWorld(kTheme) {}
   Lotus& theme() { return static_cast<Lotus&>(*game().gameTheme); }
   SlotCollect& meter() { return *game()._collects.at(0); }
   SlotCollectConfig& config() { return *game()._collectConfigs.at(0); }
@@ -64,12 +51,7 @@ struct LotusWorld {
     ASSERT_TRUE(config().OnCollected([this] { ++continued; }));
     Settle();
   }
-  void Settle() {
-    for (int i = 0; i < 600; ++i) {
-      binding->Pump();
-      w.h.Advance(1.0 / 60);
-    }
-  }
+  void Settle() { HeadlessWorld::Settle(600); }
   uint64_t Count(const std::string& feature, const std::string& name) const {
     const auto& data = FeatureStats::Inst().data();
     auto f = data.find(feature);
@@ -78,8 +60,6 @@ struct LotusWorld {
     return n == f->second.counts.end() ? 0 : n->second;
   }
 
-  slotgametest::GameWorld w;
-  std::unique_ptr<HeadlessUiBinding> binding;
   int continued = 0;
 };
 

@@ -27,15 +27,13 @@
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 #include "tests/ThemeGame/SlotGame/FeatureStatsReads.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
+#include "tests/ThemeGame/Themes/Themes/HeadlessThemeWorld.h"
 
 namespace {
 
-constexpr const char* kTheme = "theme_vampire";
+using themetest::QuietLog;
 
-struct QuietLog {
-  QuietLog() { core::Log::SetMinLevel(core::LogLevel::Warning); }
-  ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
-};
+constexpr const char* kTheme = "theme_vampire";
 
 using featuretest::Count;
 
@@ -51,49 +49,18 @@ using featuretest::Paid;
 
 // The vampire loaded without a screen, its package registered (the engine's
 // popups it opens are tapped by the theme itself).
-struct VampireWorld {
-  VampireWorld() {
-    ABTestManager::Instance().InitAbTest();
-    SlotPlayer* player = SlotPlayer::Create(slotgametest::kPlayer);
-    player->SetGold(num::BigInt(1000000000));
-    game().AfterLogin();
-    for (const char* pkg : {"common", "gameui", kTheme})
-      AssetManager::AddPackageToUi(pkg);
-    EXPECT_TRUE(game().TryLoadGame(kTheme));
-    game().UpdateBetLevel(false, false, true, false);
-    binding = std::make_unique<HeadlessUiBinding>(game());
-    start = Gold();
-  }
-  SlotGame& game() { return w.game(); }
+struct VampireWorld : themetest::HeadlessWorld {
+  VampireWorld() : HeadlessWorld(kTheme) {}
   ThemeVampire& theme() { return static_cast<ThemeVampire&>(*game().gameTheme); }
   SlotCollect& meter() { return *game()._collects.at(0); }
   SlotCollectConfig& config() { return *game()._collectConfigs.at(0); }
-  num::BigInt Gold() const { return SlotPlayer::Inst()->GetGold(); }
   uint64_t Reward(int level) {
     return game()._collects.at(0)->_reward * SlotTools::HistoryBet() * static_cast<uint64_t>(level + 1);
   }
-  void Settle(int frames = 1200) {
-    for (int i = 0; i < frames; ++i) {
-      binding->Pump();
-      w.h.Advance(1.0 / 60);
-    }
-  }
-  // One paid spin with all it leads to.
-  void Round() {
-    ASSERT_TRUE(binding->Tap());
-    Settle();
-    ASSERT_TRUE(binding->idle());
-  }
-  // The coins moved exactly as the spins' records and the features' own credits say.
-  void ExpectLedger(uint64_t added = 0) {
-    const auto& l = binding->ledger();
-    EXPECT_EQ(Gold(), start - l.bets + l.wins + Paid() + num::BigInt(added));
-  }
 
-  QuietLog quiet;
-  slotgametest::GameWorld w;
-  std::unique_ptr<HeadlessUiBinding> binding;
-  num::BigInt start;
+  void Settle(int frames = 1200) { HeadlessWorld::Settle(frames); }
+  void Round() { HeadlessWorld::Round(1200); }
+  void ExpectLedger(uint64_t added = 0) { HeadlessWorld::ExpectLedger(num::BigInt(added)); }
 };
 
 TEST(ThemeVampire, WheelTables) {

@@ -19,28 +19,21 @@
 #include "platform/ui/SkeletonLoader.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
+#include "tests/ThemeGame/Themes/Themes/HeadlessThemeWorld.h"
 
 namespace {
 
-constexpr const char* kTheme = "theme_vegasnight";
+using themetest::QuietLog;
 
-struct QuietLog {
-  QuietLog() { core::Log::SetMinLevel(core::LogLevel::Warning); }
-  ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
-};
+constexpr const char* kTheme = "theme_vegasnight";
 
 // Without a screen the meter has no reward text to fly from: the steps
 // after the flight run once the engine has completed the meter.
 TEST(ThemeVegasnight, FillsPayOneThreeFiveTimesTheBaseWithoutAFlight) {
-  QuietLog quiet;
-  slotgametest::GameWorld w;
-  ABTestManager::Instance().InitAbTest();
-  SlotPlayer* player = SlotPlayer::Create(slotgametest::kPlayer);
-  player->SetGold(num::BigInt(1000000000));
-  w.game().AfterLogin();
-  ASSERT_TRUE(w.game().TryLoadGame(kTheme));
-  w.game().UpdateBetLevel(false, false, true, false);
-  HeadlessUiBinding binding(w.game());
+  themetest::HeadlessWorld world(kTheme);
+  slotgametest::GameWorld& w = world.w;
+  SlotPlayer* player = SlotPlayer::Inst();
+  HeadlessUiBinding& binding = *world.binding;
   SlotCollect& meter = *w.game()._collects.at(0);
   SlotCollectConfig& config = *w.game()._collectConfigs.at(0);
   EXPECT_FLOAT_EQ(config._time, ThemeVegasnight::kFlightTime);

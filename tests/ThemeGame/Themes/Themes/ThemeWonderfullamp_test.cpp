@@ -17,8 +17,11 @@
 #include "platform/core/Log.h"
 #include "tests/ThemeGame/SlotGame/FeatureStatsReads.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
+#include "tests/ThemeGame/Themes/Themes/HeadlessThemeWorld.h"
 
 namespace {
+
+using themetest::QuietLog;
 
 constexpr const char* kTheme = "theme_wonderfullamp";
 
@@ -31,33 +34,9 @@ using featuretest::Count;
 
 using featuretest::Paid;
 
-struct LampWorld {
-  LampWorld() {
-    ABTestManager::Instance().InitAbTest();
-    SlotPlayer* player = SlotPlayer::Create(slotgametest::kPlayer);
-    player->SetGold(num::BigInt(1000000000000));
-    game().AfterLogin();
-    for (const char* pkg : {"common", "gameui", kTheme})
-      AssetManager::AddPackageToUi(pkg);
-    EXPECT_TRUE(game().TryLoadGame(kTheme));
-    game().UpdateBetLevel(false, false, true, false);
-    binding = std::make_unique<HeadlessUiBinding>(game());
-    start = SlotPlayer::Inst()->GetGold();
-  }
-  SlotGame& game() { return w.game(); }
-  void Round() {
-    ASSERT_TRUE(binding->Tap());
-    for (int i = 0; i < 2400; ++i) {
-      binding->Pump();
-      w.h.Advance(1.0 / 60);
-    }
-    ASSERT_TRUE(binding->idle());
-  }
-
-  QuietLog quiet;
-  slotgametest::GameWorld w;
-  std::unique_ptr<HeadlessUiBinding> binding;
-  num::BigInt start;
+struct LampWorld : themetest::HeadlessWorld {
+  LampWorld() : HeadlessWorld(kTheme, 1000000000000) {}
+  void Round() { HeadlessWorld::Round(2400); }
 };
 
 TEST(ThemeWonderfullamp, SectorsPayTicketsAtLabelsOneAndSixAndCoinsElsewhere) {

@@ -20,16 +20,14 @@
 #include "platform/core/Log.h"
 #include "tests/ThemeGame/SlotGame/FeatureStatsReads.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
+#include "tests/ThemeGame/Themes/Themes/HeadlessThemeWorld.h"
 
 namespace {
 
+using themetest::QuietLog;
+
 using Zeus = ThemeZeus;
 constexpr const char* kTheme = "theme_zeus";
-
-struct QuietLog {
-  QuietLog() { core::Log::SetMinLevel(core::LogLevel::Warning); }
-  ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
-};
 
 SlotDB& Store() {
   return SlotDB::Inst("default");
@@ -40,19 +38,8 @@ using featuretest::Figures;
 
 // Zeus loaded headless with its package; its popups' buttons are tapped by
 // the theme itself without a screen.
-struct ZeusWorld {
-  ZeusWorld() {
-    ABTestManager::Instance().InitAbTest();
-    SlotPlayer* player = SlotPlayer::Create(slotgametest::kPlayer);
-    player->SetGold(num::BigInt(1000000000));
-    game().AfterLogin();
-    for (const char* pkg : {"common", "gameui", kTheme})
-      AssetManager::AddPackageToUi(pkg);
-    EXPECT_TRUE(game().TryLoadGame(kTheme));
-    game().UpdateBetLevel(false, false, true, false);
-    binding = std::make_unique<HeadlessUiBinding>(game());
-  }
-  SlotGame& game() { return w.game(); }
+struct ZeusWorld : themetest::HeadlessWorld {
+  ZeusWorld() : HeadlessWorld(kTheme) {}
   Zeus& theme() { return static_cast<Zeus&>(*game().gameTheme); }
   SlotCollect& meter() { return *game()._collects.at(0); }
   SlotCollectConfig& config() { return *game()._collectConfigs.at(0); }
@@ -71,15 +58,8 @@ struct ZeusWorld {
     game().HandNextSpinEndHandler();
     Settle();
   }
-  void Settle() {
-    for (int i = 0; i < 3600; ++i) {
-      binding->Pump();
-      w.h.Advance(1.0 / 60);
-    }
-  }
+  void Settle() { HeadlessWorld::Settle(3600); }
 
-  slotgametest::GameWorld w;
-  std::unique_ptr<HeadlessUiBinding> binding;
   int continued = 0;
   int ended = 0;
 };
