@@ -287,7 +287,19 @@ void ThemeVero777::RmSymFeature() {
     SlotExcludeFeature::Inst().RmSym(s);
 }
 
+// The engine's free-game window waits on its start and its collect; the feature's own popups offer theirs.
+void ThemeVero777::OnEnterFreeGame() {
+  if (!_isVero777FeatureFreeGame) FeatureTaps::OfferStart("FreeGame", true);
+}
+
+void ThemeVero777::OnLeaveFreeGame() {
+  if (_isVero777FeatureFreeGame) return;
+  FeatureTaps::WithdrawPopup("FreeGame");
+  FeatureTaps::OfferCollect("FreeGame");
+}
+
 void ThemeVero777::OnEndFreeGame() {
+  FeatureTaps::WithdrawPopup("FreeGame");
   // With a screen the result window's collect goes on to OnEndFreeGame2; without one it ends here.
   if (!FeatureTaps::OnScreen()) AwardStar();
 }
@@ -488,12 +500,12 @@ void ThemeVero777::ShowVero777FeatureComplete() {
 
 void ThemeVero777::FinishFeature() {
   SlotGame* game = Game();
+  if (game) game->OnLeaveFreeGame();
   _isVero777FeatureFreeGame = false;
   nowCollect = 0;
   SaveCollectProgress();
   RefreshCollectStars();
   if (game && game->_controller) game->_controller->OnSuperFreeGameEnd();
-  if (game) game->OnLeaveFreeGame();
   SlotAudio::Inst().PlayMusic("bg", false, true);
   const uint64_t total = game ? game->GetTotalWin() : 0;
   SlotUIMaster& ui = SlotUIMaster::Inst();

@@ -43,6 +43,8 @@ class ThemeVero777 : public SlotGameTheme<ThemeVero777> {
   void OnBeforeSpin() override;
   task::Task<bool> PreReelDoneHandler() override;
   void OnReelDownStart() override;
+  void OnEnterFreeGame() override;
+  void OnLeaveFreeGame() override;
   void OnEndFreeGame() override;
   void OnEndFreeGame2() override;
   void SuperFreeGameEnd() override;
