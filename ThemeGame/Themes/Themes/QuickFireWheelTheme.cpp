@@ -218,21 +218,22 @@ void QuickFireWheelTheme::OnBeforeSpin() {
 }
 
 task::Task<bool> QuickFireWheelTheme::PreReelDoneHandler() {
+  // Nothing here waits: the chain goes on in place.
   SlotGame* game = SlotGame::Inst();
-  if (!game) co_return false;
+  if (!game) return task::Task<bool>::Ready(false);
   if (game->GetReels().empty()) {
     // No main reels for the engine's quick-fire step to read: the grid's count decides.
-    if (!headlessPending_) co_return false;
+    if (!headlessPending_) return task::Task<bool>::Ready(false);
     headlessPending_ = false;
     if (QuickFirePays::GridQuickFireCount() >= QuickFirePays::kFirstCount)
       PayBaseQuickFire(SlotQuickFireController::Inst().GetQfCount(), {});
-    co_return false;
+    return task::Task<bool>::Ready(false);
   }
   if (look_.popEveryEntry || isSpin_) {
     isSpin_ = false;
     QuickFirePays::LandingPop(look_.popFrom, look_.popTo);
   }
-  co_return false;
+  return task::Task<bool>::Ready(false);
 }
 
 void QuickFireWheelTheme::PayBaseQuickFire(int count, Action next) {

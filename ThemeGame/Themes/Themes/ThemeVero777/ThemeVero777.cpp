@@ -181,8 +181,9 @@ void ThemeVero777::OnBeforeSpin() {
 }
 
 task::Task<bool> ThemeVero777::PreReelDoneHandler() {
+  // Nothing here waits: the chain goes on in place.
   SlotGame* game = Game();
-  if (!game) co_return false;
+  if (!game) return task::Task<bool>::Ready(false);
   if (headlessPending_ && _isVero777FeatureFreeGame) {
     FeatureStats& stats = FeatureStats::Inst();
     const std::shared_ptr<SlotWin_> record = game->GetSlotWin();
@@ -193,11 +194,11 @@ task::Task<bool> ThemeVero777::PreReelDoneHandler() {
     if (headlessPending_ && QuickFirePays::GridQuickFireCount() >= QuickFirePays::kFirstCount)
       QuickFirePays::PayThroughPopup(JackpotLook(), SlotQuickFireController::Inst().GetQfCount(), {}, {});
     headlessPending_ = false;
-    co_return false;
+    return task::Task<bool>::Ready(false);
   }
   headlessPending_ = false;
   QuickFirePays::LandingPop(0.5f, 1.0f);
-  co_return false;
+  return task::Task<bool>::Ready(false);
 }
 
 void ThemeVero777::OnReelDownStart() {

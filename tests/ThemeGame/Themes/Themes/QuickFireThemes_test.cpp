@@ -172,14 +172,10 @@ TEST(QuickFireThemes, EveryBaseSpinShowsItsDrawnCountAndFiveOrMorePay) {
       const int n = SlotQuickFireController::Inst().GetQfCount();
       if (CountOf(s.game()._resultSymbols, c.q) != std::max(n, 1)) ++mismatches;
     });
-    uint64_t expectedPay = 0;
     for (int i = 0; i < 600; ++i) {
       SlotQuickFireController::Inst().qFCountAll = -1;
       if (i % 50 == 0) SlotQuickFireController::Inst().ForceFeature();
-      const uint64_t bet = s.game().GetBet();
       s.Round();
-      expectedPay += QuickFirePays::Prize(SlotQuickFireController::Inst().GetQfCount(), bet);
-      (void)expectedPay;
     }
     SlotEvent::RemoveEvent("spin", handle);
     EXPECT_GE(baseSpins, 600) << c.theme;
@@ -246,7 +242,9 @@ TEST(QuickFireWheel, FreeSpinsPlayAllSetsWithSharedWildsAndQuickFireShares) {
     // The sets have stopped and shown their draws when the next spin counts down.
     const int handle = SlotEvent::RegisterEvent("set-feature-spin", [&](const UniValue&) {
       const auto& reels = t.freeReels();
-      if (!reels || spins++ == 0) return;
+      // Before a game's first spin the sets have drawn nothing yet.
+      if (!reels || reels->sets().empty() || reels->sets()[0]->GetResultSymbols().size() < 15) return;
+      ++spins;
       int sum = 0;
       for (size_t i = 0; i < reels->sets().size(); ++i) {
         const auto& set = reels->sets()[i];
@@ -259,14 +257,15 @@ TEST(QuickFireWheel, FreeSpinsPlayAllSetsWithSharedWildsAndQuickFireShares) {
       }
       bad += sum != t.freeQuickCount();
     });
-    SlotDB::Inst("default").SetBool("Test_Ani_free", true);
-    s.Round();
-    SlotDB::Inst("default").SetBool("Test_Ani_free", false);
-    EXPECT_EQ(t.freeReels(), nullptr) << theme;
-    EXPECT_TRUE(s.game().spinCompleteHandlerStack.empty()) << theme;
-    EXPECT_EQ(SpinPipeline::spinPipeline().size(), 1u) << theme;
+    for (int game = 0; game < 3; ++game) {
+      SlotDB::Inst("default").SetBool("Test_Ani_free", true);
+      s.Round();
+      EXPECT_EQ(t.freeReels(), nullptr) << theme;
+      EXPECT_TRUE(s.game().spinCompleteHandlerStack.empty()) << theme;
+      EXPECT_EQ(SpinPipeline::spinPipeline().size(), 1u) << theme;
+    }
     SlotEvent::RemoveEvent("set-feature-spin", handle);
-    EXPECT_GT(spins, 1) << theme;
+    EXPECT_GT(spins, 3) << theme;
     EXPECT_EQ(bad, 0) << theme;
     s.ExpectLedger();
   }
