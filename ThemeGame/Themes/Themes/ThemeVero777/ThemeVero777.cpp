@@ -344,27 +344,18 @@ void ThemeVero777::MeterFull() {
   SlotAudio::Inst().PlaySound("collect_success");
   themekit::PlayOnce(n21, "777_frame_4", Guard([this, weak] {
                        SlotAudio::Inst().PlaySound("collect_success");
-                       themekit::PlayOnce(weak.lock(), "777_frame_4", Guard([this] { OfferFeature(); }));
+                       themekit::PlayOnce(weak.lock(), "777_frame_4", Guard([this] { OfferFeature(0); }));
                      }));
 }
 
-void ThemeVero777::OfferFeature() {
+void ThemeVero777::OfferFeature(int polls) {
   // The offer waits for the collecting spin to have ended: the feature's spins start from an idle bar.
-  auto polls = std::make_shared<int>(0);
-  auto self = std::make_shared<std::function<void()>>();
-  *self = Guard([this, polls, self] {
-    SlotGame* game = Game();
-    if (game && !game->spinCompleteHandlerStack.empty() && ++*polls < kSpinEndPolls) {
-      SlotTools::LaterCall(kSpinEndPoll, [weak = std::weak_ptr<std::function<void()>>(self)] {
-        if (auto f = weak.lock()) (*f)();
-      });
-      return;
-    }
-    auto keep = self;
-    *self = nullptr;
-    ShowVero777FeatureStart();
-  });
-  (*self)();
+  SlotGame* game = Game();
+  if (game && !game->spinCompleteHandlerStack.empty() && polls < kSpinEndPolls) {
+    SlotTools::LaterCall(kSpinEndPoll, Guard([this, polls] { OfferFeature(polls + 1); }));
+    return;
+  }
+  ShowVero777FeatureStart();
 }
 
 // [SECTION] feature free game

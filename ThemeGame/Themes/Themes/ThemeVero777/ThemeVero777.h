@@ -78,7 +78,7 @@ class ThemeVero777 : public SlotGameTheme<ThemeVero777> {
   void Later(float seconds, Action fn);
   void AwardStar();
   void MeterFull();
-  void OfferFeature();
+  void OfferFeature(int polls);
   void FinishFeature();
   QuickFirePays::Popup JackpotLook() const;
   void SetUiTouchable(bool yes);
