@@ -44,10 +44,6 @@ namespace {
 
 using View = std::shared_ptr<ui::Component>;
 
-// A spin still ending is waited for this often, at most this many times.
-constexpr float kSpinEndPoll = 0.1f;
-constexpr int kSpinEndPolls = 200;
-
 SlotGame* Game() {
   return SlotGame::Inst();
 }
@@ -327,15 +323,23 @@ void ThemeVero777::MeterFull() {
   _waitingVero777FeatureStart = true;
   SlotEvent::Trigger("pause-autospin", UniValue::Empty());
   SlotGame* game = Game();
+  // The collect that lit the star is still ending its spin: that spin ends
+  // only once the offer is up (with a screen) or the feature has played
+  // (without one), after the free game's own context is gone. The bar is
+  // idle again when the feature's spins start.
+  holdingSpin_ = game && !game->spinCompleteHandlerStack.empty();
+  spinHeld_ = !holdingSpin_;
+  animationsDone_ = false;
+  if (holdingSpin_) {
+    auto& stack = game->spinCompleteHandlerStack;
+    stack.insert(stack.end() - 1, Guard([this] {
+                   spinHeld_ = true;
+                   Offer();
+                 }));
+  }
   if (!FeatureTaps::OnScreen()) {
-    // The collect that lit the star is still ending its spin: the feature
-    // plays once the free game's context is gone, before that spin ends.
-    if (game && !game->spinCompleteHandlerStack.empty()) {
-      auto& stack = game->spinCompleteHandlerStack;
-      stack.insert(stack.end() - 1, Guard([this] { ShowVero777FeatureStart(); }));
-    } else {
-      ShowVero777FeatureStart();
-    }
+    animationsDone_ = true;
+    Offer();
     return;
   }
   SetUiTouchable(false);
@@ -344,18 +348,21 @@ void ThemeVero777::MeterFull() {
   SlotAudio::Inst().PlaySound("collect_success");
   themekit::PlayOnce(n21, "777_frame_4", Guard([this, weak] {
                        SlotAudio::Inst().PlaySound("collect_success");
-                       themekit::PlayOnce(weak.lock(), "777_frame_4", Guard([this] { OfferFeature(0); }));
+                       themekit::PlayOnce(weak.lock(), "777_frame_4", Guard([this] {
+                                            animationsDone_ = true;
+                                            Offer();
+                                          }));
                      }));
 }
 
-void ThemeVero777::OfferFeature(int polls) {
-  // The offer waits for the collecting spin to have ended: the feature's spins start from an idle bar.
-  SlotGame* game = Game();
-  if (game && !game->spinCompleteHandlerStack.empty() && polls < kSpinEndPolls) {
-    SlotTools::LaterCall(kSpinEndPoll, Guard([this, polls] { OfferFeature(polls + 1); }));
-    return;
-  }
+void ThemeVero777::Offer() {
+  if (!animationsDone_ || !spinHeld_ || !_waitingVero777FeatureStart) return;
   ShowVero777FeatureStart();
+  // Without a screen the feature has played in full inside the held spin, which its end lets go.
+  if (!FeatureTaps::OnScreen()) return;
+  if (std::exchange(holdingSpin_, false)) {
+    if (SlotGame* game = Game()) game->HandNextSpinEndHandler();
+  }
 }
 
 // [SECTION] feature free game

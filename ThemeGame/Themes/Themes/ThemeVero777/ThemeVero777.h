@@ -78,7 +78,7 @@ class ThemeVero777 : public SlotGameTheme<ThemeVero777> {
   void Later(float seconds, Action fn);
   void AwardStar();
   void MeterFull();
-  void OfferFeature(int polls);
+  void Offer();
   void FinishFeature();
   QuickFirePays::Popup JackpotLook() const;
   void SetUiTouchable(bool yes);
@@ -94,5 +94,9 @@ class ThemeVero777 : public SlotGameTheme<ThemeVero777> {
   bool _waitingVero777FeatureStart = false;
   int32_t spinCountSuper = 0;
   bool headlessPending_ = false;
+  // The spin that lit the tenth star is held until the offer is up.
+  bool holdingSpin_ = false;
+  bool spinHeld_ = false;
+  bool animationsDone_ = false;
   std::weak_ptr<ui::Window> offer_;
 };
