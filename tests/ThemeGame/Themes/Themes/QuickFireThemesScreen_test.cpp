@@ -189,41 +189,46 @@ bool Idle(screentest::ScreenWorld& s) {
 }
 
 // A free game collected on the ninth star lights the tenth: the offer (page
-// 1 without a video), then 7 feature spins, each winning; the stars go back
-// to 0, the view to its base page, and the spin that lit the star ends once;
-// the next spin starts as any other.
+// 1, or 2 with a video to watch, which makes 12 spins of 7), then every
+// feature spin wins; the stars go back to 0, the view to its base page, and
+// the spin that lit the star ends once; the next spin starts as any other.
 TEST(QuickFireThemesScreen, TheTenthStarOffersTheFeatureAndTheSpinEndsOnce) {
-  QuietLog quiet;
-  screentest::ScreenWorld s(Screen("theme_vero777"));
-  auto& v = static_cast<ThemeVero777&>(*s.game().gameTheme);
-  ThemeDB::Inst().AddData(ThemeVero777::GetCollectKey(s.game().GetBet()), 9);
-  v.LoadCollectProgress(s.game().GetBet());
-  EXPECT_EQ(s.PageIndex(s.Root() + "/collect_item/9"), 1);
-  EXPECT_EQ(s.PageIndex(s.Root() + "/collect_item/10"), 0);
-  int ended = 0;
-  const int handle = SlotEvent::RegisterEvent("spinEnd", [&ended](const UniValue&) { ++ended; });
-  SlotDB::Inst("default").SetBool("Test_Ani_free", true);
-  ASSERT_TRUE(s.TapSpin());
-  ASSERT_TRUE(themetest::PlayOffers(s, 300, [&s] { return s.Showing("popup_featuregame"); }));
-  EXPECT_EQ(v.stars(), 10);
-  EXPECT_TRUE(v.featureWaiting());
-  EXPECT_EQ(s.Page("window:popup_featuregame", "c1"), "start");
-  EXPECT_EQ(s.Text("window:popup_featuregame/free_count"), "7");
-  EXPECT_TRUE(v.isMustWinInFree);
-  ASSERT_TRUE(themetest::PlayOffers(s, 600, [&] { return v.featureRunning(); }));
-  EXPECT_EQ(s.PageIndex(s.Root()), 1);
-  EXPECT_TRUE(themetest::PlayOffers(s, 900, [&s] { return Idle(s); }));
-  SlotEvent::RemoveEvent("spinEnd", handle);
-  EXPECT_FALSE(v.featureRunning());
-  EXPECT_EQ(v.featureSpins(), 7);
-  EXPECT_EQ(v.stars(), 0);
-  EXPECT_EQ(s.PageIndex(s.Root() + "/collect_item/1"), 0);
-  EXPECT_EQ(s.PageIndex(s.Root()), 0);
-  EXPECT_EQ(SpinPipeline::spinPipeline().size(), 1u);
-  EXPECT_EQ(ended, 1);
-  EXPECT_TRUE(s.TapSpin());
-  EXPECT_TRUE(s.SettleSpin());
-  ExpectNoMisses();
+  for (bool video : {false, true}) {
+    SCOPED_TRACE(video);
+    QuietLog quiet;
+    screentest::ScreenWorld s(Screen("theme_vero777"));
+    s.h().sdk()->SetRewardedAvailable(video);
+    auto& v = static_cast<ThemeVero777&>(*s.game().gameTheme);
+    ThemeDB::Inst().AddData(ThemeVero777::GetCollectKey(s.game().GetBet()), 9);
+    v.LoadCollectProgress(s.game().GetBet());
+    EXPECT_EQ(s.PageIndex(s.Root() + "/collect_item/9"), 1);
+    EXPECT_EQ(s.PageIndex(s.Root() + "/collect_item/10"), 0);
+    int ended = 0;
+    const int handle = SlotEvent::RegisterEvent("spinEnd", [&ended](const UniValue&) { ++ended; });
+    SlotDB::Inst("default").SetBool("Test_Ani_free", true);
+    ASSERT_TRUE(s.TapSpin());
+    ASSERT_TRUE(themetest::PlayOffers(s, 300, [&s] { return s.Showing("popup_featuregame"); }));
+    EXPECT_EQ(v.stars(), 10);
+    EXPECT_TRUE(v.featureWaiting());
+    EXPECT_EQ(s.Page("window:popup_featuregame", "c1"), video ? "ad" : "start");
+    EXPECT_EQ(s.Text("window:popup_featuregame/free_count"), "7");
+    EXPECT_TRUE(v.isMustWinInFree);
+    if (video) ASSERT_TRUE(s.h().Tap("window:popup_featuregame/freespin"));
+    ASSERT_TRUE(themetest::PlayOffers(s, 600, [&] { return v.featureRunning(); }));
+    EXPECT_EQ(s.PageIndex(s.Root()), 1);
+    EXPECT_TRUE(themetest::PlayOffers(s, 900, [&s] { return Idle(s); }));
+    SlotEvent::RemoveEvent("spinEnd", handle);
+    EXPECT_FALSE(v.featureRunning());
+    EXPECT_EQ(v.featureSpins(), video ? 12 : 7);
+    EXPECT_EQ(v.stars(), 0);
+    EXPECT_EQ(s.PageIndex(s.Root() + "/collect_item/1"), 0);
+    EXPECT_EQ(s.PageIndex(s.Root()), 0);
+    EXPECT_EQ(SpinPipeline::spinPipeline().size(), 1u);
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(s.TapSpin());
+    EXPECT_TRUE(s.SettleSpin());
+    ExpectNoMisses();
+  }
 }
 
 }  // namespace
