@@ -62,19 +62,44 @@ void QuickFirePays::Register(SlotGameTheme<>& theme, int q) {
 int QuickFirePays::DrawAndPlace(int limit) {
   SlotGame* game = SlotGame::Inst();
   if (!game) return 0;
+  const int n = SlotQuickFireController::Inst().ProduceQfCountAll(limit);
+  Place(std::max(n, 1));
+  return n;
+}
+
+void QuickFirePays::Place(int count) {
+  SlotGame* game = SlotGame::Inst();
+  if (!game) return;
+  // Cells placed before are given back first.
+  for (const auto& [cell, occupied] : game->_occupiedCells) {
+    if (occupied && cell < game->_resultSymbols.size()) game->_resultSymbols[cell] = 0;
+  }
   game->_occupiedCells.clear();
   SlotQuickFireController& qf = SlotQuickFireController::Inst();
-  const int n = qf.ProduceQfCountAll(limit);
   qf.Clear();
   qf.Apply(
-      std::max(n, 1), game->_occupiedCells,
+      count, game->_occupiedCells,
       [game](uint16_t cell, uint16_t symbol) {
         if (cell >= game->_resultSymbols.size()) return;
         game->_resultSymbols[cell] = symbol;
         game->_occupiedCells[cell] = true;
       },
       false);
-  return n;
+}
+
+bool QuickFirePays::BlocksEveryLine() {
+  SlotGame* game = SlotGame::Inst();
+  if (!game || game->_col < 3) return false;
+  auto placed = [game](int row, int col) {
+    auto it = game->_occupiedCells.find(static_cast<uint16_t>(row * game->_col + col));
+    return it != game->_occupiedCells.end() && it->second;
+  };
+  // A line pays from three cells on: one whose first three are free can still win.
+  for (const auto& line : game->_payLines) {
+    if (line.size() < 3) continue;
+    if (!placed(line[0], 0) && !placed(line[1], 1) && !placed(line[2], 2)) return false;
+  }
+  return !game->_payLines.empty();
 }
 
 void QuickFirePays::FillPayLabels(const View& view) {

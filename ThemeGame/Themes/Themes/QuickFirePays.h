@@ -50,6 +50,10 @@ class QuickFirePays {
   // The spin's draw (limit as the draw takes it) and its placement on
   // max(n, 1) free cells of the result grid, before the outcome; the count drawn.
   static int DrawAndPlace(int limit);
+  // count symbols on free cells of the result grid, in place of those placed before.
+  static void Place(int count);
+  // Every pay line has a placed symbol in its first three cells: none can pay.
+  static bool BlocksEveryLine();
   // "quickfire_5".."quickfire_9" of view at the current bet.
   static void FillPayLabels(const View& view);
   // Each main-reel cell's badge back to 0; each Q cell pops from..to times

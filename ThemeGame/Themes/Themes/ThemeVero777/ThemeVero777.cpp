@@ -172,7 +172,11 @@ void ThemeVero777::OnLoadDone() {
 void ThemeVero777::OnBeforeSpin() {
   // Without the bet bar nothing tells of a bet change: the spin's bet is the truth.
   if (Bet() != _currentCollectBet && !_isVero777FeatureFreeGame) OnBetChanged(Bet());
-  QuickFirePays::DrawAndPlace(20);
+  const int n = QuickFirePays::DrawAndPlace(20);
+  // A feature spin must win, and no line pays through quick-fire symbols:
+  // when they close every line they are placed again (the count stays).
+  for (int tries = 0; _isVero777FeatureFreeGame && tries < 16 && QuickFirePays::BlocksEveryLine(); ++tries)
+    QuickFirePays::Place(std::max(n, 1));
   headlessPending_ = true;
 }
 

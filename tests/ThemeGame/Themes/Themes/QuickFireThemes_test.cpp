@@ -151,8 +151,9 @@ TEST(QuickFirePays, DrawsFollowTheWeightsAndAForcedOnePays) {
 
 // [SECTION] base spins
 
-// Every base spin shows max(n, 1) quick-fire symbols: placed only by the
-// theme, never drawn; five or more pay their count's prize once.
+// Every main-reel spin (base, and the engine's free spins) shows max(n, 1)
+// quick-fire symbols: placed only by the theme, never drawn; five or more
+// pay their count's prize once.
 TEST(QuickFireThemes, EveryBaseSpinShowsItsDrawnCountAndFiveOrMorePay) {
   struct Case {
     const char* theme;
@@ -167,14 +168,15 @@ TEST(QuickFireThemes, EveryBaseSpinShowsItsDrawnCountAndFiveOrMorePay) {
     int baseSpins = 0;
     const int handle = SlotEvent::RegisterEvent("spin", [&](const UniValue&) {
       auto p = SpinPipeline::Current();
-      if (p && p->free) return;
-      ++baseSpins;
+      if (!p || !p->free) ++baseSpins;
       const int n = SlotQuickFireController::Inst().GetQfCount();
       if (CountOf(s.game()._resultSymbols, c.q) != std::max(n, 1)) ++mismatches;
     });
     for (int i = 0; i < 600; ++i) {
       SlotQuickFireController::Inst().qFCountAll = -1;
       if (i % 50 == 0) SlotQuickFireController::Inst().ForceFeature();
+      // The engine's own free spins place theirs too.
+      if (i % 200 == 0) SlotDB::Inst("default").SetBool("Test_Ani_free", true);
       s.Round();
     }
     SlotEvent::RemoveEvent("spin", handle);
