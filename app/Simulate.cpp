@@ -32,7 +32,7 @@ double Ratio(double a, double b) {
 }
 
 bool ValidForceFeature(const std::string& f) {
-  if (f == "respin" || f == "free" || f == "bonus" || f == "meter") return true;
+  if (f == "respin" || f == "free" || f == "bonus" || f == "meter" || f == "quickfire") return true;
   return f.size() > 6 && f.compare(0, 6, "meter:") == 0;
 }
 
@@ -280,7 +280,8 @@ int RunSimulate(const SimulateOptions& o) {
     return 2;
   }
   if (!o.forceFeature.empty() && !ValidForceFeature(o.forceFeature)) {
-    std::fprintf(stderr, "--force-feature: expected respin, free, bonus, meter or meter:TYPE, got %s\n",
+    std::fprintf(stderr,
+                 "--force-feature: expected respin, free, bonus, quickfire, meter or meter:TYPE, got %s\n",
                  o.forceFeature.c_str());
     return 2;
   }

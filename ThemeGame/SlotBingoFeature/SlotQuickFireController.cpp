@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
@@ -24,7 +25,11 @@ SlotQuickFireController& SlotQuickFireController::Inst() {
 
 int32_t SlotQuickFireController::ProduceQfCountAll(int32_t maxCount) {
   const bool easy = SlotDB::Inst("default").GetBool("easy royal", false);
-  const std::span<const int32_t> ws(easy ? kEasyRoyal : kWeights);
+  std::span<const int32_t> ws(easy ? kEasyRoyal : kWeights);
+  // A forced draw keeps the weights of the paying counts only.
+  static constexpr int32_t kFeatureOnly[kCounts] = {0, 0, 0, 0, 0, 67, 45, 4, 3, 1};
+  const bool forced = std::exchange(forceFeature_, false);
+  if (forced) ws = kFeatureOnly;
   // Redrawing above maxCount ends only when some count within it can come up.
   bool reachable = false;
   for (int32_t c = 0; c < kCounts && c <= maxCount; ++c)
@@ -36,8 +41,11 @@ int32_t SlotQuickFireController::ProduceQfCountAll(int32_t maxCount) {
     feature = false;
     return 0;
   }
+  int32_t total = 0;
+  for (int32_t w : ws)
+    total += w;
   do {
-    qFCountAll = SlotTools::RandomSelect(ws, 10000, 1, 0);
+    qFCountAll = SlotTools::RandomSelect(ws, total, 1, 0);
   } while (qFCountAll > maxCount);
   if (maxCount >= 101) {
     qFCountAll = 8;
@@ -51,7 +59,11 @@ int32_t SlotQuickFireController::ProduceQfCountAll(int32_t maxCount) {
     for (int32_t c = 0; c < kCounts; ++c)
       stats.Histogram(kFeature, "weights per 10000 a game", c, static_cast<uint64_t>(kWeights[c]));
   }
-  stats.Histogram(kFeature, easy ? "counts drawn, easy royal" : "counts drawn", qFCountAll);
+  stats.Histogram(kFeature,
+                  forced ? "counts drawn, forced"
+                  : easy ? "counts drawn, easy royal"
+                         : "counts drawn",
+                  qFCountAll);
   return qFCountAll;
 }
 

@@ -22,6 +22,8 @@ class SlotQuickFireController {
 
   // This spin's count, at most maxCount (101 or more: always 8, a feature).
   int32_t ProduceQfCountAll(int32_t maxCount);
+  // The next draw gives a count of 5 or more, by the weights of those counts.
+  void ForceFeature() { forceFeature_ = true; }
   // Places count symbols on cells not held in `cells`; listener per symbol,
   // in cell order; answers the reveal numbers.
   const std::vector<int32_t>& Apply(int32_t count, const std::map<uint16_t, bool>& cells,
@@ -45,4 +47,5 @@ class SlotQuickFireController {
  private:
   // The weights go beside the drawn counts once a game, so a run reads them together.
   bool weightsPublished_ = false;
+  bool forceFeature_ = false;
 };

@@ -86,9 +86,10 @@ bool SlotSimulation::BootDrives() {
     const size_t colon = s.forceFeature.find(':');
     d.kind = s.forceFeature.substr(0, colon);
     if (colon != std::string::npos) d.type = s.forceFeature.substr(colon + 1);
-    if (d.kind != "respin" && d.kind != "free" && d.kind != "bonus" && d.kind != "meter") {
+    if (d.kind != "respin" && d.kind != "free" && d.kind != "bonus" && d.kind != "meter" &&
+        d.kind != "quickfire") {
       result_.error =
-          "cannot force " + s.forceFeature + ": expected respin, free, bonus, meter or meter:TYPE";
+          "cannot force " + s.forceFeature + ": expected respin, free, bonus, quickfire, meter or meter:TYPE";
       return false;
     }
     if (!d.type.empty() && d.kind != "meter") {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <any>
 #include <map>
 #include <string>
@@ -87,7 +88,9 @@ void Reel::Run(Action listener, bool placeQuickFire) {
   }
   resultSymbols.assign(static_cast<size_t>(row) * col, 1);
   if (beforeSpinListener) beforeSpinListener(resultSymbols);
-  if (placeQuickFire && game && game->GetGameId() == "GameRoyalGanesh") {
+  // A set given a share of the spin's quick-fire count places it beside what the listener fixed.
+  const bool quickFire = placeQuickFire && qf_Count > 0 && game;
+  if (quickFire) {
     orders = SlotQuickFireController::Inst().Apply(
         qf_Count, game->_occupiedCells,
         [this, game](uint16_t cell, uint16_t symbol) {
@@ -108,7 +111,14 @@ void Reel::Run(Action listener, bool placeQuickFire) {
   }
   // Without a column to stop, nothing else would say the spin is over.
   if (reels.empty() && listener) listener();
-  if (placeQuickFire && controller) realQuickCount = static_cast<uint16_t>(controller->_quicks->size());
+  if (placeQuickFire) realQuickCount = quickFire ? CountQuickFire() : 0;
+}
+
+uint16_t Reel::CountQuickFire() const {
+  const int32_t quick = SlotQuickFireController::Inst().GetSym();
+  if (quick < 0) return 0;
+  return static_cast<uint16_t>(
+      std::count(resultSymbols.begin(), resultSymbols.end(), static_cast<uint16_t>(quick)));
 }
 
 void Reel::Spin(Action listener) {

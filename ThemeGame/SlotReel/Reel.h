@@ -48,6 +48,7 @@ class Reel {
 
   const Grid& GetResultSymbols() const { return resultSymbols; }
   SlotEffect* GetSlotEffect() const { return effect.get(); }
+  // The quick-fire symbols the last spin showed (0 without a share).
   uint16_t GetRealQuickCount() const { return realQuickCount; }
   void SetQfCount(uint16_t count) { qf_Count = count; }
   void SetRemainSpinCount(int count) { remainSpinCount = count; }
@@ -71,4 +72,6 @@ class Reel {
  private:
   // Steps 1 to 5 and 7 to 10 of a spin; the quick-fire placement between them with placeQuickFire.
   void Run(Action listener, bool placeQuickFire);
+  // The quick-fire symbols the result shows.
+  uint16_t CountQuickFire() const;
 };

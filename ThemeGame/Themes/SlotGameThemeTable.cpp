@@ -23,13 +23,16 @@
 #include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
 #include "ThemeGame/Themes/Themes/ThemePowerofFreedom.h"
 #include "ThemeGame/Themes/Themes/ThemeRichPiggy/ThemeRichPiggy.h"
+#include "ThemeGame/Themes/Themes/ThemeRoyalGanesh.h"
 #include "ThemeGame/Themes/Themes/ThemeSamba.h"
 #include "ThemeGame/Themes/Themes/ThemeSantaGift.h"
 #include "ThemeGame/Themes/Themes/ThemeThanksGiving.h"
+#include "ThemeGame/Themes/Themes/ThemeThanksgivingparty.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
 #include "ThemeGame/Themes/Themes/ThemeVampire.h"
 #include "ThemeGame/Themes/Themes/ThemeVegascash/ThemeVegasCash.h"
 #include "ThemeGame/Themes/Themes/ThemeVegasnight.h"
+#include "ThemeGame/Themes/Themes/ThemeVero777/ThemeVero777.h"
 #include "ThemeGame/Themes/Themes/ThemeWesterntales.h"
 #include "ThemeGame/Themes/Themes/ThemeWonderfullamp.h"
 #include "ThemeGame/Themes/Themes/ThemeZeus.h"
@@ -75,6 +78,9 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeMagicunicorn),
       SLOT_THEME_CLASS(ThemeMayanLegend),
       SLOT_THEME_CLASS(ThemeHalloWeen),
+      SLOT_THEME_CLASS(ThemeRoyalGanesh),
+      SLOT_THEME_CLASS(ThemeThanksgivingparty),
+      SLOT_THEME_CLASS(ThemeVero777),
   };
   // clang-format on
 }

@@ -126,6 +126,14 @@ void SlotAudio::BuildCustomCatalog() {
                                        "feature_unlock",
                                        "feature_collect_bonus",
                                        "popup_collect"};
+  // The quick-fire themes: their popups, the wheel of the free game, the turkey and the star meter.
+  _customCatalog["theme_royalganesh"] = {"bg", "free", "loading", "quickfire", "ring", "wheel", "wheel_get"};
+  _customCatalog["theme_thanksgivingparty"] = {"bg",      "free",      "loading",  "popup_collect",
+                                               "turkey2", "quickfire", "ring",     "wheel_show",
+                                               "trans",   "wheel",     "wheel_get"};
+  _customCatalog["theme_vero777"] = {"bg",          "free",    "loading",         "popup_collect",
+                                     "popup_start", "collect", "collect_success", "quickfire",
+                                     "ring"};
   _customCatalog["theme_machine"] = {"bg", "free", "loading"};
   _customCatalog["theme_goldentrain"] = {"bg",
                                          "feature",

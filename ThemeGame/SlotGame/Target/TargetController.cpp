@@ -256,6 +256,15 @@ void TargetController::TargetSetPath(SlotDB& db, std::vector<uint16_t>& results,
     const std::shared_ptr<SpinPipeline> context = SpinPipeline::Current();
     if (context && context->IsFreeTime()) kind = TargetType::MUST_WIN;
   }
+  // A theme's must-win free spins pay on this path as they do on the economy one.
+  if (freeSpin && _links.isMustWinInFree != nullptr && *_links.isMustWinInFree) {
+    const int32_t roll = SlotRandom::GetSlotRandom(100);
+    const int32_t multiple = roll <= 40 ? SlotRandom::GetSlotRandom(5, 14) : SlotRandom::GetSlotRandom(1, 4);
+    _lastOutcome = OutcomeKind::WIN;
+    NormalWin(results, static_cast<float>(multiple));
+    DragonTiger(results);
+    return;
+  }
   // A retrigger is drawn one time in ten.
   if (freeSpin && kind == TargetType::FREE && SlotRandom::GetSlotRandom() > 0.1f) kind = TargetType::MUST_WIN;
 

@@ -34,7 +34,7 @@ ExtraReelSetSpins::ExtraReelSetSpins(Setup setup) : setup_(std::move(setup)) {
       if (SlotEffect* effect = set->GetSlotEffect()) effect->SetSkeletonScale(setup_.skeletonScale);
     }
     const uint16_t rows = setup_.rows;
-    set->afterSpinListener = [wildColumn, wild, rows, cols](Reel::Grid& grid) {
+    auto placeWilds = [wildColumn, wild, rows, cols](Reel::Grid& grid) {
       SlotGame* g = SlotGame::Inst();
       if (g) g->_occupiedCells.clear();
       for (uint16_t c = 0; c < cols; ++c) {
@@ -47,6 +47,8 @@ ExtraReelSetSpins::ExtraReelSetSpins(Setup setup) : setup_(std::move(setup)) {
         }
       }
     };
+    if (setup_.quickFireShares) set->beforeSpinListener = placeWilds;
+    set->afterSpinListener = std::move(placeWilds);
     // Rolling or stopped, a wild column shows nothing but wilds.
     set->setSymbolListener = [wildColumn, wild, cols](SymbolNode& node, uint16_t symbol, uint16_t cell,
                                                       bool end) {
@@ -93,6 +95,11 @@ void ExtraReelSetSpins::Next() {
     --context->spinTime;
     SlotEvent::Trigger("set-feature-spin", UniValue(static_cast<int32_t>(context->spinTime)));
     if (setup_.beforeSpin) setup_.beforeSpin();
+    if (setup_.quickFireShares) {
+      const std::vector<uint16_t> shares = setup_.quickFireShares();
+      for (size_t i = 0; i < sets_.size(); ++i)
+        sets_[i]->SetQfCount(i < shares.size() ? shares[i] : 0);
+    }
     const uint64_t generation = ++generation_;
     pending_ = sets_.size();
     if (pending_ == 0) {
@@ -116,7 +123,16 @@ void ExtraReelSetSpins::Next() {
 
 void ExtraReelSetSpins::SetStopped(uint64_t generation) {
   if (disposed_ || generation != generation_ || pending_ == 0) return;
-  if (--pending_ == 0) Settle();
+  if (--pending_ != 0) return;
+  if (!setup_.beforeLines) {
+    Settle();
+    return;
+  }
+  std::weak_ptr<ExtraReelSetSpins> weak = weak_from_this();
+  setup_.beforeLines([weak, generation] {
+    auto self = weak.lock();
+    if (self && !self->disposed_ && generation == self->generation_) self->Settle();
+  });
 }
 
 void ExtraReelSetSpins::Settle() {

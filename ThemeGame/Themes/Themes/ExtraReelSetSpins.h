@@ -45,6 +45,12 @@ class ExtraReelSetSpins : public std::enable_shared_from_this<ExtraReelSetSpins>
     std::function<void()> onEnd;
     // Runs before each spin, after the spins-left count went down.
     std::function<void()> beforeSpin;
+    // Each set's share of the spin's quick-fire symbols, asked after
+    // beforeSpin (a missing entry is 0). With it the wild cells are fixed
+    // before the draw, so a share lands beside them.
+    std::function<std::vector<uint16_t>()> quickFireShares;
+    // Once every set has stopped, before the line wins; they wait for next.
+    std::function<void(std::function<void()> next)> beforeLines;
   };
 
   static std::shared_ptr<ExtraReelSetSpins> Create(Setup setup);
