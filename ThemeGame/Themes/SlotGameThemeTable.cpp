@@ -23,8 +23,10 @@
 #include "ThemeGame/Themes/Themes/ThemePhantomRevel.h"
 #include "ThemeGame/Themes/Themes/ThemePowerofFreedom.h"
 #include "ThemeGame/Themes/Themes/ThemeRichPiggy/ThemeRichPiggy.h"
+#include "ThemeGame/Themes/Themes/ThemeRoadToBillionaire/ThemeRoadToBillionaire.h"
 #include "ThemeGame/Themes/Themes/ThemeSamba.h"
 #include "ThemeGame/Themes/Themes/ThemeSantaGift.h"
+#include "ThemeGame/Themes/Themes/ThemeShiningDiamond/ThemeShiningDiamond.h"
 #include "ThemeGame/Themes/Themes/ThemeThanksGiving.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
 #include "ThemeGame/Themes/Themes/ThemeVampire.h"
@@ -75,6 +77,8 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeMagicunicorn),
       SLOT_THEME_CLASS(ThemeMayanLegend),
       SLOT_THEME_CLASS(ThemeHalloWeen),
+      SLOT_THEME_CLASS(ThemeRoadToBillionaire),
+      SLOT_THEME_CLASS(ThemeShiningDiamond),
   };
   // clang-format on
 }
