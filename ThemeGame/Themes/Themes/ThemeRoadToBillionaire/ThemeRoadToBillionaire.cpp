@@ -14,9 +14,7 @@
 #include "SlotCore/SDK/TaskTypeController.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
-#include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
-#include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotTools.h"
@@ -788,13 +786,10 @@ void ThemeRoadToBillionaire::EndFeature() {
   pickedCells.clear();
   FeatureStats::Inst().Count(kFeature, "features ended");
   TaskTypeController::EndFeatureTirgger(jpCoin);
-  if (FeatureTaps::OnScreen()) {
-    NewSlotEvent::Trigger(SlotEventCmd::OnRespinEnd);
-  } else {
-    // No bottom bar answers the respin end: the spin ends through the
-    // engine, once this feature's calls have returned.
-    SlotTools::LaterCall(0, [] {
-      if (SlotGame* game = Game()) game->HandNextSpinEndHandler();
-    });
-  }
+  // The trigger spin's own end goes on from where the feature took it
+  // over: a free game it won too is still announced, and the spin ends the
+  // way every spin does (the bottom bar's respin end alone would drop both).
+  SlotTools::LaterCall(0, [] {
+    if (SlotGame* game = Game()) game->AfterReelDone();
+  });
 }

@@ -14,7 +14,6 @@
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
-#include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
@@ -841,13 +840,9 @@ void ThemeShiningDiamond::BackToBase() {
   FeatureStats::Inst().Count(kFeature, "features ended");
   SlotAudio::Inst().PlayMusic("bg", true, true);
   TaskTypeController::EndFeatureTirgger(total_);
-  if (FeatureTaps::OnScreen()) {
-    NewSlotEvent::Trigger(SlotEventCmd::OnRespinEnd);
-    featureNext_ = nullptr;
-    return;
-  }
-  // No bottom bar answers the respin end: the spin goes on through the
-  // engine's continuation, once this feature's calls have returned.
+  // The spin goes on through the engine's continuation, once this feature's
+  // calls have returned: it ends the way every spin does, also without a
+  // bottom bar to answer a respin end.
   Action next = std::move(featureNext_);
   featureNext_ = nullptr;
   SlotTools::LaterCall(0, [next] {
