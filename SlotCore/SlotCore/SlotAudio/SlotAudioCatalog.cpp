@@ -110,6 +110,7 @@ void SlotAudio::BuildCustomCatalog() {
                                             "loading",
                                             "ring",
                                             "collect",
+                                            "collect_down",
                                             "collect_success",
                                             "popup_freestart",
                                             "popup_collect",
