@@ -96,7 +96,8 @@ bool SlotPigController::TriggeredRespin() {
 SlotPigIcon* SlotPigController::GetPig(uint16_t idx) {
   auto it = pigs.find(idx);
   if (it == pigs.end()) {
-    core::Log::Errorf("SlotPigController: cell {} has no pig icon (cells 0-{} only); ignored", idx, kIcons - 1);
+    core::Log::Errorf("SlotPigController: cell {} has no pig icon (cells 0-{} only); ignored", idx,
+                      kIcons - 1);
     return nullptr;
   }
   return &it->second;

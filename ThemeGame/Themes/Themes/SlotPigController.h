@@ -56,8 +56,8 @@ class SlotPigController {
   // Pigs at which a spin arms the respin.
   static constexpr int kRespinPigs = 7;
   // Pig-count weights for 0 .. 14 pigs, out of 100000.
-  static constexpr std::array<int32_t, 15> kCountWeights = {10000, 10000, 12000, 15000, 16000, 18000, 17600, 600,
-                                                            400,   180,   120,   48,    32,    12,    8};
+  static constexpr std::array<int32_t, 15> kCountWeights = {
+      10000, 10000, 12000, 15000, 16000, 18000, 17600, 600, 400, 180, 120, 48, 32, 12, 8};
   // Multiplier rows, weights out of 10000.
   static constexpr std::array<int32_t, 8> kMultiplierWeights = {2800, 2400, 1500, 1300, 1200, 500, 200, 100};
   static constexpr std::array<float, 8> kMultipliers = {1, 1.5f, 2, 3, 4, 5, 8, 10};

@@ -23,8 +23,8 @@ void PigJackPot::Read(core::ByteReader& reader, int32_t, int32_t) {
 }
 
 PigJackPots::PigJackPots()
-    : jackPots{PigJackPot(7, 3, 4),     PigJackPot(8, 10, 12),   PigJackPot(9, 20, 24),
-               PigJackPot(10, 30, 40),  PigJackPot(11, 50, 60),  PigJackPot(12, 100, 150),
+    : jackPots{PigJackPot(7, 3, 4),      PigJackPot(8, 10, 12),   PigJackPot(9, 20, 24),
+               PigJackPot(10, 30, 40),   PigJackPot(11, 50, 60),  PigJackPot(12, 100, 150),
                PigJackPot(13, 250, 300), PigJackPot(14, 450, 500)} {}
 
 PigJackPot& PigJackPots::ForCount(int pigCount) {
@@ -59,9 +59,8 @@ void PigJackPots::WritePools(core::ByteWriter& writer, const std::array<uint64_t
 
 bool PigJackPots::Load(const std::string& themeId) {
   std::array<uint64_t, kLevels> pools{};
-  const bool read = SlotDB::ReadDB(FileName(themeId), [&pools](core::ByteReader& reader, int32_t, int32_t) {
-    ReadPools(reader, pools);
-  });
+  const bool read = SlotDB::ReadDB(
+      FileName(themeId), [&pools](core::ByteReader& reader, int32_t, int32_t) { ReadPools(reader, pools); });
   for (size_t i = 0; i < pools.size(); ++i)
     jackPots[i].progressived = read ? pools[i] : 0;
   return read;

@@ -116,7 +116,8 @@ View ThemeRoadToBillionaire::StuckView(uint16_t cell) const {
 void ThemeRoadToBillionaire::setCoin(const View& view, const SlotPigIcon& pig, bool grey) const {
   if (!ui::Alive(view)) return;
   SelectNamed(view, grey ? "coingrey" : "coin");
-  gameui::SetText(gameui::Need<ui::TextField>(view, "coin"), SlotTools::FormatGoldUnit(num::BigInt(pig.coin), 2));
+  gameui::SetText(gameui::Need<ui::TextField>(view, "coin"),
+                  SlotTools::FormatGoldUnit(num::BigInt(pig.coin), 2));
 }
 
 // [SECTION] load and screen
@@ -124,8 +125,8 @@ void ThemeRoadToBillionaire::setCoin(const View& view, const SlotPigIcon& pig, b
 void ThemeRoadToBillionaire::OnGameLoad() {
   SlotGameTheme<>::OnGameLoad();
   SlotPigController::Inst().sym = kPig;
-  SlotExcludeFeature::Inst().AddSym(kPig, static_cast<int32_t>(SlotGameType::FREE_GAME) |
-                                              static_cast<int32_t>(SlotGameType::MAIN_GAME));
+  SlotExcludeFeature::Inst().AddSym(
+      kPig, static_cast<int32_t>(SlotGameType::FREE_GAME) | static_cast<int32_t>(SlotGameType::MAIN_GAME));
   ladder = PigJackPots();
   ladder.Load(gameId);
   loaded_ = true;
@@ -153,30 +154,34 @@ void ThemeRoadToBillionaire::RegisterEvents() {
       if (alive.lock()) fn(*this, v);
     };
   };
-  handles_.emplace_back("bet", SlotEvent::RegisterEvent("bet", on([](ThemeRoadToBillionaire& t, const UniValue& v) {
-                          uint64_t bet = 0;
-                          try {
-                            bet = v.Get<uint64_t>();
-                          } catch (...) {
-                            bet = Bet();
-                          }
-                          t.ladder.Onbet(bet);
-                          t.updateJackPots(false, bet);
-                        })));
-  handles_.emplace_back("save", SlotEvent::RegisterEvent("save", on([](ThemeRoadToBillionaire& t, const UniValue&) {
-                          t.ladder.Save(t.gameId);
-                        })));
-  handles_.emplace_back("start_free_game",
-                        SlotEvent::RegisterEvent("start_free_game", on([](ThemeRoadToBillionaire& t, const UniValue&) {
-                          t.isFreeGame = true;
-                          t.updateJackPots(true, Bet());
-                        })));
-  handles_.emplace_back("stop_free_game",
-                        SlotEvent::RegisterEvent("stop_free_game", on([](ThemeRoadToBillionaire& t, const UniValue&) {
-                          t.isFreeGame = false;
-                          t.updateJackPots(false, Bet());
-                        })));
-  handles_.emplace_back("bet_changed", SlotEvent::RegisterEvent("bet_changed", [this, alive](const std::any& p) {
+  handles_.emplace_back("bet",
+                        SlotEvent::RegisterEvent("bet", on([](ThemeRoadToBillionaire& t, const UniValue& v) {
+                                                   uint64_t bet = 0;
+                                                   try {
+                                                     bet = v.Get<uint64_t>();
+                                                   } catch (...) {
+                                                     bet = Bet();
+                                                   }
+                                                   t.ladder.Onbet(bet);
+                                                   t.updateJackPots(false, bet);
+                                                 })));
+  handles_.emplace_back(
+      "save", SlotEvent::RegisterEvent(
+                  "save", on([](ThemeRoadToBillionaire& t, const UniValue&) { t.ladder.Save(t.gameId); })));
+  handles_.emplace_back(
+      "start_free_game",
+      SlotEvent::RegisterEvent("start_free_game", on([](ThemeRoadToBillionaire& t, const UniValue&) {
+                                 t.isFreeGame = true;
+                                 t.updateJackPots(true, Bet());
+                               })));
+  handles_.emplace_back(
+      "stop_free_game",
+      SlotEvent::RegisterEvent("stop_free_game", on([](ThemeRoadToBillionaire& t, const UniValue&) {
+                                 t.isFreeGame = false;
+                                 t.updateJackPots(false, Bet());
+                               })));
+  handles_.emplace_back("bet_changed",
+                        SlotEvent::RegisterEvent("bet_changed", [this, alive](const std::any& p) {
                           if (!alive.lock()) return;
                           // -1 is the refresh after every spin stop, not a change.
                           if (auto v = gameui::IntPayload(p); v && *v == -1) return;
@@ -436,7 +441,8 @@ void ThemeRoadToBillionaire::StartRespin() {
     _pigStickyIdx.push_back(cell);
     stuckCells.push_back(cell);
   });
-  if (game->_controller) game->_controller->RandomSymbols(static_cast<uint16_t>(game->_row), game->_resultSymbols);
+  if (game->_controller)
+    game->_controller->RandomSymbols(static_cast<uint16_t>(game->_row), game->_resultSymbols);
   FeatureStats::Inst().Count(kFeature, "respin steps");
 
   std::vector<std::shared_ptr<SlotReel>> reels;
@@ -540,7 +546,8 @@ void ThemeRoadToBillionaire::startPick() {
   for (uint16_t cell : stuckCells)
     tappable = tappable || ui::Alive(StuckView(cell));
   if (!tappable) {
-    core::Log::Errorf("{}: the pick game has nothing to tap (no \"GameCoin\"); it goes to the payout", gameId);
+    core::Log::Errorf("{}: the pick game has nothing to tap (no \"GameCoin\"); it goes to the payout",
+                      gameId);
     Later(0.5f, [](ThemeRoadToBillionaire& t) { t.onPickComplete(); });
     return;
   }
@@ -561,7 +568,8 @@ bool ThemeRoadToBillionaire::PickCell(uint16_t cell) {
   showRemainTimes(true);
   SlotPigIcon& p = *planner.Pick(cell, pickTime);
   FeatureStats& stats = FeatureStats::Inst();
-  stats.Histogram(kFeature, fmt::format("pick {} kind (0 coin 1 diamond 2 moveup 3 pick1 4 pick2)", pickCount + 1),
+  stats.Histogram(kFeature,
+                  fmt::format("pick {} kind (0 coin 1 diamond 2 moveup 3 pick1 4 pick2)", pickCount + 1),
                   static_cast<int64_t>(p.type));
   stats.Histogram(kFeature, fmt::format("kind at {} picks left", pickTime), static_cast<int64_t>(p.type));
   ++pickCount;
@@ -630,7 +638,8 @@ void ThemeRoadToBillionaire::RevealPick(uint16_t cell, SlotPigIcon& p, std::vect
   auto toCoin = Guard([weakView, pig, done](ThemeRoadToBillionaire& t) {
     SlotAudio::Inst().PlaySoundLong("feature_effect");
     View v = weakView.lock();
-    themekit::PlayOnce(v ? Loader(v, "light") : nullptr, "z_6", t.Guard([weakView, pig, done](ThemeRoadToBillionaire& t2) {
+    themekit::PlayOnce(v ? Loader(v, "light") : nullptr, "z_6",
+                       t.Guard([weakView, pig, done](ThemeRoadToBillionaire& t2) {
                          t2.setCoin(weakView.lock(), *pig, false);
                          done();
                        }));
@@ -642,7 +651,8 @@ void ThemeRoadToBillionaire::RevealPick(uint16_t cell, SlotPigIcon& p, std::vect
     }
     SlotAudio::Inst().PlaySound("feature_effect");
     View v = weakView.lock();
-    themekit::PlayOnce(v ? Loader(v, "light") : nullptr, "z_6", t.Guard([type, earlier, toCoin](ThemeRoadToBillionaire& t2) {
+    themekit::PlayOnce(v ? Loader(v, "light") : nullptr, "z_6",
+                       t.Guard([type, earlier, toCoin](ThemeRoadToBillionaire& t2) {
                          SlotAudio::Inst().PlaySoundLong("feature_feedback");
                          if (type == PIGTYPE::DIAMOND) {
                            if (earlier.empty()) {
@@ -707,7 +717,8 @@ void ThemeRoadToBillionaire::onPickComplete() {
     if (SlotGame* game = Game()) game->UpdateReward(coin, true);
     SlotUIMaster::Inst().Trigger(SlotUIMSG::STEP_WIN, std::any(coin));
     SlotAudio::Inst().PlaySoundLong("feature_result");
-    auto next = last ? t.Guard([](ThemeRoadToBillionaire& t2) { t2.onJackPotComplete(); }) : std::function<void()>{};
+    auto next =
+        last ? t.Guard([](ThemeRoadToBillionaire& t2) { t2.onJackPotComplete(); }) : std::function<void()>{};
     themekit::PlayOnce(t.screen_->coinAdded, "c_4", next);
   };
   if (pays.empty()) {
@@ -722,7 +733,8 @@ void ThemeRoadToBillionaire::onPickComplete() {
   for (size_t i = 0; i < pays.size(); ++i) {
     const auto [cell, coin] = pays[i];
     const bool last = i + 1 == pays.size();
-    Later(static_cast<float>(i + 1), [pay, cell, coin, last](ThemeRoadToBillionaire& t) { pay(t, cell, coin, last); });
+    Later(static_cast<float>(i + 1),
+          [pay, cell, coin, last](ThemeRoadToBillionaire& t) { pay(t, cell, coin, last); });
   }
 }
 

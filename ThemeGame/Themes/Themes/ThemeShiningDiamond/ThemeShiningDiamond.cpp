@@ -113,7 +113,8 @@ View ThemeShiningDiamond::NodeOf(uint16_t cell) const {
 void ThemeShiningDiamond::SetCoin(const View& node, const SlotPigIcon& icon, bool grey) const {
   if (!ui::Alive(node)) return;
   gameui::SelectPage(node, "c1", grey ? "coingrey" : "coin");
-  gameui::SetText(gameui::Need<ui::TextField>(node, "coin"), SlotTools::FormatGoldUnit(num::BigInt(icon.coin), 2));
+  gameui::SetText(gameui::Need<ui::TextField>(node, "coin"),
+                  SlotTools::FormatGoldUnit(num::BigInt(icon.coin), 2));
 }
 
 uint64_t ThemeShiningDiamond::LadderPrize(int diamonds, uint64_t bet) const {
@@ -228,7 +229,8 @@ void ThemeShiningDiamond::InitSlotGame(View gameView, View effectRoot) {
     game->_featureEffect->Init(gameui::Need<ui::Component>(featureGameView, "effect"), game->_featureReels,
                                game->_effectDef, kFeatureRows, game->_col);
   }
-  if (gameView && !ui::Alive(popup_)) popup_ = SlotTools::CreatePopupWindow(gameId, kPopup, {}, true, false, false);
+  if (gameView && !ui::Alive(popup_))
+    popup_ = SlotTools::CreatePopupWindow(gameId, kPopup, {}, true, false, false);
 
   SlotSymbolController& symbols = SlotSymbolController::Inst();
   std::weak_ptr<int> alive = alive_;
@@ -287,7 +289,8 @@ void ThemeShiningDiamond::AddStateDigest(std::string& out, uint64_t bet) const {
   for (const auto& meter : game->_collects) {
     if (!meter) continue;
     for (const auto& [b, state] : meter->StateByBet()) {
-      if (bet != 0 && b != bet) continue;
+      // A bet never played and a bet found fresh read the same.
+      if ((bet != 0 && b != bet) || (state.level == 0 && state.count == 0)) continue;
       out += fmt::format("meter {} bet {}: level {} count {}\n", meter->_type, b, state.level, state.count);
     }
   }
@@ -305,7 +308,8 @@ task::Task<> ThemeShiningDiamond::CollectAniPlay() {
       if (static_cast<size_t>(c) >= game->_reels.size() || !game->_reels[static_cast<size_t>(c)]) continue;
       std::shared_ptr<SymbolNode> node = game->_reels[static_cast<size_t>(c)]->GetSymbolNode(r);
       if (!node || node->GetSymbol() != kDiamond) continue;
-      if (static_cast<size_t>(c) >= cells.size() || static_cast<size_t>(r) >= cells[static_cast<size_t>(c)].size())
+      if (static_cast<size_t>(c) >= cells.size() ||
+          static_cast<size_t>(r) >= cells[static_cast<size_t>(c)].size())
         continue;
       ui::Ptr<ui::Component> cell = cells[static_cast<size_t>(c)][static_cast<size_t>(r)];
       if (!cell) continue;
@@ -322,7 +326,8 @@ task::Task<> ThemeShiningDiamond::CollectAniPlay() {
 void ThemeShiningDiamond::PlayFeatureGame(Action next) {
   // The feature ends the spin itself; without a screen it goes on through this.
   featureNext_ = std::move(next);
-  ui::Ptr<ui::Transition> t = _gameView && _gameView->numTransitions() > 0 ? _gameView->GetTransition(0) : nullptr;
+  ui::Ptr<ui::Transition> t =
+      _gameView && _gameView->numTransitions() > 0 ? _gameView->GetTransition(0) : nullptr;
   if (t && FeatureTaps::OnScreen()) {
     t->Play(Guard([](ThemeShiningDiamond& th) { th.EnterRespin(); }));
   } else {
@@ -415,19 +420,26 @@ void ThemeShiningDiamond::DoRespin() {
   _hitCount = 0;
   if (game->_controller) game->_controller->RandomSymbols(kFeatureRows, game->_resultSymbols);
   SlotEffect::Inst().isUseFeature = true;
-  // The landing rule: a new diamond on a feature cell sticks and is closed
-  // to the draw, so a diamond drawn again on it never counts twice.
+  _hitCount = LandDiamonds();
+  stats.Count(kFeature, "respins");
+  RollFeature();
+}
+
+int ThemeShiningDiamond::LandDiamonds() {
+  SlotGame* game = Game();
+  if (!game) return 0;
+  int landed = 0;
+  // A stuck cell is closed to the draw: a diamond drawn on it again would count twice.
   const size_t cells = std::min<size_t>(game->_resultSymbols.size(), kFeatureRows * kColumns);
   for (size_t i = 0; i < cells; ++i) {
     const auto cell = static_cast<uint16_t>(i);
     if (game->_resultSymbols[i] != kDiamond || game->_occupiedCells.count(cell)) continue;
     if (std::find(_stickyIdx.begin(), _stickyIdx.end(), cell) != _stickyIdx.end()) continue;
-    ++_hitCount;
+    ++landed;
     _stickyIdx.push_back(cell);
     game->_occupiedCells[cell] = true;
   }
-  stats.Count(kFeature, "respins");
-  RollFeature();
+  return landed;
 }
 
 void ThemeShiningDiamond::RollFeature() {
@@ -490,26 +502,32 @@ void ThemeShiningDiamond::UpdateFeatureJackpot() {
   const uint64_t bet = Bet();
   for (size_t k = 0; k < jackpotCoin.size() && k < jackPotsBet.size(); ++k) {
     if (!ui::Alive(jackpotCoin[k])) continue;
-    jackpotCoin[k]->SetVar("coin", SlotTools::FormatGoldUnit(
-                                       num::BigInt(bet * static_cast<uint64_t>(std::max(jackPotsBet[k], 0))), 0, 11));
+    jackpotCoin[k]->SetVar("coin",
+                           SlotTools::FormatGoldUnit(
+                               num::BigInt(bet * static_cast<uint64_t>(std::max(jackPotsBet[k], 0))), 0, 11));
   }
+}
+
+int ThemeShiningDiamond::LightFor(int n, int& lastLight, bool& boardSound) {
+  boardSound = false;
+  if (n >= 15) {
+    lastLight = n;
+    return 7;
+  }
+  if (n != lastLight) {
+    lastLight = n;
+    boardSound = n == kTrigger;
+  }
+  return n >= kTrigger ? n - kTrigger : -1;
 }
 
 void ThemeShiningDiamond::UpdateLight() {
   const int n = static_cast<int>(_stickyIdx.size()) + moveupCount;
   for (const auto& light : jackpotLight)
     StopLoader(light);
-  int chosen = -1;
-  if (n >= 15) {
-    lastLight = n;
-    chosen = 7;
-  } else if (n == lastLight) {
-    chosen = n >= kTrigger ? n - kTrigger : -1;
-  } else {
-    lastLight = n;
-    if (n == kTrigger) SlotAudio::Inst().PlaySound("feature_board");
-    chosen = n >= kTrigger ? n - kTrigger : -1;
-  }
+  bool sound = false;
+  const int chosen = LightFor(n, lastLight, sound);
+  if (sound) SlotAudio::Inst().PlaySound("feature_board");
   if (chosen >= 0 && static_cast<size_t>(chosen) < jackpotLight.size())
     themekit::PlayLoop(jackpotLight[static_cast<size_t>(chosen)], "ui_progress2");
 }
@@ -560,7 +578,8 @@ void ThemeShiningDiamond::PlayDiamondSequence(size_t p) {
     Later(0.1f, [next](ThemeShiningDiamond& t) { t.PlayDiamondSequence(next); });
     return;
   }
-  themekit::PlayOnce(d, "diamond_bouns2", Guard([next](ThemeShiningDiamond& t) { t.PlayDiamondSequence(next); }));
+  themekit::PlayOnce(d, "diamond_bouns2",
+                     Guard([next](ThemeShiningDiamond& t) { t.PlayDiamondSequence(next); }));
 }
 
 void ThemeShiningDiamond::StopDiamondSequence() {
@@ -640,12 +659,14 @@ void ThemeShiningDiamond::StartPick() {
   };
   effect->StartPick();
   UpdatePickTimeUI();
-  SlotAudio::Inst().PlaySound("respin_choose", {}, [](audio::Source*) { SlotAudio::Inst().PlaySound("feature_mark"); });
+  SlotAudio::Inst().PlaySound("respin_choose", {},
+                              [](audio::Source*) { SlotAudio::Inst().PlaySound("feature_mark"); });
   bool tappable = false;
   for (uint16_t cell : _stickyIdx)
     tappable = tappable || ui::Alive(NodeOf(cell));
   if (!tappable) {
-    core::Log::Errorf("{}: the pick game has nothing to tap (no \"GameCoin\"); it goes to the payout", gameId);
+    core::Log::Errorf("{}: the pick game has nothing to tap (no \"GameCoin\"); it goes to the payout",
+                      gameId);
     effect->StopPick();
     Later(0.5f, [](ThemeShiningDiamond& t) { t.OnPickComplete(); });
     return;
@@ -664,7 +685,8 @@ bool ThemeShiningDiamond::PickCell(uint16_t cell) {
   _pickTime = std::max(_pickTime - 1, 0);
   SlotPigIcon& icon = *planner.Pick(cell, _pickTime);
   FeatureStats& stats = FeatureStats::Inst();
-  stats.Histogram(kFeature, fmt::format("pick {} kind (0 coin 1 diamond 2 moveup 3 pick1 4 pick2)", _pickCount),
+  stats.Histogram(kFeature,
+                  fmt::format("pick {} kind (0 coin 1 diamond 2 moveup 3 pick1 4 pick2)", _pickCount),
                   static_cast<int64_t>(icon.type));
   // The kind's effect is decided at the tap; the reveal only shows it.
   if (icon.type == PIGTYPE::MOVEUP) ++moveupCount;
@@ -697,7 +719,10 @@ void ThemeShiningDiamond::RevealPick(uint16_t cell, const SlotPigIcon& icon) {
       finish();
       return;
     }
-    gameui::SelectPage(n, "c1", type == PIGTYPE::MOVEUP ? "moveup" : type == PIGTYPE::PICK1 ? "pick1" : "pick2");
+    gameui::SelectPage(n, "c1",
+                       type == PIGTYPE::MOVEUP  ? "moveup"
+                       : type == PIGTYPE::PICK1 ? "pick1"
+                                                : "pick2");
     if (type == PIGTYPE::MOVEUP) {
       if (n && n->numTransitions() > 1) n->GetTransition(1)->Play();
     } else {
@@ -705,14 +730,14 @@ void ThemeShiningDiamond::RevealPick(uint16_t cell, const SlotPigIcon& icon) {
     }
     ui::Ptr<ui::SkeletonLoader> n4 = Loader(n, "n4");
     themekit::PlayOnce(n4, "diamond_bouns1", t.Guard([type, finish](ThemeShiningDiamond& t2) {
-                         if (type == PIGTYPE::MOVEUP) {
-                           t2.UpdateLight();
-                         } else {
-                           t2.UpdatePickTimeUI();
-                           SlotAudio::Inst().PlaySoundLong("feature_feedback");
-                         }
-                         finish();
-                       }));
+      if (type == PIGTYPE::MOVEUP) {
+        t2.UpdateLight();
+      } else {
+        t2.UpdatePickTimeUI();
+        SlotAudio::Inst().PlaySoundLong("feature_feedback");
+      }
+      finish();
+    }));
     if (ui::Alive(n4) && n4->statePtr())
       if (anim::TrackEntryPtr e = n4->statePtr()->Current(0)) e->timeScale = 2.0f;
   });

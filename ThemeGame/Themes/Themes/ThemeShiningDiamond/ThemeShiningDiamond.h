@@ -74,6 +74,12 @@ class ThemeShiningDiamond : public SlotGameTheme<ThemeShiningDiamond> {
   // The prize of D diamonds: 0 below 7, the last rung from 14 on.
   uint64_t LadderPrize(int diamonds, uint64_t bet) const;
   void UpdateLight();
+  // The light of n diamonds (-1: none) after the last update's count; a
+  // first reach of 7 also plays the board's sound.
+  static int LightFor(int n, int& lastLight, bool& boardSound);
+  // The landing rule over the rolled grid: each diamond on a feature cell
+  // not stuck yet sticks and is closed to the draw. The new ones' count.
+  int LandDiamonds();
 
   // ---- picks and payout ----
 
