@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <any>
 #include <array>
+#include <typeinfo>
 #include <utility>
 
 #include "SlotCore/SDK/TaskTypeController.h"
@@ -154,17 +155,13 @@ void ThemeRoadToBillionaire::RegisterEvents() {
       if (alive.lock()) fn(*this, v);
     };
   };
-  handles_.emplace_back("bet",
-                        SlotEvent::RegisterEvent("bet", on([](ThemeRoadToBillionaire& t, const UniValue& v) {
-                                                   uint64_t bet = 0;
-                                                   try {
-                                                     bet = v.Get<uint64_t>();
-                                                   } catch (...) {
-                                                     bet = Bet();
-                                                   }
-                                                   t.ladder.Onbet(bet);
-                                                   t.updateJackPots(false, bet);
-                                                 })));
+  handles_.emplace_back(
+      "bet", SlotEvent::RegisterEvent("bet", on([](ThemeRoadToBillionaire& t, const UniValue& v) {
+                                        const uint64_t bet =
+                                            v.type() == typeid(uint64_t) ? v.Get<uint64_t>() : Bet();
+                                        t.ladder.Onbet(bet);
+                                        t.updateJackPots(false, bet);
+                                      })));
   handles_.emplace_back(
       "save", SlotEvent::RegisterEvent(
                   "save", on([](ThemeRoadToBillionaire& t, const UniValue&) { t.ladder.Save(t.gameId); })));

@@ -89,6 +89,7 @@ TEST(SlotPigController, PendingStepsComeBeforeAFreshDraw) {
   ScriptedDraws d;
   UseDraws use(d);
   SlotPigController& p = SlotPigController::Inst();
+  p.sym = 13;
   d.values = {PigCount(8), 0, 0, 0};
   d.cells.push_back({0, 1, 2, 3, 4, 5, 6, 7});
   EXPECT_EQ(Reported(p).size(), 7u);
@@ -109,6 +110,7 @@ TEST(SlotPigController, CellsPastTheIconsAreIgnored) {
   ScriptedDraws d;
   UseDraws use(d);
   SlotPigController& p = SlotPigController::Inst();
+  p.sym = 13;
   d.values = {PigCount(2)};
   d.cells.push_back({3, 21});
   EXPECT_EQ(Reported(p), (std::vector<uint16_t>{3}));
