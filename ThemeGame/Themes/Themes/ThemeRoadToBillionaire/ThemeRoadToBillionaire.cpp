@@ -81,6 +81,15 @@ ui::Ptr<ui::SkeletonLoader> Loader(const View& c, std::string_view name) {
   return gameui::Need<ui::SkeletonLoader>(c, name);
 }
 
+// Every skeleton under root stops taking touches itself.
+void LetTapsThrough(const View& root) {
+  if (!ui::Alive(root)) return;
+  for (const auto& child : root->children()) {
+    if (auto loader = std::dynamic_pointer_cast<ui::SkeletonLoader>(child)) loader->SetTouchable(false);
+    if (auto comp = std::dynamic_pointer_cast<ui::Component>(child)) LetTapsThrough(comp);
+  }
+}
+
 void SelectNamed(const View& c, std::string_view page) {
   gameui::SelectPage(c, "c1", page);
 }
@@ -548,6 +557,9 @@ void ThemeRoadToBillionaire::startPick() {
     Later(0.5f, [](ThemeRoadToBillionaire& t) { t.onPickComplete(); });
     return;
   }
+  // The win animations left in the effect layer would catch the taps meant
+  // for the pigs under them: the layer's own handler finds the pig by position.
+  LetTapsThrough(SlotEffect::Inst().GetRootObj());
   SlotEffect::Inst().StartPick();
   showRemainTimes(true);
   OfferPicks();
