@@ -24,8 +24,10 @@
 #include "ThemeGame/Themes/Themes/ThemePowerofFreedom.h"
 #include "ThemeGame/Themes/Themes/ThemeRichPiggy/ThemeRichPiggy.h"
 #include "ThemeGame/Themes/Themes/ThemeRoyalGanesh.h"
+#include "ThemeGame/Themes/Themes/ThemeRoadToBillionaire/ThemeRoadToBillionaire.h"
 #include "ThemeGame/Themes/Themes/ThemeSamba.h"
 #include "ThemeGame/Themes/Themes/ThemeSantaGift.h"
+#include "ThemeGame/Themes/Themes/ThemeShiningDiamond/ThemeShiningDiamond.h"
 #include "ThemeGame/Themes/Themes/ThemeThanksGiving.h"
 #include "ThemeGame/Themes/Themes/ThemeThanksgivingparty.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
@@ -81,6 +83,8 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeRoyalGanesh),
       SLOT_THEME_CLASS(ThemeThanksgivingparty),
       SLOT_THEME_CLASS(ThemeVero777),
+      SLOT_THEME_CLASS(ThemeRoadToBillionaire),
+      SLOT_THEME_CLASS(ThemeShiningDiamond),
   };
   // clang-format on
 }

@@ -91,6 +91,39 @@ void SlotAudio::BuildCustomCatalog() {
   // The planned feature-reel respins: the meter, the coin hit, the counter and the result.
   _customCatalog["theme_minertreasure"] = {"bg",           "free",    "loading", "box",
                                            "collect_down", "collect", "coin_hit"};
+  // The pig respin, its picks and payout.
+  _customCatalog["theme_roadtobillionaire"] = {"bg",
+                                               "free",
+                                               "loading",
+                                               "ring",
+                                               "reel_piggy_show",
+                                               "feature_show",
+                                               "feature_mark",
+                                               "feature_break",
+                                               "feature_feedback",
+                                               "feature_effect",
+                                               "feature_result"};
+  // The diamond respin and its picks; the coin meter.
+  _customCatalog["theme_shiningdiamond"] = {"bg",
+                                            "free",
+                                            "respin",
+                                            "loading",
+                                            "ring",
+                                            "collect",
+                                            "collect_down",
+                                            "collect_success",
+                                            "popup_freestart",
+                                            "popup_collect",
+                                            "reel_piggy_show",
+                                            "feature_move",
+                                            "feature_board",
+                                            "respin_choose",
+                                            "feature_mark",
+                                            "feature_break",
+                                            "pick_add",
+                                            "feature_feedback",
+                                            "respin_choose_finish",
+                                            "feature_result"};
   _customCatalog["theme_poweroffreedom"] = {
       "bg",           "free",         "loading",         "box",
       "collect_down", "feature",      "feature_collect", "collect_success",
