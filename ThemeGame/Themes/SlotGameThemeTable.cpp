@@ -25,6 +25,7 @@
 #include "ThemeGame/Themes/Themes/ThemeRichPiggy/ThemeRichPiggy.h"
 #include "ThemeGame/Themes/Themes/ThemeSamba.h"
 #include "ThemeGame/Themes/Themes/ThemeSantaGift.h"
+#include "ThemeGame/Themes/Themes/ThemeSnowWhite.h"
 #include "ThemeGame/Themes/Themes/ThemeThanksGiving.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
 #include "ThemeGame/Themes/Themes/ThemeVampire.h"
@@ -33,6 +34,7 @@
 #include "ThemeGame/Themes/Themes/ThemeWesterntales.h"
 #include "ThemeGame/Themes/Themes/ThemeWonderfullamp.h"
 #include "ThemeGame/Themes/Themes/ThemeZeus.h"
+#include "ThemeGame/Themes/Themes/ThemeZizurevabingo/ThemeZizurevabingo.h"
 
 std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClasses() {
   // One class a line, so a new theme is a line of its own.
@@ -75,6 +77,8 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeMagicunicorn),
       SLOT_THEME_CLASS(ThemeMayanLegend),
       SLOT_THEME_CLASS(ThemeHalloWeen),
+      SLOT_THEME_CLASS(ThemeZizurevabingo),
+      SLOT_THEME_CLASS(ThemeSnowWhite),
   };
   // clang-format on
 }
