@@ -13,6 +13,7 @@
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SlotGameType.h"
 #include "ThemeGame/Themes/Themes/BingoCardThemes.h"
+#include "ThemeGame/Themes/Themes/FeatureTaps.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Component.h"
 
@@ -135,4 +136,14 @@ bool ThemeSnowWhite::ForceFeature(std::string_view kind, std::string_view type) 
 void ThemeSnowWhite::AddStateDigest(std::string& out, uint64_t bet) const {
   SlotGame* game = SlotGame::Inst();
   bingocard::AddCardDigest(out, bet, _currentBet != 0 ? _currentBet : (game ? game->GetBet() : 0));
+}
+
+// The engine's free-game window waits on its start and its collect.
+void ThemeSnowWhite::OnEnterFreeGame() {
+  FeatureTaps::OfferStart("FreeGame", true);
+}
+
+void ThemeSnowWhite::OnLeaveFreeGame() {
+  FeatureTaps::WithdrawPopup("FreeGame");
+  FeatureTaps::OfferCollect("FreeGame");
 }

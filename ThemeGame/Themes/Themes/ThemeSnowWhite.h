@@ -26,6 +26,8 @@ class ThemeSnowWhite : public SlotGameTheme<ThemeSnowWhite> {
   void AfterProduceWinResult(Grid& grid) override;
   void OnBeforeSpin() override;
   void OnGameExit() override;
+  void OnEnterFreeGame() override;
+  void OnLeaveFreeGame() override;
   bool ForceFeature(std::string_view kind, std::string_view type) override;
   void AddStateDigest(std::string& out, uint64_t bet) const override;
 

@@ -31,6 +31,7 @@
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotReel/SymbolNode.h"
 #include "ThemeGame/Themes/Themes/BingoCardThemes.h"
+#include "ThemeGame/Themes/Themes/FeatureTaps.h"
 #include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Component.h"
@@ -628,4 +629,14 @@ bool ThemeZizurevabingo::ForceFeature(std::string_view kind, std::string_view ty
 void ThemeZizurevabingo::AddStateDigest(std::string& out, uint64_t bet) const {
   SlotGame* game = SlotGame::Inst();
   bingocard::AddCardDigest(out, bet, _currentBet != 0 ? _currentBet : (game ? game->GetBet() : 0));
+}
+
+// The engine's free-game window waits on its start and its collect.
+void ThemeZizurevabingo::OnEnterFreeGame() {
+  FeatureTaps::OfferStart("FreeGame", true);
+}
+
+void ThemeZizurevabingo::OnLeaveFreeGame() {
+  FeatureTaps::WithdrawPopup("FreeGame");
+  FeatureTaps::OfferCollect("FreeGame");
 }

@@ -143,6 +143,8 @@ class ThemeZizurevabingo : public SlotGameTheme<ThemeZizurevabingo> {
   void OnBeforeSpin() override;
   void AfterProduceWinResult(Grid& grid) override;
   void OnGameExit() override;
+  void OnEnterFreeGame() override;
+  void OnLeaveFreeGame() override;
   void OnBingoComplete(Action listener) override;
   task::Task<bool> AfterReelDoneWinRespinGame() override;
   void OnWin(SlotWinResult& r) override;
