@@ -58,26 +58,33 @@ uint64_t HighestUnlockedBet() {
                                                           : levels.back().second;
 }
 
-bool SwapCard(uint64_t& currentBet, uint64_t newBet, const SwapRules& rules) {
+bool SwapCard(uint64_t& currentBet, uint64_t newBet, const SwapRules& rules, std::set<uint64_t>& fresh) {
   SlotBingoFeature& card = SlotBingoFeature::Inst();
   bool made = false;
+  auto make = [&](bool lineChecks) {
+    card.Reset();
+    SeedCard(lineChecks);
+    card.SaveWithBet(newBet);
+    fresh.insert(newBet);
+  };
   if (currentBet != 0) {
     card.SaveWithBet(currentBet);
     if (!card.LoadWithBet(newBet)) {
-      card.Reset();
-      SeedCard(rules.newCardLineChecks);
-      card.SaveWithBet(newBet);
+      make(rules.newCardLineChecks);
       made = true;
     }
   } else if (!card.LoadWithBet(newBet)) {
-    // The card opened at load belongs to the highest unlocked bet.
+    // The card opened at load belongs to the highest unlocked bet, unless a
+    // bet has a card of its own already: the opened card is then a copy of
+    // that bet's (the game-wide file of the bet last played), and a second
+    // copy would pay its cells twice.
     const uint64_t top = HighestUnlockedBet();
-    card.SaveWithBet(top);
-    if (newBet != top) {
-      card.Reset();
-      SeedCard(true);
-      card.SaveWithBet(newBet);
-    }
+    bool owned = false;
+    SlotBingoFeature::Card saved;
+    for (const auto& level : SlotBet::Inst()._betLevels)
+      owned = owned || card.PeekWithBet(level.second, saved);
+    if (!owned) card.SaveWithBet(top);
+    if (owned || newBet != top) make(true);
   }
   currentBet = newBet;
   card._currentBet = newBet;
@@ -133,17 +140,17 @@ void ForceComplete() {
   card.OnSpin();
 }
 
-void AddCardDigest(std::string& out, uint64_t bet, uint64_t liveBet) {
+void AddCardDigest(std::string& out, uint64_t bet, uint64_t liveBet, const std::set<uint64_t>& fresh) {
   SlotBingoFeature& card = SlotBingoFeature::Inst();
   if (!card.attached()) return;
   std::map<uint64_t, SlotBingoFeature::Card> cards;
   for (const auto& [level, b] : SlotBet::Inst()._betLevels) {
     (void)level;
-    if (b == liveBet || (bet != 0 && b != bet)) continue;
+    if (b == liveBet || fresh.count(b) || (bet != 0 && b != bet)) continue;
     SlotBingoFeature::Card c;
     if (card.PeekWithBet(b, c)) cards[b] = std::move(c);
   }
-  if (liveBet != 0 && (bet == 0 || bet == liveBet)) cards[liveBet] = card.card();
+  if (liveBet != 0 && !fresh.count(liveBet) && (bet == 0 || bet == liveBet)) cards[liveBet] = card.card();
   for (const auto& [b, c] : cards) {
     out += fmt::format("card at {}: ", b);
     CardText(out, c);

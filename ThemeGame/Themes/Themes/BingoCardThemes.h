@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,10 @@ void SeedCard(bool lineChecks);
 // The bet of the highest unlocked bet level (the last level when out of range).
 uint64_t HighestUnlockedBet();
 // The card swap of a bet change; currentBet is the theme's loaded bet. True
-// when the bet was a real switch (currentBet was not 0). Does nothing when
-// newBet equals currentBet (the caller checks that first).
-bool SwapCard(uint64_t& currentBet, uint64_t newBet, const SwapRules& rules);
+// when a real switch (currentBet was not 0) made a new card. Bets given a new
+// card here are added to fresh until the theme plays one of their spins. Does
+// nothing when newBet equals currentBet (the caller checks that first).
+bool SwapCard(uint64_t& currentBet, uint64_t newBet, const SwapRules& rules, std::set<uint64_t>& fresh);
 // Redraws every cell with its line checks.
 void RefreshBingoUI();
 // The centre sticky wild (row 2, column 2, multiplier 1).
@@ -44,8 +46,9 @@ void PlaceCentreWild();
 // Completes the card on the spin being made: every cell it still lacks gets
 // a ball that fills it (the simulator's forcing).
 void ForceComplete();
-// Every bet's card as text: the live one under liveBet, the others as saved.
-void AddCardDigest(std::string& out, uint64_t bet, uint64_t liveBet);
+// Every bet's card as text: the live one under liveBet, the others as saved;
+// a fresh card (nothing played on it) holds nothing to lose and is left out.
+void AddCardDigest(std::string& out, uint64_t bet, uint64_t liveBet, const std::set<uint64_t>& fresh);
 // The figures of one outcome's balls (their multiples against the table) and,
 // on a card that completed, the card per bet.
 void CountBalls(const std::string& feature, const std::vector<float>& table);

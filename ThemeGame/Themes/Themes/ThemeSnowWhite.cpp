@@ -87,7 +87,7 @@ void ThemeSnowWhite::RefreshBingoUI() {
 void ThemeSnowWhite::OnBetChanged(uint64_t newBet) {
   if (newBet == _currentBet || !SlotBingoFeature::Inst().attached()) return;
   const bool real = _currentBet != 0;
-  const bool made = bingocard::SwapCard(_currentBet, newBet, {false});
+  const bool made = bingocard::SwapCard(_currentBet, newBet, {false}, freshBets_);
   if (!real) {
     RefreshBingoUI();
     return;
@@ -117,6 +117,7 @@ void ThemeSnowWhite::AfterProduceWinResult(Grid& grid) {
   SlotGame* game = SlotGame::Inst();
   const uint64_t bet = _currentBet != 0 ? _currentBet : (game ? game->GetBet() : 0);
   if (bet != 0) card.SaveWithBet(bet);
+  freshBets_.erase(bet);
   bingocard::CountBalls(kFeature, BallTable());
 }
 
@@ -135,7 +136,8 @@ bool ThemeSnowWhite::ForceFeature(std::string_view kind, std::string_view type) 
 
 void ThemeSnowWhite::AddStateDigest(std::string& out, uint64_t bet) const {
   SlotGame* game = SlotGame::Inst();
-  bingocard::AddCardDigest(out, bet, _currentBet != 0 ? _currentBet : (game ? game->GetBet() : 0));
+  bingocard::AddCardDigest(out, bet, _currentBet != 0 ? _currentBet : (game ? game->GetBet() : 0),
+                           freshBets_);
 }
 
 // The engine's free-game window waits on its start and its collect.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,8 @@ class ThemeSnowWhite : public SlotGameTheme<ThemeSnowWhite> {
 
  private:
   uint64_t _currentBet = 0;
+  // Bets whose card no spin has played since it was made.
+  std::set<uint64_t> freshBets_;
   std::vector<ui::Ptr<ui::Object>> stickys;
   std::shared_ptr<std::vector<float>> values_;
   bool forceCard_ = false;

@@ -177,7 +177,7 @@ void ThemeZizurevabingo::RefreshBingoUI() {
 
 void ThemeZizurevabingo::OnBetChanged(uint64_t newBet) {
   if (newBet == _currentBet || !SlotBingoFeature::Inst().attached()) return;
-  bingocard::SwapCard(_currentBet, newBet, {true});
+  bingocard::SwapCard(_currentBet, newBet, {true}, freshBets_);
   RefreshBingoUI();
   EnsureCenterWild();
 }
@@ -207,6 +207,7 @@ void ThemeZizurevabingo::AfterProduceWinResult(Grid& grid) {
   SlotGame* game = SlotGame::Inst();
   const uint64_t bet = _currentBet != 0 ? _currentBet : (game ? game->GetBet() : 0);
   if (bet != 0) SlotBingoFeature::Inst().SaveWithBet(bet);
+  freshBets_.erase(bet);
   bingocard::CountBalls(kCardFeature, BallTable());
 }
 
@@ -628,7 +629,8 @@ bool ThemeZizurevabingo::ForceFeature(std::string_view kind, std::string_view ty
 
 void ThemeZizurevabingo::AddStateDigest(std::string& out, uint64_t bet) const {
   SlotGame* game = SlotGame::Inst();
-  bingocard::AddCardDigest(out, bet, _currentBet != 0 ? _currentBet : (game ? game->GetBet() : 0));
+  bingocard::AddCardDigest(out, bet, _currentBet != 0 ? _currentBet : (game ? game->GetBet() : 0),
+                           freshBets_);
 }
 
 // The engine's free-game window waits on its start and its collect.

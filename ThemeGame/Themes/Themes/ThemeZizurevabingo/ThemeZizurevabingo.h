@@ -216,6 +216,8 @@ class ThemeZizurevabingo : public SlotGameTheme<ThemeZizurevabingo> {
   bool Alive() const;
 
   uint64_t _currentBet = 0;
+  // Bets whose card no spin has played since it was made.
+  std::set<uint64_t> freshBets_;
   View gameview;
   View MainWheel;
   View grid_top;
