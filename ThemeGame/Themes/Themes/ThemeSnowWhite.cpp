@@ -57,7 +57,7 @@ void ThemeSnowWhite::InitSlotGame(View gameView, View effectRoot) {
   View wheelBg =
       mainWheel ? std::dynamic_pointer_cast<ui::Component>(mainWheel->FindChild("Wheel_Bg")) : nullptr;
   if (!wheelBg) {
-    core::Log::Errorf(
+    core::Log::Warningf(
         "{}: no \"Wheel_Bg\" under \"MainWheel\"; the sticky images are looked up in \"MainWheel\"", gameId);
     wheelBg = mainWheel;
   }

@@ -153,7 +153,7 @@ void ThemeZizurevabingo::InitSlotGame(View gameView, View effectRoot) {
 void ThemeZizurevabingo::InitSelectLights() {
   View parent = Comp(MainWheel, "Wheel_Bg");
   if (!parent && MainWheel) {
-    core::Log::Infof("{}: no \"Wheel_Bg\"; the select lights are looked up in \"MainWheel\"", gameId);
+    core::Log::Warningf("{}: no \"Wheel_Bg\"; the select lights are looked up in \"MainWheel\"", gameId);
     parent = MainWheel;
   }
   selectLights = bingocard::FindLights(parent, "effect_", true);
