@@ -140,6 +140,7 @@ void SlotBingoFeature::ClearSyms() {
   selectedLines.clear();
   bingo = false;
   _currentBet = 0;
+  betSwap = nullptr;
 }
 
 // [SECTION] values
@@ -488,21 +489,28 @@ void SlotBingoFeature::WriteFile(const std::string& name) const {
                  [&c](core::ByteWriter& w, int32_t, int32_t salt) { WriteBody(w, salt, c); });
 }
 
-bool SlotBingoFeature::ReadFile(const std::string& name) {
+bool SlotBingoFeature::ReadCard(const std::string& name, Card& out) const {
   if (!SlotDB::IsFileExist(name)) return false;
-  Card c;
   bool good = false;
   const int rows = rows_, cols = cols_;
   sources_[name].Read(name, [&](core::ByteReader& r, int32_t, int32_t salt) {
-    good = ReadBody(r, salt, rows, cols, c);
+    good = ReadBody(r, salt, rows, cols, out);
     if (!good) SlotDB::MarkDamaged(r, "a bingo card that does not fit the board");
   });
-  if (!good) {
+  if (!good)
     core::Log::Errorf("SlotBingoFeature: card file {} is unreadable; a new card takes its place", name);
-    return false;
-  }
+  return good;
+}
+
+bool SlotBingoFeature::ReadFile(const std::string& name) {
+  Card c;
+  if (!ReadCard(name, c)) return false;
   SetCard(std::move(c));
   return true;
+}
+
+bool SlotBingoFeature::PeekWithBet(uint64_t bet, Card& out) const {
+  return !gameId.empty() && ReadCard(MakeSaveKey(bet), out);
 }
 
 void SlotBingoFeature::WriteBody(core::ByteWriter& w, int32_t salt, const Card& card) {

@@ -100,6 +100,8 @@ class SlotBingoFeature {
   void Save() const;
   void SaveWithBet(uint64_t bet) const;
   bool LoadWithBet(uint64_t bet);
+  // A bet's saved card, read without loading it; false when it has none.
+  bool PeekWithBet(uint64_t bet, Card& out) const;
   bool attached() const { return !gameId.empty(); }
   int centre() const { return centre_; }
 
@@ -138,17 +140,22 @@ class SlotBingoFeature {
   int32_t betLevel = 0;
   float downWeight = 0;
   uint64_t _currentBet = 0;
+  // Set by a theme that keeps the cards per bet itself: the bet fan-out hands
+  // it the new bet instead of swapping the card, so each change swaps once.
+  std::function<void(uint64_t newBet)> betSwap;
 
  private:
   void BuildLines();
   void Layout(int k, float multiplier, int64_t rtp, int64_t targetBetCoin, uint64_t bet);
   uint64_t Amount(uint64_t bet) const;
   bool ReadFile(const std::string& name);
+  bool ReadCard(const std::string& name, Card& out) const;
   void WriteFile(const std::string& name) const;
   std::string MakeSaveKey(uint64_t bet) const;
 
   // Where each card file was read from: one that would not read is not written over.
-  std::map<std::string, SlotDBSource> sources_;
+  // Where each card file was read from; a peek at another bet's card reads too.
+  mutable std::map<std::string, SlotDBSource> sources_;
   int rows_ = 0;
   int cols_ = 0;
   int centre_ = 12;

@@ -454,6 +454,10 @@ void SlotGame::LinkBets() {
     SlotBingoFeature& card = SlotBingoFeature::Inst();
     if (game->_hasBingoFeature && card.attached()) {
       card.OnBetChanged();
+      if (card.betSwap) {
+        card.betSwap(game->GetBet());
+        return;
+      }
       card.OnBetChanged(game->GetBet());
       // A new bet's new card is seeded at once; the board shows the card in play.
       SlotBingoBoard& board = SlotBingoBoard::Inst();

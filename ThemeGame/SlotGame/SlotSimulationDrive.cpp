@@ -36,7 +36,7 @@ constexpr size_t kMismatchNotes = 5;
 
 struct SlotSimulation::Drive {
   ~Drive();
-  std::string kind;  // respin, free, bonus, meter
+  std::string kind;  // respin, free, bonus, card, meter
   std::string type;  // the meter's type; empty: the first
   // Each bet's digest when the game last left it.
   std::map<uint64_t, std::string> betDigests;
@@ -87,9 +87,9 @@ bool SlotSimulation::BootDrives() {
     d.kind = s.forceFeature.substr(0, colon);
     if (colon != std::string::npos) d.type = s.forceFeature.substr(colon + 1);
     if (d.kind != "respin" && d.kind != "free" && d.kind != "bonus" && d.kind != "meter" &&
-        d.kind != "quickfire") {
+        d.kind != "quickfire" && d.kind != "card") {
       result_.error =
-          "cannot force " + s.forceFeature + ": expected respin, free, bonus, quickfire, meter or meter:TYPE";
+          "cannot force " + s.forceFeature + ": expected respin, free, bonus, card, quickfire, meter or meter:TYPE";
       return false;
     }
     if (!d.type.empty() && d.kind != "meter") {

@@ -28,6 +28,7 @@
 #include "ThemeGame/Themes/Themes/ThemeSamba.h"
 #include "ThemeGame/Themes/Themes/ThemeSantaGift.h"
 #include "ThemeGame/Themes/Themes/ThemeShiningDiamond/ThemeShiningDiamond.h"
+#include "ThemeGame/Themes/Themes/ThemeSnowWhite.h"
 #include "ThemeGame/Themes/Themes/ThemeThanksGiving.h"
 #include "ThemeGame/Themes/Themes/ThemeThanksgivingparty.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
@@ -38,6 +39,7 @@
 #include "ThemeGame/Themes/Themes/ThemeWesterntales.h"
 #include "ThemeGame/Themes/Themes/ThemeWonderfullamp.h"
 #include "ThemeGame/Themes/Themes/ThemeZeus.h"
+#include "ThemeGame/Themes/Themes/ThemeZizurevabingo/ThemeZizurevabingo.h"
 
 std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClasses() {
   // One class a line, so a new theme is a line of its own.
@@ -85,6 +87,8 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeVero777),
       SLOT_THEME_CLASS(ThemeRoadToBillionaire),
       SLOT_THEME_CLASS(ThemeShiningDiamond),
+      SLOT_THEME_CLASS(ThemeZizurevabingo),
+      SLOT_THEME_CLASS(ThemeSnowWhite),
   };
   // clang-format on
 }

@@ -168,6 +168,16 @@ void SlotAudio::BuildCustomCatalog() {
                                      "popup_start", "collect", "collect_success", "quickfire",
                                      "ring"};
   _customCatalog["theme_machine"] = {"bg", "free", "loading"};
+  // The bingo-card pair: the card's flights and payout; quack-pot's bonus, its jackpots and the centre wild.
+  _customCatalog["theme_snowwhite"] = {"bg",         "free",     "loading",      "bingo", "bingo_fly",
+                                       "bingo_down", "coin_hit", "coin_refresh", "clear", "popup_open"};
+  _customCatalog["theme_zizurevabingo"] = {
+      "bg",          "free",           "feature",       "loading",      "bingo",
+      "bingo_fly",   "bingo_down",     "coin_hit",      "coin_refresh", "clear",
+      "popup_open",  "bingo_success",  "bingo_collect", "bingo_renew",  "ring",
+      "bingo_bonus", "respin_trigger", "respin_spin",   "finish_popup", "popup_collect",
+      "popup_start", "jackpot_bg",     "minor",         "major",        "grand",
+      "wild_change"};
   _customCatalog["theme_goldentrain"] = {"bg",
                                          "feature",
                                          "free",
