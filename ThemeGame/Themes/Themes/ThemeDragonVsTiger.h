@@ -114,7 +114,7 @@ class ThemeDragonVsTiger : public ThemeCoinBoard {
   void Tiger_RespinStart();
   void Tiger_KeepRespin();
   // One respin step of every free cell of the running feature's board.
-  void RespinStep();
+  virtual void RespinStep();
   task::Task<> JudgeRespinOver();
   bool IsHaveCoin();
   void HaveCoin() override;
