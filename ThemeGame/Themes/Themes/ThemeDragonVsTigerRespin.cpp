@@ -612,7 +612,9 @@ void ThemeDragonVsTiger::PayFeature() {
   if (ui::Alive(win)) SlotTools::ClosePopupWindow(win, false);
   const uint64_t amount = respinCollectCoin;
   if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(num::BigInt(amount), true);
-  FeatureStats::Inst().AddCoins(member.feature, "credited", num::BigInt(amount));
+  FeatureStats& stats = FeatureStats::Inst();
+  stats.AddCoins(member.feature, "credited", num::BigInt(amount));
+  stats.Count(member.feature, "ended");
   SlotUIMaster::Inst().TriggerWin(
       amount,
       [amount] {
