@@ -187,6 +187,7 @@ void ThemeDragonVsTiger::Get_UIComponent(View gameView) {
   }
 
   dragonView_ = gameui::Need<ui::Component>(gameView, "feature_dragon");
+  if (!dragonView_) Missing("feature_dragon");
   if (dragonView_) {
     for (int32_t c = 1; c <= kColumns; ++c)
       dragonReels_.push_back(gameui::Need<ui::Component>(dragonView_, fmt::format("r{}", c)));

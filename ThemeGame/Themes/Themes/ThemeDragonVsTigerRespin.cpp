@@ -145,6 +145,14 @@ void ThemeDragonVsTiger::Bind_Grand() {
 }
 
 void ThemeDragonVsTiger::Dragon_Triggle(Action next) {
+  if (gameView_ && !dragonView_) {
+    // No board to play on (its lookup logged the miss): the spin goes on without the feature.
+    ShowStage(Kind::Dragon, 0, false);
+    dragon_start = false;
+    Enable_Button();
+    if (next) next();
+    return;
+  }
   featureNext_ = std::move(next);
   _DragonrespinStarted = true;
   Disable_Button();
@@ -290,8 +298,6 @@ void ThemeDragonVsTiger::SetDragonReels() {
                                                  static_cast<uint16_t>(kColumns), true));
     }
     game->SetReels(std::move(reels));
-  } else if (game && gameView_) {
-    Missing("feature_dragon");
   }
   ClearGold(kDragonRows);
   ShowLockText();

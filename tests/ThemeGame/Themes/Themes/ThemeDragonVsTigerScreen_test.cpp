@@ -14,6 +14,7 @@
 #include "ThemeGame/SlotGame/SlotWin_.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/Themes/Themes/ThemeDragonVsTiger.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Controller.h"
 #include "platform/ui/TextField.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
@@ -126,6 +127,38 @@ TEST(DragonVsTigerScreen, DragonRespinPaysItsCoinsAndTheSpinGoesOnOnce) {
     EXPECT_EQ(reel->row, 3) << "the base reels are back";
   }
   EXPECT_EQ(s.Page(s.Root(), "c1"), "default");
+  EXPECT_FALSE(s.h().log().ContainsAt(core::LogLevel::Error, "no UI item")) << "the screen has all it needs";
+}
+
+TEST(DragonVsTigerScreen, WithoutTheBoardTheDragonsEndTheSpinAsAPlainOne) {
+  screentest::Options o;
+  o.theme = kTheme;
+  o.scripted = false;
+  o.coins = 100000000;
+  o.enter = false;
+  screentest::ScreenWorld s(o);
+  SlotGameThemeRegister::UseThemeClasses({SLOT_THEME_CLASS(ScreenDvt)});
+  ASSERT_TRUE(s.game().TryLoadGame(kTheme));
+  s.view = std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(kTheme, kTheme));
+  ASSERT_NE(s.view, nullptr);
+  ui::Ptr<ui::Object> board = s.view->FindChild("feature_dragon");
+  ASSERT_NE(board, nullptr);
+  s.view->RemoveChild(*board, true);
+  s.game().StartLoadGame({}, {}, kTheme, s.view, "test");
+  s.h().Advance(0.6);
+  ScreenDvt* t = ScreenDvt::live;
+  ASSERT_NE(t, nullptr);
+  t->dragon_step = t->dragon_step1 = true;
+  SlotDB::Inst("default").SetBool(ThemeDragonVsTiger::kSwitch, true);
+  const num::BigInt before = s.player->GetGold();
+  ASSERT_TRUE(s.TapSpin());
+  SlotDB::Inst("default").SetBool(ThemeDragonVsTiger::kSwitch, false);
+  ASSERT_TRUE(s.SettleSpin(30));
+  EXPECT_FALSE(t->dragonRunning());
+  EXPECT_EQ(t->step, 0) << "no respin step";
+  EXPECT_EQ(t->Stage(ThemeDragonVsTiger::Kind::Dragon), 0);
+  EXPECT_EQ(s.player->GetGold() - before, num::BigInt(t->spinWin) - num::BigInt(s.game().GetBet()));
+  EXPECT_TRUE(s.h().log().ContainsAt(core::LogLevel::Error, "feature_dragon")) << "the miss is logged";
 }
 
 }  // namespace
