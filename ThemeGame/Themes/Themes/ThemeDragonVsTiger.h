@@ -190,6 +190,7 @@ class ThemeDragonVsTiger : public ThemeCoinBoard {
   void ShowLockText();
   void CollectAnimPlay(uint16_t symbol, const std::string& anim, bool hideCoinText);
   void ClearGold(int32_t rows);
+  void ShowBaseGrid();
   void PlayCounter(const std::string& anim);
   // A popup of the running feature, from the theme's package.
   ui::Ptr<ui::Window> FeatureWindow() const;

@@ -639,11 +639,28 @@ void ThemeDragonVsTiger::PayFeature() {
   themekit::Show(dragon ? dragonMode_ : gameMode_, false);
   UseBoard(false);
   ClearBoard();
+  ShowBaseGrid();
   coin_states.clear();
   if (dragon) ResetAllNums();
   respinCollectCoin = 0;
   if (viewPage_) viewPage_->SetSelectedPage("default");
   SlotAudio::Inst().PlayMusic("bg", true, true);
+}
+
+void ThemeDragonVsTiger::ShowBaseGrid() {
+  // The spin goes on to show its own line win: its grid comes back on the new cells, unlit.
+  SlotGame* game = SlotGame::Inst();
+  if (!game || !gameView_) return;
+  const Grid& grid = game->_resultSymbols;
+  for (int32_t c = 0; c < kColumns && static_cast<size_t>(c) < game->_reels.size(); ++c) {
+    const std::shared_ptr<SlotReel>& reel = game->_reels[static_cast<size_t>(c)];
+    for (int32_t r = 0; reel && r < kRows; ++r) {
+      const auto k = static_cast<size_t>(c + kColumns * r);
+      std::shared_ptr<SymbolNode> node = reel->GetSymbolNode(r);
+      if (node && k < grid.size()) node->SetFrame(grid[k], true);
+    }
+  }
+  ClearGold(kRows);
 }
 
 void ThemeDragonVsTiger::ResetAllNums() {
