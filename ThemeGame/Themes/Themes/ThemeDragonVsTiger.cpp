@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bitset>
 #include <exception>
 #include <map>
 
@@ -272,8 +273,9 @@ void ThemeDragonVsTiger::AdjustSymbolDistribution(Grid& grid) {
   _isFreeGame = false;
   _isWin = false;
 
-  const int32_t rows = static_cast<int32_t>(grid.size()) / kColumns;
-  std::vector<bool> marked(grid.size(), false);
+  // Marks on the stack: the shaping runs on every grid.
+  std::bitset<64> marked;
+  const int32_t rows = static_cast<int32_t>(std::min(grid.size(), marked.size())) / kColumns;
   bool any = false;
   for (int32_t c = 0; c < kColumns; ++c) {
     bool dragon = false;
@@ -301,7 +303,7 @@ void ThemeDragonVsTiger::AdjustSymbolDistribution(Grid& grid) {
       marked[cells[i]] = any = true;
   }
   if (any) {
-    for (size_t k = 0; k < grid.size(); ++k)
+    for (size_t k = 0; k < std::min(grid.size(), marked.size()); ++k)
       if (marked[k]) grid[k] = static_cast<uint16_t>(GetAlternativeSymbol(grid[k]));
     dragon_start = false;
     tiger_start = false;

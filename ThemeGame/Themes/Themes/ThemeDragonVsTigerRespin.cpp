@@ -621,19 +621,25 @@ void ThemeDragonVsTiger::PayFeature() {
   FeatureStats& stats = FeatureStats::Inst();
   stats.AddCoins(member.feature, "credited", num::BigInt(amount));
   stats.Count(member.feature, "ended");
+  // The spin the feature took over goes on from where it stopped (its own
+  // line win, its free games, then its end) 2 s after the collect, and not
+  // before this win's display is done: the two would show at once.
+  Action next = std::exchange(featureNext_, nullptr);
+  auto gate = std::make_shared<int>(2);
+  auto goOn = [token = life(), gate, next] {
+    if (--*gate == 0 && !token.expired() && next) next();
+  };
   SlotUIMaster::Inst().TriggerWin(
       amount,
-      [amount] {
+      [amount, goOn] {
         FeatureController::Inst().AddFeatureProgreeToWQ();
         TaskTypeController::EndFeatureTirgger(amount);
+        goOn();
       },
       true);
-  // The spin the feature took over goes on from where it stopped: its own
-  // line win, its free games, then its end.
-  Action next = std::exchange(featureNext_, nullptr);
-  SlotTools::LaterCall(headless() ? 0.0f : 2.0f, [token = life(), next] {
-    if (!token.expired() && next) next();
-  });
+  // A display nobody answers never calls back: the 2 s alone then.
+  if (*gate == 2 && !SlotUIMaster::Inst().Heard(SlotUIMSG::WIN)) --*gate;
+  SlotTools::LaterCall(headless() ? 0.0f : 2.0f, goOn);
   SlotEvent::Trigger("get_freegame_reward", UniValue(0));
   SlotUIMaster::Inst().Trigger(SlotUIMSG::UPDATE_CLIMB_COIN);
   themekit::Show(dragon ? dragonMode_ : gameMode_, false);
