@@ -88,12 +88,12 @@ bool SlotSimulation::BootDrives() {
     if (colon != std::string::npos) d.type = s.forceFeature.substr(colon + 1);
     if (d.kind != "respin" && d.kind != "free" && d.kind != "bonus" && d.kind != "meter" &&
         d.kind != "quickfire" && d.kind != "card") {
-      result_.error =
-          "cannot force " + s.forceFeature + ": expected respin, free, bonus, card, quickfire, meter or meter:TYPE";
+      result_.error = "cannot force " + s.forceFeature +
+                      ": expected respin, respin:TYPE, free, bonus, card, quickfire, meter or meter:TYPE";
       return false;
     }
-    if (!d.type.empty() && d.kind != "meter") {
-      result_.error = "cannot force " + s.forceFeature + ": only a meter takes a type";
+    if (!d.type.empty() && d.kind != "meter" && d.kind != "respin") {
+      result_.error = "cannot force " + s.forceFeature + ": only a meter or a respin takes a type";
       return false;
     }
   }
@@ -165,6 +165,10 @@ bool SlotSimulation::ForceFeature() {
     SlotDB::Inst("default").SetBool(kForceFreeFlag, true);
     ++result_.forced;
     return true;
+  }
+  if (d.kind == "respin" && !d.type.empty()) {
+    result_.error = setup_.themeId + " has no respin of type " + d.type;
+    return false;
   }
   if (d.kind == "respin" && economy && g._RESPIN >= 0) {
     SlotDB::Inst("default").SetBool(kForceRespinFlag, true);

@@ -8,6 +8,7 @@
 #include "ThemeGame/Themes/Themes/ThemeBuffaloWild.h"
 #include "ThemeGame/Themes/Themes/ThemeDragonFury.h"
 #include "ThemeGame/Themes/Themes/ThemeDragonLegend.h"
+#include "ThemeGame/Themes/Themes/ThemeDragonVsTiger.h"
 #include "ThemeGame/Themes/Themes/ThemeEmperorstreasure.h"
 #include "ThemeGame/Themes/Themes/ThemeGhostPirate.h"
 #include "ThemeGame/Themes/Themes/ThemeGoldenTrain/ThemeGoldenTrain.h"
@@ -58,6 +59,7 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeMysteryofEgypt),
       SLOT_THEME_CLASS(ThemeRichPiggy),
       SLOT_THEME_CLASS(ThemePhantomRevel),
+      SLOT_THEME_CLASS(ThemeDragonVsTiger),
       SLOT_THEME_CLASS(ThemeMinerTreasure),
       SLOT_THEME_CLASS(ThemePowerofFreedom),
       SLOT_THEME_CLASS(ThemeEmperorstreasure),

@@ -88,6 +88,11 @@ void SlotAudio::BuildCustomCatalog() {
                                           "jackpot_major",
                                           "jackpot_minor",
                                           "jackpot_mini"};
+  // The bowls, the two respins with their intros and the dragon board's row openings.
+  _customCatalog["theme_dragonvstiger"] = {
+      "bg",           "free",         "loading",      "dragon_bg",    "tiger_bg",    "ring",
+      "item_collect", "coin_down",    "respin_reset", "coin_collect", "reel_unlock", "reel_unlock1",
+      "dragon",       "trans_dragon", "tiger",        "trans_tiger",  "jackpot_bg",  "jackpot_grand"};
   // The planned feature-reel respins: the meter, the coin hit, the counter and the result.
   _customCatalog["theme_minertreasure"] = {"bg",           "free",    "loading", "box",
                                            "collect_down", "collect", "coin_hit"};
