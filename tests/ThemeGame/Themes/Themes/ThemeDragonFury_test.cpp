@@ -63,6 +63,7 @@ CoinMap& MapOf(SlotGame& game) {
 using featuretest::Count;
 
 using featuretest::Paid;
+using themetest::QuietLog;
 
 // A theme loaded without a screen, its package registered: the theme taps
 // its own popups.
