@@ -252,7 +252,7 @@ void ThemeRoadToBillionaire::InitSlotGame(View gameView, View effectRoot) {
     if (const SlotPigIcon* pig = SlotPigController::Inst().GetPig(n.GetIdx()))
       gameui::SetText(gameui::Need<ui::TextField>(c, "num"), std::to_string(pig->order));
   };
-  symbols._onClickableListener = [this, alive](SymbolNode& n) {
+  symbols._onClickableListener = [alive](SymbolNode& n) {
     if (!alive.lock() || n.GetSymbol() != kPig) return;
     View c = AsComponent(n.GetRoot());
     SlotAudio::Inst().PlaySoundLong("feature_mark");
@@ -740,7 +740,8 @@ void ThemeRoadToBillionaire::onPickComplete() {
     return;
   }
   for (size_t i = 0; i < pays.size(); ++i) {
-    const auto [cell, coin] = pays[i];
+    const uint16_t cell = pays[i].first;
+    const uint64_t coin = pays[i].second;
     const bool last = i + 1 == pays.size();
     Later(static_cast<float>(i + 1),
           [pay, cell, coin, last](ThemeRoadToBillionaire& t) { pay(t, cell, coin, last); });

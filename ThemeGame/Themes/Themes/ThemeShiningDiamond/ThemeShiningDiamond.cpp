@@ -792,7 +792,8 @@ void ThemeShiningDiamond::OnPickComplete() {
     return;
   }
   for (size_t i = 0; i < pays.size(); ++i) {
-    const auto [cell, coin] = pays[i];
+    const uint16_t cell = pays[i].first;
+    const uint64_t coin = pays[i].second;
     const bool last = i + 1 == pays.size();
     Later(static_cast<float>(i + 1), [pay, cell, coin, last](ThemeShiningDiamond& t) {
       pay(t, cell, coin);

@@ -74,6 +74,30 @@ TEST(ThemeShiningDiamond, DiamondsLandOnceAndOnlyOnTheFeatureCells) {
   EXPECT_EQ(t._stickyIdx.size(), 3u);
 }
 
+// The entry takes the trigger's diamonds in cell order onto the feature
+// grid of 20 cells: placeholders under them, closed to the draw.
+TEST(ThemeShiningDiamond, EntryOpensTheTwentyCellGrid) {
+  World w(kTheme);
+  Theme& t = w.theme();
+  SlotGame& g = w.game();
+  g._resultSymbols.assign(15, 1);
+  const std::vector<uint16_t> trigger = {0, 2, 4, 6, 9, 11, 14};
+  for (uint16_t cell : trigger)
+    g._resultSymbols[cell] = Theme::kDiamond;
+  t.EnterRespin();
+  EXPECT_EQ(g._row, Theme::kFeatureRows);
+  ASSERT_EQ(g._resultSymbols.size(), 20u);
+  EXPECT_EQ(t._stickyIdx, trigger);
+  for (uint16_t cell : trigger) {
+    EXPECT_EQ(g._resultSymbols[cell], Theme::kPlaceholder);
+    EXPECT_TRUE(g._occupiedCells.count(cell));
+  }
+  EXPECT_TRUE(t._respinFeatureStarted);
+  EXPECT_EQ(t._respinTime, Theme::kRespins);
+  EXPECT_EQ(featuretest::Count(Theme::kFeature, "features started"), 1u);
+  t._respinFeatureStarted = false;
+}
+
 // The reset draw is made only while 9 or fewer diamonds are stuck.
 TEST(ThemeShiningDiamond, TheResetDrawStopsAboveNineDiamonds) {
   World w(kTheme);
