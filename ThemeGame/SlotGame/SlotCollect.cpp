@@ -184,8 +184,8 @@ std::map<uint64_t, SlotCollect::BetState> SlotCollect::StateByBet() const {
   for (const auto& [bet, snap] : _betSnapshots)
     state[bet] = {snap.completeCount, snap.collectCount};
   state[_currentBet] = {_completeCount, _collectCount};
-  // A bet at level 0 with nothing collected is what any unplayed bet holds:
-  // listing it would tell a fresh bet floor after a reload from a loss.
+  // A bet at level 0 with nothing collected holds what any unplayed bet
+  // holds: listed, a reload onto a fresh bet floor would look like a loss.
   std::erase_if(state, [](const auto& entry) { return entry.second.level == 0 && entry.second.count == 0; });
   return state;
 }

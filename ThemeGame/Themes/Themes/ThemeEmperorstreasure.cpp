@@ -159,9 +159,16 @@ void ThemeEmperorstreasure::AddStateDigest(std::string& out, uint64_t bet) const
   if (bet != 0) return;
   const SlotDB& db = Store();
   out += "road";
-  for (int n = 1; n <= kRoadSize; ++n)
-    out += fmt::format(" {}", db.GetInt(RoadKey(n), 0));
-  out += fmt::format(" collectIndex {}\n", db.GetInt(CollectIndexKey(), -1));
+  // A milestone the count has passed but no collect effect has lit yet is
+  // lit by the next check, a reload's too: as far as the road goes it is lit.
+  int lit = db.GetInt(CollectIndexKey(), -1);
+  const int count = slotCollect ? slotCollect->_collectCount : 0;
+  for (int n = 1; n <= kRoadSize; ++n) {
+    const int threshold = db.GetInt(RoadKey(n), 0);
+    out += fmt::format(" {}", threshold);
+    if (threshold > 0 && count >= threshold) lit = std::max(lit, n - 1);
+  }
+  out += fmt::format(" lit {}\n", lit);
 }
 
 // [SECTION] road

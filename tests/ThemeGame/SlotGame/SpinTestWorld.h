@@ -21,6 +21,7 @@
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotGame/HeadlessUiBinding.h"
+#include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
@@ -64,6 +65,8 @@ class ScriptedTheme : public SlotGameTheme<ScriptedTheme> {
   }
 
   static const Rows& Losing();
+  // The fixture's coins count wherever they land, so a losing spin collects too.
+  void InitSlotCollect(View, SlotCollectConfig& config, SlotCollect&) override { config._win = false; }
   void AfterProduceWinResult(Grid& g) override {
     if (grids.empty() && !scripted) return;
     const Rows grid = grids.empty() ? Losing() : grids.front();

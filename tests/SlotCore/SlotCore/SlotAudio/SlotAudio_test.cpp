@@ -115,9 +115,9 @@ TEST_F(SlotAudioTest, BuiltInCatalogs) {
   EXPECT_EQ(a.baseCatalog().at("pack_bingo").size(), 83u);
   EXPECT_EQ(a.baseCatalog().at("pack_bingo").back(), "75");
   EXPECT_EQ(a.baseCatalog().at("common").size(), 12u);
-  EXPECT_EQ(a.customCatalog().at("theme_emperorstreasure").size(), 30u);
-  EXPECT_EQ(a.customCatalog().at("theme_machine"), std::vector<std::string>{"bg"});
-  EXPECT_EQ(a.customCatalog().at("theme_zeus").size(), 12u);
+  EXPECT_EQ(a.customCatalog().at("theme_emperorstreasure").size(), 34u);
+  EXPECT_EQ(a.customCatalog().at("theme_machine"), (std::vector<std::string>{"bg", "free", "loading"}));
+  EXPECT_EQ(a.customCatalog().at("theme_zeus").size(), 14u);
   EXPECT_EQ(a.customCatalog().at("GameVegasNight").front(), "free");
 }
 
