@@ -30,11 +30,6 @@ using themetest::QuietLog;
 constexpr const char* kTheme = "theme_mysteryofegypt";
 constexpr const char* kPick = "egypt tarot pick";
 
-struct QuietLog {
-  QuietLog() { core::Log::SetMinLevel(core::LogLevel::Error); }
-  ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
-};
-
 using featuretest::Paid;
 
 using featuretest::Count;

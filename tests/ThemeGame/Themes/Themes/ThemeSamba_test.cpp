@@ -27,11 +27,6 @@ using themetest::QuietLog;
 
 constexpr const char* kTheme = "theme_sambamania";
 
-struct QuietLog {
-  QuietLog() { core::Log::SetMinLevel(core::LogLevel::Error); }
-  ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
-};
-
 using featuretest::Paid;
 
 using featuretest::Count;

@@ -25,11 +25,6 @@ using themetest::QuietLog;
 
 constexpr const char* kTheme = "theme_wonderfullamp";
 
-struct QuietLog {
-  QuietLog() { core::Log::SetMinLevel(core::LogLevel::Error); }
-  ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
-};
-
 using featuretest::Count;
 
 using featuretest::Paid;
