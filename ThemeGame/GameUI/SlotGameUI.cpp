@@ -139,8 +139,7 @@ void SlotGameUI::BindUnanswered() {
     ui.BindUI(msg, [msg, logged](const std::any&, SlotNextAction next) {
       if (std::find(logged->begin(), logged->end(), msg) == logged->end()) {
         logged->push_back(msg);
-        core::Log::Warningf("SlotGameUI: nothing on this screen shows {}; the game goes on",
-                            SlotUIMSGName(msg));
+        core::Log::Infof("SlotGameUI: nothing on this screen shows {}; the game goes on", SlotUIMSGName(msg));
       }
       if (next) next();
     });

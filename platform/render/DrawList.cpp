@@ -122,9 +122,12 @@ struct Builder {
     out.push_back(std::move(c));
   }
 
-  // Whether a shown child text or the button's title labels the component's children.
+  // Whether a button's title or a shown text of its own labels its children
+  // (its background art); the children of other components keep their names.
   static bool LabelsItsChildren(const ui::Component& comp) {
-    if (auto* b = dynamic_cast<const ui::Button*>(&comp); b && !b->title().empty()) return true;
+    auto* b = dynamic_cast<const ui::Button*>(&comp);
+    if (!b) return false;
+    if (!b->title().empty()) return true;
     for (const auto& child : comp.children()) {
       auto* t = dynamic_cast<const ui::TextField*>(child.get());
       if (t && t->shown() && !t->displayText().empty()) return true;

@@ -306,7 +306,9 @@ TEST_F(CliTest, SimulateRemovesItsOwnFolderOnSigtermAndSighup) {
     EXPECT_FALSE(e.hung) << name;
     EXPECT_EQ(e.signal, sig) << e.err;
     EXPECT_NE(e.err.find(std::string("stopped by ") + name + "; removed"), std::string::npos) << e.err;
-    EXPECT_EQ(Leftovers(Data()), (std::vector<std::string>{"keep.me", "slotgame-simulate-alive1"})) << name;
+    std::vector<std::string> left = Leftovers(Data());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"keep.me", "slotgame-simulate-alive1"})) << name;
   }
 }
 

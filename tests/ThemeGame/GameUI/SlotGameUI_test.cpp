@@ -57,8 +57,7 @@ TEST(SlotGameUIEntry, AMessageNoWindowShowsGoesOnAndIsLoggedOnce) {
     SlotUIMaster::Inst().Trigger(SlotUIMSG::ON_BOSS_HURT, {}, [&] { ++went; });
   }
   EXPECT_EQ(went, 6);
-  EXPECT_EQ(slotgametest::CountLines(s.h().log(), core::LogLevel::Warning, "nothing on this screen shows"),
-            2);
+  EXPECT_EQ(slotgametest::CountLines(s.h().log(), core::LogLevel::Info, "nothing on this screen shows"), 2);
 }
 
 // The entry: "game-loaded", "game_in", then "game-start" when "show" ends;

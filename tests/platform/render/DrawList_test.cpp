@@ -96,8 +96,9 @@ TEST(DrawList, AFixtureScreenInPaintingOrderWithClipsAndAlpha) {
           "text root/Screen/top/coin 10,20 300x50 a=0.5 \"0 coins\" size=30 #FFFFFF right\n");
 }
 
-// Placeholder art reads like a wireframe: a box shows its name only where no
-// text of its button and no title labels it, so each node reads once.
+// Placeholder art reads like a wireframe: a button's art shows no name where
+// the button's text or title labels it, so each node reads once; a text
+// elsewhere labels only itself.
 TEST(DrawList, APlaceholderScreenLabelsEachNodeOnce) {
   uitest::UiWorld w;
   w.AddPackage("p", R"({"items": {"Bar": {"size": [1080, 300], "children": [
@@ -109,7 +110,8 @@ TEST(DrawList, APlaceholderScreenLabelsEachNodeOnce) {
       {"name": "text", "type": "text", "text": "MAX", "size": [200, 150]}]},
     {"name": "Shop_Button", "type": "button", "pos": [500, 0], "size": [200, 150], "button": {"title": "SHOP"}},
     {"name": "Back", "type": "button", "pos": [700, 0], "size": [100, 150]},
-    {"name": "frame", "type": "graph", "pos": [0, 150], "size": [1080, 150]}]}}})");
+    {"name": "frame", "type": "graph", "pos": [0, 150], "size": [1080, 150]},
+    {"name": "hint", "type": "text", "text": "Tap to spin", "pos": [0, 150], "size": [1080, 150]}]}}})");
   w.root().AddChild(w.packages().CreateObject("p", "Bar"));
   const render::DrawList list = render::DrawList::Build(w.root());
   std::vector<std::string> shown;
@@ -121,7 +123,7 @@ TEST(DrawList, APlaceholderScreenLabelsEachNodeOnce) {
     }
   }
   std::sort(shown.begin(), shown.end());
-  EXPECT_EQ(shown, (std::vector<std::string>{"Back", "MAX", "SHOP", "SPIN", "frame"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Back", "MAX", "SHOP", "SPIN", "Tap to spin", "frame"}));
 }
 
 TEST(DrawList, TheDimLiesBelowTheTopModalWindowOnly) {

@@ -65,7 +65,7 @@ TEST(Snapshot, PaintsTheDrawListWhereItPutsIt) {
     const char* path;
     const char* text;
   };
-  for (const Label& l : {Label{"root/Screen/title", "Coins 1,250"}, Label{"root/Screen/go", "go \"Go\""},
+  for (const Label& l : {Label{"root/Screen/title", "Coins 1,250"}, Label{"root/Screen/go", "Go"},
                          Label{"root/Screen/sym", "3"}, Label{"root/Screen/box", "idle"},
                          Label{"root/Screen/broken", "broken"}, Label{"root/Screen/blank", "blank"}}) {
     const render::PaintRecord* r = nullptr;

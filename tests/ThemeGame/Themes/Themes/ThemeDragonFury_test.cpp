@@ -41,6 +41,8 @@
 
 namespace {
 
+using themetest::QuietLog;
+
 struct Pair {
   const char* id;
   const char* stats;

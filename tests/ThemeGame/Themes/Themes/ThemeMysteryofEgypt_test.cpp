@@ -30,7 +30,6 @@ using themetest::QuietLog;
 constexpr const char* kTheme = "theme_mysteryofegypt";
 constexpr const char* kPick = "egypt tarot pick";
 
-
 using featuretest::Paid;
 
 using featuretest::Count;

@@ -27,7 +27,6 @@ using themetest::QuietLog;
 
 constexpr const char* kTheme = "theme_sambamania";
 
-
 using featuretest::Paid;
 
 using featuretest::Count;

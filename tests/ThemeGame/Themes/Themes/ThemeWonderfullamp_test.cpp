@@ -25,7 +25,6 @@ using themetest::QuietLog;
 
 constexpr const char* kTheme = "theme_wonderfullamp";
 
-
 using featuretest::Count;
 
 using featuretest::Paid;
