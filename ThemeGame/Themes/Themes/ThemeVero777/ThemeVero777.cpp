@@ -402,9 +402,7 @@ void ThemeVero777::ShowVero777FeatureStart() {
   if (auto ad = gameui::Opt<ui::Button>(content, "freespin")) {
     ad->clickAction = [start](const ui::TouchEvent&) {
       SlotTools::ShowRewardAd("freespin_ad", [start](bool rewarded) {
-        // On the game's clock: the feature's spins start once the video has given the game back.
-        if (rewarded)
-          SlotTools::LaterCall(0.5f, [start] { start(FeatureFreeSpinCount + FeatureAdExtraSpinCount); });
+        if (rewarded) start(FeatureFreeSpinCount + FeatureAdExtraSpinCount);
       });
     };
   }
