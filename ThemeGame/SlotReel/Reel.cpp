@@ -41,7 +41,9 @@ Reel::Reel(ui::Ptr<ui::Component> root_, uint16_t row_, uint16_t col_, int spinC
     : root(std::move(root_)), row(row_), col(col_), slotWin(std::make_shared<SlotWin_>()) {
   if (spinCount != 0) remainSpinCount = spinCount;
   if (!root) {
-    core::Log::Error("Reel: no component; the set has no columns");
+    // Without a game screen a set plays unseen by design.
+    SlotGame* game = SlotGame::Inst();
+    if (game && game->_gameView()) core::Log::Error("Reel: no component; the set has no columns");
     return;
   }
   for (uint16_t c = 0; c < col; ++c) {

@@ -118,7 +118,7 @@ QuickFirePays::Popup QuickFireWheelTheme::PopupLook() const {
   p.countPage = true;
   p.coinText = "free_win_gold";
   p.sound = look_.popupSound;
-  p.feature = look_.feature + " quick fire";
+  p.feature = look_.feature + (freeSpinPay_ ? " free-spin quick fire" : " quick fire");
   return p;
 }
 
@@ -238,8 +238,10 @@ task::Task<bool> QuickFireWheelTheme::PreReelDoneHandler() {
 
 void QuickFireWheelTheme::PayBaseQuickFire(int count, Action next) {
   std::weak_ptr<ui::Object> frame = frame_;
+  const QuickFirePays::Popup look = PopupLook();
+  freeSpinPay_ = false;
   QuickFirePays::PayThroughPopup(
-      PopupLook(), count, [frame] { Show(frame.lock(), false); }, std::move(next));
+      look, count, [frame] { Show(frame.lock(), false); }, std::move(next));
 }
 
 void QuickFireWheelTheme::NowWillFreeGameInLastReel(int reelIndex) {
@@ -267,7 +269,7 @@ void QuickFireWheelTheme::Award(int count) {
   SlotGame* game = SlotGame::Inst();
   if (!game) return;
   FeatureStats& stats = FeatureStats::Inst();
-  stats.Trigger(look_.feature);
+  stats.Trigger(FreeFeature());
   freeCount_ = count;
   // Every result is fixed before anything rolls; the strips only show them.
   rresult_ = DrawReelStrip();
@@ -275,8 +277,8 @@ void QuickFireWheelTheme::Award(int count) {
   const auto at = static_cast<size_t>(look_.decidingCell);
   reelCount_ = std::clamp<int>(rresult_[at], 1, 4);
   wildKey_ = wresult_[at];
-  stats.Histogram(look_.feature, "reel sets", reelCount_);
-  stats.Histogram(look_.feature, "wild layouts", wildKey_);
+  stats.Histogram(FreeFeature(), "reel sets", reelCount_);
+  stats.Histogram(FreeFeature(), "wild layouts", wildKey_);
   View panel = Panel("wildreel");
   if (!!FeatureTaps::OnScreen() && !panel)
     core::Log::Errorf("{}: no \"wildreel\"; the wheel's draw stands unseen", gameId);
@@ -427,7 +429,7 @@ void QuickFireWheelTheme::FreeSpinsStart() {
   setup.wildColumns = WildColumns(wildKey_);
   setup.skeletonScale = look_.effectScale;
   setup.pauseAfterWin = Pause(2.5f);
-  setup.feature = look_.feature;
+  setup.feature = FreeFeature();
   setup.kind = "reel sets";
   setup.winEvents = true;
   setup.onEnd = Guard([this] { FreeSpinsEnd(); });
@@ -439,7 +441,7 @@ void QuickFireWheelTheme::FreeSpinsStart() {
     });
   };
   if (game && game->_slotWin) game->_slotWin->_isFreeSpin = true;
-  FeatureStats::Inst().Histogram(look_.feature, "free games by sets", sets);
+  FeatureStats::Inst().Histogram(FreeFeature(), "free games by sets", sets);
   freeReels_ = ExtraReelSetSpins::Create(std::move(setup));
   freeReels_->Start(SpinPipeline::Current());
 }
@@ -490,7 +492,7 @@ void QuickFireWheelTheme::QuickFireCheck(Action next) {
   showAll();
   if (look_.thanksgiving) realQuickAll_ = shown;
   const int count = qf.GetQfCount();
-  FeatureStats::Inst().Histogram(look_.feature, "free-spin quick fire by count", count);
+  FeatureStats::Inst().Histogram(FreeFeature(), "free-spin quick fire by count", count);
   std::weak_ptr<int> life = life_;
   SlotTools::LaterCall(Pause(2.5f), [this, life, count, next] {
     if (!life.lock()) return;
@@ -502,6 +504,7 @@ void QuickFireWheelTheme::QuickFireCheck(Action next) {
       }
       next();
     };
+    freeSpinPay_ = true;
     if (!FeatureTaps::OnScreen()) {
       PayBaseQuickFire(count, after);
     } else {

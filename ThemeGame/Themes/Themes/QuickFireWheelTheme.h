@@ -42,6 +42,7 @@ class QuickFireWheelTheme : public SlotGameTheme<> {
     // The strip cell that decides the reel sets and the wild layout: cell 2
     // holds the count table's pick, the others a uniform 1..4.
     int decidingCell = 2;
+    // The figures' prefix: "<feature> quick fire", "<feature> free games".
     std::string feature;
   };
 
@@ -93,6 +94,7 @@ class QuickFireWheelTheme : public SlotGameTheme<> {
   void Listen();
   void BindQuickFire();
   QuickFirePays::Popup PopupLook() const;
+  std::string FreeFeature() const { return look_.feature + " free games"; }
   void PayBaseQuickFire(int count, Action next);
 
   // ---- wheel free game ----
@@ -113,6 +115,8 @@ class QuickFireWheelTheme : public SlotGameTheme<> {
   bool isSpin_ = false;
   bool headlessPending_ = false;
   int realQuickAll_ = 1;
+  // The next quick-fire pay is a free spin's: booked apart from the base game's.
+  bool freeSpinPay_ = false;
   std::weak_ptr<ui::Object> frame_;
 
   int freeCount_ = 0;

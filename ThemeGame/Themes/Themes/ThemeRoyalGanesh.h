@@ -19,7 +19,7 @@ class ThemeRoyalGanesh : public QuickFireWheelTheme {
     l.popEveryEntry = true;
     l.thanksgiving = false;
     l.decidingCell = 2;
-    l.feature = "royalganesh free games";
+    l.feature = "royalganesh";
     return l;
   }
 

@@ -21,7 +21,7 @@ class ThemeThanksgivingparty : public QuickFireWheelTheme {
     l.popupSound = "popup_collect";
     l.thanksgiving = true;
     l.decidingCell = 3;
-    l.feature = "thanksgivingparty free games";
+    l.feature = "thanksgivingparty";
     return l;
   }
 

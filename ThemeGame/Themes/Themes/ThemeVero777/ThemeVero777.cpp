@@ -327,10 +327,10 @@ void ThemeVero777::MeterFull() {
   _waitingVero777FeatureStart = true;
   SlotEvent::Trigger("pause-autospin", UniValue::Empty());
   SlotGame* game = Game();
-  // The collect that lit the star is still ending its spin: that spin ends
-  // only once the offer is up (with a screen) or the feature has played
-  // (without one), after the free game's own context is gone. The bar is
-  // idle again when the feature's spins start.
+  // The collect that lit the star is still ending its spin, after the free
+  // game's own context is gone: that spin ends only when the feature's spins
+  // start (with a screen: the bar is busy until then, and idle for them) or
+  // when the feature has played (without one).
   holdingSpin_ = game && !game->spinCompleteHandlerStack.empty();
   spinHeld_ = !holdingSpin_;
   animationsDone_ = false;
@@ -362,11 +362,6 @@ void ThemeVero777::MeterFull() {
 void ThemeVero777::Offer() {
   if (!animationsDone_ || !spinHeld_ || !_waitingVero777FeatureStart) return;
   ShowVero777FeatureStart();
-  // Without a screen the feature has played in full inside the held spin, which its end lets go.
-  if (!FeatureTaps::OnScreen()) return;
-  if (std::exchange(holdingSpin_, false)) {
-    if (SlotGame* game = Game()) game->HandNextSpinEndHandler();
-  }
 }
 
 // [SECTION] feature free game
@@ -418,6 +413,8 @@ void ThemeVero777::StartVero777FeatureFreeGame(int spinCount) {
   auto begin = Guard([this, spinCount] {
     SlotGame* game = Game();
     if (!game) return;
+    // The held spin ends here: the feature's spins start from an idle bar.
+    if (FeatureTaps::OnScreen() && std::exchange(holdingSpin_, false)) game->HandNextSpinEndHandler();
     spinCountSuper = spinCount;
     _isVero777FeatureFreeGame = true;
     _waitingVero777FeatureStart = false;

@@ -94,7 +94,7 @@ class ThemeVero777 : public SlotGameTheme<ThemeVero777> {
   bool _waitingVero777FeatureStart = false;
   int32_t spinCountSuper = 0;
   bool headlessPending_ = false;
-  // The spin that lit the tenth star is held until the offer is up.
+  // The spin that lit the tenth star is held until the feature starts.
   bool holdingSpin_ = false;
   bool spinHeld_ = false;
   bool animationsDone_ = false;

@@ -182,10 +182,9 @@ TEST(QuickFireThemes, EveryBaseSpinShowsItsDrawnCountAndFiveOrMorePay) {
     SlotEvent::RemoveEvent("spin", handle);
     EXPECT_GE(baseSpins, 600) << c.theme;
     EXPECT_EQ(mismatches, 0) << c.theme;
-    const std::string feature = c.q == 9 ? "royalganesh free games quick fire"
-                                : std::string(c.theme) == "theme_vero777"
-                                    ? "vero777 quick fire"
-                                    : "thanksgivingparty free games quick fire";
+    const std::string feature = c.q == 9                                  ? "royalganesh quick fire"
+                                : std::string(c.theme) == "theme_vero777" ? "vero777 quick fire"
+                                                                          : "thanksgivingparty quick fire";
     EXPECT_GE(featuretest::Count(feature, FeatureStats::kTriggers), 12u) << c.theme;
     s.ExpectLedger();
   }
