@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "SlotCore/SlotCore/SlotActivity/BattlePass/SlotBattlePassMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
 #include "platform/core/Lazy.h"
@@ -51,6 +52,6 @@ SlotGameLinks::SlotGameLinks() {
   saveDailyMissions = [] { DailyMission::Inst().Save(); };
   saveWeekMissions = Recorder<void>("saveWeekMissions");
   saveAdGift = Recorder<void>("saveAdGift");
-  saveBattlePass = Recorder<void>("saveBattlePass");
+  saveBattlePass = [] { SlotBattlePassMaster::Inst().Save(); };
   saveRoundWheel = Recorder<void>("saveRoundWheel");
 }

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
+#include "SlotCore/SlotCore/SlotActivity/BattlePass/SlotBattlePassMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
+#include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "platform/debug/Console.h"
 
 using debug::Arg;
@@ -125,6 +127,63 @@ Result Collect(const std::string& text) {
   return Result::Ok(out + fmt::format("paid {}", paid));
 }
 
+std::string PassState() {
+  const SlotBattlePassMaster& pass = SlotBattlePassMaster::Inst();
+  return fmt::format("pass season {} level {} points {}/{} waiting {} left {} s", pass.GetSeason(),
+                     pass.GetNowLevel(), pass.GetBp(), pass._bpMax, pass.GetCollectCount(), pass.LeftTime());
+}
+
+// One level for the diamond price of its block of ten, as the pass panel sells it.
+Result BuyLevels(int64_t n) {
+  SlotBattlePassMaster& pass = SlotBattlePassMaster::Inst();
+  std::string out;
+  for (int64_t i = 0; i < n; ++i) {
+    if (pass.GetNowLevel() >= SlotBattlePassMaster::kTopLevel)
+      return Result::Fail(out + "the pass is at its top");
+    const size_t block = static_cast<size_t>(pass.GetNowLevel() / 10);
+    const int32_t price = block < pass.diamonds.size() ? pass.diamonds[block]
+                          : pass.diamonds.empty()      ? 0
+                                                       : pass.diamonds.back();
+    if (SlotShop::Inst().getDiamondCount() < price)
+      return Result::Fail(out + fmt::format("a level costs {} diamonds", price));
+    SlotShop::Inst().AddDiamondCount(-price);
+    pass.UpdateLevel(1);
+    out += fmt::format("level {} for {} diamonds\n", pass.GetNowLevel(), price);
+  }
+  return Result::Ok(out + PassState());
+}
+
+// "LEVEL free|vip", or "all": the panel's collect of one prize or of every reachable one.
+Result CollectPass(const std::string& text) {
+  SlotBattlePassMaster& pass = SlotBattlePassMaster::Inst();
+  const auto w = Words(text);
+  std::string out;
+  auto one = [&](int32_t index, bool vip) {
+    if (index < 0 || index > pass.GetNowLevel() || index >= static_cast<int32_t>(pass._levels.size())) return;
+    Level& l = pass._levels[static_cast<size_t>(index)];
+    if (vip ? l._collectV : l._collectF) return;
+    const auto& prizes = vip ? l._vipPrizes : l._freePrizes;
+    vip ? l.SetCollectV(true) : l.SetCollectF(true);
+    if (prizes.empty()) return;
+    pass.Collect(prizes.front(), nullptr, {}, false, true);
+    out += fmt::format("level {} {}: {} {}\n", index, vip ? "vip" : "free", prizes.front()._type,
+                       prizes.front()._count);
+  };
+  if (w.size() == 1 && w[0] == "all") {
+    for (int32_t i = 0; i <= pass.GetNowLevel(); ++i) {
+      one(i, true);
+      one(i, false);
+    }
+  } else {
+    uint64_t level = 0;
+    if (w.size() != 2 || !ParseCount(w[0], level) || (w[1] != "free" && w[1] != "vip"))
+      return Result::Fail("expects LEVEL free|vip, or all");
+    one(static_cast<int32_t>(level), w[1] == "vip");
+  }
+  if (out.empty()) return Result::Fail("nothing to collect");
+  return Result::Ok(out + PassState());
+}
+
 }  // namespace
 
 void RegisterMissionCommands(debug::Console& console) {
@@ -151,6 +210,20 @@ void RegisterMissionCommands(debug::Console& console) {
   console.Register("task collect", "board N|all|box K, or mission N|all|end: collects as the panel does",
                    ArgKind::Text, [](const Arg& a) { return Collect(a.text); });
 
+  console.Register("pass add", "N: adds battle-pass points as a collected task does", ArgKind::Int,
+                   [](const Arg& a) {
+                     SlotBattlePassMaster::Inst().AddBp(static_cast<int32_t>(a.integer), false);
+                     return Result::Ok(PassState());
+                   });
+  console.Register("pass buy", "N: buys N pass levels for diamonds", ArgKind::Int,
+                   [](const Arg& a) { return BuyLevels(a.integer); });
+  console.Register("pass collect", "LEVEL free|vip, or all: collects pass prizes as the pass panel does",
+                   ArgKind::Text, [](const Arg& a) { return CollectPass(a.text); });
+  console.Register("pass state", "the battle pass: season, level, points, prizes waiting, time left",
+                   ArgKind::None, [](const Arg&) { return Result::Ok(PassState()); });
+  console.RegisterProbe("pass.level",
+                        [] { return std::to_string(SlotBattlePassMaster::Inst().GetNowLevel()); });
+  console.RegisterProbe("pass.points", [] { return std::to_string(SlotBattlePassMaster::Inst().GetBp()); });
   console.RegisterProbe("task.board.day", [] { return std::to_string(DailyTaskMaster::Inst()._loginDay); });
   console.RegisterProbe("task.board.score", [] { return std::to_string(DailyTaskMaster::Inst()._score); });
   console.RegisterProbe("task.board.waiting",
