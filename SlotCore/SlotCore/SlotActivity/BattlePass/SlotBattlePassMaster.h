@@ -57,6 +57,11 @@ class SlotBattlePassMaster {
   void Collect(const Prize& p, const ui::Ptr<ui::Object>& start, Action listener, bool show,
                bool isLimiteBet);
   void GetPrize(const Level& l, bool vip, const ui::Ptr<ui::Object>& start, bool show);
+  // Sums the prizes by kind into one collect window; `listener` runs once the
+  // window is set up and again when its coins have flown. Nothing to sum:
+  // no window, no listener.
+  void CollectAll(const std::vector<Prize>& prizes, Action listener);
+  void CollectEnd() { CollectAll(_endPrizes, {}); }
   // Uncollected prizes of the levels reached, premium first in each level.
   std::vector<Prize> GetFruits() const;
   int32_t GetCollectCount() const;
@@ -97,6 +102,8 @@ class SlotBattlePassMaster {
   std::vector<std::vector<Prize>> _buyPrizes;
   std::vector<Prize> _endPrizes;
   std::vector<int32_t> diamonds;
+  // What the last CollectAll summed, in the window's order.
+  std::vector<std::pair<std::string, int32_t>> lastSums;
 
  private:
   void LoadTable();
