@@ -27,8 +27,8 @@ TEST(SlotGameLinks, TheCallLogKeepsTheNewestNamesAndCountsTheDropped) {
   links.calls.clear();
   EXPECT_EQ(links.calls.size(), 0u);
   EXPECT_EQ(links.calls.dropped(), 0u);
-  links.saveBattlePass();
-  EXPECT_EQ(links.calls.names(), std::vector<std::string>{"saveBattlePass"});
+  links.saveRoundWheel();
+  EXPECT_EQ(links.calls.names(), std::vector<std::string>{"saveRoundWheel"});
 }
 
 }  // namespace

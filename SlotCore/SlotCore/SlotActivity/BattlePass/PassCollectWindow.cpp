@@ -47,7 +47,8 @@ void Fill(const ui::Ptr<ui::Component>& child, const CollectWindowItem& item, bo
   }
   if (child->numControllers() > 0) child->ControllerAt(0)->SetSelectedPage(item.page);
   if (auto num = child->Child<ui::TextField>("num")) {
-    num->SetText(item.name == "coin" ? PassCollectWindow::CoinText(item.sum, plainCoin) : std::to_string(item.sum));
+    num->SetText(item.name == "coin" ? PassCollectWindow::CoinText(item.sum, plainCoin)
+                                     : std::to_string(item.sum));
     texts[item.name] = num;
   }
 }
@@ -59,10 +60,12 @@ std::string PassCollectWindow::CoinText(int64_t sum, bool plainFormat) {
   return plainFormat ? SlotTools::FormatGoldUnit(coins) : SlotTools::FormatGoldUnit(coins, 0, 11);
 }
 
-ui::Ptr<ui::Window> PassCollectWindow::Open(const std::vector<CollectWindowItem>& items, int manyIndex, Grant grant) {
+ui::Ptr<ui::Window> PassCollectWindow::Open(const std::vector<CollectWindowItem>& items, int manyIndex,
+                                            Grant grant) {
   auto state = std::make_shared<State>();
   state->grant = std::move(grant);
-  ui::Ptr<ui::Window> win = SlotTools::CreatePopupWindow("dailytask", "Popup_collect", {}, true, false, false);
+  ui::Ptr<ui::Window> win =
+      SlotTools::CreatePopupWindow("dailytask", "Popup_collect", {}, true, false, false);
   ui::Ptr<ui::Component> content = win ? win->content() : nullptr;
   if (!content) {
     core::Log::Error("Popup_collect cannot be made; its prizes are granted at once");
@@ -111,11 +114,13 @@ ui::Ptr<ui::Window> PassCollectWindow::Open(const std::vector<CollectWindowItem>
     Fill(child("item2"), items[2], false, state->texts);
   } else if (k == 3) {
     layout(5);
-    for (size_t i = 0; i < 3; ++i) Fill(allChild(i), items[i], false, state->texts);
+    for (size_t i = 0; i < 3; ++i)
+      Fill(allChild(i), items[i], false, state->texts);
   } else {
     layout(manyIndex);
     if (all && all->numControllers() > 0) all->ControllerAt(0)->SetSelectedPage(std::to_string(k));
-    for (size_t i = 0; i < k; ++i) Fill(allChild(i), items[i], true, state->texts);
+    for (size_t i = 0; i < k; ++i)
+      Fill(allChild(i), items[i], true, state->texts);
   }
 
   std::weak_ptr<State> weak = state;

@@ -310,10 +310,11 @@ bool SlotBattlePassMaster::Save() const {
 }
 
 void SlotBattlePassMaster::CollectAll(const std::vector<Prize>& prizes, Action listener) {
-  static const std::vector<std::string> kOrder{"coin",  "luckycard1", "luckycard2", "luckycard3", "wheel",
-                                               "card",  "double",     "diamond",    "box"};
+  static const std::vector<std::string> kOrder{"coin", "luckycard1", "luckycard2", "luckycard3", "wheel",
+                                               "card", "double",     "diamond",    "box"};
   std::map<std::string, int32_t> sums;
-  for (const Prize& p : prizes) sums[p._type] += p._count;
+  for (const Prize& p : prizes)
+    sums[p._type] += p._count;
   std::vector<CollectWindowItem> items;
   lastSums.clear();
   for (const std::string& name : kOrder) {
@@ -323,99 +324,101 @@ void SlotBattlePassMaster::CollectAll(const std::vector<Prize>& prizes, Action l
   }
   if (items.empty()) return;
   const auto ordered = lastSums;
-  PassCollectWindow::Open(items, 6, [this, ordered, listener](int m, const ui::Ptr<ui::Window>& win,
-                                                              const PassCollectWindow::Texts& texts) {
-    auto sum = [&ordered, m](const char* name) {
-      for (const auto& [n, s] : ordered) {
-        if (n == name) return s * m;
-      }
-      return 0;
-    };
-    if (m == 2) {
-      if (auto it = texts.find("coin"); it != texts.end() && ui::Alive(it->second))
-        it->second->SetText(PassCollectWindow::CoinText(sum("coin"), false));
-    }
-    ILegacySlotGame* game = LegacySlot::SlotGame::Inst();
-    auto shown = [&texts](const char* name) {
-      auto it = texts.find(name);
-      return it != texts.end() && ui::Alive(it->second) ? it->second : nullptr;
-    };
-    const int32_t diamonds = sum("diamond");
-    const int32_t tickets = sum("double");
-    // Only a prize that is shown flies, from its own count.
-    if (ordered.size() == 1 && game) {
-      if (auto from = shown("diamond"); from && diamonds > 0)
-        SlotTools::CollectDiamondUI(from, game->_sDiamondPosition(), {}, {}, {}, "prop_diamonds", diamonds, "common",
-                                    0.5f, 0);
-      if (auto from = shown("double"); from && tickets > 0)
-        SlotTools::CollectTicketUI(from, game->_sTicketPosition(), {}, {}, {}, "item_double", tickets, "common",
-                                   0.5f, 0);
-    }
-    if (diamonds > 0) {
-      SlotShop::Inst().AddDiamondCount(diamonds);
-      SlotUIMaster::Inst().Trigger(SlotUIMSG::DIAMOND, std::any(static_cast<int64_t>(diamonds)));
-    }
-    if (tickets > 0) SlotShop::Inst().AddTicketCount(tickets);
-    if (sum("luckycard1") + sum("luckycard2") + sum("luckycard3") > 0 &&
-        !seam::SlotActivityMaster::Inst().GetHotMaster("pack_cardmain"))
-      core::Log::Info("battle pass: no card album runs; the card bags are not granted");
+  PassCollectWindow::Open(
+      items, 6,
+      [this, ordered, listener](int m, const ui::Ptr<ui::Window>& win,
+                                const PassCollectWindow::Texts& texts) {
+        auto sum = [&ordered, m](const char* name) {
+          for (const auto& [n, s] : ordered) {
+            if (n == name) return s * m;
+          }
+          return 0;
+        };
+        if (m == 2) {
+          if (auto it = texts.find("coin"); it != texts.end() && ui::Alive(it->second))
+            it->second->SetText(PassCollectWindow::CoinText(sum("coin"), false));
+        }
+        ILegacySlotGame* game = LegacySlot::SlotGame::Inst();
+        auto shown = [&texts](const char* name) {
+          auto it = texts.find(name);
+          return it != texts.end() && ui::Alive(it->second) ? it->second : nullptr;
+        };
+        const int32_t diamonds = sum("diamond");
+        const int32_t tickets = sum("double");
+        // Only a prize that is shown flies, from its own count.
+        if (ordered.size() == 1 && game) {
+          if (auto from = shown("diamond"); from && diamonds > 0)
+            SlotTools::CollectDiamondUI(from, game->_sDiamondPosition(), {}, {}, {}, "prop_diamonds",
+                                        diamonds, "common", 0.5f, 0);
+          if (auto from = shown("double"); from && tickets > 0)
+            SlotTools::CollectTicketUI(from, game->_sTicketPosition(), {}, {}, {}, "item_double", tickets,
+                                       "common", 0.5f, 0);
+        }
+        if (diamonds > 0) {
+          SlotShop::Inst().AddDiamondCount(diamonds);
+          SlotUIMaster::Inst().Trigger(SlotUIMSG::DIAMOND, std::any(static_cast<int64_t>(diamonds)));
+        }
+        if (tickets > 0) SlotShop::Inst().AddTicketCount(tickets);
+        if (sum("luckycard1") + sum("luckycard2") + sum("luckycard3") > 0 &&
+            !seam::SlotActivityMaster::Inst().GetHotMaster("pack_cardmain"))
+          core::Log::Info("battle pass: no card album runs; the card bags are not granted");
 
-    // The card, box and wheel games, one after another; the first behind the bonus window.
-    struct Chain {
-      std::vector<std::pair<SlotUIMSG, int32_t>> games;
-      size_t next = 0;
-      bool opened = false;
-    };
-    auto chain = std::make_shared<Chain>();
-    if (sum("card") > 0) chain->games.emplace_back(SlotUIMSG::POPUP_DAILY_CARD, sum("card"));
-    if (sum("box") > 0) chain->games.emplace_back(SlotUIMSG::POPUP_DAILY_BOX, sum("box"));
-    if (sum("wheel") > 0) chain->games.emplace_back(SlotUIMSG::POPUP_DAILY_WHEEL, sum("wheel"));
-    std::weak_ptr<ui::Window> weakWin = win;
-    auto step = std::make_shared<std::function<void()>>();
-    *step = [chain, step, weakWin] {
-      if (chain->next >= chain->games.size()) {
-        if (auto w = weakWin.lock(); ui::Alive(w) && w->showing()) SlotTools::ClosePopupWindow(w, true);
-        *step = nullptr;
-        return;
-      }
-      const auto [msg, count] = chain->games[chain->next++];
-      auto play = [msg, count, step] {
-        SlotUIMaster::Inst().Trigger(msg, std::any(count), [step] {
-          if (*step) (*step)();
-        });
-      };
-      if (!chain->opened) {
-        chain->opened = true;
-        SlotUIMaster::Inst().Trigger(SlotUIMSG::POPUP_DAILY_GAME, {}, play);
-      } else {
-        play();
-      }
-    };
-    const int32_t coins = sum("coin");
-    if (coins > 0) {
-      const uint64_t amount = static_cast<uint64_t>(coins) * SlotTools::FixedHisBet(10000, 500000);
-      if (SlotPlayer* p = SlotPlayer::Inst()) p->UpdateGold(num::BigInt(amount), true);
-      auto from = shown("coin");
-      auto to = game ? game->_sCoinPosition() : nullptr;
-      if (from && to) {
-        SlotUIMaster::Inst().Trigger(SlotUIMSG::COLLECT_COIN_START);
-        SlotTools::CollectCoinUI(
-            from, to, amount, {},
-            [step, listener](bool last) {
-              if (!last) return;
-              SlotUIMaster::Inst().Trigger(SlotUIMSG::COLLECT_COIN_END);
+        // The card, box and wheel games, one after another; the first behind the bonus window.
+        struct Chain {
+          std::vector<std::pair<SlotUIMSG, int32_t>> games;
+          size_t next = 0;
+          bool opened = false;
+        };
+        auto chain = std::make_shared<Chain>();
+        if (sum("card") > 0) chain->games.emplace_back(SlotUIMSG::POPUP_DAILY_CARD, sum("card"));
+        if (sum("box") > 0) chain->games.emplace_back(SlotUIMSG::POPUP_DAILY_BOX, sum("box"));
+        if (sum("wheel") > 0) chain->games.emplace_back(SlotUIMSG::POPUP_DAILY_WHEEL, sum("wheel"));
+        std::weak_ptr<ui::Window> weakWin = win;
+        auto step = std::make_shared<std::function<void()>>();
+        *step = [chain, step, weakWin] {
+          if (chain->next >= chain->games.size()) {
+            if (auto w = weakWin.lock(); ui::Alive(w) && w->showing()) SlotTools::ClosePopupWindow(w, true);
+            *step = nullptr;
+            return;
+          }
+          const auto [msg, count] = chain->games[chain->next++];
+          auto play = [msg, count, step] {
+            SlotUIMaster::Inst().Trigger(msg, std::any(count), [step] {
               if (*step) (*step)();
-              if (listener) listener();
-            },
-            {}, "prop_coins", 10, "common", 1.5f, 0);
-      } else {
-        (*step)();
-        if (listener) listener();
-      }
-    } else {
-      (*step)();
-    }
-    SlotUIMaster::Inst().Trigger(SlotUIMSG::BATTLE_PASS_RED);
-  });
+            });
+          };
+          if (!chain->opened) {
+            chain->opened = true;
+            SlotUIMaster::Inst().Trigger(SlotUIMSG::POPUP_DAILY_GAME, {}, play);
+          } else {
+            play();
+          }
+        };
+        const int32_t coins = sum("coin");
+        if (coins > 0) {
+          const uint64_t amount = static_cast<uint64_t>(coins) * SlotTools::FixedHisBet(10000, 500000);
+          if (SlotPlayer* p = SlotPlayer::Inst()) p->UpdateGold(num::BigInt(amount), true);
+          auto from = shown("coin");
+          auto to = game ? game->_sCoinPosition() : nullptr;
+          if (from && to) {
+            SlotUIMaster::Inst().Trigger(SlotUIMSG::COLLECT_COIN_START);
+            SlotTools::CollectCoinUI(
+                from, to, amount, {},
+                [step, listener](bool last) {
+                  if (!last) return;
+                  SlotUIMaster::Inst().Trigger(SlotUIMSG::COLLECT_COIN_END);
+                  if (*step) (*step)();
+                  if (listener) listener();
+                },
+                {}, "prop_coins", 10, "common", 1.5f, 0);
+          } else {
+            (*step)();
+            if (listener) listener();
+          }
+        } else {
+          (*step)();
+        }
+        SlotUIMaster::Inst().Trigger(SlotUIMSG::BATTLE_PASS_RED);
+      });
   if (listener) listener();
 }

@@ -12,6 +12,7 @@
 #include "SlotCore/SlotCore/SlotActivity/BattlePass/SlotBattlePassMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
+#include "SlotCore/SlotCore/SlotActivity/Mission/WeekMission/WeekMission.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "platform/debug/Console.h"
@@ -184,6 +185,32 @@ Result CollectPass(const std::string& text) {
   return Result::Ok(out + PassState());
 }
 
+std::string WeekState() {
+  WeekMission& week = WeekMission::Inst();
+  std::string out =
+      fmt::format("week score {}/{} waiting {} end box {} left {} s\n", week._score, week._scoreMax,
+                  week.GetFruitCount(), week.getEndBox ? "opened" : "closed", week.LeftTime());
+  for (size_t m = 0; m < week._tasks.size(); ++m) {
+    const auto& list = week._tasks[m]._tasks;
+    const size_t at = static_cast<size_t>(week.levels[m]);
+    if (at >= list.size()) continue;
+    const DailyTaskIt& t = *list[at];
+    out += fmt::format("  {} level {} {} | {}/{} | {}\n", m, at + 1, t._type ? t._type->Desc(t._target) : "-",
+                       t._current, t._target,
+                       t._got       ? "collected"
+                       : t.IsDone() ? "done"
+                                    : "open");
+  }
+  return out;
+}
+
+std::string Sums(const std::vector<std::pair<std::string, int32_t>>& sums) {
+  std::string out;
+  for (const auto& [name, n] : sums)
+    out += fmt::format("{}{} {}", out.empty() ? "" : ", ", name, n);
+  return out.empty() ? "nothing" : out;
+}
+
 }  // namespace
 
 void RegisterMissionCommands(debug::Console& console) {
@@ -221,6 +248,47 @@ void RegisterMissionCommands(debug::Console& console) {
                    ArgKind::Text, [](const Arg& a) { return CollectPass(a.text); });
   console.Register("pass state", "the battle pass: season, level, points, prizes waiting, time left",
                    ArgKind::None, [](const Arg&) { return Result::Ok(PassState()); });
+  console.Register("week open", "opens the weekend missions as their panel does (a new week when one is due)",
+                   ArgKind::None, [](const Arg&) {
+                     const bool rolled = WeekMission::Inst().CheckLoginDay();
+                     return Result::Ok((rolled ? "a new week\n" : "") + WeekState());
+                   });
+  console.Register("week state", "the weekend missions: score, each mission's level and count", ArgKind::None,
+                   [](const Arg&) { return Result::Ok(WeekState()); });
+  console.Register("week collect",
+                   "N|all|box: collects a mission's level, every finished one, or the end box", ArgKind::Text,
+                   [](const Arg& a) {
+                     WeekMission& week = WeekMission::Inst();
+                     uint64_t n = 0;
+                     int id = -1;
+                     if (a.text == "box") {
+                       if (!week.IsScoreFull()) return Result::Fail("the end box is not ready");
+                       if (week.getEndBox) return Result::Fail("the end box is open already");
+                       week.getEndBox = true;
+                       id = WeekMission::kEndBox;
+                     } else if (a.text != "all") {
+                       if (!ParseCount(a.text, n) || n >= week._tasks.size())
+                         return Result::Fail("expects N, all or box");
+                       id = static_cast<int>(n);
+                     }
+                     week.CollectFruits(nullptr, {}, id);
+                     if (week.lastSums.empty()) return Result::Fail("nothing to collect");
+                     return Result::Ok("collected " + Sums(week.lastSums));
+                   });
+  console.Register("pass collect-all", "every reachable pass prize at once, in the collect window",
+                   ArgKind::None, [](const Arg&) {
+                     SlotBattlePassMaster& pass = SlotBattlePassMaster::Inst();
+                     const std::vector<Prize> prizes = pass.GetFruits();
+                     for (int32_t i = 0;
+                          i <= pass.GetNowLevel() && i < static_cast<int32_t>(pass._levels.size()); ++i) {
+                       pass._levels[static_cast<size_t>(i)].SetCollectF(true);
+                       pass._levels[static_cast<size_t>(i)].SetCollectV(true);
+                     }
+                     pass.CollectAll(prizes, {});
+                     if (pass.lastSums.empty()) return Result::Fail("nothing to collect");
+                     return Result::Ok("collect window: " + Sums(pass.lastSums));
+                   });
+  console.RegisterProbe("week.score", [] { return std::to_string(WeekMission::Inst()._score); });
   console.RegisterProbe("pass.level",
                         [] { return std::to_string(SlotBattlePassMaster::Inst().GetNowLevel()); });
   console.RegisterProbe("pass.points", [] { return std::to_string(SlotBattlePassMaster::Inst().GetBp()); });

@@ -18,8 +18,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
-const std::vector<std::string> WeekLevel::names{"point", "coin", "wheel", "scratch-card", "double-card", "box",
-                                                "diamond"};
+const std::vector<std::string> WeekLevel::names{"point",       "coin", "wheel",  "scratch-card",
+                                                "double-card", "box",  "diamond"};
 
 namespace {
 
@@ -47,6 +47,15 @@ WeekMission& WeekMission::Inst() {
 
 WeekMission::WeekMission() {
   ReadConfig();
+  Setup();
+}
+
+WeekMission::WeekMission(const json::Node& config) {
+  Configure(config);
+  Setup();
+}
+
+void WeekMission::Setup() {
   for (const WeekTask& t : taskDatas) {
     _tasks.emplace_back();
     levels.push_back(0);
@@ -65,12 +74,18 @@ void WeekMission::ReadConfig() {
                       text ? "is not a JSON object" : "is missing");
     return;
   }
+  Configure(config);
+}
+
+void WeekMission::Configure(const json::Node& config) {
+  if (!config.IsObject()) return;
   const json::Node missions = config["missions"];
   for (size_t i = 0; missions.IsArray() && i < missions.size(); ++i) {
     WeekTask t;
     t.type = missions[i]["type"].AsInt(0);
     const json::Node ls = missions[i]["level"];
-    for (size_t l = 0; ls.IsArray() && l < ls.size(); ++l) t.levels.emplace_back(ls[l]);
+    for (size_t l = 0; ls.IsArray() && l < ls.size(); ++l)
+      t.levels.emplace_back(ls[l]);
     if (t.type < 1 || t.type > 9 || t.levels.empty()) {
       core::Log::Warningf("weekend mission: mission {} of kind {} with {} levels is dropped", i, t.type,
                           t.levels.size());
@@ -83,12 +98,14 @@ void WeekMission::ReadConfig() {
 }
 
 void WeekMission::ProduceTasks(size_t m) {
-  for (const WeekLevel& l : taskDatas[m].levels) _tasks[m].ProduceWeekMissions(l.target, taskDatas[m].type);
+  for (const WeekLevel& l : taskDatas[m].levels)
+    _tasks[m].ProduceWeekMissions(l.target, taskDatas[m].type);
   _tasks[m]._unlocked = true;
 }
 
 void WeekMission::ProduceTasks() {
-  for (size_t m = 0; m < taskDatas.size(); ++m) ProduceTasks(m);
+  for (size_t m = 0; m < taskDatas.size(); ++m)
+    ProduceTasks(m);
 }
 
 int32_t WeekMission::LastLevel(size_t m) const {
@@ -109,7 +126,8 @@ void WeekMission::Read() {
       if (!list.Read(r, version, salt)) return;
     }
     std::vector<int32_t> at;
-    for (int32_t i = 0; i < n; ++i) at.push_back(SlotDB::SubSalt(SlotDB::ReadInt(r), salt));
+    for (int32_t i = 0; i < n; ++i)
+      at.push_back(SlotDB::SubSalt(SlotDB::ReadInt(r), salt));
     const int32_t score = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
     const int32_t guide = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
     const bool endBox = SlotDB::ReadBool(r);
@@ -139,8 +157,10 @@ bool WeekMission::Save() const {
   if (!configured_ || !source_.MaySave(kFile)) return false;
   return SlotDB::SaveDB(kFile, kVersion, [this](core::ByteWriter& w, int32_t version, int32_t salt) {
     SlotDB::WriteInt(w, SlotDB::AddSalt(static_cast<int32_t>(_tasks.size()), salt));
-    for (const auto& t : _tasks) t.Save(w, version, salt);
-    for (int32_t l : levels) SlotDB::WriteInt(w, SlotDB::AddSalt(l, salt));
+    for (const auto& t : _tasks)
+      t.Save(w, version, salt);
+    for (int32_t l : levels)
+      SlotDB::WriteInt(w, SlotDB::AddSalt(l, salt));
     SlotDB::WriteInt(w, SlotDB::AddSalt(_score, salt));
     SlotDB::WriteInt(w, SlotDB::AddSalt(guideIndex, salt));
     SlotDB::WriteBool(w, getEndBox);
@@ -156,9 +176,11 @@ bool WeekMission::CheckLoginDay() {
   _score = 0;
   getEndBox = false;
   std::fill(levels.begin(), levels.end(), 0);
-  for (auto& t : _tasks) t.Reset();
+  for (auto& t : _tasks)
+    t.Reset();
   ProduceTasks();
-  for (auto& t : _tasks) t.UnlockWeekMission(0);
+  for (auto& t : _tasks)
+    t.UnlockWeekMission(0);
   return true;
 }
 
@@ -200,14 +222,17 @@ void WeekMission::CollectFruits(const ui::Ptr<ui::Object>& start, Action listene
     ++scoreAdd;
     list[at]->_got = true;
     if (at < taskDatas[m].levels.size()) {
-      for (const auto& [name, n] : taskDatas[m].levels[at].prizes) sums[name] += n;
+      for (const auto& [name, n] : taskDatas[m].levels[at].prizes)
+        sums[name] += n;
     }
     LevelUp(static_cast<int>(m));
   };
   if (id == kEndBox) {
-    for (const auto& [name, n] : endPrizes) sums[name] += n;
+    for (const auto& [name, n] : endPrizes)
+      sums[name] += n;
   } else if (id < 0) {
-    for (size_t m = 0; m < _tasks.size(); ++m) take(m);
+    for (size_t m = 0; m < _tasks.size(); ++m)
+      take(m);
   } else if (static_cast<size_t>(id) < _tasks.size()) {
     take(static_cast<size_t>(id));
   }
@@ -238,7 +263,8 @@ void WeekMission::CollectFruits(const ui::Ptr<ui::Object>& start, Action listene
                               }
                             }
                             auto doubled = ordered;
-                            for (auto& [name, sum] : doubled) sum *= m;
+                            for (auto& [name, sum] : doubled)
+                              sum *= m;
                             Grant(doubled, scoreAdd, win, start, listener);
                           });
 }
@@ -263,11 +289,11 @@ void WeekMission::Grant(const std::vector<std::pair<std::string, int32_t>>& sums
   const int32_t diamonds = sum("diamond");
   const int32_t tickets = sum("double-card");
   if (sums.size() == 1 && diamonds > 0 && game && pTexts.count("diamond"))
-    SlotTools::CollectDiamondUI(pTexts["diamond"], game->_sDiamondPosition(), {}, {}, {}, "prop_diamonds", diamonds,
-                                "common", 0.5f, 0);
+    SlotTools::CollectDiamondUI(pTexts["diamond"], game->_sDiamondPosition(), {}, {}, {}, "prop_diamonds",
+                                diamonds, "common", 0.5f, 0);
   if (sums.size() == 1 && tickets > 0 && game && pTexts.count("double-card"))
-    SlotTools::CollectTicketUI(pTexts["double-card"], game->_sTicketPosition(), {}, {}, {}, "item_double", tickets,
-                               "common", 0.5f, 0);
+    SlotTools::CollectTicketUI(pTexts["double-card"], game->_sTicketPosition(), {}, {}, {}, "item_double",
+                               tickets, "common", 0.5f, 0);
   SlotShop::Inst().AddDiamondCount(diamonds);
   SlotUIMaster::Inst().Trigger(SlotUIMSG::DIAMOND, std::any(static_cast<int64_t>(diamonds)));
   if (tickets > 0) SlotShop::Inst().AddTicketCount(tickets);

@@ -48,7 +48,10 @@ class WeekMission {
   static constexpr int kEndBox = 100;
 
   static WeekMission& Inst();
+  // Reads "dailytask"/"weekend.json".
   WeekMission();
+  // A board of that configuration (the file's shape), for tests.
+  explicit WeekMission(const json::Node& config);
   WeekMission(const WeekMission&) = delete;
   WeekMission& operator=(const WeekMission&) = delete;
 
@@ -66,6 +69,7 @@ class WeekMission {
   bool Save() const;
 
   void ReadConfig();
+  void Configure(const json::Node& config);
   void ProduceTasks();
   void Read();
 
@@ -86,6 +90,7 @@ class WeekMission {
   std::vector<std::pair<std::string, int32_t>> lastSums;
 
  private:
+  void Setup();
   void ProduceTasks(size_t mission);
   // The last level index a mission can stand on.
   int32_t LastLevel(size_t mission) const;
