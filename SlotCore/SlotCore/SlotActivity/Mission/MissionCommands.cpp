@@ -10,12 +10,18 @@
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SlotCore/SlotActivity/BattlePass/SlotBattlePassMaster.h"
+#include "SlotCore/SlotCore/SlotActivity/EndLessTreasure/Endlesstreasure.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/WeekMission/WeekMission.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
+#include "SlotCore/SlotCore/SlotTools.h"
 #include "platform/debug/Console.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/List.h"
+#include "platform/ui/Window.h"
 
 using debug::Arg;
 using debug::ArgKind;
@@ -211,6 +217,54 @@ std::string Sums(const std::vector<std::pair<std::string, int32_t>>& sums) {
   return out.empty() ? "nothing" : out;
 }
 
+std::string EndlessState() {
+  PassConfig& config = PassConfig::GetInstance();
+  config.SetSO();
+  const int32_t step = config.GetLevel();
+  const PassLevelData d = config.GetLevelById(step + 1);
+  static constexpr const char* kTypes[] = {"free", "video", "purchase"};
+  static constexpr const char* kRewards[] = {"coin",  "double", "diamond", "card1",
+                                             "card2", "card3",  "wheel",   "slot"};
+  return fmt::format("endless step {} (table {} of {}): {} {} x{}", step, (d.id - 1), config.so.levels.size(),
+                     kTypes[static_cast<int>(d.type)], kRewards[static_cast<int>(d.rewardType)],
+                     d.rewardAmount);
+}
+
+// Opens the ladder's page over the screen, as the events window shows it.
+Result EndlessOpen() {
+  ui::Ptr<ui::Window> win = SlotTools::CreatePopupWindow("pack_endlesstreasure", "pack_endlesstreasure_main",
+                                                         {}, true, false, false);
+  ui::Ptr<ui::Component> content = win ? win->content() : nullptr;
+  if (!content) return Result::Fail("the endless treasure page cannot be made");
+  SlotTools::ShowPopupWindow(win, "popup_open");
+  std::weak_ptr<ui::Window> weak = win;
+  if (auto close = content->Child<ui::Button>("bt_close")) {
+    close->onClick.Add([weak](const ui::TouchEvent&) {
+      if (auto w = weak.lock(); ui::Alive(w)) SlotTools::ClosePopupWindow(w, true);
+    });
+  }
+  Endlesstreasure::GetInstance().EventOpen(content, content);
+  return Result::Ok(EndlessState());
+}
+
+// A finger on the current step's button: the first cell of the board's first row.
+Result EndlessTake() {
+  Endlesstreasure& page = Endlesstreasure::GetInstance();
+  if (!ui::Alive(page.list) || page.list->numChildren() == 0)
+    return Result::Fail("the endless treasure is not open");
+  auto row = std::dynamic_pointer_cast<ui::Component>(page.list->GetChildAt(0));
+  auto cell = row ? row->Child<ui::Component>("n0") : nullptr;
+  if (!cell) return Result::Fail("the board shows no step");
+  const PassLevelData d = PassConfig::GetInstance().GetLevelById(PassConfig::GetInstance().GetLevel() + 1);
+  const char* name = d.type == PassType::ad ? "bt_ad" : d.type == PassType::purchase ? "bt_buy" : "bt_free";
+  auto button = cell->Child<ui::Button>(name);
+  if (!button) return Result::Fail(std::string("the step has no ") + name);
+  const ui::Vec2 at = ui::Input::CentreOf(*button);
+  ui::Input::PointerDown(at);
+  ui::Input::PointerUp(at);
+  return Result::Ok(std::string("tapped ") + name + " of " + EndlessState());
+}
+
 }  // namespace
 
 void RegisterMissionCommands(debug::Console& console) {
@@ -246,6 +300,11 @@ void RegisterMissionCommands(debug::Console& console) {
                    [](const Arg& a) { return BuyLevels(a.integer); });
   console.Register("pass collect", "LEVEL free|vip, or all: collects pass prizes as the pass panel does",
                    ArgKind::Text, [](const Arg& a) { return CollectPass(a.text); });
+  console.Register("pass open", "opens the pass as the task panel does (a new season when one is due)",
+                   ArgKind::None, [](const Arg&) {
+                     SlotBattlePassMaster::Inst().CheckStatu();
+                     return Result::Ok(PassState());
+                   });
   console.Register("pass state", "the battle pass: season, level, points, prizes waiting, time left",
                    ArgKind::None, [](const Arg&) { return Result::Ok(PassState()); });
   console.Register("week open", "opens the weekend missions as their panel does (a new week when one is due)",
@@ -288,6 +347,12 @@ void RegisterMissionCommands(debug::Console& console) {
                      if (pass.lastSums.empty()) return Result::Fail("nothing to collect");
                      return Result::Ok("collect window: " + Sums(pass.lastSums));
                    });
+  console.Register("endless open", "opens the endless treasure's page", ArgKind::None,
+                   [](const Arg&) { return EndlessOpen(); });
+  console.Register("endless take", "taps the current step of the open endless treasure", ArgKind::None,
+                   [](const Arg&) { return EndlessTake(); });
+  console.Register("endless state", "the endless treasure's current step", ArgKind::None,
+                   [](const Arg&) { return Result::Ok(EndlessState()); });
   console.RegisterProbe("week.score", [] { return std::to_string(WeekMission::Inst()._score); });
   console.RegisterProbe("pass.level",
                         [] { return std::to_string(SlotBattlePassMaster::Inst().GetNowLevel()); });
