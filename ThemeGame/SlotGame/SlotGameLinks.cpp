@@ -3,8 +3,10 @@
 #include <type_traits>
 #include <utility>
 
+#include "SlotCore/SlotCore/SlotActivity/BattlePass/SlotBattlePassMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
+#include "SlotCore/SlotCore/SlotActivity/Mission/WeekMission/WeekMission.h"
 #include "platform/core/Lazy.h"
 
 namespace {
@@ -49,8 +51,8 @@ SlotGameLinks::SlotGameLinks() {
   saveDailyTasks = [] { DailyTaskMaster::Inst().Save(); };
   saveTimedActivities = Recorder<void>("saveTimedActivities");
   saveDailyMissions = [] { DailyMission::Inst().Save(); };
-  saveWeekMissions = Recorder<void>("saveWeekMissions");
+  saveWeekMissions = [] { WeekMission::Inst().Save(); };
   saveAdGift = Recorder<void>("saveAdGift");
-  saveBattlePass = Recorder<void>("saveBattlePass");
+  saveBattlePass = [] { SlotBattlePassMaster::Inst().Save(); };
   saveRoundWheel = Recorder<void>("saveRoundWheel");
 }

@@ -302,12 +302,13 @@ TEST_F(SlotGameTest, PauseSavesInOrder) {
   SlotDB::Inst("default").SetInt("pause-probe", 1);
   w.calls().clear();
   g.Pause();
-  EXPECT_EQ(w.calls().names(),
-            (std::vector<std::string>{"saveWorldQuest", "saveTimedActivities", "saveWeekMissions",
-                                      "saveAdGift", "saveBattlePass", "saveRoundWheel"}));
-  // The seven-day board and the daily mission keep their records.
+  EXPECT_EQ(w.calls().names(), (std::vector<std::string>{"saveWorldQuest", "saveTimedActivities",
+                                                         "saveAdGift", "saveRoundWheel"}));
+  // The seven-day board, the daily mission, the weekend mission and the battle pass keep their records.
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("dtm")));
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("dtc")));
+  EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("BattlePass")));
+  EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("week-mission")));
   EXPECT_TRUE(w.RecordExists("theme_fixturefreejackpot"));
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("default")));
   EXPECT_EQ(RecordingTheme::log.back(), "OnSaveGame");

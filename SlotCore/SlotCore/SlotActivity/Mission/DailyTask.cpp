@@ -168,8 +168,10 @@ void DailyTaskIt::Handle(const std::any& payload) {
   SlotEvent::Trigger("update-task", std::any(int32_t{0}));
   if (_current >= _target) {
     _current = _target;
-    Cancel();
+    // Raised before the removal is queued: a nested trigger applies queued
+    // removals, which would make this dispatch skip the next task's handler.
     SlotEvent::Trigger("complete-task", std::any(int32_t{0}));
+    Cancel();
   }
 }
 

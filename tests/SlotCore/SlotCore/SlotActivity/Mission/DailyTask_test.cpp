@@ -108,6 +108,21 @@ TEST(DailyTaskIt, PastTheTargetItStopsAtItAndGoesDeaf) {
   EXPECT_FALSE(task->listening());
 }
 
+// A task that completes on an event must not make the same dispatch skip the
+// task listening after it.
+TEST(DailyTaskIt, ACompletingTaskLeavesTheNextTaskItsEvent) {
+  MissionWorld w;
+  auto first =
+      std::make_shared<DailyTaskIt>(std::make_shared<DailyTaskType>("big-win", "big", "any"), uint64_t{1});
+  auto second =
+      std::make_shared<DailyTaskIt>(std::make_shared<DailyTaskType>("big-win", "huge", "any"), uint64_t{1});
+  first->Init();
+  second->Init();
+  Raise("big-win", "huge", "theme_a");
+  EXPECT_TRUE(first->IsDone());
+  EXPECT_TRUE(second->IsDone());
+}
+
 TEST(DailyTaskIt, ATaskStartedDuringADispatchMissesThatEvent) {
   MissionWorld w;
   auto task = Task("spin", "time", "any", 1);
