@@ -148,7 +148,8 @@ TEST(SpinButton, AFailedSpinEndsAutoSpin) {
 TEST(SpinButton, ATapAfterTheReelsSkipsANormalWinOnce) {
   ScreenWorld s;
   ASSERT_TRUE(s.TapSpin({spintest::kLineWin}));
-  s.h().Advance(3.2);
+  // The reels stop, then the meter's symbols fly for their 0.8 s before the win shows.
+  s.h().Advance(4.8);
   ASSERT_TRUE(s.bar().spinning);
   ASSERT_FALSE(SlotEffect::Inst().IsStopped());
   ASSERT_TRUE(s.h().Tap(s.Down("Spin_Button")));

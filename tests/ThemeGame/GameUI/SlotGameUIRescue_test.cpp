@@ -102,7 +102,7 @@ TEST(CoinRescue, ALosingSpinOffersIt) {
   ScreenWorld s;
   s.player->todayStartCoin = num::BigInt(10000000);
   ASSERT_TRUE(s.TapSpin({spintest::kLosing}));
-  s.h().Advance(4);
+  s.h().Advance(4.8);
   ASSERT_TRUE(s.Showing("Popup_coin_rescue"));
   EXPECT_TRUE(s.bar().spinning);
   ASSERT_TRUE(s.h().Tap("window:Popup_coin_rescue/bt_close"));
