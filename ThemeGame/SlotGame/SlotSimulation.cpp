@@ -341,8 +341,9 @@ bool SlotSimulation::Boot() {
   // The login loads the price list before the game: a shop the run opens sells from it.
   if (!SlotShop::Inst().initialised()) SlotShop::Inst().Init();
   game->AfterLogin();
-  // The game visit's shared sounds and the theme's own, as the loading page registers them.
-  for (const std::string& pkg : {std::string("gameui"), setup_.themeId})
+  // The shared sounds (the popups' in "common"), the game visit's and the
+  // theme's own, as the boot and the loading page register them.
+  for (const std::string& pkg : {std::string("common"), std::string("gameui"), setup_.themeId})
     AssetManager::AddPackageToUi(pkg);
   if (!game->TryLoadGame(setup_.themeId)) {
     result_.error = "no theme " + setup_.themeId;

@@ -205,6 +205,28 @@ TEST(SimulateReturns, TheIntervalFollowsTheSpreadOfTheReturns) {
   EXPECT_NEAR(doubled.HalfWidth95(), m.HalfWidth95(), 1e-12);
 }
 
+// The full bot's level-ups raise the bet unless the bet is held: held, every
+// paid spin is at the bet the run started on, as without the screen.
+TEST(SimulateScreenThemes, AHeldBetStaysThroughLevelUps) {
+  QuietLog quiet;
+  for (bool hold : {false, true}) {
+    SlotSimulationSetup setup;
+    setup.themeId = "theme_fixturefreejackpot";
+    setup.seed = 11;
+    setup.full = true;
+    setup.holdBet = hold;
+    const SlotSimulationResult r = RunSlotSimulation(setup, 300, 1);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_GT(r.features.at("level up").counts.size(), 0u);
+    const num::BigInt atStart = num::BigInt(r.bet) * num::BigInt(r.rounds);
+    if (hold) {
+      EXPECT_EQ(r.bets, atStart);
+    } else {
+      EXPECT_GT(r.bets, atStart);
+    }
+  }
+}
+
 // A coin board plays on its screen's cells: the run without the screen plays
 // it the full way on the bet held, so both settle each feature the same way.
 TEST(SimulateScreenThemes, HeadlessAndFullSettleTheCoinBoardAlike) {
