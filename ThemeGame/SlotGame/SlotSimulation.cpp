@@ -75,37 +75,13 @@ constexpr int kFullRoundFrames = 60 * 60 * 60;
 // name's, so each missing item is still named. Shared by the run's threads.
 class RepeatLimitSink : public core::LogSink {
  public:
-  static std::string Kind(std::string_view text) {
-    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
-    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-    std::string key;
-    key.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-      if (!digit(text[i])) {
-        key.push_back(text[i++]);
-        continue;
-      }
-      size_t end = i;
-      while (end < text.size() && (digit(text[end]) || text[end] == '.'))
-        ++end;
-      const bool alone = (i == 0 || !word(text[i - 1])) && (end == text.size() || !word(text[end]));
-      if (alone) {
-        key.push_back('#');
-      } else {
-        key.append(text.substr(i, end - i));
-      }
-      i = end;
-    }
-    return key;
-  }
-
   uint64_t hidden() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return hidden_;
   }
   void Write(core::LogLevel level, std::string_view text) override {
     std::lock_guard<std::mutex> lock(mutex_);
-    const std::string key = Kind(text);
+    std::string key = SimulationLogKind(text);
     auto it = seen_.find(key);
     if (it == seen_.end()) {
       if (seen_.size() >= kMaxKinds) {
@@ -139,6 +115,30 @@ const num::BigInt& FeaturePaid() {
 }  // namespace
 
 // [SECTION] results
+
+std::string SimulationLogKind(std::string_view text) {
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  std::string key;
+  key.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (!digit(text[i])) {
+      key.push_back(text[i++]);
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && (digit(text[end]) || text[end] == '.'))
+      ++end;
+    const bool alone = (i == 0 || !word(text[i - 1])) && (end == text.size() || !word(text[end]));
+    if (alone) {
+      key.push_back('#');
+    } else {
+      key.append(text.substr(i, end - i));
+    }
+    i = end;
+  }
+  return key;
+}
 
 bool ParseSlotPlayerType(const std::string& text, SlotPlayerType& out) {
   static constexpr std::array<const char*, 10> kShort = {"unknown", "new",  "normal", "game", "loyal",

@@ -183,6 +183,26 @@ TEST(SimulateThreads, TheFiguresDoNotDependOnTheThreadCount) {
   }
 }
 
+// A run shows each kind of log line once: a missing item looked up by every
+// spin once, by its name, however its numbers differ.
+TEST(SimulateLog, ALineKindNamesEachItemAndFoldsItsCounts) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  for (const Case& c : {
+           Case{"animation egypt_wild4_1 not found in root/skeleton1",
+                "animation egypt_wild3_1 not found in root/skeleton1", false},
+           Case{"sound not find collect_down", "sound not find red_appear", false},
+           Case{"no pay-table entry fits a line win of 666", "no pay-table entry fits a line win of 1200",
+                true},
+           Case{"bet 2000 paid 4.5 at 12", "bet 40000 paid 0.25 at 7", true},
+       }) {
+    EXPECT_EQ(SimulationLogKind(c.a) == SimulationLogKind(c.b), c.same) << c.a << " / " << c.b;
+  }
+}
+
 // The interval of the return: none from one sample, the spread's from more.
 TEST(SimulateReturns, TheIntervalFollowsTheSpreadOfTheReturns) {
   ReturnMoments one;
