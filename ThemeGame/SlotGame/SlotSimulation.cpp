@@ -509,9 +509,13 @@ void SlotSimulation::Run(uint64_t rounds, std::atomic<uint64_t>* progress) {
 bool SlotSimulation::Settle(int maxFrames) {
   if (setup_.full) {
     ScreenBot& bot = *impl_->bot;
+    const bool hold = setup_.holdBet && setup_.betSwitchEvery == 0;
     for (int i = 0; i < maxFrames; ++i) {
       if (bot.idle()) return true;
       world_->Step(kFrame);
+      // A level-up's raise is taken back at once: the round's free spins and
+      // pays go on at the bet held.
+      if (hold) HoldBet();
       bot.Tick();
       if (!WatchStall(bot.taps() + impl_->messages, bot.spinning(), ui::Root::Inst().openWindowCount(),
                       impl_->unanswered))
