@@ -130,7 +130,9 @@ std::string SimulationLogKind(std::string_view text) {
     while (end < text.size() && (digit(text[end]) || text[end] == '.'))
       ++end;
     const bool alone = (i == 0 || !word(text[i - 1])) && (end == text.size() || !word(text[end]));
-    if (alone) {
+    // A path's indices ("r1/n2") name where, not what.
+    const bool inPath = end < text.size() && text[end] == '/';
+    if (alone || inPath) {
       key.push_back('#');
     } else {
       key.append(text.substr(i, end - i));

@@ -195,6 +195,8 @@ TEST(SimulateLog, ALineKindNamesEachItemAndFoldsItsCounts) {
            Case{"animation egypt_wild4_1 not found in root/skeleton1",
                 "animation egypt_wild3_1 not found in root/skeleton1", false},
            Case{"sound not find collect_down", "sound not find red_appear", false},
+           Case{"animation _coinlight not found in root/main_reel/r1/n2/n0/boost",
+                "animation _coinlight not found in root/main_reel/r5/n3/n0/boost", true},
            Case{"no pay-table entry fits a line win of 666", "no pay-table entry fits a line win of 1200",
                 true},
            Case{"bet 2000 paid 4.5 at 12", "bet 40000 paid 0.25 at 7", true},
