@@ -6,9 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "SlotCore/SDK/ADSDK.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
+#include "ThemeGame/SlotGame/SlotFreeGame.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
+#include "ThemeGame/SlotGame/SlotGameExtend.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
 #include "platform/core/Log.h"
@@ -135,6 +138,11 @@ void HeadlessUiBinding::Bind() {
   ui.BindUI(SlotUIMSG::WIN_FREE_GAME, [this](const std::any&, SlotNextAction) {
     BookFreeGame();
     game_.OnEnterFreeGame();
+    // The window's video offer, answered as the screen's player does: five more spins.
+    const std::shared_ptr<SlotFreeGame> free = game_.GetFreeGame();
+    const bool offered =
+        ADSDK::HasRewardedAd() && free && free->_type == "normal" && !SlotGameExtend::IsFreeSpin(game_);
+    if (offered && TakeVideo()) game_.UpdateFreeSpin(int32_t{5});
     Defer([this] {
       if (game_.gameTheme) game_.gameTheme->OnStartFreeGame();
       game_.OnFreeGameStart(false);

@@ -71,7 +71,8 @@ constexpr int kFullRoundFrames = 60 * 60 * 60;
 
 // Shows each line once a run and then only counts it: a missing item looked
 // up by every spin would flood a run of millions. Lines that differ only in
-// their numbers count as one. Shared by the run's threads.
+// their numbers count as one; digits inside a name ("egypt_wild4_1") are the
+// name's, so each missing item is still named. Shared by the run's threads.
 class RepeatLimitSink : public core::LogSink {
  public:
   uint64_t hidden() const {
@@ -80,16 +81,7 @@ class RepeatLimitSink : public core::LogSink {
   }
   void Write(core::LogLevel level, std::string_view text) override {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::string key;
-    key.reserve(text.size());
-    for (char c : text) {
-      const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
-      if (!digit) {
-        key.push_back(c);
-      } else if (key.empty() || key.back() != '#') {
-        key.push_back('#');
-      }
-    }
+    std::string key = SimulationLogKind(text);
     auto it = seen_.find(key);
     if (it == seen_.end()) {
       if (seen_.size() >= kMaxKinds) {
@@ -123,6 +115,32 @@ const num::BigInt& FeaturePaid() {
 }  // namespace
 
 // [SECTION] results
+
+std::string SimulationLogKind(std::string_view text) {
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  std::string key;
+  key.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (!digit(text[i])) {
+      key.push_back(text[i++]);
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && (digit(text[end]) || text[end] == '.'))
+      ++end;
+    const bool alone = (i == 0 || !word(text[i - 1])) && (end == text.size() || !word(text[end]));
+    // A path's indices ("r1/n2") name where, not what.
+    const bool inPath = end < text.size() && text[end] == '/';
+    if (alone || inPath) {
+      key.push_back('#');
+    } else {
+      key.append(text.substr(i, end - i));
+    }
+    i = end;
+  }
+  return key;
+}
 
 bool ParseSlotPlayerType(const std::string& text, SlotPlayerType& out) {
   static constexpr std::array<const char*, 10> kShort = {"unknown", "new",  "normal", "game", "loyal",
@@ -330,8 +348,9 @@ bool SlotSimulation::Boot() {
   // The login loads the price list before the game: a shop the run opens sells from it.
   if (!SlotShop::Inst().initialised()) SlotShop::Inst().Init();
   game->AfterLogin();
-  // The game visit's shared sounds and the theme's own, as the loading page registers them.
-  for (const std::string& pkg : {std::string("gameui"), setup_.themeId})
+  // The shared sounds (the popups' in "common"), the game visit's and the
+  // theme's own, as the boot and the loading page register them.
+  for (const std::string& pkg : {std::string("common"), std::string("gameui"), setup_.themeId})
     AssetManager::AddPackageToUi(pkg);
   if (!game->TryLoadGame(setup_.themeId)) {
     result_.error = "no theme " + setup_.themeId;
@@ -501,9 +520,13 @@ void SlotSimulation::Run(uint64_t rounds, std::atomic<uint64_t>* progress) {
 bool SlotSimulation::Settle(int maxFrames) {
   if (setup_.full) {
     ScreenBot& bot = *impl_->bot;
+    const bool hold = setup_.holdBet && setup_.betSwitchEvery == 0;
     for (int i = 0; i < maxFrames; ++i) {
       if (bot.idle()) return true;
       world_->Step(kFrame);
+      // A level-up's raise is taken back at once: the round's free spins and
+      // pays go on at the bet held.
+      if (hold) HoldBet();
       bot.Tick();
       if (!WatchStall(bot.taps() + impl_->messages, bot.spinning(), ui::Root::Inst().openWindowCount(),
                       impl_->unanswered))

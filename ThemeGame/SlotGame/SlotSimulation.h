@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SlotCore/SlotCore/SlotPlayer.h"
@@ -248,6 +249,12 @@ class SlotSimulation {
 
 // "NORMAL_PLAYER", "normal" and "1" all name the same segment; false for none.
 bool ParseSlotPlayerType(const std::string& text, SlotPlayerType& out);
+
+// The kind of a log line a run shows once: numbers standing alone count as
+// one ("bet 2000" and "bet 4000"), and so do a path's indices ("r1/n2"),
+// digits inside a name are the name's ("egypt_wild4_1" and "egypt_wild3_1"
+// are two items).
+std::string SimulationLogKind(std::string_view text);
 
 // Spins a game of the default split plays at most: the split depends on the
 // spins alone, never on the machine.

@@ -183,6 +183,28 @@ TEST(SimulateThreads, TheFiguresDoNotDependOnTheThreadCount) {
   }
 }
 
+// A run shows each kind of log line once: a missing item looked up by every
+// spin once, by its name, however its numbers differ.
+TEST(SimulateLog, ALineKindNamesEachItemAndFoldsItsCounts) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  for (const Case& c : {
+           Case{"animation egypt_wild4_1 not found in root/skeleton1",
+                "animation egypt_wild3_1 not found in root/skeleton1", false},
+           Case{"sound not find collect_down", "sound not find red_appear", false},
+           Case{"animation _coinlight not found in root/main_reel/r1/n2/n0/boost",
+                "animation _coinlight not found in root/main_reel/r5/n3/n0/boost", true},
+           Case{"no pay-table entry fits a line win of 666", "no pay-table entry fits a line win of 1200",
+                true},
+           Case{"bet 2000 paid 4.5 at 12", "bet 40000 paid 0.25 at 7", true},
+       }) {
+    EXPECT_EQ(SimulationLogKind(c.a) == SimulationLogKind(c.b), c.same) << c.a << " / " << c.b;
+  }
+}
+
 // The interval of the return: none from one sample, the spread's from more.
 TEST(SimulateReturns, TheIntervalFollowsTheSpreadOfTheReturns) {
   ReturnMoments one;
@@ -203,6 +225,28 @@ TEST(SimulateReturns, TheIntervalFollowsTheSpreadOfTheReturns) {
     doubled.Add(4, 2);
   }
   EXPECT_NEAR(doubled.HalfWidth95(), m.HalfWidth95(), 1e-12);
+}
+
+// The full bot's level-ups raise the bet unless the bet is held: held, every
+// paid spin is at the bet the run started on, as without the screen.
+TEST(SimulateScreenThemes, AHeldBetStaysThroughLevelUps) {
+  QuietLog quiet;
+  for (bool hold : {false, true}) {
+    SlotSimulationSetup setup;
+    setup.themeId = "theme_fixturefreejackpot";
+    setup.seed = 11;
+    setup.full = true;
+    setup.holdBet = hold;
+    const SlotSimulationResult r = RunSlotSimulation(setup, 300, 1);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_GT(r.features.at("level up").counts.size(), 0u);
+    const num::BigInt atStart = num::BigInt(r.bet) * num::BigInt(r.rounds);
+    if (hold) {
+      EXPECT_EQ(r.bets, atStart);
+    } else {
+      EXPECT_GT(r.bets, atStart);
+    }
+  }
 }
 
 // A coin board plays on its screen's cells: the run without the screen plays
