@@ -212,6 +212,82 @@ TEST(Tui, ALineTooLongIsPassedOverAndRawBytesAreEscaped) {
   fs::remove_all(data);
 }
 
+// The listing last shown: from its last "-- " header to the end.
+std::string LastListing(const std::string& screen) {
+  const size_t at = screen.rfind("\n-- ");
+  return at == std::string::npos ? screen : screen.substr(at + 1);
+}
+
+// The number of the first listed line holding all of `parts`, or empty.
+std::string EntryWith(const std::string& listing, std::initializer_list<const char*> parts) {
+  size_t start = 0;
+  while (start < listing.size()) {
+    size_t end = listing.find('\n', start);
+    if (end == std::string::npos) end = listing.size();
+    const std::string line = listing.substr(start, end - start);
+    bool all = true;
+    for (const char* p : parts)
+      all = all && line.find(p) != std::string::npos;
+    std::smatch m;
+    if (all && std::regex_search(line, m, std::regex(R"(^\s*(\d+) button)"))) return m[1].str();
+    start = end + 1;
+  }
+  return {};
+}
+
+// A new player is guided through the first spins and, back in the lobby, to
+// the head icon; every guide is passed by touching what the listing shows.
+TEST(Tui, ANewPlayerPassesTheGuidesByTappingWhatIsListed) {
+  std::string templ = (fs::temp_directory_path() / "slotgame-tui-guide-XXXXXX").string();
+  const fs::path data = mkdtemp(templ.data());
+  {
+    Terminal t({"--data-dir", data.string(), "--clock", "virtual", "tui"});
+    ASSERT_TRUE(t.ReadUntilPrompt("-- window Popup_Privacy")) << t.seen();
+    for (const char* line :
+         {"ui tap window:Popup_Privacy/Button_Accept", "wait 0.9", "ui tap window:Popup_Survey/bt_new",
+          "wait 5", "ui tap window:pack_guide/bt_collect", "wait 5"}) {
+      t.Type(line);
+      ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << line << "\n" << t.seen();
+    }
+    int guides = 0, spins = 0;
+    bool back = false, headGuide = false;
+    for (int step = 0; step < 40 && t.seen().find("-- window Popup_Personal") == std::string::npos; ++step) {
+      const std::string listing = LastListing(t.seen());
+      std::string n = EntryWith(listing, {"(the guide points here)"});
+      if (!n.empty()) {
+        ++guides;
+        headGuide = headGuide || listing.find("[root/Head_icon]") != std::string::npos;
+      } else if (listing.rfind("-- window", 0) == 0) {
+        n = EntryWith(listing, {"/bt_close]"});
+        if (n.find_first_not_of("0123456789") != std::string::npos || n.empty()) n.clear();
+      } else if (!back && spins < 2) {
+        n = EntryWith(listing, {"button SPIN", "Spin_Button]"});
+        if (!n.empty() && listing.find("Spin_Button] (cannot") == std::string::npos) {
+          ++spins;
+        } else {
+          n.clear();
+        }
+      }
+      if (!n.empty()) {
+        t.Type("tap " + n);
+        ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << t.seen();
+      } else if (!back && spins >= 2 && listing.find("theme_dragonfury") != std::string::npos) {
+        back = true;
+        t.Type("game back");
+        ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << t.seen();
+      }
+      t.Type("wait 3");
+      ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << t.seen();
+    }
+    EXPECT_NE(t.seen().find("-- window Popup_Personal"), std::string::npos) << t.seen();
+    EXPECT_TRUE(headGuide) << t.seen();
+    EXPECT_GE(guides, 4) << t.seen();
+    EXPECT_EQ(spins, 2) << t.seen();
+    EXPECT_EQ(t.EndInput(), 0) << t.seen();
+  }
+  fs::remove_all(data);
+}
+
 // A stop signal mid-session ends the game the way closing it does: it saves,
 // and the next boot finds the player where the session left them.
 TEST(Tui, AStopSignalSavesTheSession) {
