@@ -294,7 +294,10 @@ void SlotShop::Pay(const std::string& tag, const SlotBill& bill, PayCallback cal
     Fail(callback);
     return;
   }
-  _pendingPays[bill._billId].push_back({tag, bill._price.substr(1), std::move(callback)});
+  const uint64_t serial = ++_paySerial;
+  _pendingPays[bill._billId].push_back({tag, bill._price.substr(1), std::move(callback), serial});
+  const int32_t id = bill._billId;
+  SlotTools::LaterCall(kPayAnswerSeconds, [id, serial] { SlotShop::Inst().PayUnanswered(id, serial); });
   auto& event = OrvelSdkListener::OnPaymentEvent();
   event.Unsubscribe(_payToken);
   _payToken = event.Subscribe([](const PaymentResult& result, const int32_t& id, const std::string& payload) {
@@ -324,7 +327,23 @@ void SlotShop::PayDone(PaymentResult result, int32_t id, const std::string&) {
     Succeed(pay);
   } else {
     core::Log::Infof("{}: {} (bill {}) failed: {}", kWho, pay.tag, id, ToString(result));
-    Fail(pay.callback);
+    if (!pay.toldFailed) Fail(pay.callback);
+  }
+}
+
+void SlotShop::PayUnanswered(int32_t id, uint64_t serial) {
+  auto it = _pendingPays.find(id);
+  if (it == _pendingPays.end()) return;
+  for (PendingPay& pay : it->second) {
+    if (pay.serial != serial || pay.toldFailed) continue;
+    pay.toldFailed = true;
+    core::Log::Warningf(
+        "{}: {} (bill {}) has no answer after {:g} s; it counts as failed until the store answers", kWho,
+        pay.tag, id, kPayAnswerSeconds);
+    // A copy: the screen may start another purchase from its answer.
+    const PayCallback callback = pay.callback;
+    Fail(callback);
+    return;
   }
 }
 

@@ -298,14 +298,20 @@ TEST_F(SlotShopPay, ASuccessIsOnDiskAtOnceAndSumsThePrices) {
   EXPECT_TRUE(w.Store().HasInt("paid-user"));
 }
 
+// No answer in time counts as failed for the screen; the bill stays pending,
+// so the store's late success is still booked, once.
 TEST_F(SlotShopPay, ALateSuccessIsStillBooked) {
   w.sdk().QueuePayment({sdk::PayOutcome::Silent, 0});
   Buy(3, "shop_coin2");
-  w.h.Advance(3600);
+  w.h.Advance(SlotShop::kPayAnswerSeconds - 1);
   EXPECT_TRUE(answers.empty());
+  w.h.Advance(3600);
+  EXPECT_EQ(answers, (std::vector<std::string>{"shop_coin2 false"}));
+  EXPECT_EQ(SlotShop::Inst().PendingCount(), 1u);
+  w.sdk().Send("onPaymentSuccess", "3|late-order");
   w.sdk().Send("onPaymentSuccess", "3|late-order");
   w.h.Step(2);
-  EXPECT_EQ(answers, (std::vector<std::string>{"shop_coin2 true"}));
+  EXPECT_EQ(answers, (std::vector<std::string>{"shop_coin2 false", "shop_coin2 true"}));
   EXPECT_EQ(w.Store().GetInt("shop-shop-buy"), 1);
 }
 
