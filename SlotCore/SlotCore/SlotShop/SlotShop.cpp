@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 #include <limits>
 #include <set>
 #include <utility>
@@ -372,12 +373,30 @@ void SlotShop::Succeed(const PendingPay& pay) {
     core::Log::Errorf("{}: {} was bought at \"{}\", which is no number; it counts as 0 paid", kWho, pay.tag,
                       pay.price);
   }
-  const float price = static_cast<float>(number.value_or(0));
-  const float total = db.GetFloat("total-paid", 0) + price;
+  // Money adds up in whole cents; the float key and events keep their shape,
+  // each the float nearest the exact amount.
+  const int64_t priceCents = std::llround(number.value_or(0) * 100);
+  const int64_t totalCents = TotalPaidCents() + priceCents;
+  const float price = static_cast<float>(static_cast<double>(priceCents) / 100);
+  const float total = static_cast<float>(static_cast<double>(totalCents) / 100);
   SlotEvent::Trigger("paid", UniValue(total));
   SlotEvent::Trigger("paid-price", UniValue(price));
+  db.SetLong(kTotalPaidCentsKey, static_cast<uint64_t>(totalCents));
   db.SetFloat("total-paid", total);
   db.Save();
+}
+
+int64_t SlotShop::TotalPaidCents() {
+  SlotDB& db = Store();
+  // A store from before the cents were kept has only the float.
+  if (!db.HasLong(kTotalPaidCentsKey))
+    return std::llround(static_cast<double>(db.GetFloat("total-paid", 0)) * 100);
+  return static_cast<int64_t>(db.GetLong(kTotalPaidCentsKey));
+}
+
+std::string SlotShop::TotalPaidText() {
+  const int64_t cents = TotalPaidCents();
+  return fmt::format("{}.{:02}", cents / 100, cents % 100);
 }
 
 // [SECTION] lost bank

@@ -69,6 +69,10 @@ class SlotShop {
   void PayDone(PaymentResult result, int32_t id, const std::string& payload);
   // Purchases waiting for the store's answer, over every bill.
   size_t PendingCount() const;
+  // Everything paid, exact: in cents, and as "73.94".
+  static constexpr const char* kTotalPaidCentsKey = "total-paid-cents";
+  static int64_t TotalPaidCents();
+  static std::string TotalPaidText();
 
   // ---- [lost bank] ----
 
