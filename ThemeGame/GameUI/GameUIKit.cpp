@@ -128,6 +128,14 @@ void BrightGuide(const std::vector<ui::Ptr<ui::Object>>& objects, std::function<
   });
 }
 
+void EndGuide() {
+  ui::Root& root = ui::Root::Inst();
+  const std::vector<ui::Ptr<ui::Object>> children = root.children();
+  for (const auto& child : children)
+    if (child->name == "guide_dim" && ui::Alive(child)) child->Dispose();
+  SlotTools::SetGuideTargets({});
+}
+
 ui::Ptr<ui::Component> Content(const ui::Ptr<ui::Window>& win) {
   return ui::Alive(win) ? win->content() : nullptr;
 }

@@ -288,6 +288,35 @@ TEST(Tui, ANewPlayerPassesTheGuidesByTappingWhatIsListed) {
   fs::remove_all(data);
 }
 
+// Console lines keep to the flow they drive: no game before the consent, and
+// leaving a game ends the guide it showed.
+TEST(Tui, ConsoleLinesKeepToTheFlow) {
+  std::string templ = (fs::temp_directory_path() / "slotgame-tui-flow-XXXXXX").string();
+  const fs::path data = mkdtemp(templ.data());
+  {
+    Terminal t({"--data-dir", data.string(), "--clock", "virtual", "tui"});
+    ASSERT_TRUE(t.ReadUntilPrompt("-- window Popup_Privacy")) << t.seen();
+    t.Type("game enter theme_dragonfury");
+    ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << t.seen();
+    EXPECT_NE(t.seen().find("error: the privacy terms are not accepted yet"), std::string::npos) << t.seen();
+    EXPECT_EQ(LastListing(t.seen()).rfind("-- window Popup_Privacy", 0), 0u) << t.seen();
+    for (const char* line :
+         {"ui tap window:Popup_Privacy/Button_Accept", "wait 0.9", "ui tap window:Popup_Survey/bt_new",
+          "wait 5", "ui tap window:pack_guide/bt_collect", "wait 5"}) {
+      t.Type(line);
+      ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << line << "\n" << t.seen();
+    }
+    ASSERT_NE(LastListing(t.seen()).find("(the guide points here)"), std::string::npos) << t.seen();
+    t.Type("game back");
+    ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << t.seen();
+    t.Type("wait 1");
+    ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << t.seen();
+    EXPECT_EQ(LastListing(t.seen()).find("guide_dim"), std::string::npos) << t.seen();
+    EXPECT_EQ(t.EndInput(), 0) << t.seen();
+  }
+  fs::remove_all(data);
+}
+
 // A stop signal mid-session ends the game the way closing it does: it saves,
 // and the next boot finds the player where the session left them.
 TEST(Tui, AStopSignalSavesTheSession) {
