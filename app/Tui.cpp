@@ -74,16 +74,16 @@ std::vector<Entry> Entries(std::string* scope) {
     *scope = "screen";
     for (const auto& child : root.children())
       Collect(child, out);
-    // A guide may point at a spot that is no button (a marked area): it is
-    // listed, so a touch there can pass the guide.
-    for (const ui::Ptr<ui::Object>& t : SlotTools::GuideTargets()) {
-      const bool listed = std::any_of(out.begin(), out.end(), [&](const Entry& e) {
-        for (const ui::Object* p = e.object.get(); p; p = p->parent())
-          if (p == t.get()) return true;
-        return false;
-      });
-      if (!listed && t->onStage()) out.push_back({t, true, "guide: " + t->name});
-    }
+  }
+  // A guide covers windows too, and may point at a spot that is no button (a
+  // marked area): what it points at is listed, so a touch there can pass it.
+  for (const ui::Ptr<ui::Object>& t : SlotTools::GuideTargets()) {
+    const bool listed = std::any_of(out.begin(), out.end(), [&](const Entry& e) {
+      for (const ui::Object* p = e.object.get(); p; p = p->parent())
+        if (p == t.get()) return true;
+      return false;
+    });
+    if (!listed && t->onStage()) out.push_back({t, true, "guide: " + t->name});
   }
   return out;
 }
