@@ -348,6 +348,7 @@ ScriptReport RunScript(Console& console, std::string_view text, const ScriptOpti
     std::string_view line = Trim(text.substr(pos, end - pos));
     pos = end + 1;
     if (line.empty() || line.front() == '#') continue;
+    if (options.stop && options.stop()) break;
     ++report.lines;
     Result result = console.Execute(line);
     if (!result.ok) {
