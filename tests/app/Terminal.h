@@ -76,8 +76,9 @@ class Terminal {
     const char eot = 4;
     if (write(fd_, &eot, 1) != 1) return -1;
     char buf[4096];
-    while (read(fd_, buf, sizeof buf) > 0) {
-    }
+    ssize_t n = 0;
+    while ((n = read(fd_, buf, sizeof buf)) > 0)
+      seen_.append(buf, static_cast<size_t>(n));
     int status = 0;
     waitpid(pid_, &status, 0);
     reaped_ = true;

@@ -213,6 +213,29 @@ TEST(Tui, ConsoleLinesKeepToTheFlow) {
   fs::remove_all(data);
 }
 
+// A final save that fails is not a clean end: one line says so, and the exit
+// code is not 0.
+TEST(Tui, AFinalSaveThatFailsExitsNonZero) {
+  std::string templ = (fs::temp_directory_path() / "slotgame-tui-nosave-XXXXXX").string();
+  const fs::path data = mkdtemp(templ.data());
+  {
+    Terminal t({"--data-dir", data.string(), "--clock", "virtual", "tui"});
+    ASSERT_TRUE(t.ReadUntilPrompt("-- window Popup_Privacy")) << t.seen();
+    t.Type("ui tap window:Popup_Privacy/Button_Accept");
+    ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << t.seen();
+    // The player's folder gives way to a file: nothing can be written there.
+    std::vector<fs::path> players;
+    for (const auto& e : fs::directory_iterator(data / "Db"))
+      players.push_back(e.path());
+    ASSERT_EQ(players.size(), 1u);
+    fs::remove_all(players[0]);
+    { std::ofstream(players[0]) << "in the way"; }
+    EXPECT_EQ(t.EndInput(), 3) << t.seen();
+    EXPECT_NE(t.seen().find("slotgame: the last save failed ("), std::string::npos) << t.seen();
+  }
+  fs::remove_all(data);
+}
+
 // A stop signal mid-session ends the game the way closing it does: it saves,
 // and the next boot finds the player where the session left them.
 TEST(Tui, AStopSignalSavesTheSession) {
