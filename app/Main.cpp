@@ -32,6 +32,7 @@
 #include "app/Progress.h"
 #include "app/RunFolder.h"
 #include "app/Simulate.h"
+#include "app/StopSignals.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -178,14 +179,22 @@ int RunOutcomesMode(const Options& o) {
 }
 
 int RunScriptMode(const Options& o, Run& run) {
+  StopSignals::Install();
   debug::ScriptOptions options;
   options.lenient = o.lenient;
+  options.stop = [] { return StopSignals::Caught() != 0; };
   options.print = [](std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (text.back() != '\n') std::fputc('\n', stdout);
   };
   // The file's own error line has been logged: nothing ran.
   auto report = debug::RunScriptFile(run.console, o.scriptFile, options);
+  if (const int sig = StopSignals::Caught()) {
+    // Stopped midway: the game leaves as a pause would, saved.
+    if (!run.world->app().quitRequested()) run.world->app().Quit();
+    std::fprintf(stderr, "slotgame: stopped by %s; the game is saved\n", StopSignals::Name(sig));
+    return 128 + sig;
+  }
   if (!report.loaded) return kExitInput;
   std::printf("%s\n", report.Summary().c_str());
   if (report.failed > 0) return kExitCheckFailed;

@@ -2,13 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
 #include <istream>
 #include <limits>
 #include <ostream>
 #include <vector>
 
+#include "SlotCore/SlotCore/SlotTools.h"
 #include "platform/debug/Console.h"
+#include "platform/engine/FrameLoop.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
@@ -71,6 +74,16 @@ std::vector<Entry> Entries(std::string* scope) {
     *scope = "screen";
     for (const auto& child : root.children())
       Collect(child, out);
+  }
+  // A guide covers windows too, and may point at a spot that is no button (a
+  // marked area): what it points at is listed, so a touch there can pass it.
+  for (const ui::Ptr<ui::Object>& t : SlotTools::GuideTargets()) {
+    const bool listed = std::any_of(out.begin(), out.end(), [&](const Entry& e) {
+      for (const ui::Object* p = e.object.get(); p; p = p->parent())
+        if (p == t.get()) return true;
+      return false;
+    });
+    if (!listed && t->onStage()) out.push_back({t, true, "guide: " + t->name});
   }
   return out;
 }
@@ -138,6 +151,25 @@ bool ReadLine(std::istream& in, std::string& line, bool* tooLong) {
   return true;
 }
 
+// A finger at the object's drawn centre: whatever is on top there takes the
+// touch, as on a screen.
+std::string Touch(engine::World& world, const ui::Ptr<ui::Object>& target) {
+  if (world.stepping()) return "error: cannot touch while a frame is being stepped";
+  const ui::Vec2 at = ui::Input::CentreOf(*target);
+  const ui::Ptr<ui::Object> hit = ui::Stage::Get().root().HitTest(at);
+  const std::string path = ui::Query::PathOf(*target);
+  ui::Input::PointerDown(at);
+  engine::FrameLoop loop(world);
+  loop.Step(1);
+  ui::Input::PointerUp(at);
+  loop.Step(2);
+  bool reached = false;
+  for (const ui::Object* p = hit.get(); p && !reached; p = p->parent())
+    reached = p == target.get();
+  if (reached) return "tapped " + path;
+  return "touched " + path + " through " + (hit ? ui::Query::PathOf(*hit) : std::string("nothing"));
+}
+
 }  // namespace
 
 std::string TerminalText(std::string_view text) {
@@ -162,6 +194,26 @@ std::string TerminalText(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Inside (or itself) one of the objects the guide on screen points at.
+bool GuideTarget(const ui::Object& o) {
+  for (const ui::Ptr<ui::Object>& t : SlotTools::GuideTargets())
+    for (const ui::Object* p = &o; p; p = p->parent())
+      if (p == t.get()) return true;
+  return false;
+}
+
+// What a finger at the entry's centre would meet: empty when it reaches the
+// entry, or when the guide covering it points at it.
+std::string Blocker(const ui::Object& o) {
+  std::string why = ui::Input::Blocker(o);
+  if (!why.empty() && GuideTarget(o)) return {};
+  return why;
+}
+
+}  // namespace
+
 std::string TuiListing(engine::World& world) {
   std::string scope;
   const std::vector<Entry> entries = Entries(&scope);
@@ -172,8 +224,9 @@ std::string TuiListing(engine::World& world) {
     std::string line = fmt::format("{:>3} {:<6} {}", i + 1, e.button ? "button" : "text", OneLine(e.label));
     if (e.button) {
       line += "  [" + ui::Query::PathOf(*e.object) + "]";
-      const std::string why = ui::Input::Blocker(*e.object);
+      const std::string why = Blocker(*e.object);
       if (!why.empty()) line += " (cannot be tapped: " + why + ")";
+      if (why.empty() && GuideTarget(*e.object)) line += " (the guide points here)";
     }
     out += line + "\n";
   }
@@ -214,8 +267,14 @@ int RunTui(engine::World& world, debug::Console& console, std::istream& in, std:
         print(fmt::format("error: no entry {} (1 to {})", words[1], entries.size()));
         continue;
       }
-      const std::string path = ui::Query::PathOf(*entries[static_cast<size_t>(n - 1)].object);
-      command = words[0] == "tap" ? "ui tap " + path : "ui press " + path + " " + words[2];
+      const ui::Ptr<ui::Object>& target = entries[static_cast<size_t>(n - 1)].object;
+      if (words[0] == "tap") {
+        print(Touch(world, target));
+        if (world.app().quitRequested()) break;
+        print(TuiListing(world));
+        continue;
+      }
+      command = "ui press " + ui::Query::PathOf(*target) + " " + words[2];
     } else {
       command = line;
     }

@@ -19,7 +19,11 @@
 #include "platform/debug/Console.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -88,12 +92,38 @@ Result RunIf(debug::Console& console, const Arg& a, bool first) {
   return console.Execute(a.text);
 }
 
+// The lobby is there and takes taps: it has opened, nothing waits modally,
+// and a window showing (a greeting) has a button a finger reaches, so it is
+// not in the middle of closing.
+bool LobbySettled() {
+  if (CountSteps("lobby open") == 0) return false;
+  ui::Root& root = ui::Root::Inst();
+  if (root.modalWaitShowing()) return false;
+  ui::Window* top = root.TopWindow();
+  if (!top) return true;
+  std::vector<const ui::Object*> stack{top};
+  while (!stack.empty()) {
+    const ui::Object* o = stack.back();
+    stack.pop_back();
+    if (dynamic_cast<const ui::Button*>(o) && ui::Input::Blocker(*o).empty()) return true;
+    if (auto* c = dynamic_cast<const ui::Component*>(o))
+      for (const auto& child : c->children())
+        stack.push_back(child.get());
+  }
+  return false;
+}
+
 Result EnterGame(const Arg& a) {
   engine::World* world = engine::World::Current();
   auto loading = SlotLoading::Live();
   if (!world || !loading || !loading->isLoadDown) return Result::Fail("boot first");
   const std::string theme(debug::Trim(a.text));
   if (theme.empty()) return Result::Fail("expects THEME");
+  // A game is entered from the lobby, as its tiles do: never over the consent.
+  if (!SlotDB::Inst("default").GetBool("privacy-accepted", false))
+    return Result::Fail("the privacy terms are not accepted yet: accept them first");
+  if (!loading->isInGame && !engine::FrameLoop(*world).RunUntil(LobbySettled, kMaxFrames))
+    return Result::Fail("the lobby did not settle; " + theme + " was not entered");
   const size_t shown = CountSteps("game view " + theme);
   SlotTools::EnterGame(theme);
   const bool entered = engine::FrameLoop(*world).RunUntil(

@@ -412,6 +412,10 @@ class SlotTools {
   // former child order; then listener.
   static void BrightGuide(std::vector<ui::Ptr<ui::Object>> guides, std::function<void()> listener,
                           bool first = false);
+  // What the guide on screen points at (a touch there passes it), for a
+  // player who can only touch what is listed; empty when no guide shows.
+  static std::vector<ui::Ptr<ui::Object>> GuideTargets();
+  static void SetGuideTargets(std::vector<std::weak_ptr<ui::Object>> targets);
 
   // ---- [prize wheel] The daily mini-game wheel: one free spin of the
   // normal wheel, then five super spins for bill 1. Defined in

@@ -86,10 +86,14 @@ bool PlayCloseTransition(const std::weak_ptr<ui::Component>& weakContent,
   const std::string label = content->name + "/" + t->name();
   SlotTrace::SetTouchable(*content, false);
   SlotTrace::Note("transition", reverse ? "reverse" : "play", label);
-  auto done = [weakContent, label, finish = std::move(finish)] {
+  auto done = [weakContent, weak, reverse, label, finish = std::move(finish)] {
     SlotTrace::Note("transition", "done", label);
     if (auto c = weakContent.lock(); ui::Alive(c)) SlotTrace::SetTouchable(*c, true);
     finish();
+    // A window kept for later shows as it looked before it closed, not
+    // faded out by its close.
+    auto tr = weak.lock();
+    if (auto c = weakContent.lock(); tr && ui::Alive(c)) tr->ShowAt(reverse ? tr->totalDuration() : 0);
   };
   if (reverse)
     t->PlayReverse(std::move(done));

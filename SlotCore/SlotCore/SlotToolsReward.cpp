@@ -26,6 +26,7 @@
 #include "SlotCore/SlotCore/SlotTimer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "platform/core/CsFormat.h"
+#include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controller.h"
@@ -499,6 +500,23 @@ void SlotTools::ListWithButton(const ui::Ptr<ui::List>& list, const ui::Ptr<ui::
 
 // [SECTION] spotlight
 
+namespace {
+struct GuideTargetsState {
+  std::vector<std::weak_ptr<ui::Object>> targets;
+};
+}  // namespace
+
+std::vector<ui::Ptr<ui::Object>> SlotTools::GuideTargets() {
+  std::vector<ui::Ptr<ui::Object>> out;
+  for (const auto& weak : core::Lazy<GuideTargetsState>::Inst().targets)
+    if (auto t = weak.lock(); ui::Alive(t)) out.push_back(std::move(t));
+  return out;
+}
+
+void SlotTools::SetGuideTargets(std::vector<std::weak_ptr<ui::Object>> targets) {
+  core::Lazy<GuideTargetsState>::Inst().targets = std::move(targets);
+}
+
 void SlotTools::BrightGuide(std::vector<ui::Ptr<ui::Object>> guides, std::function<void()> listener,
                             bool first) {
   ui::Root& root = ui::Root::Inst();
@@ -537,7 +555,12 @@ void SlotTools::BrightGuide(std::vector<ui::Ptr<ui::Object>> guides, std::functi
 
   std::weak_ptr<ui::Graph> weakDim = dim;
   std::weak_ptr<ui::Button> weakTap = tap;
+  std::vector<std::weak_ptr<ui::Object>> targets;
+  for (const auto& l : *lifted)
+    if (!first || targets.empty()) targets.push_back(l.guide);
+  SetGuideTargets(std::move(targets));
   auto restore = Once([weakDim, weakTap, lifted, listener = std::move(listener)] {
+    SetGuideTargets({});
     for (const auto& layer : {std::static_pointer_cast<ui::Object>(weakDim.lock()),
                               std::static_pointer_cast<ui::Object>(weakTap.lock())}) {
       if (!layer) continue;

@@ -106,6 +106,11 @@ void BrightGuide(const std::vector<ui::Ptr<ui::Object>>& objects, std::function<
   dim->AddChild(graph);
   root.AddChild(dim);
   std::weak_ptr<ui::Object> target = first && !objects.empty() ? objects.front() : nullptr;
+  if (first) {
+    SlotTools::SetGuideTargets({target});
+  } else {
+    SlotTools::SetGuideTargets({objects.begin(), objects.end()});
+  }
   std::weak_ptr<ui::Component> weakDim = dim;
   auto pending = std::make_shared<std::function<void()>>(std::move(listener));
   dim->onTouchEnd.Add([weakDim, target, first, pending](const ui::TouchEvent& e) {
@@ -117,9 +122,18 @@ void BrightGuide(const std::vector<ui::Ptr<ui::Object>>& objects, std::function<
     }
     std::function<void()> run = std::move(*pending);
     *pending = nullptr;
+    SlotTools::SetGuideTargets({});
     if (auto d = weakDim.lock(); ui::Alive(d)) d->Dispose();
     if (run) run();
   });
+}
+
+void EndGuide() {
+  ui::Root& root = ui::Root::Inst();
+  const std::vector<ui::Ptr<ui::Object>> children = root.children();
+  for (const auto& child : children)
+    if (child->name == "guide_dim" && ui::Alive(child)) child->Dispose();
+  SlotTools::SetGuideTargets({});
 }
 
 ui::Ptr<ui::Component> Content(const ui::Ptr<ui::Window>& win) {

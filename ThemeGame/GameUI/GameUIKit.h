@@ -60,6 +60,9 @@ void OnClick(const ui::Ptr<ui::Button>& btn, std::function<void()> fn);
 // calls listener once. The objects stay where they are: the dimmer does not
 // lift them.
 void BrightGuide(const std::vector<ui::Ptr<ui::Object>>& objects, std::function<void()> listener, bool first);
+// Takes down a guide still showing, without its listener: the screen it
+// guides is going.
+void EndGuide();
 
 // A window's content; null when the window is gone.
 ui::Ptr<ui::Component> Content(const ui::Ptr<ui::Window>& win);

@@ -13,6 +13,7 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/GameUI/GameUILinks.h"
 #include "ThemeGame/GameUI/SlotGameUIDownBar.h"
 #include "ThemeGame/GameUI/SlotGameUITopBar.h"
@@ -107,6 +108,7 @@ void SlotGameUI::Init(const std::string&, View gameView) {
 
 void SlotGameUI::Destroy() {
   if (_gameRoot) {
+    gameui::EndGuide();
     SlotTools::DisposeRetainWindows();
     _freeGame.reset();
     _respin.reset();

@@ -94,8 +94,18 @@ void Update(const Binding& b, uint64_t coins, int32_t diamonds, int32_t tickets)
   SlotTools::FilpNum(b->ticketText, num::BigInt(SlotShop::Inst().GetTicketCount()), num::BigInt(tickets));
 }
 
+// A purchase answered after its shop closed (a reopened shop gets the answer
+// of the first) has no button to fly from: the coins are credited all the same.
+bool CanFly(const ui::Ptr<ui::Object>& from, const ui::Ptr<ui::Object>& to) {
+  return ui::Alive(from) && from->onStage() && ui::Alive(to) && to->onStage();
+}
+
 void FlyCoins(const ui::Ptr<ui::Object>& from, const ui::Ptr<ui::Object>& to, uint64_t coins,
               std::function<void()> landed = {}) {
+  if (!CanFly(from, to)) {
+    if (landed) landed();
+    return;
+  }
   SlotTools::CollectCoinUI(
       from, to, coins, {},
       [landed = std::move(landed)](bool end) {
@@ -110,10 +120,10 @@ void Collect(const Binding& b, const SlotShopIt& c, const ui::Ptr<ui::Object>& s
              uint64_t m) {
   uint64_t coins = 0;
   if (noCoin) {
-    if (c.diamondCount > 0)
+    if (c.diamondCount > 0 && CanFly(start, b->sDiamondPos))
       SlotTools::CollectDiamondUI(start, b->sDiamondPos, {}, {}, {}, "prop_diamonds", c.diamondCount,
                                   "common", 0.5f, 0);
-    if (c.doubleCardCount > 0)
+    if (c.doubleCardCount > 0 && CanFly(start, b->sTicketPos))
       SlotTools::CollectTicketUI(start, b->sTicketPos, {}, {}, {}, "item_double", 10, "common", 0.5f, 0);
   } else {
     coins = c.BaseCount() * m;

@@ -350,6 +350,7 @@ ScriptReport RunScript(Console& console, std::string_view text, const ScriptOpti
     pos = end + 1;
     ++lineNumber;
     if (line.empty() || line.front() == '#') continue;
+    if (options.stop && options.stop()) break;
     ++report.lines;
     Result result = console.Execute(line);
     if (!result.ok) {

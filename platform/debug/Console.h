@@ -115,6 +115,8 @@ struct ScriptOptions {
   bool lenient = false;
   // Gets the output of every line that succeeded, `expect` lines aside.
   std::function<void(std::string_view output)> print;
+  // Asked before each line: true ends the run there (a stop signal came).
+  std::function<bool()> stop;
 };
 
 // What a script run did.

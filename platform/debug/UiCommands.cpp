@@ -240,6 +240,12 @@ void UiCommands::Register(Console& console, engine::World& world) {
     if (!top->name.empty()) return top->name;
     return top->content() ? top->content()->name : top->id();
   });
+  // Why the top window cannot be seen, or "none".
+  console.RegisterProbe("window.unseen", [] {
+    ui::Window* top = ui::Stage::Get().root().TopWindow();
+    const std::string why = top ? ui::Root::Unseen(*top) : std::string();
+    return why.empty() ? std::string("none") : why;
+  });
   console.RegisterProbe("draw.text",
                         [] { return render::DrawList::Build(ui::Stage::Get().root()).ToText(); });
 }

@@ -1,5 +1,7 @@
 #include "platform/testing/Harness.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Paths.h"
@@ -85,6 +87,11 @@ audio::PlayLog& Harness::audio() {
 }
 
 Harness::~Harness() {
+  // A modal window no one could see would have stuck a player: the test fails.
+  if (log_ && log_->Contains("but cannot be seen")) {
+    for (const core::LogLine& line : log_->lines())
+      if (line.text.find("but cannot be seen") != std::string::npos) ADD_FAILURE() << line.text;
+  }
   // Game singletons may hold World services; they go first.
   core::ResetAllSingletons();
   sdk_.reset();

@@ -1,5 +1,7 @@
 #include "platform/ui/Root.h"
 
+#include <algorithm>
+
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/ui/List.h"
@@ -49,6 +51,7 @@ void Root::HideWindow(Window& window) {
 
 void Root::OnChildRemoved(Object& child) {
   auto* w = dynamic_cast<Window*>(&child);
+  if (w == unseen_) unseen_ = nullptr;
   if (!w || !w->showing_) return;
   w->showing_ = false;
   --openWindows_;
@@ -119,6 +122,48 @@ Object* Root::AddView(const Ptr<Object>& view) {
     }
   }
   return added;
+}
+
+std::string Root::Unseen(const Window& window) {
+  const Object* content = window.content().get();
+  // Up from the content (or the window) to the root: each alpha multiplies.
+  for (const Object* o = content ? content : &window; o && o->parent(); o = o->parent()) {
+    if (!o->shown()) return "hidden at " + o->Path();
+    if (o->alpha() <= 0.01f) return "alpha 0 at " + o->Path();
+  }
+  const Object& drawn = content ? *content : static_cast<const Object&>(window);
+  const Vec2 a = drawn.LocalToRoot({0, 0});
+  const Vec2 b = drawn.LocalToRoot({drawn.width(), drawn.height()});
+  const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+  const float top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+  if (right <= 0 || bottom <= 0 || left >= kDesignWidth || top >= kDesignHeight) return "off the screen";
+  return {};
+}
+
+void Root::WatchModalWindows(double dt) {
+  const Window* top = TopWindow();
+  if (!top || !top->modal) {
+    unseen_ = nullptr;
+    return;
+  }
+  if (top != unseen_) {
+    unseen_ = top;
+    unseenFor_ = 0;
+    unseenLogged_ = false;
+  }
+  const std::string why = Unseen(*top);
+  if (why.empty()) {
+    unseenFor_ = 0;
+    unseenLogged_ = false;
+    return;
+  }
+  unseenFor_ += dt;
+  if (unseenFor_ > kModalSettleSeconds && !unseenLogged_) {
+    unseenLogged_ = true;
+    core::Log::Errorf(
+        "ui: modal window {} has been shown for {:g} s but cannot be seen ({}); it blocks every tap",
+        top->name.empty() ? top->id() : top->name, kModalSettleSeconds, why);
+  }
 }
 
 void Root::Restart() {

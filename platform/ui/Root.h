@@ -62,6 +62,15 @@ class Root : public Component {
   // Every touch begin, with the object touched (the menu closes on an outside touch).
   Event<const TouchEvent&> onAnyTouchBegin;
 
+  // [watch] A modal window no one can see blocks every tap for good. The top
+  // modal window drawn invisible (alpha 0 on the way to it, hidden, or off
+  // the screen) for longer than the settle time is logged as an error, once
+  // per showing. Run once a frame.
+  static constexpr double kModalSettleSeconds = 2;
+  void WatchModalWindows(double dt);
+  // Why the window cannot be seen ("alpha 0 at PATH", "off the screen"), or empty.
+  static std::string Unseen(const Window& window);
+
   // [sound] The UI's own switch and volume; button clicks without a sound
   // of their own play buttonSound.
   struct UiSound {
@@ -87,6 +96,10 @@ class Root : public Component {
 
   int openWindows_ = 0;
   Ptr<Object> modalWait_;
+  // The modal window watched as unseen, compared only, and for how long.
+  const Window* unseen_ = nullptr;
+  double unseenFor_ = 0;
+  bool unseenLogged_ = false;
   std::shared_ptr<const StringTable> strings_;
   // The UI's own voice, by its index in the device's pool (which never shrinks).
   int uiSource_ = -1;

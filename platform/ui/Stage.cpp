@@ -22,6 +22,7 @@ Stage::Stage(engine::World& world)
   }));
   hooks_.push_back(world.AddPhaseHook(engine::Phase::MovieClips, [this](const engine::FrameTime& t) {
     TickLane(Ticker::Lane::MovieClips, t.delta, t.unscaledDelta);
+    root_->WatchModalWindows(t.unscaledDelta);
   }));
   // The root's pixel scale follows the application's one screen state.
   screenListener_ = world.app().AddScreenListener([this](const engine::ScreenInfo&) { ApplyScreen(); });

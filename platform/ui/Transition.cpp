@@ -219,6 +219,11 @@ Object* Transition::ResolveTarget(const Component& owner, const Track& track) co
   return found;
 }
 
+void Transition::ShowAt(double pos) {
+  if (playing_) return;
+  ApplyAt(std::clamp(pos, 0.0, duration_));
+}
+
 void Transition::ApplyAt(double pos) {
   auto comp = owner();
   if (!comp) return;

@@ -71,6 +71,9 @@ class Transition : public Ticker, public core::Disposable, public std::enable_sh
   void PlayReverse(std::function<void()> done = {}, int times = 1, double delay = 0, double startTime = 0,
                    double endTime = -1);
   void Stop(bool setToEnd = true, bool runCallback = false);
+  // Puts every track where it is at `pos` on the timeline, without playing
+  // or firing anything; nothing while it plays.
+  void ShowAt(double pos);
   // Runs `fn` each time the playhead passes `label` (case-sensitive).
   void SetHook(std::string label, std::function<void()> fn);
   void ClearHooks() { hooks_.clear(); }

@@ -1,5 +1,7 @@
 #include "app/Tui.h"
 
+#include "tests/app/Terminal.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -20,92 +22,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The program on a pseudo-terminal, as a person at a terminal runs it: what
-// it prints is read back, what the person types is written to it.
-class Terminal {
- public:
-  explicit Terminal(std::vector<std::string> args) {
-    std::vector<std::string> argv = {SLOTGAME_EXE};
-    argv.insert(argv.end(), args.begin(), args.end());
-    pid_ = forkpty(&fd_, nullptr, nullptr, nullptr);
-    if (pid_ == 0) {
-      // No display: the terminal mode whatever the machine has.
-      unsetenv("DISPLAY");
-      unsetenv("WAYLAND_DISPLAY");
-      std::vector<char*> raw;
-      for (auto& a : argv)
-        raw.push_back(a.data());
-      raw.push_back(nullptr);
-      execv(raw[0], raw.data());
-      _exit(127);
-    }
-  }
-  ~Terminal() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (fd_ >= 0) close(fd_);
-  }
-  bool started() const { return pid_ > 0; }
-
-  // Reads until the screen so far ends with the prompt after `mark`; false at the deadline.
-  bool ReadUntilPrompt(const std::string& mark = {}) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    const size_t from = seen_.size();
-    char buf[4096];
-    for (;;) {
-      const size_t at = seen_.find(mark, from);
-      if (at != std::string::npos && seen_.size() >= 2 && seen_.compare(seen_.size() - 2, 2, "> ") == 0 &&
-          seen_.rfind("> ") > at)
-        return true;
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-      const ssize_t n = read(fd_, buf, sizeof buf);
-      if (n <= 0) return false;
-      seen_.append(buf, static_cast<size_t>(n));
-    }
-  }
-  void Type(const std::string& line) {
-    const std::string text = line + "\n";
-    ASSERT_EQ(write(fd_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  }
-  // Ends the input (Ctrl-D) and waits for the exit code.
-  int EndInput() {
-    const char eot = 4;
-    if (write(fd_, &eot, 1) != 1) return -1;
-    char buf[4096];
-    while (read(fd_, buf, sizeof buf) > 0) {
-    }
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    reaped_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  // Sends `sig` and waits for the exit code (-1 when a signal ended it).
-  int Stop(int sig) {
-    kill(pid_, sig);
-    char buf[4096];
-    ssize_t n = 0;
-    while ((n = read(fd_, buf, sizeof buf)) > 0)
-      seen_.append(buf, static_cast<size_t>(n));
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    reaped_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  const std::string& seen() const { return seen_; }
-
- private:
-  pid_t pid_ = -1;
-  int fd_ = -1;
-  bool reaped_ = false;
-  std::string seen_;
-};
+using tuitest::EntryWith;
+using tuitest::LastListing;
+using tuitest::Terminal;
 
 // The last line of the screen that holds `text`.
 std::string LastLineWith(const std::string& screen, const std::string& text) {
@@ -209,6 +128,111 @@ TEST(Tui, ALineTooLongIsPassedOverAndRawBytesAreEscaped) {
   EXPECT_EQ(out.find('\xff'), std::string::npos) << out;
   EXPECT_NE(out.find("\\x1b]0;pwned\\x07\xEF\xBF\xBD"), std::string::npos) << out;
   EXPECT_NE(out.find("(frame"), std::string::npos) << "the lines after it still run";
+  fs::remove_all(data);
+}
+
+// A new player is guided through the first spins and, back in the lobby, to
+// the head icon; every guide is passed by touching what the listing shows.
+TEST(Tui, ANewPlayerPassesTheGuidesByTappingWhatIsListed) {
+  std::string templ = (fs::temp_directory_path() / "slotgame-tui-guide-XXXXXX").string();
+  const fs::path data = mkdtemp(templ.data());
+  {
+    Terminal t({"--data-dir", data.string(), "--clock", "virtual", "tui"});
+    ASSERT_TRUE(t.ReadUntilPrompt("-- window Popup_Privacy")) << t.seen();
+    for (const char* line :
+         {"ui tap window:Popup_Privacy/Button_Accept", "wait 0.9", "ui tap window:Popup_Survey/bt_new",
+          "wait 5", "ui tap window:pack_guide/bt_collect", "wait 5"}) {
+      t.Type(line);
+      ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << line << "\n" << t.seen();
+    }
+    int guides = 0, spins = 0;
+    bool back = false, headGuide = false;
+    for (int step = 0; step < 40 && t.seen().find("-- window Popup_Personal") == std::string::npos; ++step) {
+      const std::string listing = LastListing(t.seen());
+      std::string n = EntryWith(listing, {"(the guide points here)"});
+      if (!n.empty()) {
+        ++guides;
+        headGuide = headGuide || listing.find("[root/Head_icon]") != std::string::npos;
+      } else if (listing.rfind("-- window", 0) == 0) {
+        n = EntryWith(listing, {"/bt_close]"});
+        if (n.find_first_not_of("0123456789") != std::string::npos || n.empty()) n.clear();
+      } else if (!back && spins < 2) {
+        n = EntryWith(listing, {"button SPIN", "Spin_Button]"});
+        if (!n.empty() && listing.find("Spin_Button] (cannot") == std::string::npos) {
+          ++spins;
+        } else {
+          n.clear();
+        }
+      }
+      if (!n.empty()) {
+        t.Type("tap " + n);
+        ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << t.seen();
+      } else if (!back && spins >= 2 && listing.find("theme_dragonfury") != std::string::npos) {
+        back = true;
+        t.Type("game back");
+        ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << t.seen();
+      }
+      t.Type("wait 3");
+      ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << t.seen();
+    }
+    EXPECT_NE(t.seen().find("-- window Popup_Personal"), std::string::npos) << t.seen();
+    EXPECT_TRUE(headGuide) << t.seen();
+    EXPECT_GE(guides, 4) << t.seen();
+    EXPECT_EQ(spins, 2) << t.seen();
+    EXPECT_EQ(t.EndInput(), 0) << t.seen();
+  }
+  fs::remove_all(data);
+}
+
+// Console lines keep to the flow they drive: no game before the consent, and
+// leaving a game ends the guide it showed.
+TEST(Tui, ConsoleLinesKeepToTheFlow) {
+  std::string templ = (fs::temp_directory_path() / "slotgame-tui-flow-XXXXXX").string();
+  const fs::path data = mkdtemp(templ.data());
+  {
+    Terminal t({"--data-dir", data.string(), "--clock", "virtual", "tui"});
+    ASSERT_TRUE(t.ReadUntilPrompt("-- window Popup_Privacy")) << t.seen();
+    t.Type("game enter theme_dragonfury");
+    ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << t.seen();
+    EXPECT_NE(t.seen().find("error: the privacy terms are not accepted yet"), std::string::npos) << t.seen();
+    EXPECT_EQ(LastListing(t.seen()).rfind("-- window Popup_Privacy", 0), 0u) << t.seen();
+    for (const char* line :
+         {"ui tap window:Popup_Privacy/Button_Accept", "wait 0.9", "ui tap window:Popup_Survey/bt_new",
+          "wait 5", "ui tap window:pack_guide/bt_collect", "wait 5"}) {
+      t.Type(line);
+      ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << line << "\n" << t.seen();
+    }
+    ASSERT_NE(LastListing(t.seen()).find("(the guide points here)"), std::string::npos) << t.seen();
+    t.Type("game back");
+    ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << t.seen();
+    t.Type("wait 1");
+    ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << t.seen();
+    EXPECT_EQ(LastListing(t.seen()).find("guide_dim"), std::string::npos) << t.seen();
+    EXPECT_EQ(t.EndInput(), 0) << t.seen();
+  }
+  fs::remove_all(data);
+}
+
+// A final save that fails is not a clean end: one line says so, and the exit
+// code is not 0.
+TEST(Tui, AFinalSaveThatFailsExitsNonZero) {
+  std::string templ = (fs::temp_directory_path() / "slotgame-tui-nosave-XXXXXX").string();
+  const fs::path data = mkdtemp(templ.data());
+  {
+    Terminal t({"--data-dir", data.string(), "--clock", "virtual", "tui"});
+    ASSERT_TRUE(t.ReadUntilPrompt("-- window Popup_Privacy")) << t.seen();
+    t.Type("ui tap window:Popup_Privacy/Button_Accept");
+    ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << t.seen();
+    // The player's folder gives way to a file: nothing can be written there.
+    std::vector<fs::path> players;
+    for (const auto& e : fs::directory_iterator(data / "Db"))
+      players.push_back(e.path());
+    ASSERT_EQ(players.size(), 1u);
+    fs::remove_all(players[0]);
+    { std::ofstream(players[0]) << "in the way"; }
+    EXPECT_EQ(t.EndInput(), 3) << t.seen();
+    EXPECT_NE(t.seen().find("slotgame: the last save failed ("), std::string::npos) << t.seen();
+  }
   fs::remove_all(data);
 }
 

@@ -98,7 +98,7 @@ Result ShopCoins(const debug::Arg& a) {
 std::string Bookkeeping() {
   SlotDB& db = SlotDB::Inst("default");
   return fmt::format("purchases {}, total paid {}, pending {}", db.GetInt("shop-shop-buy", 0),
-                     db.GetFloat("total-paid", 0), SlotShop::Inst().PendingCount());
+                     SlotShop::TotalPaidText(), SlotShop::Inst().PendingCount());
 }
 
 Result ShopPay(const debug::Arg& a) {
@@ -219,8 +219,7 @@ void RegisterShopCommands(debug::Console& console) {
 
   console.RegisterProbe("shop.buys",
                         [] { return std::to_string(SlotDB::Inst("default").GetInt("shop-shop-buy", 0)); });
-  console.RegisterProbe("shop.paid",
-                        [] { return fmt::format("{}", SlotDB::Inst("default").GetFloat("total-paid", 0)); });
+  console.RegisterProbe("shop.paid", [] { return SlotShop::TotalPaidText(); });
   console.RegisterProbe("shop.pending", [] { return std::to_string(SlotShop::Inst().PendingCount()); });
   console.RegisterProbe("shop.last", [] { return State().last; });
   console.RegisterProbe("shop.toast", [] { return std::to_string(ToastPage()); });

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 #include <limits>
 #include <set>
 #include <utility>
@@ -294,7 +295,10 @@ void SlotShop::Pay(const std::string& tag, const SlotBill& bill, PayCallback cal
     Fail(callback);
     return;
   }
-  _pendingPays[bill._billId].push_back({tag, bill._price.substr(1), std::move(callback)});
+  const uint64_t serial = ++_paySerial;
+  _pendingPays[bill._billId].push_back({tag, bill._price.substr(1), std::move(callback), serial});
+  const int32_t id = bill._billId;
+  SlotTools::LaterCall(kPayAnswerSeconds, [id, serial] { SlotShop::Inst().PayUnanswered(id, serial); });
   auto& event = OrvelSdkListener::OnPaymentEvent();
   event.Unsubscribe(_payToken);
   _payToken = event.Subscribe([](const PaymentResult& result, const int32_t& id, const std::string& payload) {
@@ -324,7 +328,23 @@ void SlotShop::PayDone(PaymentResult result, int32_t id, const std::string&) {
     Succeed(pay);
   } else {
     core::Log::Infof("{}: {} (bill {}) failed: {}", kWho, pay.tag, id, ToString(result));
-    Fail(pay.callback);
+    if (!pay.toldFailed) Fail(pay.callback);
+  }
+}
+
+void SlotShop::PayUnanswered(int32_t id, uint64_t serial) {
+  auto it = _pendingPays.find(id);
+  if (it == _pendingPays.end()) return;
+  for (PendingPay& pay : it->second) {
+    if (pay.serial != serial || pay.toldFailed) continue;
+    pay.toldFailed = true;
+    core::Log::Warningf(
+        "{}: {} (bill {}) has no answer after {:g} s; it counts as failed until the store answers", kWho,
+        pay.tag, id, kPayAnswerSeconds);
+    // A copy: the screen may start another purchase from its answer.
+    const PayCallback callback = pay.callback;
+    Fail(callback);
+    return;
   }
 }
 
@@ -353,12 +373,30 @@ void SlotShop::Succeed(const PendingPay& pay) {
     core::Log::Errorf("{}: {} was bought at \"{}\", which is no number; it counts as 0 paid", kWho, pay.tag,
                       pay.price);
   }
-  const float price = static_cast<float>(number.value_or(0));
-  const float total = db.GetFloat("total-paid", 0) + price;
+  // Money adds up in whole cents; the float key and events keep their shape,
+  // each the float nearest the exact amount.
+  const int64_t priceCents = std::llround(number.value_or(0) * 100);
+  const int64_t totalCents = TotalPaidCents() + priceCents;
+  const float price = static_cast<float>(static_cast<double>(priceCents) / 100);
+  const float total = static_cast<float>(static_cast<double>(totalCents) / 100);
   SlotEvent::Trigger("paid", UniValue(total));
   SlotEvent::Trigger("paid-price", UniValue(price));
+  db.SetLong(kTotalPaidCentsKey, static_cast<uint64_t>(totalCents));
   db.SetFloat("total-paid", total);
   db.Save();
+}
+
+int64_t SlotShop::TotalPaidCents() {
+  SlotDB& db = Store();
+  // A store from before the cents were kept has only the float.
+  if (!db.HasLong(kTotalPaidCentsKey))
+    return std::llround(static_cast<double>(db.GetFloat("total-paid", 0)) * 100);
+  return static_cast<int64_t>(db.GetLong(kTotalPaidCentsKey));
+}
+
+std::string SlotShop::TotalPaidText() {
+  const int64_t cents = TotalPaidCents();
+  return fmt::format("{}.{:02}", cents / 100, cents % 100);
 }
 
 // [SECTION] lost bank

@@ -59,14 +59,20 @@ class SlotShop {
   // any other answer (with toast 3). Each bill keeps its purchases in order,
   // and a payment event answers the oldest one of its bill, so a second
   // purchase never drops the first. An unknown bill, or the SDK bridge being
-  // down, answers false at once. A purchase the store never answers stays
-  // pending: a late success is still booked.
+  // down, answers false at once. A purchase the store has not answered in
+  // kPayAnswerSeconds of play answers false to its screen, which can then be
+  // left; it stays pending, so a late success is still booked, once.
+  static constexpr float kPayAnswerSeconds = 60;
   void Pay(const std::string& tag, const SlotBill& bill, PayCallback callback);
   // The SDK listener's payment events, with or without a payload. A bill with
   // nothing pending is ignored.
   void PayDone(PaymentResult result, int32_t id, const std::string& payload);
   // Purchases waiting for the store's answer, over every bill.
   size_t PendingCount() const;
+  // Everything paid, exact: in cents, and as "73.94".
+  static constexpr const char* kTotalPaidCentsKey = "total-paid-cents";
+  static int64_t TotalPaidCents();
+  static std::string TotalPaidText();
 
   // ---- [lost bank] ----
 
@@ -120,15 +126,20 @@ class SlotShop {
     std::string tag;
     std::string price;  // the accounting price: _price without its currency sign
     PayCallback callback;
+    uint64_t serial = 0;
+    // The screen was told it failed: no answer came in time.
+    bool toldFailed = false;
   };
 
   void BuildItems();
   void LoadCounters();
   void Fail(const PayCallback& callback);
   void Succeed(const PendingPay& pay);
+  void PayUnanswered(int32_t id, uint64_t serial);
 
   // Bill id -> its purchases waiting for an answer, oldest first.
   std::map<int32_t, std::deque<PendingPay>> _pendingPays;
+  uint64_t _paySerial = 0;
   int _payToken = 0;
   int _payloadToken = 0;
   bool _initialised = false;

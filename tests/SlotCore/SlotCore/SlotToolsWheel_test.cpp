@@ -179,6 +179,30 @@ TEST(PopupWheel, APurchaseAnsweringAfterTheWindowWentIsLogged) {
   EXPECT_EQ(Record().superSpins, 0);
 }
 
+// The store never answers: after a bounded wait the wheel can be left, and
+// an answer that comes later still books the purchase once.
+TEST(PopupWheel, AnUnansweredPurchaseNeverLocksTheWheel) {
+  WheelRun r;
+  r.SpinAndCollect();
+  r.w.sdk().QueuePayment({sdk::PayOutcome::Silent, 0});
+  ASSERT_TRUE(r.w.h.Tap("window:Wheel/bt_buy"));
+  r.w.h.Advance(1);
+  EXPECT_FALSE(r.Reachable("window:Wheel/bt_close")) << "the close waits for the answer a while";
+  r.w.h.Advance(SlotShop::kPayAnswerSeconds + 3);
+  EXPECT_TRUE(r.Reachable("window:Wheel/bt_close"));
+  EXPECT_TRUE(r.Reachable("window:Wheel/bt_buy"));
+  EXPECT_EQ(SlotShop::Inst().PendingCount(), 1u) << "the bill stays pending";
+  EXPECT_EQ(Record().purchases, 0);
+  // The store's late success.
+  SlotShop::Inst().PayDone(PaymentResult::Success, SlotShop::Inst().GetBillInfo(1)._billId, "");
+  SlotShop::Inst().PayDone(PaymentResult::Success, SlotShop::Inst().GetBillInfo(1)._billId, "");
+  EXPECT_EQ(Record().purchases, 1);
+  EXPECT_EQ(SlotShop::Inst().PendingCount(), 0u);
+  ASSERT_TRUE(r.w.h.Tap("window:Wheel/bt_close"));
+  r.w.h.Advance(2);
+  EXPECT_FALSE(r.w.Shown("Wheel"));
+}
+
 TEST(PopupWheel, AFailedPurchaseKeepsTheOffer) {
   WheelRun r;
   r.SpinAndCollect();

@@ -6,6 +6,7 @@
 #include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "platform/core/Clock.h"
+#include "sdk_bridge/SimulatedSdk.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 
 namespace {
@@ -119,6 +120,25 @@ TEST(Shop, PigPageAndTicketPacks) {
   ASSERT_TRUE(s.h().Tap("window:shop/list_coin/list_props/2/bt_buy"));
   s.h().Advance(0.1);
   EXPECT_EQ(SlotShop::Inst().GetTicketCount(), tickets + props[1].doubleCardCount);
+}
+
+// A purchase left unanswered when its shop closed is answered while the shop
+// shows again: the coins come in, and with no button of the old shop to fly
+// from, no flight is made and nothing is logged.
+TEST(Shop, AnAnswerForAClosedShopCreditsWithoutAFlight) {
+  ScreenWorld s;
+  s.h().sdk()->QueuePayment({sdk::PayOutcome::Silent, 0});
+  Open(s);
+  ASSERT_TRUE(s.h().Tap("window:shop/list_coin/list_coin/2/bt_buy"));
+  s.h().Advance(0.1);
+  Close(s);
+  Open(s);
+  const num::BigInt before = s.player->GetGold();
+  ASSERT_TRUE(s.h().Tap("window:shop/list_coin/list_coin/2/bt_buy"));
+  s.h().Advance(3);
+  const uint64_t pack = SlotShop::Inst().GetCoinItems()[1].BaseCount();
+  EXPECT_EQ(s.player->GetGold(), before + num::BigInt(pack)) << "the first purchase's answer";
+  EXPECT_EQ(s.h().log().Errors(), 0);
 }
 
 // A bought pig pays its bank once: it restarts from its base share.

@@ -25,6 +25,7 @@
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotReel/SlotSymbolController.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/Component.h"
@@ -294,6 +295,23 @@ TEST_F(SlotGameTest, LeavingRunsTheThemesExitHooks) {
     EXPECT_EQ(RecordingTheme::log,
               (std::vector<std::string>{"GameToMianClear", "OnGameExit loaded=yes", "OnSaveGame"}));
   }
+}
+
+// The record written on leaving a theme, while the folder cannot be written,
+// is written at the next save point once it can.
+TEST_F(SlotGameTest, ARecordThatFailedToSaveOnLeavingIsWrittenLater) {
+  SlotGame& g = w.game();
+  ASSERT_TRUE(g.TryLoadGame("theme_fixturefreejackpot"));
+  {
+    core::ScopedAtomicFault readOnly(core::AtomicStep::Open);
+    g.GameToMianClearAction();
+    g.Clear();
+  }
+  EXPECT_FALSE(w.RecordExists("theme_fixturefreejackpot"));
+  EXPECT_EQ(SlotDB::UnsavedFiles(), (std::vector<std::string>{"theme_fixturefreejackpot"}));
+  g.Pause();
+  EXPECT_TRUE(w.RecordExists("theme_fixturefreejackpot"));
+  EXPECT_TRUE(SlotDB::UnsavedFiles().empty());
 }
 
 TEST_F(SlotGameTest, PauseSavesInOrder) {

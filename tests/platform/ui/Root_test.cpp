@@ -201,3 +201,61 @@ TEST(Root, TheScaleFollowsTheApplicationScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A modal window no one can see blocks every tap: past the settle time it is
+// one logged error per showing, and a window that shows again is fine.
+TEST(Root, AModalWindowThatCannotBeSeenIsAnError) {
+  struct Case {
+    const char* what;
+    std::function<void(ui::Window&)> arrange;
+    const char* why;  // null: no error
+  };
+  const std::vector<Case> cases = {
+      {"seen", [](ui::Window&) {}, nullptr},
+      {"content faded out", [](ui::Window& w) { w.content()->SetAlpha(0); }, "alpha 0 at"},
+      {"window faded out", [](ui::Window& w) { w.SetAlpha(0); }, "alpha 0 at"},
+      {"content hidden", [](ui::Window& w) { w.content()->SetVisible(false); }, "hidden at"},
+      {"off the screen", [](ui::Window& w) { w.content()->SetPosition(5000, 0); }, "off the screen"},
+      {"not modal",
+       [](ui::Window& w) {
+         w.modal = false;
+         w.content()->SetAlpha(0);
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uitest::UiWorld w;
+    core::LogCapture log;
+    auto win = std::make_shared<ui::Window>();
+    win->name = "Popup";
+    win->modal = true;
+    auto content = std::make_shared<Component>();
+    content->SetSize(400, 300);
+    win->SetContent(content);
+    w.root().ShowWindow(*win);
+    c.arrange(*win);
+    w.Advance(ui::Root::kModalSettleSeconds - 0.5);
+    EXPECT_EQ(log.Errors(), 0);
+    w.Advance(3);
+    if (!c.why) {
+      EXPECT_EQ(log.Errors(), 0);
+      continue;
+    }
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_TRUE(log.Contains(
+        std::string("ui: modal window Popup has been shown for 2 s but cannot be seen (") + c.why));
+    log.Clear();
+    // Once it can be seen again the watch starts over.
+    win->SetAlpha(1);
+    content->SetAlpha(1);
+    content->SetVisible(true);
+    content->SetPosition(0, 0);
+    w.Advance(5);
+    EXPECT_EQ(log.Errors(), 0);
+  }
+}
+
+}  // namespace

@@ -289,23 +289,32 @@ TEST_F(SlotShopPay, ASuccessIsOnDiskAtOnceAndSumsThePrices) {
   Buy(2, "shop_coin1");
   Buy(13, "shop_coin6");
   w.h.Step(3);
-  EXPECT_EQ(paid, (std::vector<float>{1.99f, 1.99f + 49.99f}));
+  // Summed in whole cents: each figure is the float nearest the exact amount.
+  EXPECT_EQ(paid, (std::vector<float>{1.99f, 51.98f}));
   EXPECT_EQ(prices, (std::vector<float>{1.99f, 49.99f}));
   w.Relaunch();
   EXPECT_EQ(w.Store().GetInt("shop-shop-buy"), 2);
-  EXPECT_FLOAT_EQ(w.Store().GetFloat("total-paid"), 1.99f + 49.99f);
+  EXPECT_EQ(w.Store().GetFloat("total-paid"), 51.98f);
+  EXPECT_EQ(SlotShop::TotalPaidCents(), 5198);
+  EXPECT_EQ(SlotShop::TotalPaidText(), "51.98");
   // The "paid" event told the player record its spending tier.
   EXPECT_TRUE(w.Store().HasInt("paid-user"));
 }
 
+// No answer in time counts as failed for the screen; the bill stays pending,
+// so the store's late success is still booked, once.
 TEST_F(SlotShopPay, ALateSuccessIsStillBooked) {
   w.sdk().QueuePayment({sdk::PayOutcome::Silent, 0});
   Buy(3, "shop_coin2");
-  w.h.Advance(3600);
+  w.h.Advance(SlotShop::kPayAnswerSeconds - 1);
   EXPECT_TRUE(answers.empty());
+  w.h.Advance(3600);
+  EXPECT_EQ(answers, (std::vector<std::string>{"shop_coin2 false"}));
+  EXPECT_EQ(SlotShop::Inst().PendingCount(), 1u);
+  w.sdk().Send("onPaymentSuccess", "3|late-order");
   w.sdk().Send("onPaymentSuccess", "3|late-order");
   w.h.Step(2);
-  EXPECT_EQ(answers, (std::vector<std::string>{"shop_coin2 true"}));
+  EXPECT_EQ(answers, (std::vector<std::string>{"shop_coin2 false", "shop_coin2 true"}));
   EXPECT_EQ(w.Store().GetInt("shop-shop-buy"), 1);
 }
 
