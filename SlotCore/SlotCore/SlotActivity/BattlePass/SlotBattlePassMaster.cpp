@@ -326,8 +326,7 @@ void SlotBattlePassMaster::CollectAll(const std::vector<Prize>& prizes, Action l
   const auto ordered = lastSums;
   PassCollectWindow::Open(
       items, 6,
-      [this, ordered, listener](int m, const ui::Ptr<ui::Window>& win,
-                                const PassCollectWindow::Texts& texts) {
+      [ordered, listener](int m, const ui::Ptr<ui::Window>& win, const PassCollectWindow::Texts& texts) {
         auto sum = [&ordered, m](const char* name) {
           for (const auto& [n, s] : ordered) {
             if (n == name) return s * m;
@@ -381,7 +380,9 @@ void SlotBattlePassMaster::CollectAll(const std::vector<Prize>& prizes, Action l
             *step = nullptr;
             return;
           }
-          const auto [msg, count] = chain->games[chain->next++];
+          const SlotUIMSG msg = chain->games[chain->next].first;
+          const int32_t count = chain->games[chain->next].second;
+          ++chain->next;
           auto play = [msg, count, step] {
             SlotUIMaster::Inst().Trigger(msg, std::any(count), [step] {
               if (*step) (*step)();

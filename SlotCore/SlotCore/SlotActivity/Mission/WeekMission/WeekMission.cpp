@@ -318,7 +318,9 @@ void WeekMission::Grant(const std::vector<std::pair<std::string, int32_t>>& sums
       return;
     }
     const size_t i = chain->next++;
-    const auto [name, count] = chain->items[i];
+    // Plain copies: lambdas below capture them.
+    const std::string name = chain->items[i].first;
+    const int32_t count = chain->items[i].second;
     auto grant = [this, name, count, step, weakStart] {
       if (name == "point") {
         SlotBattlePassMaster::Inst().AddBp(count, false);

@@ -56,7 +56,7 @@ TEST(SlotBattlePassMaster, PointsRaiseLevelsAndStopAtTheTop) {
 
 TEST(SlotBattlePassMaster, ASeasonRollsOverOnlyOnceItsThirtyDaysArePast) {
   MissionWorld w;
-  for (const auto [age, rolls] : {std::pair{2592000, false}, std::pair{2592001, true}}) {
+  for (const auto& [age, rolls] : {std::pair{2592000, false}, std::pair{2592001, true}}) {
     core::Lazy<SlotBattlePassMaster>::Reset();
     SlotBattlePassMaster& pass = SlotBattlePassMaster::Inst();
     pass._levels = Table(3);
