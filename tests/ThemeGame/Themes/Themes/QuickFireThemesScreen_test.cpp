@@ -213,7 +213,9 @@ TEST(QuickFireThemesScreen, TheTenthStarOffersTheFeatureAndTheSpinEndsOnce) {
     EXPECT_EQ(s.Page("window:popup_featuregame", "c1"), video ? "ad" : "start");
     EXPECT_EQ(s.Text("window:popup_featuregame/free_count"), "7");
     EXPECT_TRUE(v.isMustWinInFree);
-    if (video) ASSERT_TRUE(s.h().Tap("window:popup_featuregame/freespin"));
+    if (video) {
+      ASSERT_TRUE(s.h().Tap("window:popup_featuregame/freespin"));
+    }
     ASSERT_TRUE(themetest::PlayOffers(s, 600, [&] { return v.featureRunning(); }));
     EXPECT_EQ(s.PageIndex(s.Root()), 1);
     EXPECT_TRUE(themetest::PlayOffers(s, 900, [&s] { return Idle(s); }));
