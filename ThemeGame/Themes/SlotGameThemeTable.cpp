@@ -12,6 +12,7 @@
 #include "ThemeGame/Themes/Themes/ThemeEmperorstreasure.h"
 #include "ThemeGame/Themes/Themes/ThemeGhostPirate.h"
 #include "ThemeGame/Themes/Themes/ThemeGoldenTrain/ThemeGoldenTrain.h"
+#include "ThemeGame/Themes/Themes/ThemeGoldendragon/ThemeGoldendragon.h"
 #include "ThemeGame/Themes/Themes/ThemeHalloWeen.h"
 #include "ThemeGame/Themes/Themes/ThemeMachine.h"
 #include "ThemeGame/Themes/Themes/ThemeMagicWord.h"
@@ -53,6 +54,7 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeRichPiggy),
       SLOT_THEME_CLASS(ThemePhantomRevel),
       SLOT_THEME_CLASS(ThemeDragonVsTiger),
+      SLOT_THEME_CLASS(ThemeGoldendragon),
       SLOT_THEME_CLASS(ThemeMinerTreasure),
       SLOT_THEME_CLASS(ThemePowerofFreedom),
       SLOT_THEME_CLASS(ThemeEmperorstreasure),

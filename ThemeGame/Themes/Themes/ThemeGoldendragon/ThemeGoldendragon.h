@@ -40,8 +40,8 @@ class ThemeGoldendragon : public ThemeCoinBoard {
   static constexpr int32_t kRows = 4;
   static constexpr int32_t kFeatureRows = 8;
   static constexpr int32_t kCoinFrame = 4;
-  // Frames of the board cells' clip when no clip is shown: one in 15 is the coin.
-  static constexpr int32_t kCellFrames = 15;
+  // Frames of the board cells' clip when no clip is shown: one in 12 is the coin.
+  static constexpr int32_t kCellFrames = 12;
   static constexpr int32_t kBalls = 12;
   static constexpr const char* kFeature = "golden dragon";
   static constexpr const char* kJackpot = "ball pick";
