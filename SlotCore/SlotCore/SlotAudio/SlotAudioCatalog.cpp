@@ -93,6 +93,29 @@ void SlotAudio::BuildCustomCatalog() {
       "bg",           "free",         "loading",      "dragon_bg",    "tiger_bg",    "ring",
       "item_collect", "coin_down",    "respin_reset", "coin_collect", "reel_unlock", "reel_unlock1",
       "dragon",       "trans_dragon", "tiger",        "trans_tiger",  "jackpot_bg",  "jackpot_grand"};
+  // The dragon's balls and its pick, the coin respin with its row openings.
+  _customCatalog["theme_goldendragon"] = {"bg",
+                                          "feature",
+                                          "loading",
+                                          "popup_start",
+                                          "popup_collect",
+                                          "ring",
+                                          "ball_fly",
+                                          "trans1",
+                                          "popup_respin_start",
+                                          "respin_coin_down",
+                                          "respin_reset",
+                                          "reel_unlock",
+                                          "reel_unlock1",
+                                          "respin_coin_collect",
+                                          "popup_jp_start",
+                                          "pick_coin_click",
+                                          "pick_ball_show",
+                                          "jackpot_bg",
+                                          "jackpot_mini",
+                                          "jackpot_minor",
+                                          "jackpot_major",
+                                          "jackpot_grand"};
   // The planned feature-reel respins: the meter, the coin hit, the counter and the result.
   _customCatalog["theme_minertreasure"] = {"bg",           "free",    "loading", "box",
                                            "collect_down", "collect", "coin_hit"};

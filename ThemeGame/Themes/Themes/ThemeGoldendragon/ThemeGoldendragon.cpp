@@ -658,6 +658,7 @@ void ThemeGoldendragon::ShowJackpotReward(int w) {
     collect->SetTouchable(false);
     EndJackpot(prize);
   });
+  collect->SetTouchable(true);
   SlotTools::ShowPopupWindow(jackpotPopup_, "popup_open", true);
   FeatureTaps::Offer(collect);
 }
