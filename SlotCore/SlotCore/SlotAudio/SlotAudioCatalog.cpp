@@ -115,7 +115,8 @@ void SlotAudio::BuildCustomCatalog() {
                                           "jackpot_mini",
                                           "jackpot_minor",
                                           "jackpot_major",
-                                          "jackpot_grand"};
+                                          "jackpot_grand",
+                                          "wild_lz"};
   // The planned feature-reel respins: the meter, the coin hit, the counter and the result.
   _customCatalog["theme_minertreasure"] = {"bg",           "free",    "loading", "box",
                                            "collect_down", "collect", "coin_hit"};
