@@ -108,7 +108,7 @@ class ThemeGoldendragon : public ThemeCoinBoard {
   void ExitGoldenDragonFeature();
   void RestoreGoldenDragonNormalReels();
   // One respin step of every free cell of the board.
-  void RespinStep();
+  virtual void RespinStep();
   // The frame a rolling cell lands (the coin replaced by the rows' chance).
   int32_t DrawFeatureFrame(int32_t column, int32_t row, int32_t frames);
   // The row-opening animation of threshold t and what follows it.
