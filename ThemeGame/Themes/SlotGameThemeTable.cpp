@@ -6,6 +6,7 @@
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "ThemeGame/Themes/Themes/ThemeBuffaloWild.h"
+#include "ThemeGame/Themes/Themes/ThemeDadedudava/ThemeDadeDudava.h"
 #include "ThemeGame/Themes/Themes/ThemeDragonFury.h"
 #include "ThemeGame/Themes/Themes/ThemeDragonLegend.h"
 #include "ThemeGame/Themes/Themes/ThemeDragonVsTiger.h"
@@ -55,6 +56,7 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemePhantomRevel),
       SLOT_THEME_CLASS(ThemeDragonVsTiger),
       SLOT_THEME_CLASS(ThemeGoldendragon),
+      SLOT_THEME_CLASS(ThemeDadeDudava),
       SLOT_THEME_CLASS(ThemeMinerTreasure),
       SLOT_THEME_CLASS(ThemePowerofFreedom),
       SLOT_THEME_CLASS(ThemeEmperorstreasure),
