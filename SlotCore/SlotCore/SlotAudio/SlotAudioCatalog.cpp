@@ -117,6 +117,28 @@ void SlotAudio::BuildCustomCatalog() {
                                           "jackpot_major",
                                           "jackpot_grand",
                                           "wild_lz"};
+  // The money tree's coins and growth, and its coin pick.
+  _customCatalog["theme_dadedudava"] = {"bg",
+                                        "free",
+                                        "feature",
+                                        "loading",
+                                        "coin_down",
+                                        "coin_fly",
+                                        "tree_get",
+                                        "ring",
+                                        "tree_1to2",
+                                        "tree_2to3",
+                                        "tree_3to4",
+                                        "feature_trigger",
+                                        "trans",
+                                        "pick_coin_click",
+                                        "pick_ball_show",
+                                        "jackpot_bg",
+                                        "jackpot_mini",
+                                        "jackpot_minor",
+                                        "jackpot_major",
+                                        "jackpot_grand",
+                                        "wild_lz"};
   // The planned feature-reel respins: the meter, the coin hit, the counter and the result.
   _customCatalog["theme_minertreasure"] = {"bg",           "free",    "loading", "box",
                                            "collect_down", "collect", "coin_hit"};
