@@ -84,7 +84,7 @@ class ThemeDadeDudava : public SlotGameTheme<ThemeDadeDudava> {
   void SetupBoard(Action next);
   // One tap of coin; false when it is ignored.
   bool OnBtnClick(int coin, Action next);
-  int GetAssignedIndex();
+  virtual int GetAssignedIndex();
   int GetFinalResult();
   void JudgeIsOver(Action next);
   void JackpotOver(int kind, Action next);
