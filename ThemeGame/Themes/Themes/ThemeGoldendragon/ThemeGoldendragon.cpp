@@ -119,34 +119,67 @@ void ThemeGoldendragon::AfterProduceWinResult(Grid& grid) {
 
 task::Task<bool> ThemeGoldendragon::AfterReelDoneWinRespinGame() {
   SlotGame* game = SlotGame::Inst();
-  std::shared_ptr<SlotWin_> win = game ? game->GetSlotWin() : nullptr;
-  if (!win || win->_hasRespin) co_return false;
-  if (isCheckingRandomJackpot) co_return true;
-  if (SlotRespinMaster::Inst().Done()) {
-    if (hasCheckedRandomJackpotThisSpin) co_return false;
-    isCheckingRandomJackpot = true;
-    hasCheckedRandomJackpotThisSpin = true;
-    bool won = false;
-    try {
-      won = co_await TryTriggerRandomJackpot();
-    } catch (...) {
-      isCheckingRandomJackpot = false;
-      throw;
-    }
+  SlotWin_* win = game ? game->_slotWin.get() : nullptr;
+  if (!win || win->_hasRespin) return task::Task<bool>::Ready(false);
+  if (isCheckingRandomJackpot) return task::Task<bool>::Ready(true);
+  if (!SlotRespinMaster::Inst().Done()) return StartScriptedRespin();
+  if (hasCheckedRandomJackpotThisSpin) return task::Task<bool>::Ready(false);
+  if (!headless()) return CheckRandomJackpot();
+  // Without a screen nothing flies: the check ends at once, with no task to run.
+  hasCheckedRandomJackpotThisSpin = true;
+  if (CountJackpotSymbols() == 0 || !JudgeRandomJackpot()) return task::Task<bool>::Ready(false);
+  WinRandomJackpot();
+  return task::Task<bool>::Ready(true);
+}
+
+task::Task<bool> ThemeGoldendragon::CheckRandomJackpot() {
+  isCheckingRandomJackpot = true;
+  hasCheckedRandomJackpotThisSpin = true;
+  bool won = false;
+  try {
+    won = co_await TryTriggerRandomJackpot();
+  } catch (...) {
     isCheckingRandomJackpot = false;
-    if (!won) co_return false;
-    isFeature = true;
-    game->OnWinRespinGame();
-    win->_hasRespin = true;
-    game->AfterReelDoneReCheck();
-    co_return true;
+    throw;
   }
+  isCheckingRandomJackpot = false;
+  if (!won) co_return false;
+  WinRandomJackpot();
+  co_return true;
+}
+
+void ThemeGoldendragon::WinRandomJackpot() {
+  SlotGame* game = SlotGame::Inst();
+  isFeature = true;
+  game->OnWinRespinGame();
+  game->_slotWin->_hasRespin = true;
+  game->AfterReelDoneReCheck();
+}
+
+task::Task<bool> ThemeGoldendragon::StartScriptedRespin() {
+  SlotGame* game = SlotGame::Inst();
+  std::shared_ptr<SlotWin_> win = game->GetSlotWin();
   SlotAudio::Inst().PlaySound("ring");
   co_await CollectAniPlay();
   game->OnWinRespinGame();
   win->_hasRespin = true;
   game->AfterReelDoneReCheck();
   co_return true;
+}
+
+int ThemeGoldendragon::CountJackpotSymbols() const {
+  const SlotGame* game = SlotGame::Inst();
+  if (!game) return 0;
+  return static_cast<int>(std::count(game->_resultSymbols.begin(), game->_resultSymbols.end(), JackpotSym));
+}
+
+bool ThemeGoldendragon::JudgeRandomJackpot() {
+  FeatureStats::Inst().Count(kJackpot, "eligible spins");
+  const bool forced = std::exchange(forceBonus_, false);
+  if (!DrawRandomJackpot() && !forced) return false;
+  SlotAudio::Inst().PlaySoundLong("ring");
+  FeatureStats::Inst().Trigger(kJackpot);
+  return true;
 }
 
 void ThemeGoldendragon::BindJackpot(View gameView) {
@@ -218,7 +251,6 @@ bool ThemeGoldendragon::DrawRandomJackpot() {
 
 task::Task<bool> ThemeGoldendragon::TryTriggerRandomJackpot() {
   std::weak_ptr<int> token = life_;
-  SlotGame* game = SlotGame::Inst();
   ui::Ptr<ui::Object> dragon = _gameview ? _gameview->FindChild("dragon") : nullptr;
   if (!headless() && !dragon) {
     core::Log::Error("ThemeGoldendragon: dragon is missing.");
@@ -228,9 +260,7 @@ task::Task<bool> ThemeGoldendragon::TryTriggerRandomJackpot() {
   std::vector<std::shared_ptr<SymbolNode>> cells;
   int found = 0;
   if (headless()) {
-    if (game)
-      found =
-          static_cast<int>(std::count(game->_resultSymbols.begin(), game->_resultSymbols.end(), JackpotSym));
+    found = CountJackpotSymbols();
   } else {
     for (const auto& column : SlotEffect::Inst().GetSymbolNode())
       for (const auto& node : column)
@@ -238,7 +268,6 @@ task::Task<bool> ThemeGoldendragon::TryTriggerRandomJackpot() {
     found = static_cast<int>(cells.size());
   }
   if (found == 0) co_return false;
-  FeatureStats::Inst().Count(kJackpot, "eligible spins");
   if (!headless()) {
     auto arrived = std::make_shared<task::CompletionSource<bool>>();
     auto pending = std::make_shared<int>(found);
@@ -280,11 +309,7 @@ task::Task<bool> ThemeGoldendragon::TryTriggerRandomJackpot() {
     co_await arrived->Wait();
     if (token.expired()) co_return false;
   }
-  const bool forced = std::exchange(forceBonus_, false);
-  if (!DrawRandomJackpot() && !forced) co_return false;
-  SlotAudio::Inst().PlaySoundLong("ring");
-  FeatureStats::Inst().Trigger(kJackpot);
-  co_return true;
+  co_return JudgeRandomJackpot();
 }
 
 // [SECTION] end transition

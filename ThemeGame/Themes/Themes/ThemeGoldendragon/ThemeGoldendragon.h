@@ -172,6 +172,12 @@ class ThemeGoldendragon : public ThemeCoinBoard {
   bool jackpotFinished = false;
 
  private:
+  task::Task<bool> CheckRandomJackpot();
+  task::Task<bool> StartScriptedRespin();
+  void WinRandomJackpot();
+  int CountJackpotSymbols() const;
+  // The 0.01 draw once the balls are in: true when the jackpot is won.
+  bool JudgeRandomJackpot();
   void OnJackpotBallClick(int ball);
   void SetJackpotBallsTouchable(bool on);
   void PlayJackpotCoin(int ball, int j, std::function<void()> complete);
