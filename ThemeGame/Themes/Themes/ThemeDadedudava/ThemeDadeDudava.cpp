@@ -175,9 +175,18 @@ task::Task<> ThemeDadeDudava::CollectAniPlay() {
 
 task::Task<bool> ThemeDadeDudava::PreReelDoneHandler() {
   SlotGame* game = SlotGame::Inst();
-  if (!game || !game->isNextSpin) co_return false;
+  if (!game || !game->isNextSpin) return task::Task<bool>::Ready(false);
   game->isNextSpin = false;
-  if (!headless() && !ui::Alive(tree)) co_return false;
+  if (!headless() && !ui::Alive(tree)) return task::Task<bool>::Ready(false);
+  // A spin without coins flies nothing: no task to run.
+  if (std::find(game->_resultSymbols.begin(), game->_resultSymbols.end(), kCoin) ==
+      game->_resultSymbols.end())
+    return task::Task<bool>::Ready(false);
+  return FlyCoins();
+}
+
+task::Task<bool> ThemeDadeDudava::FlyCoins() {
+  SlotGame* game = SlotGame::Inst();
   std::weak_ptr<int> token = life_;
   // The coin cells of the grid, column by column.
   std::vector<std::pair<int, int>> coins;
@@ -187,8 +196,10 @@ task::Task<bool> ThemeDadeDudava::PreReelDoneHandler() {
     for (int r = 0; r < 3; ++r)
       if (static_cast<size_t>(c + cols * r) < grid.size() && grid[static_cast<size_t>(c + cols * r)] == kCoin)
         coins.push_back({c, r});
-  if (coins.empty()) co_return false;
-  FeatureStats::Inst().Count(kTree, fmt::format("growth draws at level {}", _nowIndex));
+  static constexpr std::array<const char*, 5> kDraws = {"growth draws at level 0", "growth draws at level 1",
+                                                        "growth draws at level 2", "growth draws at level 3",
+                                                        "growth draws at level 4"};
+  FeatureStats::Inst().Count(kTree, kDraws[static_cast<size_t>(std::clamp(_nowIndex, 0, kTopLevel))]);
   auto drawn = std::make_shared<task::CompletionSource<bool>>();
   auto done = [drawn] { drawn->TrySetResult(true); };
   if (headless()) {
@@ -252,7 +263,9 @@ void ThemeDadeDudava::UpgradeTree(std::function<void()> callback) {
   const int next = from + 1;
   _nowIndex = next;
   SaveData();
-  stats.Count(kTree, fmt::format("grown from level {}", from));
+  static constexpr std::array<const char*, 4> kGrown = {"grown from level 0", "grown from level 1",
+                                                        "grown from level 2", "grown from level 3"};
+  stats.Count(kTree, kGrown[static_cast<size_t>(from)]);
   if (next < kTopLevel) {
     if (!ui::Alive(tree) || headless()) {
       callback();

@@ -108,6 +108,8 @@ class ThemeDadeDudava : public SlotGameTheme<ThemeDadeDudava> {
   bool picking = false;
 
  private:
+  // The flight of a spin's coins and its growth draw.
+  task::Task<bool> FlyCoins();
   void Pay(int kind, uint64_t prize, Action next);
   ui::Ptr<ui::Button> Coin(int coin) const;
   ui::Ptr<ui::Component> Child(const std::string& name) const;
