@@ -11,8 +11,11 @@
 #include "SlotCore/Helper/CoordinateTransformationHelper.h"
 #include "SlotCore/Helper/ParticleHelper.h"
 #include "SlotCore/SDK/TaskTypeController.h"
+#include "SlotCore/SlotCore/Data/SlotGameData.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
+#include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
@@ -544,6 +547,9 @@ void ThemeDadeDudava::ShowWinHighlight(int kind, Action next) {
   stats.Count(kPick,
               fmt::format("target {} won {}", jackPotWinName[static_cast<size_t>(3 - finalResult)], name));
   stats.Book(kPick, "jackpot " + name, num::BigInt(prize));
+  // The pool the prize holds is won with it: left in place it would be paid again by every pick.
+  SlotGameData::ClearLastBetGetCoin(name);
+  NewSlotEvent::Trigger(SlotEventCmd::OnBetChanged);
   if (headless()) {
     Pay(kind, prize, std::move(next));
     return;

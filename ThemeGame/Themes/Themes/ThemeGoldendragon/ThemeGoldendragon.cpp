@@ -10,8 +10,11 @@
 #include "SlotCore/Helper/CoordinateTransformationHelper.h"
 #include "SlotCore/Helper/ParticleHelper.h"
 #include "SlotCore/SDK/TaskTypeController.h"
+#include "SlotCore/SlotCore/Data/SlotGameData.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
+#include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
@@ -664,6 +667,9 @@ void ThemeGoldendragon::ShowJackpotReward(int w) {
   FeatureStats& stats = FeatureStats::Inst();
   stats.Count(kJackpot, std::string("won ") + name);
   stats.Book(kJackpot, "jackpot " + name, num::BigInt(prize));
+  // The pool the prize holds is won with it: left in place it would be paid again by every pick.
+  SlotGameData::ClearLastBetGetCoin(name);
+  NewSlotEvent::Trigger(SlotEventCmd::OnBetChanged);
   View content = jackpotPopup_ ? jackpotPopup_->content() : nullptr;
   auto collect = gameui::Opt<ui::Button>(content, "collect");
   if (headless() || !collect) {

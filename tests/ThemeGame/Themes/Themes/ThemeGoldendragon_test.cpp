@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <set>
@@ -16,6 +17,7 @@
 
 #include "SlotCore/ABTest/ABTestManager.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "SlotCore/SlotCore/Data/SlotGameData.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "ThemeGame/Common/StepTaskManager.h"
@@ -194,15 +196,24 @@ TEST(GoldendragonRandomJackpot, FeatureGameRoutesByTheLastDecision) {
   EXPECT_FALSE(t.isFeature);
   EXPECT_EQ(t.RespinChangeCount, 6);
   EXPECT_EQ(w.game()._controller->_RESPIN, ThemeGoldendragon::FeatureSym);
-  // A won jackpot plays the pick and pays the drawn jackpot's pick prize.
+  // A won jackpot plays the pick and pays the drawn jackpot's pick prize with
+  // the pool it has gathered, which is won with it.
   t.isFeature = true;
+  for (int n = 0; n < 50; ++n)
+    SlotGameData::AddLastBetGetCoin(1000000);
+  std::array<uint64_t, 4> pools{};
+  for (size_t j = 0; j < 4; ++j)
+    pools[j] = SlotGameData::GetLastBetGetCoin(ThemeGoldendragon::jackpotRewardNames[j]);
   const num::BigInt before = w.player->GetGold();
   bool ended = false;
   t.PlayFeatureGame([&ended] { ended = true; });
   ASSERT_TRUE(w.w.h.RunUntil([&ended] { return ended; }, 600));
   EXPECT_TRUE(t.jackpotFinished);
+  const auto won = static_cast<size_t>(t.jackpotFinalResult);
+  EXPECT_GT(pools[won], 0u);
   EXPECT_EQ(static_cast<uint64_t>((w.player->GetGold() - before).ToDouble()),
-            t.JackpotPrize(t.jackpotFinalResult));
+            t.JackpotPrize(t.jackpotFinalResult) + pools[won]);
+  EXPECT_EQ(SlotGameData::GetLastBetGetCoin(ThemeGoldendragon::jackpotRewardNames[won]), 0u);
   EXPECT_FALSE(t.featureRespinStarted);
 }
 
