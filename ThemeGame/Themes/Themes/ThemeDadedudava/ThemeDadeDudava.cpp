@@ -352,7 +352,8 @@ void ThemeDadeDudava::SetupBoard(Action next) {
   if (gameView) {
     if (ui::Ptr<ui::Controller> page = gameView->GetController(0)) page->SetSelectedIndex(1);
     themekit::Show(gameView->FindChild("GameMode"), true);
-    SlotGameUI::Inst().BindClickSpinJackpot(gameView, true);
+    // The feature panel's values stay bound from BindJackpot: each new binding
+    // would add its own per-spin pool growth, and the pools would grow ever faster.
   }
   finalResult = GetFinalResult();
   counts = {};
