@@ -317,6 +317,10 @@ TEST(GoldendragonBallPick, PicksAreSteeredToTheDrawnJackpotOnPickEightOrNine) {
       EXPECT_FALSE(t.PickJackpotBall(ball));
     }
     EXPECT_EQ(picks, win);
+    // The outcome shows on its two early picks and on the win pick.
+    for (int k : t.jackpotEarlyWinClicks)
+      EXPECT_EQ(t.jackpotOpenedBalls[order[static_cast<size_t>(k - 1)]], f) << "pick " << k;
+    EXPECT_EQ(t.jackpotOpenedBalls[order[static_cast<size_t>(win - 1)]], f);
     EXPECT_FALSE(t.PickJackpotBall(order.back()));
     ASSERT_TRUE(w.w.h.RunUntil([&t] { return t.jackpotAvailableBalls.empty(); }, 60));
     // The reveal fills every jackpot up to three.
