@@ -6,12 +6,14 @@
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "ThemeGame/Themes/Themes/ThemeBuffaloWild.h"
+#include "ThemeGame/Themes/Themes/ThemeDadedudava/ThemeDadeDudava.h"
 #include "ThemeGame/Themes/Themes/ThemeDragonFury.h"
 #include "ThemeGame/Themes/Themes/ThemeDragonLegend.h"
 #include "ThemeGame/Themes/Themes/ThemeDragonVsTiger.h"
 #include "ThemeGame/Themes/Themes/ThemeEmperorstreasure.h"
 #include "ThemeGame/Themes/Themes/ThemeGhostPirate.h"
 #include "ThemeGame/Themes/Themes/ThemeGoldenTrain/ThemeGoldenTrain.h"
+#include "ThemeGame/Themes/Themes/ThemeGoldendragon/ThemeGoldendragon.h"
 #include "ThemeGame/Themes/Themes/ThemeHalloWeen.h"
 #include "ThemeGame/Themes/Themes/ThemeMachine.h"
 #include "ThemeGame/Themes/Themes/ThemeMagicWord.h"
@@ -60,6 +62,8 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeRichPiggy),
       SLOT_THEME_CLASS(ThemePhantomRevel),
       SLOT_THEME_CLASS(ThemeDragonVsTiger),
+      SLOT_THEME_CLASS(ThemeGoldendragon),
+      SLOT_THEME_CLASS(ThemeDadeDudava),
       SLOT_THEME_CLASS(ThemeMinerTreasure),
       SLOT_THEME_CLASS(ThemePowerofFreedom),
       SLOT_THEME_CLASS(ThemeEmperorstreasure),
