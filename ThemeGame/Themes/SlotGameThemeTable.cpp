@@ -12,6 +12,7 @@
 #include "ThemeGame/Themes/Themes/ThemeGhostPirate.h"
 #include "ThemeGame/Themes/Themes/ThemeGoldenTrain/ThemeGoldenTrain.h"
 #include "ThemeGame/Themes/Themes/ThemeHalloWeen.h"
+#include "ThemeGame/Themes/Themes/ThemeLegendofnezha.h"
 #include "ThemeGame/Themes/Themes/ThemeMachine.h"
 #include "ThemeGame/Themes/Themes/ThemeMagicWord.h"
 #include "ThemeGame/Themes/Themes/ThemeMagicunicorn.h"
@@ -31,6 +32,7 @@
 #include "ThemeGame/Themes/Themes/ThemeVegascash/ThemeVegasCash.h"
 #include "ThemeGame/Themes/Themes/ThemeVegasnight.h"
 #include "ThemeGame/Themes/Themes/ThemeWesterntales.h"
+#include "ThemeGame/Themes/Themes/ThemeWildPixies/ThemeWildPixies.h"
 #include "ThemeGame/Themes/Themes/ThemeWonderfullamp.h"
 #include "ThemeGame/Themes/Themes/ThemeZeus.h"
 
@@ -75,6 +77,8 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeMagicunicorn),
       SLOT_THEME_CLASS(ThemeMayanLegend),
       SLOT_THEME_CLASS(ThemeHalloWeen),
+      SLOT_THEME_CLASS(ThemeWildpixiex),
+      SLOT_THEME_CLASS(ThemeLegendofnezha),
   };
   // clang-format on
 }
