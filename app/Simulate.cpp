@@ -33,7 +33,11 @@ double Ratio(double a, double b) {
 
 bool ValidForceFeature(const std::string& f) {
   if (f == "respin" || f == "free" || f == "bonus" || f == "meter") return true;
-  return f.size() > 6 && f.compare(0, 6, "meter:") == 0;
+  for (const char* kind : {"meter:", "respin:"}) {
+    const size_t n = std::char_traits<char>::length(kind);
+    if (f.size() > n && f.compare(0, n, kind) == 0) return true;
+  }
+  return false;
 }
 
 // "1 in 245.3 (0.408%)", or "none".
@@ -149,8 +153,10 @@ CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& o) {
       "answers every window (a video offer taken one time in two, offered choices picked uniformly)");
   sub->add_option(
       "--force-feature", o.forceFeature,
-      "Trigger a feature every --force-every paid spins: respin, free, bonus, meter or meter:TYPE "
-      "(meter: that spin fills the theme's first meter, or the one of that type)");
+      "Trigger a feature every --force-every paid spins: respin, respin:TYPE, free, bonus, meter or "
+      "meter:TYPE "
+      "(meter: that spin fills the theme's first meter, or the one of that type; respin:TYPE asks the theme "
+      "for that kind of respin game)");
   AddUnsignedOption(*sub, "--force-every", o.forceEvery, 1, kMaxSpins, "Paid spins between forced features");
   AddUnsignedOption(
       *sub, "--bet-switch-every", o.betSwitchEvery, 1, kMaxSpins,
@@ -260,7 +266,8 @@ int RunSimulate(const SimulateOptions& o) {
     return 2;
   }
   if (!o.forceFeature.empty() && !ValidForceFeature(o.forceFeature)) {
-    std::fprintf(stderr, "--force-feature: expected respin, free, bonus, meter or meter:TYPE, got %s\n",
+    std::fprintf(stderr,
+                 "--force-feature: expected respin, respin:TYPE, free, bonus, meter or meter:TYPE, got %s\n",
                  o.forceFeature.c_str());
     return 2;
   }

@@ -87,12 +87,12 @@ bool SlotSimulation::BootDrives() {
     d.kind = s.forceFeature.substr(0, colon);
     if (colon != std::string::npos) d.type = s.forceFeature.substr(colon + 1);
     if (d.kind != "respin" && d.kind != "free" && d.kind != "bonus" && d.kind != "meter") {
-      result_.error =
-          "cannot force " + s.forceFeature + ": expected respin, free, bonus, meter or meter:TYPE";
+      result_.error = "cannot force " + s.forceFeature +
+                      ": expected respin, respin:TYPE, free, bonus, meter or meter:TYPE";
       return false;
     }
-    if (!d.type.empty() && d.kind != "meter") {
-      result_.error = "cannot force " + s.forceFeature + ": only a meter takes a type";
+    if (!d.type.empty() && d.kind != "meter" && d.kind != "respin") {
+      result_.error = "cannot force " + s.forceFeature + ": only a meter or a respin takes a type";
       return false;
     }
   }
