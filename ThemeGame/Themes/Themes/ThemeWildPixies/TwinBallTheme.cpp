@@ -420,8 +420,10 @@ void TwinBallTheme::AddStateDigest(std::string& out, uint64_t bet) const {
   std::shared_ptr<SlotCollect> meter = MeterRecord();
   if (!meter) return;
   out += "super free meter:";
+  // An empty bet reads the same as one never played.
   for (const auto& [b, s] : meter->StateByBet())
-    if (bet == 0 || b == bet) out += fmt::format(" at {} level {} count {};", b, s.level, s.count);
+    if ((bet == 0 || b == bet) && (s.level != 0 || s.count != 0))
+      out += fmt::format(" at {} level {} count {};", b, s.level, s.count);
   out += "\n";
 }
 
