@@ -90,6 +90,9 @@ void SlotAudio::BuildCustomCatalog() {
                                           "jackpot_mini"};
   // The ball respin twins: the balls, the collection, the super free game and its wilds.
   _customCatalog["theme_wildpixies"] = {"bg",
+                                        "collect_down",
+                                        "ring",
+                                        "box",
                                         "free",
                                         "feature",
                                         "loading",
@@ -120,6 +123,9 @@ void SlotAudio::BuildCustomCatalog() {
                                         "green_enlarge9",
                                         "green_enlarge10"};
   _customCatalog["theme_legendofnezha"] = {"bg",
+                                           "collect_down",
+                                           "ring",
+                                           "box",
                                            "free",
                                            "feature",
                                            "loading",
