@@ -5,11 +5,13 @@
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
+#include "SlotCore/SlotCore/UiExtend.h"
 #include "ThemeGame/GameUI/GameUILinks.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotCollect.h"
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
+#include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SlotGameType.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/ProgressBar.h"
@@ -82,6 +84,14 @@ void ThemeLegendofnezha::InitSlotCollect(View gameView, SlotCollectConfig& confi
   if (gameView)
     nowProgressBar = std::dynamic_pointer_cast<ui::ProgressBar>(gameView->FindChild("progress_map"));
   OnBetChanged();
+}
+
+void ThemeLegendofnezha::OnRespinEnd() {
+  SlotGame* game = SlotGame::Inst();
+  if (!game || !gameView_) return;
+  game->ResetReels();
+  auto effect = std::dynamic_pointer_cast<ui::Component>(gameView_->FindChild("effect"));
+  game->SetReels(gameView_, effect, UiExtend::GetAllChildWithPrefix(gameView_, "r", 1), {});
 }
 
 void ThemeLegendofnezha::OnEndFreeGame() {

@@ -28,6 +28,8 @@ class ThemeLegendofnezha : public TwinBallTheme {
   void InitSlotCollect(View gameView, SlotCollectConfig& config, SlotCollect& collect) override;
   // The engine's free-game end hook: without a screen the command never comes.
   void OnEndFreeGame() override;
+  // The engine's own stop-respin step: the main reels rebuilt as at game start.
+  void OnRespinEnd() override;
   bool ForceFeature(std::string_view kind, std::string_view type) override;
   void ClearMeter() override;
   std::shared_ptr<SlotCollect> MeterRecord() const override { return slotCollect; }

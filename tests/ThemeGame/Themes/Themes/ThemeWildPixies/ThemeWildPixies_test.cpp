@@ -7,6 +7,7 @@
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "SlotCore/SlotCore/UiExtend.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotGame/SlotCollect.h"
 #include "ThemeGame/SlotGame/SlotGameType.h"
@@ -106,4 +107,19 @@ TEST(ThemeLegendofnezha, FinishedFreeGamesFillTheBarPerBet) {
   // The tenth: the meter is served and empties.
   EXPECT_EQ(t.Count(), 0);
   NewSlotEvent::Remove(SlotEventCmd::OnEndFreeGame, other);
+}
+
+// Children named by a prefix and a count from 1, up to the first gap.
+TEST(UiExtend, ChildrenWithAPrefixStopAtTheFirstGap) {
+  auto parent = std::make_shared<ui::Component>();
+  for (const char* name : {"r1", "r2", "r4", "x3"}) {
+    auto child = std::make_shared<ui::Component>();
+    child->name = name;
+    parent->AddChild(child);
+  }
+  const auto found = UiExtend::GetAllChildWithPrefix(parent, "r", 1);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0]->name, "r1");
+  EXPECT_EQ(found[1]->name, "r2");
+  EXPECT_TRUE(UiExtend::GetAllChildWithPrefix(nullptr, "r").empty());
 }
