@@ -7,12 +7,19 @@
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/UiExtend.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotGame/SlotCollect.h"
 #include "ThemeGame/SlotGame/SlotGameType.h"
+#include "ThemeGame/SlotGame/SpinPipeline.h"
+#include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "ThemeGame/Themes/Themes/FeatureTaps.h"
 #include "ThemeGame/Themes/Themes/ThemeLegendofnezha.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 
 namespace {
@@ -122,4 +129,36 @@ TEST(UiExtend, ChildrenWithAPrefixStopAtTheFirstGap) {
   EXPECT_EQ(found[0]->name, "r1");
   EXPECT_EQ(found[1]->name, "r2");
   EXPECT_TRUE(UiExtend::GetAllChildWithPrefix(nullptr, "r").empty());
+}
+
+// The choice without a video starts 10 spins with the whole-reel wilds on;
+// the result shows the run's own total and "collect" turns everything off.
+TEST(ThemeWildPixies, SuperFreeRunsTenSpinsAndCollectsTheRunsTotal) {
+  screentest::ScreenWorld w(For("theme_wildpixies"));
+  auto& t = dynamic_cast<ThemeWildpixiex&>(*w.game().gameTheme);
+  t.OfferSuperFree();
+  w.h().Advance(3.5);
+  auto close = FeatureTaps::PopupButton("superfree_trigger", "bt_close");
+  ASSERT_TRUE(close);
+  // No video to watch: the start page without the offer.
+  EXPECT_EQ(w.PageIndex("superfree_trigger"), 2);
+  EXPECT_EQ(w.Text("superfree_trigger/free_count"), "10");
+  close->FireClick(false);
+  EXPECT_TRUE(t.IsStopSpinInEnd);
+  ASSERT_TRUE(t.spinPipeline);
+  EXPECT_EQ(t.spinPipeline->totalSpinTime, 10);
+  EXPECT_EQ(w.game()._controller->GetGameType(), SlotGameType::SuperFreeGAME);
+  std::shared_ptr<SpinPipeline> run = t.spinPipeline;
+  ASSERT_TRUE(w.h().RunUntil(
+      [] { return FeatureTaps::PopupButton("superfree_trigger", "collect") != nullptr; }, 60 * 600));
+  EXPECT_EQ(run->spinTime, 0);
+  auto coin = w.Find<ui::TextField>("superfree_trigger/Coin");
+  ASSERT_TRUE(coin);
+  EXPECT_EQ(coin->text(), SlotTools::FormatGoldUnit(num::BigInt(run->totalWin()), 0, 11));
+  FeatureTaps::PopupButton("superfree_trigger", "collect")->FireClick(false);
+  EXPECT_FALSE(t.IsStopSpinInEnd);
+  EXPECT_EQ(w.game()._controller->GetGameType(), SlotGameType::MAIN_GAME);
+  w.h().Advance(3);
+  EXPECT_NE(SpinPipeline::Current(), run);
+  EXPECT_EQ(run->afterSpinListener, nullptr);
 }
