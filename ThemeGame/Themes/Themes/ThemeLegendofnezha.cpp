@@ -35,6 +35,9 @@ ThemeLegendofnezha::ThemeLegendofnezha() {
   // Its run keeps the free-game type the engine sets.
   twin.setsGameType = false;
   twin.animList = {"Nezha_wild_2", "Nezha_wild_4", "Nezha_wild_3", "Nezha_wild_5"};
+  twin.announceSound = "super_trigger";
+  twin.offerSound = "popup_open";
+  twin.resultSound = "popup_close";
   board = BallBoard(twin.rules);
 }
 

@@ -173,7 +173,7 @@ void TwinBallTheme::PlayFeatureGame(Action next) {
     return;
   }
   Page(featurePopup_, 0);
-  SlotTools::ShowPopupWindow(featurePopup_, "popup_open", false);
+  SlotTools::ShowPopupWindow(featurePopup_, "popup_open");
   std::weak_ptr<bool> alive = alive_;
   gameui::OnClick(button, [alive, go] {
     if (!alive.expired()) go();
@@ -243,7 +243,7 @@ void TwinBallTheme::RespinGameOver() {
     Page(win, 1);
     if (auto text = Child<ui::TextField>(win, "free_win_gold"))
       text->SetText(SlotTools::FormatGoldUnit(num::BigInt(respinCoinValue), 0, 11));
-    SlotTools::ShowPopupWindow(win, "popup_collect", false);
+    SlotTools::ShowPopupWindow(win, "popup_collect");
     std::weak_ptr<bool> alive = alive_;
     std::weak_ptr<ui::Window> weak = win;
     gameui::OnClick(collect, [this, alive, weak] {
@@ -316,9 +316,9 @@ void TwinBallTheme::OfferSuperFree() {
     return;
   }
   Page(superPopup_, 0);
-  SlotTools::ShowPopupWindow(superPopup_, "popup_freestart", false);
+  SlotTools::ShowPopupWindow(superPopup_, twin.announceSound);
   Later(3.0f, [this] {
-    SlotAudio::Inst().PlaySound("popup_super");
+    SlotAudio::Inst().PlaySound(twin.offerSound);
     if (auto count = Child<ui::TextField>(superPopup_, "free_count"))
       count->SetText(std::to_string(kSuperSpins));
     const bool video = ADSDK::HasRewardedAd();
@@ -383,7 +383,7 @@ void TwinBallTheme::SuperFreeGameEnd() {
     Page(superPopup_, 1);
     if (auto coin = Child<ui::TextField>(superPopup_, "Coin"))
       coin->SetText(SlotTools::FormatGoldUnit(num::BigInt(total), 0, 11));
-    SlotTools::ShowPopupWindow(superPopup_, "popup_collect", false);
+    SlotTools::ShowPopupWindow(superPopup_, twin.resultSound);
     auto done = std::make_shared<bool>(false);
     gameui::OnClick(collect, [this, done] {
       if (!std::exchange(*done, true)) SuperFreeCollect();

@@ -33,6 +33,10 @@ class TwinBallTheme : public SlotGameTheme<ThemeLegendofnezha> {
     // Animation names of the whole-reel wilds by h; the last is the whole reel.
     std::vector<std::string> animList;
     std::string feature = "ball respin";
+    // The super free popup's sounds: the announcement, the offer, the result.
+    std::string announceSound = "popup_freestart";
+    std::string offerSound = "popup_super";
+    std::string resultSound = "popup_collect";
   };
 
   static constexpr const char* kSuperFree = "super free";
