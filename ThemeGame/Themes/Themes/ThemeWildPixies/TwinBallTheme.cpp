@@ -210,7 +210,18 @@ void TwinBallTheme::FeatureGame() {
   if (board.bet > 0)
     stats.Histogram(twin.feature, "total in bets", static_cast<int64_t>(board.total / board.bet));
   static const char* kBands[] = {"0-9 (1.0)", "10-12 (0.7)", "13-15 (0.4)", "16-18 (0.2)", "19+ (0.1)"};
-  for (size_t b = 0; b < f.drawn.size(); ++b) {
+  if (!twin.rules.bandedKeep) {
+    // One keep chance whatever the board holds.
+    uint64_t drawn = 0;
+    uint64_t kept = 0;
+    for (size_t b = 0; b < f.drawn.size(); ++b) {
+      drawn += f.drawn[b];
+      kept += f.kept[b];
+    }
+    stats.Count(twin.feature, fmt::format("balls drawn (keep {:.1f})", twin.rules.fixedKeep), drawn);
+    stats.Count(twin.feature, fmt::format("balls kept (keep {:.1f})", twin.rules.fixedKeep), kept);
+  }
+  for (size_t b = 0; twin.rules.bandedKeep && b < f.drawn.size(); ++b) {
     if (f.drawn[b] == 0) continue;
     stats.Count(twin.feature, fmt::format("balls drawn with {} on board", kBands[b]), f.drawn[b]);
     stats.Count(twin.feature, fmt::format("balls kept with {} on board", kBands[b]), f.kept[b]);
