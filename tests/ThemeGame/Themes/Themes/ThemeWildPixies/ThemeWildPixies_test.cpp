@@ -162,3 +162,28 @@ TEST(ThemeWildPixies, SuperFreeRunsTenSpinsAndCollectsTheRunsTotal) {
   EXPECT_NE(SpinPipeline::Current(), run);
   EXPECT_EQ(run->afterSpinListener, nullptr);
 }
+
+// A meter that fills in the base game only marks the super free game as
+// owed: it opens when an ordinary free game ends, and a visit that finds the
+// meter full owes it again.
+TEST(ThemeWildPixies, AFullMeterWaitsForTheNextFreeGameEnd) {
+  screentest::ScreenWorld w(For("theme_wildpixies"));
+  auto& t = dynamic_cast<ThemeWildpixiex&>(*w.game().gameTheme);
+  std::shared_ptr<SlotCollect> meter = t.MeterRecord();
+  ASSERT_TRUE(meter);
+  EXPECT_EQ(meter->GetTargetCount(), 20);
+  t.OnEndFreeGame2();
+  w.h().Advance(3);
+  EXPECT_FALSE(w.Showing("superfree_trigger"));
+
+  meter->_collectCount = 20;
+  t.InitSlotGame(w.game()._gameView(), nullptr);
+  EXPECT_TRUE(t.LateSuperFreegame);
+  w.h().Advance(3);
+  EXPECT_FALSE(w.Showing("superfree_trigger"));
+  t.OnEndFreeGame2();
+  EXPECT_FALSE(t.LateSuperFreegame);
+  EXPECT_EQ(meter->_collectCount, 0);
+  w.h().Advance(2.5);
+  EXPECT_TRUE(w.Showing("superfree_trigger"));
+}
