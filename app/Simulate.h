@@ -34,7 +34,7 @@ struct SimulateOptions {
   bool full = false;
   bool seedGiven = false;  // --seed on the mode itself; else the global one holds
   // Between-round drives, each counting paid spins (0: off).
-  std::string forceFeature;  // respin, free, bonus, meter or meter:TYPE
+  std::string forceFeature;  // respin, respin:TYPE, free, bonus, meter or meter:TYPE
   uint64_t forceEvery = 1;
   uint64_t betSwitchEvery = 0;
   uint64_t restartEvery = 0;

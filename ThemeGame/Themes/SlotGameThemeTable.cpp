@@ -15,6 +15,7 @@
 #include "ThemeGame/Themes/Themes/ThemeGoldenTrain/ThemeGoldenTrain.h"
 #include "ThemeGame/Themes/Themes/ThemeGoldendragon/ThemeGoldendragon.h"
 #include "ThemeGame/Themes/Themes/ThemeHalloWeen.h"
+#include "ThemeGame/Themes/Themes/ThemeLegendofnezha.h"
 #include "ThemeGame/Themes/Themes/ThemeMachine.h"
 #include "ThemeGame/Themes/Themes/ThemeMagicWord.h"
 #include "ThemeGame/Themes/Themes/ThemeMagicunicorn.h"
@@ -40,6 +41,7 @@
 #include "ThemeGame/Themes/Themes/ThemeVegasnight.h"
 #include "ThemeGame/Themes/Themes/ThemeVero777/ThemeVero777.h"
 #include "ThemeGame/Themes/Themes/ThemeWesterntales.h"
+#include "ThemeGame/Themes/Themes/ThemeWildPixies/ThemeWildPixies.h"
 #include "ThemeGame/Themes/Themes/ThemeWonderfullamp.h"
 #include "ThemeGame/Themes/Themes/ThemeZeus.h"
 #include "ThemeGame/Themes/Themes/ThemeZizurevabingo/ThemeZizurevabingo.h"
@@ -95,6 +97,8 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeShiningDiamond),
       SLOT_THEME_CLASS(ThemeZizurevabingo),
       SLOT_THEME_CLASS(ThemeSnowWhite),
+      SLOT_THEME_CLASS(ThemeWildpixiex),
+      SLOT_THEME_CLASS(ThemeLegendofnezha),
   };
   // clang-format on
 }
