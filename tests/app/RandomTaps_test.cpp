@@ -130,7 +130,9 @@ void PlaySeed(uint64_t seed, int steps) {
     }
   }
   EXPECT_EQ(terminal->EndInput(), 0) << terminal->seen();
-  if (steps >= kDefaultSteps) EXPECT_EQ(themesSeen.size(), 3u);
+  if (steps >= kDefaultSteps) {
+    EXPECT_EQ(themesSeen.size(), 3u);
+  }
   fs::remove_all(data);
 }
 
