@@ -105,7 +105,7 @@ void PlaySeed(uint64_t seed, int steps) {
       line = "expect coins >= 0";
     } else if (chance(0.08)) {
       line = "wait 2";
-    } else if (inLobby && chance(0.05)) {
+    } else if (inLobby && chance(0.2)) {
       line = std::string("game enter ") + kThemes[enters++ % 3];  // each in turn
     } else if (inGame && chance(0.01)) {
       line = "game back";
