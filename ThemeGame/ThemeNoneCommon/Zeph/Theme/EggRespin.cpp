@@ -421,8 +421,10 @@ void EggRespin::ProduceWinRespinResult(TargetController& thiz, std::vector<uint1
     }
   }
   planned_ = EggPlanner::Prize(twin, points, bet);
+  // Jackpots pay their value when won (a pool the screen grows may have
+  // moved since): the plan answers for which kinds, not their coins.
   for (int32_t i = 0; i < 5; ++i)
-    if (kinds[static_cast<size_t>(i)] >= 3) planned_ += JackpotValue(i);
+    if (kinds[static_cast<size_t>(i)] >= 3) planned_ += 1ull << (40 + i);
   paid_ = 0;
   stats.Trigger(twin.stats);
   stats.Histogram(twin.stats, "eggs shown per round", eggs);
@@ -1099,7 +1101,8 @@ void EggRespin::PopupWinJackpot(Action listener, const std::vector<int32_t>& ids
   }
   Text(content, "coin", Coins(amount));
   if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(num::BigInt(amount), true);
-  paid_ += amount;
+  for (int32_t i : ids)
+    paid_ += 1ull << (40 + i);
   listener = themekit::RunOnce(std::move(listener));
   OnCollect(content, "collect", Guard([win, amount, listener] {
               if (FeatureTaps::OnScreen()) SlotUIMaster::Inst().TriggerGold(num::BigInt(amount));
