@@ -423,9 +423,11 @@ void EggRespin::ProduceWinRespinResult(TargetController& thiz, std::vector<uint1
   planned_ = EggPlanner::Prize(twin, points, bet);
   // Jackpots pay their value when won (a pool the screen grows may have
   // moved since): the plan answers for which kinds, not their coins.
+  plannedJackpots_ = 0;
   for (int32_t i = 0; i < 5; ++i)
-    if (kinds[static_cast<size_t>(i)] >= 3) planned_ += 1ull << (40 + i);
+    if (kinds[static_cast<size_t>(i)] >= 3) plannedJackpots_ |= 1u << i;
   paid_ = 0;
+  paidJackpots_ = 0;
   stats.Trigger(twin.stats);
   stats.Histogram(twin.stats, "eggs shown per round", eggs);
   stats.Histogram(twin.stats, "steps per round", static_cast<int64_t>(eggRouter.size()) - 1);
@@ -661,9 +663,11 @@ void EggRespin::PopupCollectFeature(int32_t c) {
   if (c == 0) {
     paid_ += prize;
     stats.Histogram(twin.stats, "jackpot popups per round", jackpotPopups_);
-    stats.Count(twin.stats, paid_ == planned_ ? "rounds paid as planned" : "rounds paid otherwise");
-    if (paid_ != planned_)
-      core::Log::Errorf("{}: the round planned {} and paid {}", twin.id, planned_, paid_);
+    const bool asPlanned = paid_ == planned_ && paidJackpots_ == plannedJackpots_;
+    stats.Count(twin.stats, asPlanned ? "rounds paid as planned" : "rounds paid otherwise");
+    if (!asPlanned)
+      core::Log::Errorf("{}: the round planned {} and jackpots {:#x}, and paid {} and jackpots {:#x}", twin.id,
+                        planned_, plannedJackpots_, paid_, paidJackpots_);
   } else {
     stats.Count(twin.stats, "normal-spin egg rewards");
   }
@@ -1102,7 +1106,7 @@ void EggRespin::PopupWinJackpot(Action listener, const std::vector<int32_t>& ids
   Text(content, "coin", Coins(amount));
   if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(num::BigInt(amount), true);
   for (int32_t i : ids)
-    paid_ += 1ull << (40 + i);
+    paidJackpots_ |= 1u << i;
   listener = themekit::RunOnce(std::move(listener));
   OnCollect(content, "collect", Guard([win, amount, listener] {
               if (FeatureTaps::OnScreen()) SlotUIMaster::Inst().TriggerGold(num::BigInt(amount));

@@ -182,8 +182,11 @@ class EggRespin : public SlotRespin {
 
   View gameView_;
   std::shared_ptr<int> life_;
+  // The egg reward the plan pays and what was paid; the jackpot kinds won, as bits.
   uint64_t planned_ = 0;
   uint64_t paid_ = 0;
+  uint32_t plannedJackpots_ = 0;
+  uint32_t paidJackpots_ = 0;
   int32_t jackpotPopups_ = 0;
   int32_t emptyRun_ = 0;
   int32_t eggsShown_ = 0;
