@@ -71,8 +71,7 @@ class EggTheme : public SlotGameTheme<T> {
   }
   bool IsExcludeSymbol(uint16_t symbol) override { return game && game->IsExclude(symbol); }
   void AddStateDigest(std::string& out, uint64_t bet) const override {
-    (void)bet;
-    if (game) game->AddStateDigest(out);
+    if (game) game->AddStateDigest(out, bet);
   }
 
   const EggTwin& twin;

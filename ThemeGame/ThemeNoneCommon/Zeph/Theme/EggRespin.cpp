@@ -420,6 +420,7 @@ void EggRespin::ProduceWinRespinResult(TargetController& thiz, std::vector<uint1
       if (egg.Kind() > 0) ++kinds[static_cast<size_t>(egg.Kind() - 1)];
     }
   }
+  roundBet_ = bet;
   planned_ = EggPlanner::Prize(twin, points, bet);
   // Jackpots pay their value when won (a pool the screen grows may have
   // moved since): the plan answers for which kinds, not their coins.
@@ -500,6 +501,7 @@ void EggRespin::Reset() {
   respinLeftCount = 2;
   emptyRun_ = 0;
   eggsShown_ = 0;
+  roundBet_ = 0;
   jackpotPopups_ = 0;
   if (gameView_) {
     UpdateFeatrue(Comp(gameView_, "egg_reward"), 0);
@@ -652,7 +654,9 @@ void EggRespin::PopupCollectFeature(int32_t c) {
   ui::Ptr<ui::Window> win = Popup("popup_featuregame");
   View content = win ? win->content() : nullptr;
   Index(content, "", 1);
-  const uint64_t bet = SlotGame::Inst() ? SlotGame::Inst()->GetBet() : 0;
+  // A round pays at the bet it was won at, whatever the bar shows by now.
+  const uint64_t current = SlotGame::Inst() ? SlotGame::Inst()->GetBet() : 0;
+  const uint64_t bet = c == 0 && roundBet_ > 0 ? roundBet_ : current;
   const uint64_t prize = EggPlanner::Prize(twin, n, bet);
   const int32_t level = EggPlanner::Level(twin, n);
   FeatureStats& stats = FeatureStats::Inst();
@@ -666,8 +670,8 @@ void EggRespin::PopupCollectFeature(int32_t c) {
     const bool asPlanned = paid_ == planned_ && paidJackpots_ == plannedJackpots_;
     stats.Count(twin.stats, asPlanned ? "rounds paid as planned" : "rounds paid otherwise");
     if (!asPlanned)
-      core::Log::Errorf("{}: the round planned {} and jackpots {:#x}, and paid {} and jackpots {:#x}", twin.id,
-                        planned_, plannedJackpots_, paid_, paidJackpots_);
+      core::Log::Errorf("{}: the round planned {} and jackpots {:#x}, and paid {} and jackpots {:#x}",
+                        twin.id, planned_, plannedJackpots_, paid_, paidJackpots_);
   } else {
     stats.Count(twin.stats, "normal-spin egg rewards");
   }
@@ -1418,6 +1422,16 @@ void EggGame::MapPrize(const std::shared_ptr<ui::Window>& win, const View& conte
   }
 }
 
-void EggGame::AddStateDigest(std::string& out) const {
-  out += fmt::format("map level={};", slotCollect ? slotCollect->CurrentLevel() : -1);
+void EggGame::AddStateDigest(std::string& out, uint64_t bet) const {
+  // The game's own meter: the one saved and loaded, whichever object binds it now.
+  SlotGame* game = SlotGame::Inst();
+  const SlotCollect* meter = game && !game->_collects.empty() ? game->_collects.front().get() : slotCollect;
+  if (!meter) return;
+  out += "map:";
+  for (const auto& [b, state] : meter->StateByBet()) {
+    // A bet the meter has only seen holds nothing to keep.
+    if ((bet != 0 && b != bet) || (state.level == 0 && state.count == 0)) continue;
+    out += fmt::format(" at {} level {} count {};", b, state.level, state.count);
+  }
+  out += "\n";
 }

@@ -187,6 +187,7 @@ class EggRespin : public SlotRespin {
   uint64_t paid_ = 0;
   uint32_t plannedJackpots_ = 0;
   uint32_t paidJackpots_ = 0;
+  uint64_t roundBet_ = 0;
   int32_t jackpotPopups_ = 0;
   int32_t emptyRun_ = 0;
   int32_t eggsShown_ = 0;
@@ -211,7 +212,7 @@ class EggGame : public Theme {
   // Lets go of the cells NormalWin held against the engine's fill.
   void ReleaseHeldCells();
   void ShowMap(bool unlock, std::function<void()> listener, bool click);
-  void AddStateDigest(std::string& out) const;
+  void AddStateDigest(std::string& out, uint64_t bet) const;
 
   const EggTwin& twin;
   View gameView;
