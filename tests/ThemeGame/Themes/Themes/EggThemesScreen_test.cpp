@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
+#include "SlotCore/SlotCore/SlotPlayer.h"
+#include "ThemeGame/GameUI/BotChoices.h"
+#include "ThemeGame/SlotGame/FeatureStats.h"
+#include "ThemeGame/SlotGame/SlotCollect.h"
+#include "ThemeGame/SlotGame/SlotCollectConfig.h"
+#include "ThemeGame/SlotGame/SlotGame.h"
+#include "ThemeGame/SlotReel/SlotReel.h"
+#include "ThemeGame/SlotReel/SymbolNode.h"
+#include "ThemeGame/Themes/Themes/EggThemes.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Controller.h"
+#include "platform/ui/Diagnostics.h"
+#include "platform/ui/Query.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Window.h"
+#include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
+
+namespace {
+
+constexpr const char* kRespinSwitch = "plumbox_gravid_fern_47";
+
+struct QuietLog {
+  QuietLog() { core::Log::SetMinLevel(core::LogLevel::Warning); }
+  ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
+};
+
+struct Twin {
+  const char* id;
+  const EggTwin& twin;
+};
+
+const std::vector<Twin>& Twins() {
+  static const std::vector<Twin> all = {{"theme_eastercarnival", EasterTwin()},
+                                        {"theme_santasfavor", FavorTwin()}};
+  return all;
+}
+
+screentest::Options Screen(const char* theme) {
+  screentest::Options o;
+  o.theme = theme;
+  o.scripted = false;
+  o.coins = 1000000000;
+  return o;
+}
+
+EggGame& Inner(screentest::ScreenWorld& s) {
+  auto* theme = dynamic_cast<EggTheme<ThemeEasterCarnival>*>(s.game().gameTheme.get());
+  if (theme) return *theme->game;
+  return *dynamic_cast<EggTheme<ThemeSantasFavor>*>(s.game().gameTheme.get())->game;
+}
+
+// Frames until done: each frame taps the first offered choice, or the plain
+// collect of the engine's win windows.
+bool PlayOffers(screentest::ScreenWorld& s, double maxSecs, const std::function<bool()>& done) {
+  for (int frame = 0; frame < static_cast<int>(maxSecs * 60); ++frame) {
+    if (done()) return true;
+    if (s.Showing("Win")) {
+      if (!s.h().Tap("window:Win/bt_collect_normal")) s.h().Tap("window:Win/bt_collect");
+    }
+    if (s.Showing("Popup_win_double")) s.h().Tap("window:Popup_win_double/bt_close");
+    for (const BotChoices::Offer& o : BotChoices::Inst().offers()) {
+      if (o.kind == BotChoices::Kind::Video || !ui::Query::TryFind(o.path)) continue;
+      if (s.h().Tap(o.path)) break;
+    }
+    s.h().Advance(1.0 / 60);
+  }
+  return false;
+}
+
+bool Over(screentest::ScreenWorld& s) {
+  return !s.bar().spinning && ui::Root::Inst().openWindowCount() == 0 &&
+         s.game().spinCompleteHandlerStack.empty();
+}
+
+uint64_t Count(const EggTwin& t, const char* name) {
+  const auto& data = FeatureStats::Inst().data();
+  auto f = data.find(t.stats);
+  if (f == data.end()) return 0;
+  auto c = f->second.counts.find(name);
+  return c == f->second.counts.end() ? 0 : c->second;
+}
+
+// Whole rounds on each twin's screen, left through the taps the popups
+// offer: each enters and ends once, pays what it planned, shows at most one
+// jackpot popup, and every item the round looks up is in the package.
+TEST(EggThemesScreen, ForcedRoundsPlayThroughOfferedTapsAndPayAsPlanned) {
+  for (const Twin& t : Twins()) {
+    SCOPED_TRACE(t.id);
+    QuietLog quiet;
+    screentest::ScreenWorld s(Screen(t.id));
+    s.Listen({"start-specialSpin", "end-specialSpin"});
+    constexpr int kRounds = 4;
+    for (int i = 0; i < kRounds; ++i) {
+      SlotDB::Inst("default").SetBool(kRespinSwitch, true);
+      ASSERT_TRUE(s.TapSpin()) << i;
+      ASSERT_TRUE(PlayOffers(s, 600, [&] { return Over(s); })) << i;
+    }
+    EXPECT_EQ(s.Count("start-specialSpin 0"), kRounds);
+    EXPECT_EQ(s.Count("end-specialSpin 0"), kRounds);
+    EXPECT_EQ(Count(t.twin, "rounds paid as planned"), static_cast<uint64_t>(kRounds));
+    EXPECT_EQ(Count(t.twin, "rounds paid otherwise"), 0u);
+    const auto& hist = FeatureStats::Inst().data().at(t.twin.stats).histograms.at("jackpot popups per round");
+    for (const auto& [popups, n] : hist)
+      EXPECT_LE(popups, 1) << n;
+    EXPECT_EQ(s.PageIndex(s.Root()), 0) << "the base page is back";
+    for (const auto& m : ui::Diagnostics::Inst().misses())
+      ADD_FAILURE() << m.path << " " << m.why;
+  }
+}
+
+// The look of a stopped or rolling egg: the code's kind and frame.
+TEST(EggThemesScreen, SetSymbolShowsKindAndFrame) {
+  QuietLog quiet;
+  screentest::ScreenWorld s(Screen("theme_eastercarnival"));
+  EggGame& g = Inner(s);
+  SymbolNode& n = *s.game()._reels.at(0)->GetSymbolNode(0);
+  auto root = std::dynamic_pointer_cast<ui::Component>(n.GetRoot());
+  ASSERT_NE(root, nullptr);
+  struct Case {
+    uint16_t code;
+    const char* c2;
+    int kindIndex;
+  } cases[] = {
+      {65, "jackpot", 2}, {25, "jackpot", 0}, {5, "normal", -1}, {20, "normal", -1}, {1, "normal", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    root->GetController(0)->SetSelectedIndex(4);
+    g.SetSymbol(n, c.code, 0, true);
+    EXPECT_EQ(n._symbol, c.code);
+    EXPECT_EQ(root->FindController("c2")->selectedPage(), c.c2);
+    EXPECT_EQ(root->GetController(0)->selectedIndex(), c.kindIndex < 0 ? 4 : c.kindIndex);
+  }
+}
+
+// A gift with a kind shows as a jackpot once per cell; a cell already
+// collected shows it plain.
+TEST(EggThemesScreen, GiftCellsShowTheirJackpotOnce) {
+  QuietLog quiet;
+  screentest::ScreenWorld s(Screen("theme_santasfavor"));
+  EggGame& g = Inner(s);
+  SymbolNode& n = *s.game()._reels.at(1)->GetSymbolNode(1);
+  auto root = std::dynamic_pointer_cast<ui::Component>(n.GetRoot());
+  g.easterRespin->collectList.clear();
+  g.SetSymbol(n, 48, 0, true);
+  EXPECT_EQ(root->FindController("c2")->selectedPage(), "jackpot");
+  EXPECT_EQ(root->GetController(0)->selectedIndex(), 1);
+  EXPECT_EQ(g.easterRespin->collectList.size(), 1u);
+  g.SetSymbol(n, 48, 0, true);
+  EXPECT_EQ(root->FindController("c2")->selectedPage(), "normal");
+  EXPECT_EQ(g.easterRespin->collectList.size(), 1u);
+}
+
+// Six egg points on a normal spin start the egg reward, five do not, nor a
+// grid that came from a respin plan; the reward is in the coins when its
+// popup opens.
+TEST(EggThemesScreen, NormalSpinEggPointsStartTheRewardFromSix) {
+  QuietLog quiet;
+  screentest::ScreenWorld s(Screen("theme_eastercarnival"));
+  EggGame& g = Inner(s);
+  auto& stack = s.game().spinCompleteHandlerStack;
+  const std::vector<uint16_t> five = {6, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  const std::vector<uint16_t> six = {6, 5, 4, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  const size_t before = stack.size();
+  g.CusReelDone(five);
+  EXPECT_EQ(stack.size(), before);
+  g.easterRespin->trigger = true;
+  g.CusReelDone(six);
+  EXPECT_EQ(stack.size(), before);
+  g.easterRespin->trigger = false;
+  g.CusReelDone(six);
+  ASSERT_EQ(stack.size(), before + 1);
+  const num::BigInt start = s.player->GetGold();
+  const uint64_t bet = s.game().GetBet();
+  s.game().HandNextSpinEndHandler();
+  ASSERT_TRUE(PlayOffers(s, 30, [&] { return s.Showing("popup_featuregame"); }));
+  EXPECT_EQ(s.player->GetGold(), start + num::BigInt(2 * bet));
+  EXPECT_TRUE(PlayOffers(s, 30, [&] { return !s.Showing("popup_featuregame"); }));
+}
+
+// A filled meter unlocks the next step of the map and pays; the round that
+// unlocks "i" sends the map back to its start. A tap shows it on "no".
+TEST(EggThemesScreen, TheMapLoopsThroughNineSteps) {
+  QuietLog quiet;
+  screentest::ScreenWorld s(Screen("theme_eastercarnival"));
+  ASSERT_TRUE(s.h().Tap(s.Root() + "/collect_item"));
+  s.h().Advance(1);
+  ASSERT_TRUE(s.Showing("map_coins"));
+  EXPECT_EQ(s.Page("window:map_coins", "c0"), "no");
+  ASSERT_TRUE(s.h().Tap("window:map_coins/bt_close"));
+  s.h().Advance(1);
+  EXPECT_FALSE(s.Showing("map_coins"));
+  SlotCollect& meter = *s.game()._collectConfigs.at(0)->_collect;
+  struct Case {
+    int level;
+    int after;
+  } cases[] = {{0, 1}, {3, 4}, {8, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    meter._completeCount = c.level;
+    meter._forceFill = true;
+    const num::BigInt start = s.player->GetGold();
+    ASSERT_TRUE(s.TapSpin());
+    ASSERT_TRUE(PlayOffers(s, 120, [&] { return Over(s); }));
+    EXPECT_EQ(meter.CurrentLevel(), c.after);
+    EXPECT_GT(s.player->GetGold() + num::BigInt(s.game().GetBet()), start);
+  }
+}
+
+}  // namespace
