@@ -7,11 +7,13 @@
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/GameUI/BotChoices.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotCollect.h"
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
+#include "ThemeGame/SlotGame/Target/SlotJackpot.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotReel/SymbolNode.h"
 #include "ThemeGame/Themes/Themes/EggThemes.h"
@@ -212,6 +214,159 @@ TEST(EggThemesScreen, TheMapLoopsThroughNineSteps) {
     EXPECT_EQ(meter.CurrentLevel(), c.after);
     EXPECT_GT(s.player->GetGold() + num::BigInt(s.game().GetBet()), start);
   }
+}
+
+}  // namespace
+
+namespace {
+
+EasterSymbol Egg(EasterSymbolType type, int32_t pos, int32_t count = 3) {
+  EasterSymbol e;
+  e._type = type;
+  e._count = type == EasterSymbolType::RED_EGG ? 1 : count;
+  e.pos = pos;
+  return e;
+}
+
+// Step 0 of seven eggs in cells 0..6, the red one first, with `kind` eggs of the first kind.
+std::vector<EasterSymbol> FirstStep(int kind) {
+  std::vector<EasterSymbol> step{Egg(EasterSymbolType::RED_EGG, 0)};
+  for (int32_t pos = 1; pos < 7; ++pos)
+    step.push_back(Egg(pos <= kind ? EasterSymbolType::JACKPOT_1 : EasterSymbolType::NORMAL, pos));
+  return step;
+}
+
+// Scripted plans revealed on the virtual clock: the respins each plays, the
+// popups in their order, one end.
+TEST(EggThemesScreen, ScriptedPlansRevealStepByStep) {
+  using T = EasterSymbolType;
+  struct Case {
+    const char* name;
+    std::vector<std::vector<EasterSymbol>> plan;
+    std::vector<uint64_t> spins;  // "Easter_spins_" 1, 2, 3
+    bool jackpot;
+    int32_t points;
+  };
+  const std::vector<Case> cases = {
+      {"one landing, then three empty",
+       {FirstStep(0), {Egg(T::NORMAL, 7)}, {}, {}, {}},
+       {2, 1, 1},
+       false,
+       7 + 1},
+      {"an empty step between landings",
+       {FirstStep(0), {}, {Egg(T::NORMAL, 7, 1)}, {}, {}, {}},
+       {2, 2, 1},
+       false,
+       7 + 3},
+      {"a full board ends at once",
+       {FirstStep(3),
+        {Egg(T::NORMAL, 7), Egg(T::NORMAL, 8), Egg(T::NORMAL, 9)},
+        {Egg(T::NORMAL, 10), Egg(T::NORMAL, 11), Egg(T::NORMAL, 12)},
+        {Egg(T::NORMAL, 13), Egg(T::NORMAL, 14)},
+        {},
+        {},
+        {}},
+       {3, 0, 0},
+       true,
+       15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QuietLog quiet;
+    screentest::ScreenWorld s(Screen("theme_eastercarnival"));
+    s.Listen({"end-specialSpin"});
+    EggRespin& r = *Inner(s).easterRespin;
+    r.eggRouter = c.plan;
+    const num::BigInt start = s.player->GetGold();
+    const uint64_t bet = s.game().GetBet();
+    r.OnWinRespinGame();
+    std::vector<std::string> order;
+    num::BigInt atPrizePopup;
+    ASSERT_TRUE(PlayOffers(s, 300, [&] {
+      for (const char* w : {"jackpot_trigger", "egg_reawrd_trigger", "popup_featuregame"}) {
+        if (s.Showing(w) && (order.empty() || order.back() != w)) {
+          order.push_back(w);
+          if (std::string(w) == "popup_featuregame") atPrizePopup = s.player->GetGold();
+        }
+      }
+      return s.Count("end-specialSpin 0") > 0;
+    }));
+    EXPECT_EQ(s.Count("end-specialSpin 0"), 1);
+    const std::vector<uint64_t> spins = {Count(r.twin, "Easter_spins_1"), Count(r.twin, "Easter_spins_2"),
+                                         Count(r.twin, "Easter_spins_3")};
+    EXPECT_EQ(spins, c.spins);
+    std::vector<std::string> want = {"egg_reawrd_trigger", "popup_featuregame"};
+    if (c.jackpot) want.insert(want.begin(), "jackpot_trigger");
+    EXPECT_EQ(order, want);
+    const uint64_t prize = EggPlanner::Prize(r.twin, c.points, bet);
+    const uint64_t jackpot = c.jackpot ? s.game()._jackpotList.at(0)->Coins() : 0;
+    // Credited when the prize popup opens, not on its "collect".
+    EXPECT_EQ(atPrizePopup, start + num::BigInt(prize + jackpot));
+    EXPECT_EQ(s.player->GetGold(), atPrizePopup);
+    EXPECT_TRUE(r.eggRouter.empty()) << "the round returned to idle";
+    EXPECT_EQ(s.PageIndex(s.Root()), 0);
+  }
+}
+
+// The jackpot popup pays the listed jackpots by their position in the data,
+// shows the highest kind, and leaves the pools as they are; a position the
+// data does not list pays 0.
+TEST(EggThemesScreen, JackpotPopupPaysByPosition) {
+  QuietLog quiet;
+  screentest::ScreenWorld s(Screen("theme_eastercarnival"));
+  EggRespin& r = *Inner(s).easterRespin;
+  auto& list = s.game()._jackpotList;
+  ASSERT_EQ(list.size(), 5u);
+  struct Case {
+    std::vector<int32_t> ids;
+    int shown;
+  } cases[] = {{{1}, 1}, {{0, 3}, 3}};
+  for (const Case& c : cases) {
+    uint64_t want = 0;
+    std::vector<uint64_t> pools;
+    for (int32_t i : c.ids)
+      want += list.at(static_cast<size_t>(i))->Coins();
+    for (const auto& j : list)
+      pools.push_back(j->_progressived);
+    const num::BigInt start = s.player->GetGold();
+    bool done = false;
+    r.PopupWinJackpot([&] { done = true; }, c.ids);
+    s.h().Advance(0.5);
+    ASSERT_TRUE(s.Showing("jackpot_trigger"));
+    EXPECT_EQ(s.PageIndex("window:jackpot_trigger"), c.shown);
+    EXPECT_EQ(s.player->GetGold(), start + num::BigInt(want));
+    EXPECT_FALSE(done);
+    ASSERT_TRUE(s.h().Tap("window:jackpot_trigger/collect"));
+    EXPECT_TRUE(done);
+    for (size_t i = 0; i < list.size(); ++i)
+      EXPECT_EQ(list[i]->_progressived, pools[i]);
+    s.h().Advance(1);
+  }
+  list.resize(2);
+  const num::BigInt start = s.player->GetGold();
+  r.PopupWinJackpot({}, {4});
+  EXPECT_EQ(s.player->GetGold(), start);
+}
+
+// The panels: the reward level reached by a given count (or the round's
+// points), and the collected counts shown up to 3.
+TEST(EggThemesScreen, PanelsShowLevelsAndCounts) {
+  QuietLog quiet;
+  screentest::ScreenWorld s(Screen("theme_eastercarnival"));
+  EggRespin& r = *Inner(s).easterRespin;
+  auto panel = s.Comp(s.Root() + "/egg_reward");
+  ASSERT_NE(panel, nullptr);
+  r.eggCounts = {13, 0, 0};
+  r.UpdateFeatrue(panel, 7);
+  EXPECT_EQ(s.Page(s.Root() + "/egg_reward", "unlock"), "1");
+  r.UpdateFeatrue(panel, 0);
+  EXPECT_EQ(s.Page(s.Root() + "/egg_reward", "unlock"), "3");
+  EXPECT_EQ(s.Text(s.Root() + "/egg_reward/coin0"),
+            SlotTools::FormatGoldUnit(num::BigInt(2 * s.game().GetBet()), 0, 11));
+  r.jackPots = {5, 2, 0, 0, 0};
+  r.UpdateJackpot(false);
+  EXPECT_EQ(s.Page(s.Root() + "/jackpot/mini_progress", "c1"), "3");
+  EXPECT_EQ(s.Page(s.Root() + "/jackpot/minor_progress", "c1"), "2");
 }
 
 }  // namespace
