@@ -1326,12 +1326,14 @@ bool EggGame::NormalWin(TargetController& thiz, std::vector<uint16_t>& results, 
   while (b > 0) {
     int32_t a = SlotRandom::GetSlotRandom(1, 3);
     int32_t cell = 0;
-    int guard = 0;
+    auto isEgg = [this](uint16_t code) {
+      return std::find(twin.rewardFrames.begin(), twin.rewardFrames.end(), code) != twin.rewardFrames.end();
+    };
+    // A board of eggs only has no cell left: the budget stops there.
+    if (std::all_of(results.begin(), results.end(), isEgg)) break;
     do {
       cell = SlotRandom::GetSlotRandom(0, cells - 1);
-    } while (EggPlanner::BasePoints(twin, results[static_cast<size_t>(cell)]) > 0 &&
-             std::find(held_.begin(), held_.end(), cell) != held_.end() && ++guard < 1000);
-    if (std::find(held_.begin(), held_.end(), cell) != held_.end()) break;
+    } while (isEgg(results[static_cast<size_t>(cell)]));
     a = std::min(a, b);
     results[static_cast<size_t>(cell)] = twin.rewardFrames[static_cast<size_t>(a - 1)];
     b -= a;

@@ -7,6 +7,7 @@
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/GameUI/BotChoices.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
@@ -14,6 +15,7 @@
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/Target/SlotJackpot.h"
+#include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotReel/SymbolNode.h"
 #include "ThemeGame/Themes/Themes/EggThemes.h"
@@ -185,6 +187,33 @@ TEST(EggThemesScreen, NormalSpinEggPointsStartTheRewardFromSix) {
   ASSERT_TRUE(PlayOffers(s, 30, [&] { return s.Showing("popup_featuregame"); }));
   EXPECT_EQ(s.player->GetGold(), start + num::BigInt(2 * bet));
   EXPECT_TRUE(PlayOffers(s, 30, [&] { return !s.Showing("popup_featuregame"); }));
+}
+
+// The eggs a big normal win places stand over the engine's line fill that
+// follows, and the cells are let go once the outcome is made.
+TEST(EggThemesScreen, NormalWinEggsSurviveTheLineFill) {
+  QuietLog quiet;
+  for (const Twin& t : Twins()) {
+    SCOPED_TRACE(t.id);
+    screentest::ScreenWorld s(Screen(t.id));
+    EggGame& g = Inner(s);
+    TargetController& controller = *s.game()._controller;
+    int placed = 0;
+    for (uint64_t seed = 1; placed < 20 && seed < 400; ++seed) {
+      SlotRandom::SeedForTests(seed);
+      std::vector<uint16_t> grid(15, 1);
+      if (!g.NormalWin(controller, grid, 12.0f)) continue;
+      ++placed;
+      controller.NormalWin(grid, 12.0f);
+      int points = 0;
+      for (uint16_t code : grid)
+        points += EggPlanner::BasePoints(t.twin, code);
+      EXPECT_GE(points, 6) << seed;
+      g.ReleaseHeldCells();
+      EXPECT_TRUE(s.game()._occupiedCells.empty());
+    }
+    EXPECT_EQ(placed, 20);
+  }
 }
 
 // A filled meter unlocks the next step of the map and pays; the round that
