@@ -120,6 +120,8 @@ class EggRespin : public SlotRespin {
   void ProduceWinRespinResult(TargetController& thiz, std::vector<uint16_t>& results) override;
   void End() override;
   void Reset();
+  // The plan; the base's (bet, coins) form stays as it is.
+  using SlotRespin::ProduceRouter;
   void ProduceRouter();
   void ProduceRespinResult(int32_t row, int32_t col, std::vector<uint16_t>& results);
   int32_t GetEggCountAll() const;
