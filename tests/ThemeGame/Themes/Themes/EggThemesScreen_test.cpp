@@ -20,10 +20,12 @@
 #include "ThemeGame/SlotReel/SymbolNode.h"
 #include "ThemeGame/Themes/Themes/EggThemes.h"
 #include "platform/core/Log.h"
+#include "platform/tween/TweenClock.h"
 #include "platform/ui/Controller.h"
 #include "platform/ui/Diagnostics.h"
 #include "platform/ui/Query.h"
 #include "platform/ui/Root.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 
@@ -396,6 +398,16 @@ TEST(EggThemesScreen, PanelsShowLevelsAndCounts) {
   r.UpdateJackpot(false);
   EXPECT_EQ(s.Page(s.Root() + "/jackpot/mini_progress", "c1"), "3");
   EXPECT_EQ(s.Page(s.Root() + "/jackpot/minor_progress", "c1"), "2");
+  // The live jackpot values follow the pools while the game runs, and stop with it.
+  auto mini = s.Find<ui::TextField>(s.Root() + "/jackpot_feature/mini");
+  ASSERT_NE(mini, nullptr);
+  s.h().Advance(0.3);
+  EXPECT_EQ(mini->text(),
+            SlotTools::FormatGoldUnit(num::BigInt(s.game()._jackpotList.at(0)->Coins()), 0, 11));
+  const core::WeakDisposable target{std::weak_ptr<ui::TextField>(mini)};
+  EXPECT_TRUE(tween::TweenClock::lib().IsTweening(target));
+  s.game().gameTheme->OnGameExit();
+  EXPECT_FALSE(tween::TweenClock::lib().IsTweening(target));
 }
 
 }  // namespace
