@@ -218,6 +218,25 @@ TEST(EggThemesScreen, NormalWinEggsSurviveTheLineFill) {
   }
 }
 
+// However many symbols fly into the meter, "collect" sounds at most once per 0.5 s.
+TEST(EggThemesScreen, TheCollectSoundRestsHalfASecond) {
+  QuietLog quiet;
+  screentest::ScreenWorld s(Screen("theme_eastercarnival"));
+  SlotCollectConfig& config = *s.game()._collectConfigs.at(0);
+  s.audio().Clear();
+  config._playeffect();
+  const int once = s.audio().Count("collect");
+  ASSERT_GT(once, 0);
+  for (int i = 0; i < 4; ++i)
+    config._playeffect();
+  s.h().Advance(0.4);
+  config._playeffect();
+  EXPECT_EQ(s.audio().Count("collect"), once);
+  s.h().Advance(0.2);
+  config._playeffect();
+  EXPECT_EQ(s.audio().Count("collect"), 2 * once);
+}
+
 // A filled meter unlocks the next step of the map and pays; the round that
 // unlocks "i" sends the map back to its start. A tap shows it on "no".
 TEST(EggThemesScreen, TheMapLoopsThroughNineSteps) {
