@@ -5,6 +5,7 @@
 #include "ThemeGame/Themes/Fixtures/FixtureFeatureThemes.h"
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "ThemeGame/Themes/Themes/EggThemes.h"
 #include "ThemeGame/Themes/Themes/ThemeBuffaloWild.h"
 #include "ThemeGame/Themes/Themes/ThemeDadedudava/ThemeDadeDudava.h"
 #include "ThemeGame/Themes/Themes/ThemeDragonFury.h"
@@ -73,6 +74,8 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeVegasCash),
       SLOT_THEME_CLASS(ThemeWesterntales),
       SLOT_THEME_CLASS(ThemeGhostPirate),
+      SLOT_THEME_CLASS(ThemeEasterCarnival),
+      SLOT_THEME_CLASS(ThemeSantasFavor),
       SLOT_THEME_CLASS(ThemeNirvanaRebirth),
       SLOT_THEME_CLASS(ThemeThanksGiving),
       SLOT_THEME_CLASS(ThemeSamba),

@@ -253,6 +253,32 @@ void SlotAudio::BuildCustomCatalog() {
     _customCatalog[pkg].insert(_customCatalog[pkg].end(),
                                {"loading", "coin_collect", "boost_cannon", "multiple", "reel_down"});
   }
+  // The egg and gift twins' respin round, egg reward, map and jackpot sounds.
+  const std::vector<std::string> kEggSounds = {"loading",
+                                               "respin",
+                                               "collect",
+                                               "collect_down",
+                                               "ring",
+                                               "winning_soon",
+                                               "respin_trigger",
+                                               "respin_egg_show",
+                                               "respin_refresh",
+                                               "egg_rank_trigger",
+                                               "s_egg_reawrd_trigger",
+                                               "finish_popup",
+                                               "finish",
+                                               "jackpot_fly",
+                                               "s_jackpot",
+                                               "map_unlock",
+                                               "map_close",
+                                               "map_finish",
+                                               "jackpot_mini",
+                                               "jackpot_minor",
+                                               "jackpot_major",
+                                               "jackpot_mega",
+                                               "jackpot_ultra"};
+  for (const char* pkg : {"theme_eastercarnival", "theme_santasfavor"})
+    _customCatalog[pkg].insert(_customCatalog[pkg].end(), kEggSounds.begin(), kEggSounds.end());
   _customCatalog["theme_happythanksgiving"].insert(
       _customCatalog["theme_happythanksgiving"].end(),
       {"loading", "coin_collect", "feature", "switch", "free_turket"});
