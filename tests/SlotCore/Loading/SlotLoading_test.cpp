@@ -182,7 +182,7 @@ TEST(SlotLoadingFirstRun, RemoteDefaultTheme) {
   };
   for (const Case& c :
        {Case{"", "theme_dragonfury"}, Case{"GameVegasNight", "theme_dragonfury"},
-        Case{"theme_nosuch", "theme_dragonfury"}, Case{"theme_santasfavor", "theme_dragonfury"},
+        Case{"theme_nosuch", "theme_dragonfury"}, Case{"theme_pinataparty", "theme_dragonfury"},
         Case{"theme_fixtureplain", "theme_fixtureplain"}}) {
     BootWorld w({}, false);
     w.h.sdk()->SetRemoteString("default_theme", c.remote);

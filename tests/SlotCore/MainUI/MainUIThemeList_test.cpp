@@ -46,7 +46,7 @@ TEST(MainUIThemeList, TwoBannersAndARowPerTwoThemesPlusAnUpcomingRow) {
     ASSERT_TRUE(l.ok);
     std::vector<std::shared_ptr<SlotTheme>> games;
     for (int i = 0; i < n; ++i)
-      games.push_back(Theme(i == n - 1 ? "theme_santasfavor" : "theme_dragonfury"));
+      games.push_back(Theme(i == n - 1 ? "theme_pinataparty" : "theme_dragonfury"));
     SlotConfig::Inst()._games = games;
     l.Rebuild();
     auto list = MainList();
@@ -55,7 +55,7 @@ TEST(MainUIThemeList, TwoBannersAndARowPerTwoThemesPlusAnUpcomingRow) {
     list->scroll().SetPosY(list->scroll().maxY());
     l.h().Step(2);
     const int lastTheme = (n - 1) / 2;  // the row holding the last theme
-    EXPECT_EQ(l.Page(Tile(lastTheme, n % 2 == 1 ? 1 : 2), 0), "Download_fail") << n << ": theme_santasfavor";
+    EXPECT_EQ(l.Page(Tile(lastTheme, n % 2 == 1 ? 1 : 2), 0), "Download_fail") << n << ": theme_pinataparty";
     if (n % 2 == 1) {
       EXPECT_EQ(l.Page(Tile(lastTheme, 2), 2), "upcoming");
     }
@@ -68,18 +68,18 @@ TEST(MainUIThemeList, EachKindOfThemeGetsItsTile) {
   LobbyWorld l;
   ASSERT_TRUE(l.ok);
   auto noLogo = Theme("theme_nologo");
-  auto update = Theme("theme_santasfavor");
+  auto update = Theme("theme_pinataparty");
   update->_requireVersion = 100000;
   auto soon = Theme("theme_buffalowild");
   soon->_comingSoon = true;
-  auto locked = Theme("theme_santasfavor");
+  auto locked = Theme("theme_pinataparty");
   locked->_minLevel = 5;
   auto cached = Theme("theme_dragonfury");
   cached->_ad = true;
   // No built-in package holds it: a tile that must download.
-  auto missing = Theme("theme_santasfavor");
+  auto missing = Theme("theme_pinataparty");
   missing->_isVip = true;
-  auto weekend = Theme("theme_santasfavor");
+  auto weekend = Theme("theme_pinataparty");
   weekend->_minLevel = 0;
   SlotConfig::Inst()._games = {noLogo, update, soon, locked, cached, missing, weekend};
   l.Rebuild();
@@ -128,7 +128,7 @@ TEST(MainUIThemeList, BigBannerFallsBackToTheFirstTheme) {
 TEST(MainUIThemeList, OfflineDownloadFailsOnTheTileAndShowsTheNetworkPopup) {
   LobbyWorld l;
   ASSERT_TRUE(l.ok);
-  SlotConfig::Inst()._games = {Theme("theme_dragonfury"), Theme("theme_santasfavor")};
+  SlotConfig::Inst()._games = {Theme("theme_dragonfury"), Theme("theme_pinataparty")};
   l.Rebuild();
   auto uncached = SlotConfig::Inst()._games[1];
   // A tap during a download does nothing.
@@ -149,7 +149,7 @@ TEST(MainUIThemeList, OfflineDownloadFailsOnTheTileAndShowsTheNetworkPopup) {
 TEST(MainUIThemeList, ADownloadEndingAfterARebuildChangesNoTile) {
   LobbyWorld l;
   ASSERT_TRUE(l.ok);
-  SlotConfig::Inst()._games = {Theme("theme_dragonfury"), Theme("theme_santasfavor")};
+  SlotConfig::Inst()._games = {Theme("theme_dragonfury"), Theme("theme_pinataparty")};
   l.Rebuild();
   auto uncached = SlotConfig::Inst()._games[1];
   ASSERT_TRUE(l.Tap(Tile(0, 2)));
