@@ -72,8 +72,16 @@ void SlotLoading::MainToGame(const std::string& gameId, ContentListener listener
     ILegacySlotGame* game = Game();
     const std::string running = game ? game->GetGameId() : std::string();
     core::Log::Info(gameId + "_MainToGame_" + running);
+    // The running game is entered already; entering it again would build a second view.
+    if (running == gameId) return;
     if (AbTest* group = Group())
       group->GameEnterGame(running, gameId, std::move(listener), std::move(startListener), enter);
+    return;
+  }
+  // An entry whose page is still turning takes no second one: two would build
+  // two game views over each other.
+  if (isToGame) {
+    core::Log::Warningf("SlotLoading: {} is not entered, another game is on its way in", gameId);
     return;
   }
   Note("main to game " + gameId);
