@@ -234,7 +234,9 @@ TEST_F(AbTestTest, EnteringFromTheLobby) {
   Map().currentTheme = "theme_map";
   auto view = std::make_shared<ui::Component>();
   for (const char* theme : {"theme_other", "theme_map"}) {
+    // Back in the lobby, as the way out leaves it.
     SlotLoading::Inst().isInGame = false;
+    SlotLoading::Inst().isToGame = false;
     AbTest_C().EnterGame(theme, "Event");
     h.Advance(0.5);
     ASSERT_TRUE(game->lastListener);
