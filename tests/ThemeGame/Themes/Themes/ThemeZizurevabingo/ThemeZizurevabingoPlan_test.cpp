@@ -67,8 +67,9 @@ TEST(ThemeZizurevabingoPlan, FiveLinesOneASpinWithFillersOffTheLines) {
       }
       for (int s = 1; s < Z::kBonusSpins; ++s)
         for (int c = 0; c < Z::kCells; ++c)
-          if (m[static_cast<size_t>(s - 1)][static_cast<size_t>(c)])
+          if (m[static_cast<size_t>(s - 1)][static_cast<size_t>(c)]) {
             EXPECT_TRUE(m[static_cast<size_t>(s)][static_cast<size_t>(c)]);
+          }
     }
     for (int s = 0; s < Z::kBonusSpins; ++s) {
       int fresh = 0;
@@ -178,7 +179,9 @@ TEST(ThemeZizurevabingoBonus, RevealsTheMasksAndPaysCompleteLinesOnce) {
       EXPECT_TRUE(Z::IsOnCompleteLine(p.cell, last));
       const bool jackpotBall = p.cell == Z::_featureJackpotCellIdx && p.grid2 == Z::_featureJackpotIsReel2;
       EXPECT_EQ(!p.jackpot.empty(), jackpotBall && Z::_featureJackpotControllerIndex >= 3);
-      if (p.jackpot.empty()) EXPECT_EQ(p.coins, last.coins[static_cast<size_t>(p.cell)]);
+      if (p.jackpot.empty()) {
+        EXPECT_EQ(p.coins, last.coins[static_cast<size_t>(p.cell)]);
+      }
       total += p.coins;
     }
     EXPECT_EQ(total, b.total);

@@ -85,7 +85,8 @@ TEST(ThemeZizurevabingoScreen, TheBonusCountsItsFiveSpinsAndHoldsTheSpinUntilPai
   EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1", "0"}));
   EXPECT_TRUE(heldWhileRunning);
   EXPECT_EQ(ended, 1);
-  EXPECT_EQ(FeatureStats::Inst().data().at(ThemeZizurevabingo::kBonusFeature).counts.at("played to the end"), 1u);
+  EXPECT_EQ(FeatureStats::Inst().data().at(ThemeZizurevabingo::kBonusFeature).counts.at("played to the end"),
+            1u);
   NoErrors(s);
 }
 
