@@ -318,7 +318,7 @@ void SlotAudio::BuildCustomCatalog() {
       "popup_open",  "bingo_success",  "bingo_collect", "bingo_renew",  "ring",
       "bingo_bonus", "respin_trigger", "respin_spin",   "finish_popup", "popup_collect",
       "popup_start", "jackpot_bg",     "minor",         "major",        "grand",
-      "wild_change"};
+      "wild_change", "wild_lz"};
   _customCatalog["theme_goldentrain"] = {"bg",
                                          "feature",
                                          "free",

@@ -191,8 +191,10 @@ void CountBalls(const std::string& feature, const std::vector<float>& table) {
     const double m = static_cast<double>(value) / static_cast<double>(bet);
     const std::string* name = nullptr;
     for (const auto& [multiple, n] : names) {
-      // Amounts are floored to whole coins: within one coin of the multiple.
-      if (std::fabs(m - multiple) * static_cast<double>(bet) <= 1.0 || (multiple * bet < 1 && value == 1)) {
+      // Amounts are the float product floored to whole coins: within a coin,
+      // or the float's own rounding at large bets, of the multiple.
+      const double off = std::fabs(m - multiple) * static_cast<double>(bet);
+      if (off <= 1.0 || off <= 1e-6 * static_cast<double>(value) || (multiple * bet < 1 && value == 1)) {
         name = &n;
         break;
       }

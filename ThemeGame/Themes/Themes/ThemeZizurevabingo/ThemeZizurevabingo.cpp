@@ -475,7 +475,7 @@ void ThemeZizurevabingo::RenewCard(bool late) {
     if (!life.expired()) CallBingoComplete();
   });
   Later(0.75f, [this] { ResetGridTopForNextRound(); });
-  Later(0.1f, [this, weakClear] {
+  Later(0.1f, [weakClear] {
     auto c = weakClear.lock();
     if (!ui::Alive(c)) return;
     const ui::Vec2 mid = c->LocalToGlobal({c->width() / 2, c->height() / 2});

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "SlotCore/SDK/TaskTypeController.h"
+#include "SlotCore/SlotCore/Data/SlotGameData.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
@@ -54,7 +55,11 @@ uint64_t JackpotCoins(const std::string& name) {
     core::Log::Warningf("ThemeZizurevabingo: no jackpot \"{}\"; it pays 0", name);
     return 0;
   }
-  return jp->ClickCoins(name, false, false, true);
+  const uint64_t coins = jp->ClickCoins(name, false, false, true);
+  // The price holds the pool the screen's counter ran up; a won pool starts
+  // again, or every later win would pay it once more.
+  SlotGameData::ClearLastBetGetCoin(name);
+  return coins;
 }
 
 }  // namespace
