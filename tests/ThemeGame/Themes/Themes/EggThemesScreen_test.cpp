@@ -396,6 +396,12 @@ TEST(EggThemesScreen, JackpotPopupPaysByPosition) {
   const num::BigInt start = s.player->GetGold();
   r.PopupWinJackpot({}, {4});
   EXPECT_EQ(s.player->GetGold(), start);
+  // Closed, as a player would, before the world goes.
+  s.h().Advance(0.5);
+  if (s.Showing("jackpot_trigger")) {
+    ASSERT_TRUE(s.h().Tap("window:jackpot_trigger/collect"));
+  }
+  s.h().Advance(1);
 }
 
 // The panels: the reward level reached by a given count (or the round's
