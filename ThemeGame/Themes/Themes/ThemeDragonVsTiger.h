@@ -106,6 +106,7 @@ class ThemeDragonVsTiger : public ThemeCoinBoard {
   void ContinueDragonTriggle(Action next);
   void Tiger_Triggle(Action next);
   void ContinueTigerTriggle(Action next);
+  void OpenRespin(bool dragon);
   void Bind_Grand();
   void SetDragonReels();
   void SetTigerReels();

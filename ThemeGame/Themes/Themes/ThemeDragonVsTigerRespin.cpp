@@ -180,79 +180,55 @@ void ThemeDragonVsTiger::Tiger_Triggle(Action next) {
 }
 
 void ThemeDragonVsTiger::ContinueDragonTriggle(Action) {
-  SlotGame* game = SlotGame::Inst();
-  const uint64_t bet = game ? game->GetBet() : 0;
-  SlotRespinMaster& master = SlotRespinMaster::Inst();
-  master.Reset(bet, bet * static_cast<uint64_t>(SlotRandom::GetSlotRandom(10, 20)));
-  master._symbol = kCoin;
-  SetDragonReels();
-  SlotAudio::Inst().PlaySound("dragon");
-  Later(2.367f, [] { SlotAudio::Inst().PlaySound("trans_dragon"); });
-  auto shown = [this] {
-    themekit::Show(dragonMode_, true);
-    PlayCounter("spin_3");
-    if (viewPage_) viewPage_->SetSelectedPage("dragon");
-    Later(1.5f, [this] {
-      if (ui::Alive(_dragonWindow)) SlotTools::ClosePopupWindow(_dragonWindow, false);
-      SlotAudio::Inst().PlayMusic("dragon_bg", true, true);
-      Dragon_RespinStart();
-    });
-  };
-  ui::Ptr<ui::Transition> trans = gameView_ ? gameView_->FindTransition("trans_dragon") : nullptr;
-  auto intro = [this, shown] {
-    View content = Content(_dragonWindow);
-    ui::Ptr<ui::Transition> t0 = content ? content->FindTransition("t0") : nullptr;
-    if (!content) {
-      shown();
-      return;
-    }
-    if (ui::Ptr<ui::Controller> page = content->FindController("c1")) page->SetSelectedIndex(0);
-    SlotTools::ShowPopupWindow(_dragonWindow, "popup_open", true);
-    if (t0) {
-      t0->Play(shown);
-    } else {
-      shown();
-    }
-  };
-  if (!trans || headless()) {
-    intro();
-    return;
-  }
-  std::weak_ptr<int> token = life();
-  trans->Play([this, token, intro] {
-    if (!token.expired()) Later(0.8f, intro);
-  });
+  OpenRespin(true);
 }
 
 void ThemeDragonVsTiger::ContinueTigerTriggle(Action) {
+  OpenRespin(false);
+}
+
+// The two respins open alike: the reels set, the transition and the intro
+// popup, then the board's mode shown and the first step; only names, sounds
+// and timings differ.
+void ThemeDragonVsTiger::OpenRespin(bool dragon) {
   SlotGame* game = SlotGame::Inst();
   const uint64_t bet = game ? game->GetBet() : 0;
   SlotRespinMaster& master = SlotRespinMaster::Inst();
   master.Reset(bet, bet * static_cast<uint64_t>(SlotRandom::GetSlotRandom(10, 20)));
   master._symbol = kCoin;
-  SetTigerReels();
-  SlotAudio::Inst().PlaySound("tiger");
-  Later(2.1f, [] { SlotAudio::Inst().PlaySound("trans_tiger"); });
-  auto shown = [this] {
-    themekit::Show(gameMode_, true);
+  if (dragon) {
+    SetDragonReels();
+  } else {
+    SetTigerReels();
+  }
+  SlotAudio::Inst().PlaySound(dragon ? "dragon" : "tiger");
+  const char* transSound = dragon ? "trans_dragon" : "trans_tiger";
+  Later(dragon ? 2.367f : 2.1f, [transSound] { SlotAudio::Inst().PlaySound(transSound); });
+  auto window = [this, dragon]() -> ui::Ptr<ui::Window>& { return dragon ? _dragonWindow : _tigerWindow; };
+  auto shown = [this, dragon, window] {
+    themekit::Show(dragon ? dragonMode_ : gameMode_, true);
     PlayCounter("spin_3");
-    if (viewPage_) viewPage_->SetSelectedPage("tiger");
-    Later(1.5f, [this] {
-      if (ui::Alive(_tigerWindow)) SlotTools::ClosePopupWindow(_tigerWindow, false);
-      SlotAudio::Inst().PlayMusic("tiger_bg", true, true);
-      Tiger_RespinStart();
+    if (viewPage_) viewPage_->SetSelectedPage(dragon ? "dragon" : "tiger");
+    Later(1.5f, [this, dragon, window] {
+      if (ui::Alive(window())) SlotTools::ClosePopupWindow(window(), false);
+      SlotAudio::Inst().PlayMusic(dragon ? "dragon_bg" : "tiger_bg", true, true);
+      if (dragon) {
+        Dragon_RespinStart();
+      } else {
+        Tiger_RespinStart();
+      }
     });
   };
-  ui::Ptr<ui::Transition> trans = gameView_ ? gameView_->FindTransition("trans_tiger") : nullptr;
-  auto intro = [this, shown] {
-    View content = Content(_tigerWindow);
+  ui::Ptr<ui::Transition> trans = gameView_ ? gameView_->FindTransition(transSound) : nullptr;
+  auto intro = [window, shown] {
+    View content = Content(window());
     ui::Ptr<ui::Transition> t0 = content ? content->FindTransition("t0") : nullptr;
     if (!content) {
       shown();
       return;
     }
     if (ui::Ptr<ui::Controller> page = content->FindController("c1")) page->SetSelectedIndex(0);
-    SlotTools::ShowPopupWindow(_tigerWindow, "popup_open", true);
+    SlotTools::ShowPopupWindow(window(), "popup_open", true);
     if (t0) {
       t0->Play(shown);
     } else {
