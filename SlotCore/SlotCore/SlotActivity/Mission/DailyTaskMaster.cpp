@@ -15,6 +15,33 @@ uint64_t MissionFinalReward() {
   return bet < 100000000 ? 100000000 : bet / 1000000 * 1000000;
 }
 
+void RefreshMissionMilestones(std::vector<DailyTaskScore>& scores, uint64_t finalReward, int32_t score) {
+  for (auto& m : scores) {
+    m._reward = static_cast<uint64_t>(m._percent / 100.0 * static_cast<double>(finalReward));
+    if (m._score > score) m._got = false;
+  }
+}
+
+bool ReadMissionMilestoneFlags(core::ByteReader& r, int32_t salt, std::vector<bool>& got) {
+  const int32_t flags = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+  if (!r.ok()) return false;
+  if (flags < 0 || static_cast<uint64_t>(flags) > r.remaining()) {
+    SlotDB::MarkDamaged(r, "a milestone count past the bytes left");
+    return false;
+  }
+  for (int32_t i = 0; i < flags; ++i)
+    got.push_back(SlotDB::ReadBool(r));
+  return r.ok();
+}
+
+bool TakeMissionDay(const char* key, int32_t loginDay) {
+  const int32_t today = SlotTools::Today(0, 0, 0);
+  SlotDB& db = SlotDB::Default();
+  if (static_cast<int64_t>(today) - db.GetInt(key, 0) <= 86399 && loginDay != 0) return false;
+  db.SetInt(key, today);
+  return true;
+}
+
 DailyTaskMaster& DailyTaskMaster::Inst() {
   return core::Lazy<DailyTaskMaster>::Inst();
 }
@@ -34,13 +61,6 @@ void DailyTaskMaster::CalcFinalReward() {
   _finalReward = MissionFinalReward();
 }
 
-void DailyTaskMaster::RefreshMilestones() {
-  for (auto& m : _scores) {
-    m._reward = static_cast<uint64_t>(m._percent / 100.0 * static_cast<double>(_finalReward));
-    if (m._score > _score) m._got = false;
-  }
-}
-
 void DailyTaskMaster::Read() {
   source_.Read(kFile, [this](core::ByteReader& r, int32_t version, int32_t salt) {
     const int32_t lists = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
@@ -55,15 +75,9 @@ void DailyTaskMaster::Read() {
       DailyTask& into = i < kDays ? days[static_cast<size_t>(i)] : extra;
       if (!into.Read(r, version, salt)) return;
     }
-    const int32_t flags = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    if (!r.ok()) return;
-    if (flags < 0 || static_cast<uint64_t>(flags) > r.remaining()) {
-      SlotDB::MarkDamaged(r, "a milestone count past the bytes left");
-      return;
-    }
     std::vector<bool> got;
-    for (int32_t i = 0; i < flags; ++i)
-      got.push_back(SlotDB::ReadBool(r));
+    if (!ReadMissionMilestoneFlags(r, salt, got)) return;
+    const int32_t flags = static_cast<int32_t>(got.size());
     const int32_t score = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
     const int32_t loginDay = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
     const uint64_t finalReward = SlotDB::ReadUlong(r);
@@ -86,7 +100,7 @@ void DailyTaskMaster::Read() {
     _finalReward = finalReward;
     guideIndex = guide;
   });
-  RefreshMilestones();
+  RefreshMissionMilestones(_scores, _finalReward, _score);
 }
 
 bool DailyTaskMaster::Save() const {
@@ -106,11 +120,7 @@ bool DailyTaskMaster::Save() const {
 }
 
 bool DailyTaskMaster::CheckLoginDay() {
-  const int32_t today = SlotTools::Today(0, 0, 0);
-  SlotDB& db = SlotDB::Default();
-  const int32_t last = db.GetInt(kLoginKey, 0);
-  if (static_cast<int64_t>(today) - last <= 86399 && _loginDay != 0) return false;
-  db.SetInt(kLoginKey, today);
+  if (!TakeMissionDay(kLoginKey, _loginDay)) return false;
   ++_loginDay;
   if (_loginDay > kDays) {
     CalcFinalReward();

@@ -53,11 +53,18 @@ class DailyTaskMaster {
   int32_t guideIndex = 0;
 
  private:
-  void RefreshMilestones();
-
   SlotDBSource source_;
 };
 
 // The final reward both boards pay their milestones from: 100,000,000, or a
 // larger reference bet rounded down to whole millions.
 uint64_t MissionFinalReward();
+// Each milestone's reward from the final reward; one above the score is not collected.
+void RefreshMissionMilestones(std::vector<DailyTaskScore>& scores, uint64_t finalReward, int32_t score);
+// The salted milestone count and its flags; false (the record marked damaged)
+// when the count passes the bytes left.
+bool ReadMissionMilestoneFlags(core::ByteReader& r, int32_t salt, std::vector<bool>& got);
+// A goal's new day is due when today's local midnight is a full day past the
+// one stored under `key`, or the goal has not started; the stored one is then
+// moved to today.
+bool TakeMissionDay(const char* key, int32_t loginDay);

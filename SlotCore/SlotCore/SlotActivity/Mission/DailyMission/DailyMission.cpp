@@ -42,27 +42,14 @@ void DailyMission::CalcFinalReward() {
   _finalReward = MissionFinalReward();
 }
 
-void DailyMission::RefreshMilestones() {
-  for (auto& m : _scores) {
-    m._reward = static_cast<uint64_t>(m._percent / 100.0 * static_cast<double>(_finalReward));
-    if (m._score > _score) m._got = false;
-  }
-}
-
 void DailyMission::Read() {
   source_.Read(kFile, [this](core::ByteReader& r, int32_t version, int32_t salt) {
     DailyTask normal;
     DailyTask end;
     if (!normal.Read(r, version, salt) || !end.Read(r, version, salt)) return;
-    const int32_t flags = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    if (!r.ok()) return;
-    if (flags < 0 || static_cast<uint64_t>(flags) > r.remaining()) {
-      SlotDB::MarkDamaged(r, "a milestone count past the bytes left");
-      return;
-    }
     std::vector<bool> got;
-    for (int32_t i = 0; i < flags; ++i)
-      got.push_back(SlotDB::ReadBool(r));
+    if (!ReadMissionMilestoneFlags(r, salt, got)) return;
+    const int32_t flags = static_cast<int32_t>(got.size());
     const int32_t score = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
     const int32_t loginDay = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
     const uint64_t finalReward = SlotDB::ReadUlong(r);
@@ -92,7 +79,7 @@ void DailyMission::Read() {
     getBox1 = box1;
     getBox2 = box2;
   });
-  RefreshMilestones();
+  RefreshMissionMilestones(_scores, _finalReward, _score);
 }
 
 bool DailyMission::Save() const {
@@ -113,11 +100,7 @@ bool DailyMission::Save() const {
 }
 
 bool DailyMission::CheckLoginDay() {
-  const int32_t today = SlotTools::Today(0, 0, 0);
-  SlotDB& db = SlotDB::Default();
-  const int32_t last = db.GetInt(kLoginKey, 0);
-  if (static_cast<int64_t>(today) - last <= 86399 && _loginDay != 0) return false;
-  db.SetInt(kLoginKey, today);
+  if (!TakeMissionDay(kLoginKey, _loginDay)) return false;
   ++_loginDay;
   taskNormal.Reset();
   taskEnd.Reset();

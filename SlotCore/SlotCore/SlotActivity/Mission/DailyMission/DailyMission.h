@@ -58,7 +58,5 @@ class DailyMission {
   std::vector<int32_t> endPrizes{30, 10, 100};
 
  private:
-  void RefreshMilestones();
-
   SlotDBSource source_;
 };
