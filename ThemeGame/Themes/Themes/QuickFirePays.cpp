@@ -20,6 +20,7 @@
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotReel/SymbolNode.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
+#include "ThemeGame/Themes/Themes/ThemeKit.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenClock.h"
@@ -36,10 +37,7 @@ std::string CoinText(uint64_t coins) {
   return SlotTools::FormatGoldUnit(num::BigInt(coins), 0, 11);
 }
 
-uint64_t Bet() {
-  SlotGame* game = SlotGame::Inst();
-  return game ? game->GetBet() : 0;
-}
+using themekit::Bet;
 
 bool ValidCount(int count) {
   return count >= QuickFirePays::kFirstCount && count <= QuickFirePays::kLastCount;

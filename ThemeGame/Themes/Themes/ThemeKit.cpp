@@ -3,12 +3,18 @@
 #include <memory>
 #include <utility>
 
+#include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controller.h"
 #include "platform/ui/SkeletonLoader.h"
 
 namespace themekit {
+
+uint64_t Bet() {
+  const SlotGame* game = SlotGame::Inst();
+  return game ? game->GetBet() : 0;
+}
 
 std::function<void()> RunOnce(std::function<void()> fn) {
   auto held = std::make_shared<std::function<void()>>(std::move(fn));

@@ -1,6 +1,7 @@
 #pragma once
 // ThemeKit: small helpers the themes' feature flows share.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,9 @@ class Button;
 }
 
 namespace themekit {
+
+// The running game's bet; 0 without a game.
+uint64_t Bet();
 
 // A continuation several paths reach (a button, a close, a timer): the first
 // run goes on, any later one is silent. Always callable; an empty one does

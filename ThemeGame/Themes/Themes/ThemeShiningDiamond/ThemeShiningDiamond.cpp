@@ -56,10 +56,7 @@ SlotGame* Game() {
   return SlotGame::Inst();
 }
 
-uint64_t Bet() {
-  const SlotGame* game = Game();
-  return game ? game->GetBet() : 0;
-}
+using themekit::Bet;
 
 View AsComponent(const ui::Ptr<ui::Object>& o) {
   return std::dynamic_pointer_cast<ui::Component>(o);

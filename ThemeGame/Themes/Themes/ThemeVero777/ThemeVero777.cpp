@@ -48,10 +48,7 @@ SlotGame* Game() {
   return SlotGame::Inst();
 }
 
-uint64_t Bet() {
-  SlotGame* game = Game();
-  return game ? game->GetBet() : 0;
-}
+using themekit::Bet;
 
 void SetFirstController(const View& content, int index) {
   if (!ui::Alive(content) || content->numControllers() == 0) return;
