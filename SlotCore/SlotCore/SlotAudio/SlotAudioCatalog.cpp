@@ -141,6 +141,9 @@ void SlotAudio::BuildCustomCatalog() {
                                         "wild_lz"};
   // The ball respin twins: the balls, the collection, the super free game and its wilds.
   _customCatalog["theme_wildpixies"] = {"bg",
+                                        "free",
+                                        "loading",
+                                        "feature",
                                         "collect_down",
                                         "box",
                                         "popup_open",
@@ -169,6 +172,9 @@ void SlotAudio::BuildCustomCatalog() {
                                         "green_enlarge9",
                                         "green_enlarge10"};
   _customCatalog["theme_legendofnezha"] = {"bg",
+                                           "free",
+                                           "loading",
+                                           "feature",
                                            "collect_down",
                                            "ring",
                                            "box",
