@@ -8,6 +8,7 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
 #include "SlotCore/SlotCore/UiExtend.h"
+#include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/GameUI/GameUILinks.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
@@ -121,7 +122,15 @@ void ThemeLegendofnezha::OnRespinEnd() {
   if (!game || !gameView_) return;
   game->ResetReels();
   auto effect = std::dynamic_pointer_cast<ui::Component>(gameView_->FindChild("effect"));
-  game->SetReels(gameView_, effect, UiExtend::GetAllChildWithPrefix(gameView_, "r", 1), {});
+  std::vector<ui::Ptr<ui::Component>> reels = UiExtend::GetAllChildWithPrefix(gameView_, "r", 1);
+  // The package keeps its reels on the wheel: without them the game would have none.
+  ui::Ptr<ui::Component> wheel = gameui::Opt<ui::Component>(gameView_, "MainWheel");
+  ui::Ptr<ui::Component> holder = gameui::Opt<ui::Component>(wheel, "Wheel_Bg");
+  if (reels.empty() && holder) {
+    reels = UiExtend::GetAllChildWithPrefix(holder, "r", 1);
+    effect = gameui::Opt<ui::Component>(holder, "EffectContainer");
+  }
+  game->SetReels(gameView_, effect, reels, {});
 }
 
 void ThemeLegendofnezha::OnEndFreeGame() {
