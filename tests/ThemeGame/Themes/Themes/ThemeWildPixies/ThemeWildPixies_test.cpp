@@ -121,6 +121,9 @@ TEST(ThemeWildPixies, TheBoardPlaysOnScreenAndPaysItsShownTotalOnce) {
     const uint64_t total = t.board.total;
     EXPECT_GT(total, 0u);
     EXPECT_GE(t.board.figures.reds, 1);
+    // The enlarge sounds count 1 to 10 and start again.
+    EXPECT_TRUE(w.audio().Played(t.twin.enlargePrefix + "1"));
+    EXPECT_FALSE(w.audio().Played(t.twin.enlargePrefix + "11"));
     EXPECT_EQ(w.Text("popup_featuregame/free_win_gold"),
               SlotTools::FormatGoldUnit(num::BigInt(total), 0, 11));
     EXPECT_EQ(t.respinCoin ? t.respinCoin->text() : "", NumberHelper::FormatNumber(total));
