@@ -170,7 +170,9 @@ void SlotAudio::BuildCustomCatalog() {
                                         "green_enlarge7",
                                         "green_enlarge8",
                                         "green_enlarge9",
-                                        "green_enlarge10"};
+                                        "green_enlarge10",
+                                        "trans",
+                                        "wild_lz"};
   _customCatalog["theme_legendofnezha"] = {"bg",
                                            "free",
                                            "loading",
@@ -208,7 +210,9 @@ void SlotAudio::BuildCustomCatalog() {
                                            "blue_enlarge7",
                                            "blue_enlarge8",
                                            "blue_enlarge9",
-                                           "blue_enlarge10"};
+                                           "blue_enlarge10",
+                                           "red_enlarge",
+                                           "wild_lz"};
   // The planned feature-reel respins: the meter, the coin hit, the counter and the result.
   _customCatalog["theme_minertreasure"] = {"bg",           "free",    "loading", "box",
                                            "collect_down", "collect", "coin_hit"};

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
 #include "SlotCore/SlotCore/UiExtend.h"
+#include "ThemeGame/GameUI/GameUIKit.h"
 #include "ThemeGame/GameUI/GameUILinks.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
@@ -15,6 +18,7 @@
 #include "ThemeGame/SlotGame/SlotGameType.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/SkeletonLoader.h"
 
 namespace {
 
@@ -38,6 +42,27 @@ ThemeLegendofnezha::ThemeLegendofnezha() {
   twin.announceSound = "super_trigger";
   twin.offerSound = "popup_open";
   twin.resultSound = "popup_close";
+  twin.startOnce = "Nezha_ball2_0";
+  twin.startLoop = "Nezha_ball2_2";
+  twin.blueIdle = "Nezha_ball2_2";
+  twin.redMarked = "Nezha_ball1_2";
+  twin.redBig = "Nezha_ball1_1";
+  twin.blueBig = "Nezha_ball2_1";
+  twin.redToBlue = "Nezha_ball11_22";
+  twin.blueSound = "blue_appear";
+  twin.newBlueSound = "ball_redtoblue";
+  twin.enlargePrefix = "blue_enlarge";
+  twin.collectSound = "collect_coin";
+  twin.redToBlueSound = "ball_redtoblue";
+  twin.blastLoader = "light";
+  twin.blastAnim = "Nezha_frame_2";
+  twin.gameModeList = {"spins_1c", "spins_1b", "spins_1a"};
+  twin.nineAsFive = false;
+  twin.keptPopup = true;
+  twin.endWait = 1.0f;
+  twin.boardSymbol3 = true;
+  twin.movesWildLoaders = false;
+  twin.superThroughTransition = true;
   board = BallBoard(twin.rules);
 }
 
@@ -86,6 +111,9 @@ void ThemeLegendofnezha::InitSlotCollect(View gameView, SlotCollectConfig& confi
   nowProgressBar = nullptr;
   if (gameView)
     nowProgressBar = std::dynamic_pointer_cast<ui::ProgressBar>(gameView->FindChild("progress_map"));
+  progressN3 = nowProgressBar ? std::dynamic_pointer_cast<ui::SkeletonLoader>(nowProgressBar->FindChild("n3"))
+                              : nullptr;
+  if (ui::Alive(progressN3)) progressN3->SetVisible(false);
   OnBetChanged();
 }
 
@@ -94,7 +122,15 @@ void ThemeLegendofnezha::OnRespinEnd() {
   if (!game || !gameView_) return;
   game->ResetReels();
   auto effect = std::dynamic_pointer_cast<ui::Component>(gameView_->FindChild("effect"));
-  game->SetReels(gameView_, effect, UiExtend::GetAllChildWithPrefix(gameView_, "r", 1), {});
+  std::vector<ui::Ptr<ui::Component>> reels = UiExtend::GetAllChildWithPrefix(gameView_, "r", 1);
+  // The package keeps its reels on the wheel: without them the game would have none.
+  ui::Ptr<ui::Component> wheel = gameui::Opt<ui::Component>(gameView_, "MainWheel");
+  ui::Ptr<ui::Component> holder = gameui::Opt<ui::Component>(wheel, "Wheel_Bg");
+  if (reels.empty() && holder) {
+    reels = UiExtend::GetAllChildWithPrefix(holder, "r", 1);
+    effect = gameui::Opt<ui::Component>(holder, "EffectContainer");
+  }
+  game->SetReels(gameView_, effect, reels, {});
 }
 
 void ThemeLegendofnezha::OnEndFreeGame() {
@@ -105,13 +141,21 @@ void ThemeLegendofnezha::OnEndFreeGameCommand() {
   if (!slotCollect || superRunning) return;
   FeatureStats::Inst().Count(kSuperFree, "finished free games");
   slotCollect->_collectCount = std::min(slotCollect->_collectCount + 1, kBarFull);
+  // The count is the meter; the bar follows it.
+  if (ui::Alive(nowProgressBar) && OnScreen())
+    nowProgressBar->TweenValue(std::min(static_cast<double>(Count()), nowProgressBar->max()), 0.5);
   OnProgressAdd();
 }
 
 void ThemeLegendofnezha::OnProgressAdd() {
-  OnBetChanged();
+  if (!ui::Alive(nowProgressBar) || !OnScreen()) OnBetChanged();
   if (Count() < kBarFull) return;
+  SlotEvent::Trigger("pause-autospin", UniValue::Empty());
   SlotAudio::Inst().PlaySound("progressbar_full");
+  if (ui::Alive(progressN3) && OnScreen()) {
+    progressN3->SetVisible(true);
+    SkeletonLoaderExtend::SafelyPlayMultiTimes(progressN3, "Nezha_frame_6", 4);
+  }
   StartSuperFreeAfterSpinEnd();
 }
 
@@ -125,7 +169,11 @@ int ThemeLegendofnezha::Count() const {
 
 void ThemeLegendofnezha::ClearMeter() {
   if (slotCollect) slotCollect->_collectCount = 0;
-  OnBetChanged();
+  if (ui::Alive(nowProgressBar) && OnScreen()) {
+    nowProgressBar->TweenValue(nowProgressBar->min(), 0.5);
+  } else {
+    OnBetChanged();
+  }
 }
 
 bool ThemeLegendofnezha::ForceFeature(std::string_view kind, std::string_view type) {

@@ -11,7 +11,8 @@
 
 namespace ui {
 class ProgressBar;
-}
+class SkeletonLoader;
+}  // namespace ui
 
 class ThemeLegendofnezha : public TwinBallTheme {
  public:
@@ -46,4 +47,5 @@ class ThemeLegendofnezha : public TwinBallTheme {
 
  private:
   ui::Ptr<ui::ProgressBar> nowProgressBar;
+  ui::Ptr<ui::SkeletonLoader> progressN3;
 };

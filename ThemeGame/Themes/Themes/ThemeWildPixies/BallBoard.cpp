@@ -1,6 +1,7 @@
 #include "ThemeGame/Themes/Themes/ThemeWildPixies/BallBoard.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "SlotCore/Helper/NumberHelper.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
@@ -179,21 +180,31 @@ void BallBoard::CollectRed() {
   red.held = true;
 }
 
+BallBoard::Step BallBoard::Judge() {
+  if (IsHaveExtraBlueBall()) respinCount = kRespins;
+  if (IsHaveRedBall()) {
+    respinCount = kRespins;
+    return Step::Red;
+  }
+  return respinCount == 0 ? Step::Over : Step::Roll;
+}
+
 void BallBoard::PlayAll(bool forceFirstRed) {
   PlaceStartBalls();
   bool first = true;
-  // Each pass is one judge step; a board of 25 balls counts its respins down.
+  // A board of 25 balls counts its respins down.
   for (int guard = 0; guard < 10000; ++guard) {
-    if (IsHaveExtraBlueBall()) respinCount = kRespins;
-    if (IsHaveRedBall()) {
-      respinCount = kRespins;
-      CollectRed();
-      continue;
+    switch (Judge()) {
+      case Step::Red:
+        CollectRed();
+        break;
+      case Step::Roll:
+        Roll(std::exchange(first, false) && forceFirstRed);
+        respinCount -= 1;
+        break;
+      case Step::Over:
+        return;
     }
-    if (respinCount == 0) return;
-    Roll(first && forceFirstRed);
-    first = false;
-    respinCount -= 1;
   }
 }
 

@@ -91,6 +91,10 @@ class BallBoard {
   Pair GetRedBallPos() const;
   // The first red ball collects every blue ball, then turns blue.
   void CollectRed();
+  // One judge step: new blue balls are taken in (3 respins again); then a
+  // red ball's turn (3 respins again), another respin, or the end.
+  enum class Step { Red, Roll, Over };
+  Step Judge();
   // The whole game at once (no screen): respins until none is left.
   void PlayAll(bool forceFirstRed = false);
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "SlotCore/Helper/NumberHelper.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
@@ -14,10 +15,12 @@
 #include "ThemeGame/SlotGame/SlotGameType.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
+#include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
 #include "ThemeGame/Themes/Themes/ThemeLegendofnezha.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/Controller.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
@@ -68,9 +71,8 @@ TEST(ThemeWildPixies, ExclusionsPerGameTypeAfterTheScreenIsBuilt) {
   }
 }
 
-// The first tap of the spin button hides "tip"; the ball game pays what it
-// counted, once, however often its collect is tapped.
-TEST(ThemeWildPixies, TipHidesOnTheFirstTapAndTheBallTotalIsPaidOnce) {
+// The first tap of the spin button hides "tip"; later taps do nothing more.
+TEST(ThemeWildPixies, TipHidesOnTheFirstTapOnly) {
   screentest::ScreenWorld w(For("theme_wildpixies"));
   auto& t = dynamic_cast<ThemeWildpixiex&>(*w.game().gameTheme);
   ui::Ptr<ui::Object> tip = w.game()._gameView() ? w.game()._gameView()->FindChild("tip") : nullptr;
@@ -81,15 +83,69 @@ TEST(ThemeWildPixies, TipHidesOnTheFirstTapAndTheBallTotalIsPaidOnce) {
   tip->SetVisible(true);
   t.OnFirstClickSpin();
   EXPECT_TRUE(tip->visible());
+}
 
-  const num::BigInt before = w.player->GetGold();
-  t.board.Reset(1000);
-  t.board.total = 1234;
-  t.PlayFeatureGame([] {});
-  t.respinCoinValue = 1234;
-  t.RespinEndClick();
-  t.RespinEndClick();
-  EXPECT_EQ(w.player->GetGold() - before, num::BigInt(1234));
+// The ball game on the screen's own board: the start balls and respins land
+// on the "feature" reels, the total counts up on its text, the collect pays
+// the number once however often it is tapped, and the main reels come back.
+// Nezha shows the one popup it keeps for the next game's start again.
+TEST(ThemeWildPixies, TheBoardPlaysOnScreenAndPaysItsShownTotalOnce) {
+  struct Case {
+    const char* theme;
+    int mainRows;
+  };
+  for (const Case c : {Case{"theme_wildpixies", 4}, Case{"theme_legendofnezha", 3}}) {
+    SCOPED_TRACE(c.theme);
+    screentest::ScreenWorld w(For(c.theme));
+    auto& t = dynamic_cast<TwinBallTheme&>(*w.game().gameTheme);
+    auto page = [&w] {
+      ui::Ptr<ui::Component> view = w.game()._gameView();
+      ui::Ptr<ui::Controller> c1 = view ? view->FindController("c1") : nullptr;
+      return c1 ? c1->selectedIndex() : -1;
+    };
+    const num::BigInt before = w.player->GetGold();
+    int ended = 0;
+    t.forceRed = true;
+    t.PlayFeatureGame([&ended] { ++ended; });
+    ASSERT_TRUE(w.h().RunUntil(
+        [] { return FeatureTaps::PopupButton("popup_featuregame", "start") != nullptr; }, 60 * 10));
+    ui::Ptr<ui::Window> startPopup = w.Find<ui::Window>("popup_featuregame");
+    FeatureTaps::PopupButton("popup_featuregame", "start")->FireClick(false);
+    EXPECT_EQ(page(), 2);
+    ASSERT_TRUE(t.boardOnScreen);
+    ASSERT_EQ(w.game()._reels.size(), 5u);
+    // No ball while the start balls are shown: six, each on its own cell.
+    EXPECT_EQ(t.board.BallCount(), 6);
+    ASSERT_TRUE(w.h().RunUntil(
+        [] { return FeatureTaps::PopupButton("popup_featuregame", "collect") != nullptr; }, 60 * 600));
+    const uint64_t total = t.board.total;
+    EXPECT_GT(total, 0u);
+    EXPECT_GE(t.board.figures.reds, 1);
+    // The enlarge sounds count 1 to 10 and start again.
+    EXPECT_TRUE(w.audio().Played(t.twin.enlargePrefix + "1"));
+    EXPECT_FALSE(w.audio().Played(t.twin.enlargePrefix + "11"));
+    EXPECT_EQ(w.Text("popup_featuregame/free_win_gold"),
+              SlotTools::FormatGoldUnit(num::BigInt(total), 0, 11));
+    EXPECT_EQ(t.respinCoin ? t.respinCoin->text() : "", NumberHelper::FormatNumber(total));
+    auto collect = FeatureTaps::PopupButton("popup_featuregame", "collect");
+    collect->FireClick(false);
+    collect->FireClick(false);
+    ASSERT_TRUE(w.h().RunUntil([&ended] { return ended > 0; }, 60 * 60));
+    w.h().Advance(1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(w.player->GetGold() - before, num::BigInt(total));
+    EXPECT_FALSE(t.boardOnScreen);
+    ASSERT_EQ(w.game()._reels.size(), 5u);
+    for (const auto& reel : w.game()._reels)
+      EXPECT_EQ(reel->row, c.mainRows);
+    EXPECT_EQ(page(), 0);
+    if (t.twin.keptPopup) {
+      t.PlayFeatureGame([] {});
+      ASSERT_TRUE(w.h().RunUntil(
+          [] { return FeatureTaps::PopupButton("popup_featuregame", "start") != nullptr; }, 60 * 10));
+      EXPECT_EQ(w.Find<ui::Window>("popup_featuregame"), startPopup);
+    }
+  }
 }
 
 // Nezha counts finished free games per bet in its meter record; the tenth
@@ -152,6 +208,8 @@ TEST(ThemeWildPixies, SuperFreeRunsTenSpinsAndCollectsTheRunsTotal) {
   ASSERT_TRUE(w.h().RunUntil(
       [] { return FeatureTaps::PopupButton("superfree_trigger", "collect") != nullptr; }, 60 * 600));
   EXPECT_EQ(run->spinTime, 0);
+  // The result rolls up from 0 to the run's total.
+  w.h().Advance(3);
   auto coin = w.Find<ui::TextField>("superfree_trigger/Coin");
   ASSERT_TRUE(coin);
   EXPECT_EQ(coin->text(), SlotTools::FormatGoldUnit(num::BigInt(run->totalWin()), 0, 11));
@@ -186,4 +244,43 @@ TEST(ThemeWildPixies, AFullMeterWaitsForTheNextFreeGameEnd) {
   EXPECT_EQ(meter->_collectCount, 0);
   w.h().Advance(2.5);
   EXPECT_TRUE(w.Showing("superfree_trigger"));
+}
+
+// The whole-reel animations of several columns run together and give the
+// spin back once, after the last column; Wild pixies' reel loaders come back
+// before the next spin, and a reel without its loader still gives it back.
+TEST(ThemeWildPixies, WholeReelWildsGoOnOnceAfterTheLastColumn) {
+  for (const char* theme : {"theme_wildpixies", "theme_legendofnezha"}) {
+    SCOPED_TRACE(theme);
+    screentest::ScreenWorld w(For(theme));
+    auto& t = dynamic_cast<TwinBallTheme&>(*w.game().gameTheme);
+    const int rows = w.game()._row;
+    std::vector<uint16_t> grid(static_cast<size_t>(rows * 5), 1);
+    for (int r = 0; r < rows; ++r)
+      for (int x : {0, 2})
+        grid[static_cast<size_t>(r * 5 + x)] = t.wildC;
+    int next = 0;
+    t._cachedWildPos = {{0, 1}, {2, 0}};
+    t.StopSpinInEnd(grid, [&next] { ++next; });
+    ASSERT_TRUE(w.h().RunUntil([&next] { return next > 0; }, 60 * 10));
+    w.h().Advance(3);
+    EXPECT_EQ(next, 1);
+    ui::Ptr<ui::Component> reel0 = t.MainReelView(0);
+    ASSERT_TRUE(reel0);
+    if (!t.twin.movesWildLoaders) continue;
+    // The loader plays over the effect layer until the next spin puts it back.
+    EXPECT_EQ(reel0->FindChild("wild"), nullptr);
+    t.MoveWildBackToReel(0);
+    EXPECT_NE(reel0->FindChild("wild"), nullptr);
+    ui::Ptr<ui::Component> reel4 = t.MainReelView(4);
+    ASSERT_TRUE(reel4 && reel4->FindChild("wild"));
+    reel4->RemoveChild(*reel4->FindChild("wild"), true);
+    std::vector<uint16_t> last(grid.size(), 1);
+    for (int r = 0; r < rows; ++r)
+      last[static_cast<size_t>(r * 5 + 4)] = t.wildC;
+    t._cachedWildPos = {{4, 0}};
+    t.StopSpinInEnd(last, [&next] { ++next; });
+    w.h().Advance(3);
+    EXPECT_EQ(next, 2);
+  }
 }
