@@ -5,7 +5,7 @@
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
-#include "SlotCore/SlotCore/UiExtend.h"
+#include "ThemeGame/ThemeNoneCommon/ActivityHelper/Extend/UiExtend.h"
 #include "ThemeGame/GameUI/GameUILinks.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
