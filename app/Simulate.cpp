@@ -158,8 +158,8 @@ CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& o) {
   sub->add_option(
       "--force-feature", o.forceFeature,
       "Trigger a feature every --force-every paid spins: respin, respin:TYPE, free, bonus, card, quickfire, "
-      "activity, meter or meter:TYPE (meter: that spin fills the theme's first meter, or the one of that type; "
-      "activity: the theme's activity rule fires on that spin)");
+      "activity, meter or meter:TYPE (meter: that spin fills the theme's first meter, or the one of that "
+      "type; activity: the theme's activity rule fires on that spin)");
   AddUnsignedOption(*sub, "--force-every", o.forceEvery, 1, kMaxSpins, "Paid spins between forced features");
   AddUnsignedOption(
       *sub, "--bet-switch-every", o.betSwitchEvery, 1, kMaxSpins,
@@ -284,10 +284,11 @@ int RunSimulate(const SimulateOptions& o) {
     return 2;
   }
   if (!o.forceFeature.empty() && !ValidForceFeature(o.forceFeature)) {
-    std::fprintf(stderr,
-                 "--force-feature: expected respin, respin:TYPE, free, bonus, card, quickfire, activity, meter "
-                 "or meter:TYPE, got %s\n",
-                 o.forceFeature.c_str());
+    std::fprintf(
+        stderr,
+        "--force-feature: expected respin, respin:TYPE, free, bonus, card, quickfire, activity, meter "
+        "or meter:TYPE, got %s\n",
+        o.forceFeature.c_str());
     return 2;
   }
   SlotPlayerType type = SlotPlayerType::UNKNOWN_PLAYER;

@@ -70,11 +70,12 @@ ui::Vec2 Symbol::position() const {
   return _gRoot ? _gRoot->position() : ui::Vec2{};
 }
 
-SymbolWithMask::SymbolWithMask(ui::Ptr<ui::Object> root, ui::Ptr<ui::Object> mask, std::vector<int> unmaskedIds)
+SymbolWithMask::SymbolWithMask(ui::Ptr<ui::Object> root, ui::Ptr<ui::Object> mask,
+                               std::vector<int> unmaskedIds)
     : Symbol(std::move(root)), _unmaskedIds(std::move(unmaskedIds)), _mask(std::move(mask)) {}
 
-SymbolWithMask::SymbolWithMask(ui::Ptr<ui::Object> root, ui::Ptr<ui::MovieClip> clip, ui::Ptr<ui::Object> mask,
-                               int unmaskedId)
+SymbolWithMask::SymbolWithMask(ui::Ptr<ui::Object> root, ui::Ptr<ui::MovieClip> clip,
+                               ui::Ptr<ui::Object> mask, int unmaskedId)
     : Symbol(std::move(root), std::move(clip)), _unmaskedIds{unmaskedId}, _mask(std::move(mask)) {}
 
 void SymbolWithMask::SetId(int value) {
@@ -89,7 +90,9 @@ void SymbolWithMask::SetMaskVisible(bool visible) {
 // [SECTION] effects
 
 SymbolEffect::SymbolEffect(std::string pkgName, std::string skeletonName, std::string particleName)
-    : _pkgName(std::move(pkgName)), _skeletonName(std::move(skeletonName)), _particleName(std::move(particleName)) {}
+    : _pkgName(std::move(pkgName)),
+      _skeletonName(std::move(skeletonName)),
+      _particleName(std::move(particleName)) {}
 
 SymbolEffect::~SymbolEffect() {
   Dispose();

@@ -84,7 +84,8 @@ std::optional<std::vector<std::shared_ptr<LumoSlot>>> LumoSlotCreateHelper::Crea
 
 std::shared_ptr<LumoSlot> LumoSlotCreateHelper::CreateLumoSlotByPrefix(
     const View& component, const std::optional<NamePrefix>& reelPrefix, const NamePrefix& symbolPrefix,
-    const SymbolFactory& factory, std::shared_ptr<ISymbolEffectCreator> creator, bool copyReel, int hiddenRows) {
+    const SymbolFactory& factory, std::shared_ptr<ISymbolEffectCreator> creator, bool copyReel,
+    int hiddenRows) {
   if (!ui::Alive(component) || !factory) return nullptr;
   std::vector<View> reelRoots;
   if (reelPrefix) {
@@ -110,12 +111,13 @@ std::shared_ptr<LumoSlot> LumoSlotCreateHelper::CreateLumoSlotByPrefix(
   return std::make_shared<LumoSlot>(std::move(reels), std::move(creator));
 }
 
-std::optional<std::vector<std::shared_ptr<LumoSlot>>> LumoSlotCreateHelper::CreatePinataSlots(const View& component,
-                                                                                                int pinataId) {
+std::optional<std::vector<std::shared_ptr<LumoSlot>>> LumoSlotCreateHelper::CreatePinataSlots(
+    const View& component, int pinataId) {
   SymbolFactory factory = [pinataId](const View& cell) -> std::shared_ptr<Symbol> {
     return PinataSymbol::CreatePinataSymbol(cell, pinataId);
   };
-  auto slot = CreateLumoSlotByPrefix(component, NamePrefix{"r", 1}, NamePrefix{"n", 1}, factory, nullptr, false, 2);
+  auto slot =
+      CreateLumoSlotByPrefix(component, NamePrefix{"r", 1}, NamePrefix{"n", 1}, factory, nullptr, false, 2);
   if (!slot) return std::nullopt;
   return std::vector<std::shared_ptr<LumoSlot>>{std::move(slot)};
 }
@@ -125,13 +127,14 @@ std::optional<std::vector<std::shared_ptr<LumoSlot>>> LumoSlotCreateHelper::Crea
   SymbolFactory factory = [monkeyKingId](const View& cell) -> std::shared_ptr<Symbol> {
     return MonkeyKingSymbol::CreateMonkeyKingSymbol(cell, monkeyKingId);
   };
-  auto slot = CreateLumoSlotByPrefix(component, NamePrefix{"r", 1}, NamePrefix{"n", 1}, factory, nullptr, false, 2);
+  auto slot =
+      CreateLumoSlotByPrefix(component, NamePrefix{"r", 1}, NamePrefix{"n", 1}, factory, nullptr, false, 2);
   if (!slot) return std::nullopt;
   return std::vector<std::shared_ptr<LumoSlot>>{std::move(slot)};
 }
 
-std::shared_ptr<LumoSlot> LumoSlotCreateHelper::CreatePinataGraphicSpinSlot(const View& component,
-                                                                            const std::vector<int>& controlIndexList) {
+std::shared_ptr<LumoSlot> LumoSlotCreateHelper::CreatePinataGraphicSpinSlot(
+    const View& component, const std::vector<int>& controlIndexList) {
   auto pages = Shared(controlIndexList);
   SymbolFactory factory = [pages](const View& cell) -> std::shared_ptr<Symbol> {
     return PinataGraphicSymbol::Create(cell, pages);

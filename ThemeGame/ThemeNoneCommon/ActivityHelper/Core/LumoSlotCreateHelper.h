@@ -57,9 +57,9 @@ class LumoSlotCreateHelper {
                                                           bool copyReel, int hiddenRows);
 
   static std::optional<std::vector<std::shared_ptr<LumoSlot>>> CreatePinataSlots(const View& component,
-                                                                                  int pinataId);
+                                                                                 int pinataId);
   static std::optional<std::vector<std::shared_ptr<LumoSlot>>> CreateMonkeyKingSlots(const View& component,
-                                                                                      int monkeyKingId);
+                                                                                     int monkeyKingId);
   static std::shared_ptr<LumoSlot> CreatePinataGraphicSpinSlot(const View& component,
                                                                const std::vector<int>& controlIndexList);
   static std::shared_ptr<LumoSlot> CreateMonkeyKingGraphicSpinSlot(const View& component,

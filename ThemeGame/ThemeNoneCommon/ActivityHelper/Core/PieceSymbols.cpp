@@ -21,7 +21,8 @@ int NextSerial() {
 }
 
 template <class T>
-std::shared_ptr<T> MakeBoardSymbol(const ui::Ptr<ui::Component>& cell, int pieceId, const char* skeletonName) {
+std::shared_ptr<T> MakeBoardSymbol(const ui::Ptr<ui::Component>& cell, int pieceId,
+                                   const char* skeletonName) {
   ui::Ptr<ui::SkeletonLoader> skeleton;
   ui::Ptr<ui::MovieClip> clip;
   ui::Ptr<ui::Object> mask;
@@ -38,7 +39,8 @@ std::shared_ptr<T> MakeBoardSymbol(const ui::Ptr<ui::Component>& cell, int piece
 }  // namespace
 
 PieceBoardSymbol::PieceBoardSymbol(ui::Ptr<ui::Component> root, ui::Ptr<ui::MovieClip> clip,
-                                   ui::Ptr<ui::Object> mask, int pieceId, ui::Ptr<ui::SkeletonLoader> skeleton)
+                                   ui::Ptr<ui::Object> mask, int pieceId,
+                                   ui::Ptr<ui::SkeletonLoader> skeleton)
     : SymbolWithMask(root, std::move(clip), std::move(mask), pieceId),
       _pieceId(pieceId),
       _root(std::move(root)),
@@ -48,7 +50,8 @@ void PieceBoardSymbol::ResetState() {
   SetMaskVisible(false);
 }
 
-std::shared_ptr<PinataSymbol> PinataSymbol::CreatePinataSymbol(const ui::Ptr<ui::Component>& cell, int pinataId) {
+std::shared_ptr<PinataSymbol> PinataSymbol::CreatePinataSymbol(const ui::Ptr<ui::Component>& cell,
+                                                               int pinataId) {
   return MakeBoardSymbol<PinataSymbol>(cell, pinataId, "pinata");
 }
 
@@ -58,8 +61,12 @@ std::shared_ptr<MonkeyKingSymbol> MonkeyKingSymbol::CreateMonkeyKingSymbol(const
 }
 
 PieceGraphicSymbol::PieceGraphicSymbol(ui::Ptr<ui::Object> root,
-                                       std::shared_ptr<const std::vector<int>> controlIndexList, const char* kind)
-    : Symbol(std::move(root)), _controlIndexList(std::move(controlIndexList)), _kind(kind), _serial(NextSerial()) {}
+                                       std::shared_ptr<const std::vector<int>> controlIndexList,
+                                       const char* kind)
+    : Symbol(std::move(root)),
+      _controlIndexList(std::move(controlIndexList)),
+      _kind(kind),
+      _serial(NextSerial()) {}
 
 void PieceGraphicSymbol::SetId(int value) {
   if (value == _id) {

@@ -80,15 +80,15 @@ class PieceGraphicSymbol : public Symbol {
 class PinataGraphicSymbol : public PieceGraphicSymbol {
  public:
   PinataGraphicSymbol(ui::Ptr<ui::Object> root, std::shared_ptr<const std::vector<int>> controlIndexList);
-  static std::shared_ptr<PinataGraphicSymbol> Create(ui::Ptr<ui::Object> root,
-                                                     std::shared_ptr<const std::vector<int>> controlIndexList);
+  static std::shared_ptr<PinataGraphicSymbol> Create(
+      ui::Ptr<ui::Object> root, std::shared_ptr<const std::vector<int>> controlIndexList);
 };
 
 class MonkeyKingGraphicSymbol : public PieceGraphicSymbol {
  public:
   MonkeyKingGraphicSymbol(ui::Ptr<ui::Object> root, std::shared_ptr<const std::vector<int>> controlIndexList);
-  static std::shared_ptr<MonkeyKingGraphicSymbol> Create(ui::Ptr<ui::Object> root,
-                                                         std::shared_ptr<const std::vector<int>> controlIndexList);
+  static std::shared_ptr<MonkeyKingGraphicSymbol> Create(
+      ui::Ptr<ui::Object> root, std::shared_ptr<const std::vector<int>> controlIndexList);
   // The root's "coin_light", when it has one.
   void ShowCoinLight(bool show);
 

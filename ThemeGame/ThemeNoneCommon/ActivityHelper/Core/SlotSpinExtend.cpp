@@ -8,7 +8,8 @@
 
 namespace ActivityHelper::Core {
 
-SlotSpinExtend::Grid SlotSpinExtend::ProduceSpinResultArray(SlotGame& slot, const std::vector<int>& wildCols) {
+SlotSpinExtend::Grid SlotSpinExtend::ProduceSpinResultArray(SlotGame& slot,
+                                                            const std::vector<int>& wildCols) {
   const int rows = slot._row;
   const int cols = slot._col;
   std::vector<uint16_t> flat(static_cast<size_t>(std::max(rows * cols, 0)), 0);
@@ -28,8 +29,10 @@ std::vector<SlotSpinExtend::Grid> SlotSpinExtend::ProduceNSpinResultList(SlotGam
   return out;
 }
 
-SlotSpinExtend::Grid SlotSpinExtend::ConvertResultSymbol(int rows, int cols, const std::vector<uint16_t>& flat) {
-  Grid grid(static_cast<size_t>(std::max(rows, 0)), std::vector<int>(static_cast<size_t>(std::max(cols, 0)), 0));
+SlotSpinExtend::Grid SlotSpinExtend::ConvertResultSymbol(int rows, int cols,
+                                                         const std::vector<uint16_t>& flat) {
+  Grid grid(static_cast<size_t>(std::max(rows, 0)),
+            std::vector<int>(static_cast<size_t>(std::max(cols, 0)), 0));
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
       const size_t at = static_cast<size_t>(r * cols + c);
@@ -57,7 +60,8 @@ std::shared_ptr<SlotWinResult> SlotSpinExtend::CheckResultSymbolList(SlotGame& s
   return CheckResultSymbolChar(slot, ids, static_cast<int>(cols));
 }
 
-std::shared_ptr<SlotWinResult> SlotSpinExtend::CheckResultSymbolChar(SlotGame& slot, const std::vector<uint16_t>& ids,
+std::shared_ptr<SlotWinResult> SlotSpinExtend::CheckResultSymbolChar(SlotGame& slot,
+                                                                     const std::vector<uint16_t>& ids,
                                                                      int cols) {
   // Nothing can win without lines: answered before the per-line bet divides by their count.
   if (slot._payLines.empty() || ids.empty() || cols <= 0) return nullptr;

@@ -34,8 +34,8 @@ class SlotSpinExtend {
 
   // Null: nothing won (also with no paylines or no rows).
   static std::shared_ptr<SlotWinResult> CheckResultSymbolList(SlotGame& slot, const Grid& rows);
-  static std::shared_ptr<SlotWinResult> CheckResultSymbolChar(SlotGame& slot, const std::vector<uint16_t>& ids,
-                                                              int cols);
+  static std::shared_ptr<SlotWinResult> CheckResultSymbolChar(SlotGame& slot,
+                                                              const std::vector<uint16_t>& ids, int cols);
 };
 
 }  // namespace ActivityHelper::Core

@@ -73,8 +73,8 @@ void CloseOn(const ui::Ptr<ui::Window>& window, const View& content, std::string
 
 // [SECTION] enter and leave
 
-void FixedWindowHelper::InitExtraGameEnterWindow(const ui::Ptr<ui::Window>& window, int spinCount, int wildCount,
-                                                 int slotCount) {
+void FixedWindowHelper::InitExtraGameEnterWindow(const ui::Ptr<ui::Window>& window, int spinCount,
+                                                 int wildCount, int slotCount) {
   View content = Content(window);
   if (!content) return;
   SetText(content, "free_count", std::to_string(spinCount));
@@ -83,7 +83,8 @@ void FixedWindowHelper::InitExtraGameEnterWindow(const ui::Ptr<ui::Window>& wind
   CloseOn(window, content, "start");
 }
 
-void FixedWindowHelper::InitExtraGameLeaveWindow(const ui::Ptr<ui::Window>& window, int spinCount, uint64_t coins) {
+void FixedWindowHelper::InitExtraGameLeaveWindow(const ui::Ptr<ui::Window>& window, int spinCount,
+                                                 uint64_t coins) {
   View content = Content(window);
   if (!content) return;
   SetText(content, "free_games_text", std::to_string(spinCount));
@@ -93,7 +94,8 @@ void FixedWindowHelper::InitExtraGameLeaveWindow(const ui::Ptr<ui::Window>& wind
 
 // [SECTION] spins
 
-void FixedWindowHelper::TryAddSpin(Spins& spins, const ui::Ptr<ui::Object>& obj, float endAngle, float seconds) {
+void FixedWindowHelper::TryAddSpin(Spins& spins, const ui::Ptr<ui::Object>& obj, float endAngle,
+                                   float seconds) {
   if (!ui::Alive(obj)) return;
   auto spin = std::make_shared<Lumo::SpinWithRotation>(seconds, endAngle);
   std::weak_ptr<ui::Object> weak = obj;
@@ -104,7 +106,8 @@ void FixedWindowHelper::TryAddSpin(Spins& spins, const ui::Ptr<ui::Object>& obj,
 }
 
 task::Task<> FixedWindowHelper::StartSpin(ui::Ptr<ui::Object> obj, Spins spins, float stillSeconds,
-                                          std::function<void()> stillAction, std::function<void()> completion) {
+                                          std::function<void()> stillAction,
+                                          std::function<void()> completion) {
   if (spins.empty()) co_return;
   if (ui::Alive(obj)) obj->SetTouchable(false);
   Lumo::SpinExtend::Reset(spins);
@@ -124,7 +127,8 @@ task::Task<> FixedWindowHelper::StartSpin(ui::Ptr<ui::Object> obj, Spins spins, 
 
 // [SECTION] turntable
 
-FixedWindowHelper::TurntableDraw FixedWindowHelper::TurntableAngles(int labels, int inner, int outer, int turns) {
+FixedWindowHelper::TurntableDraw FixedWindowHelper::TurntableAngles(int labels, int inner, int outer,
+                                                                    int turns) {
   TurntableDraw d;
   d.inner = inner;
   d.outer = outer;
@@ -189,7 +193,8 @@ void InitTurntable(const ui::Ptr<ui::Window>& window, const View& content, const
       close();
       return;
     }
-    runner->Start(FixedWindowHelper::StartSpin(c, std::move(spins), 1.2f, std::move(still), std::move(close)));
+    runner->Start(
+        FixedWindowHelper::StartSpin(c, std::move(spins), 1.2f, std::move(still), std::move(close)));
   };
   (void)content;
   FeatureTaps::Offer(spin);

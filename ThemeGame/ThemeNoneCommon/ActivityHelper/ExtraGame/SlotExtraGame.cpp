@@ -13,9 +13,9 @@
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Core/LumoSlot.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Core/LumoSlotCreateHelper.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Core/SlotSpinExtend.h"
-#include "ThemeGame/ThemeNoneCommon/ActivityHelper/ExtraGame/FixedWindowHelper.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Extend/SlotGameExtend.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Extend/UiExtend.h"
+#include "ThemeGame/ThemeNoneCommon/ActivityHelper/ExtraGame/FixedWindowHelper.h"
 #include "platform/core/Log.h"
 #include "platform/task/Awaitables.h"
 #include "platform/ui/Window.h"
@@ -166,15 +166,15 @@ task::Task<> SlotExtraMultipleSpin::MultipleSpinWorkFlow(std::shared_ptr<SlotExt
     if (!enter) {
       core::Log::Errorf("before window is null\n paras is {}", paras->ToString());
     } else {
-      FixedWindowHelper::InitExtraGameEnterWindow(enter, paras->multipleSpinCount,
-                                                  static_cast<int>(result->wildCols.size()), result->slotCount);
+      FixedWindowHelper::InitExtraGameEnterWindow(
+          enter, paras->multipleSpinCount, static_cast<int>(result->wildCols.size()), result->slotCount);
       co_await UiExtend::WaitWindowClose(enter);
       page = SlotGameExtend::PageIndex(*slot);
       SlotGameExtend::SwitchPage(*slot, result->GetDefaultPageIdx());
       if (self->onBeforeSpin) self->onBeforeSpin(*result);
       SlotCreatorParas creator{paras->pkgName, paras->symbolEffectSkeletonName};
       auto built = LumoSlotCreateHelper::CreateDefaultMultipleSlot(SlotGameExtend::GetActivityMainGCom(*slot),
-                                                                  result->slotCount, creator);
+                                                                   result->slotCount, creator);
       if (!built) {
         core::Log::Errorf("LumoSlot list is null\nspin result is {}", result->ToString());
       } else {
@@ -200,8 +200,9 @@ task::Task<> SlotExtraMultipleSpin::MultipleSpinWorkFlow(std::shared_ptr<SlotExt
 
 // [SECTION] spins and leave
 
-task::Task<> SlotExtraMultipleSpin::SlotAutoSpinAndLeave(std::shared_ptr<SlotExtraMultipleSpin> self, Slots slots,
-                                                         SlotGame* slot, std::shared_ptr<Label> result,
+task::Task<> SlotExtraMultipleSpin::SlotAutoSpinAndLeave(std::shared_ptr<SlotExtraMultipleSpin> self,
+                                                         Slots slots, SlotGame* slot,
+                                                         std::shared_ptr<Label> result,
                                                          std::shared_ptr<uint64_t> gained,
                                                          std::shared_ptr<bool> failed) {
   std::shared_ptr<SlotExtraMultipleSpinParas> paras = self->msParas();
@@ -245,8 +246,8 @@ task::Task<> SlotExtraMultipleSpin::SlotAutoSpinAndLeave(std::shared_ptr<SlotExt
   FeatureStats::Inst().Count(stats, "mini-slot grids shown unlike their pay", unlike);
   SlotGameExtend::SetFreeSpinCount(0);
 
-  auto leave =
-      SlotGameExtend::PopupWindowWithPage(paras->pkgName, paras->notifyWindowName, paras->leaveNotifyPageIndex, 0);
+  auto leave = SlotGameExtend::PopupWindowWithPage(paras->pkgName, paras->notifyWindowName,
+                                                   paras->leaveNotifyPageIndex, 0);
   if (!leave) {
     core::Log::Errorf("after window is null\n paras is {}", paras->ToString());
     *failed = true;

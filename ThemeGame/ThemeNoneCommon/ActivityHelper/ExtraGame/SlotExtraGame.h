@@ -90,9 +90,9 @@ class SlotExtraMultipleSpin : public SlotExtraGame {
 
   static task::Task<> MultipleSpinWorkFlow(std::shared_ptr<SlotExtraMultipleSpin> self, SlotGame* slot);
   // The nine spins and the leave window; gained is what the feature won, credited by the caller.
-  static task::Task<> SlotAutoSpinAndLeave(std::shared_ptr<SlotExtraMultipleSpin> self, Slots slots, SlotGame* slot,
-                                           std::shared_ptr<Label> result, std::shared_ptr<uint64_t> gained,
-                                           std::shared_ptr<bool> failed);
+  static task::Task<> SlotAutoSpinAndLeave(std::shared_ptr<SlotExtraMultipleSpin> self, Slots slots,
+                                           SlotGame* slot, std::shared_ptr<Label> result,
+                                           std::shared_ptr<uint64_t> gained, std::shared_ptr<bool> failed);
 
   static constexpr int kRounds = 9;
   static constexpr float kSecPerRound = 0.25555554f;

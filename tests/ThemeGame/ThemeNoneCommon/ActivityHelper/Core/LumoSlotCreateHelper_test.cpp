@@ -54,7 +54,8 @@ TEST(LumoSlotCreateHelper, TheSlotCountPicksTheViewOrItsGroup) {
   auto one = LumoSlotCreateHelper::CreateDefaultMultipleSlot(view, 1, paras);
   ASSERT_TRUE(one);
   ASSERT_EQ(one->size(), 1u);
-  EXPECT_EQ(one->front()->reels()[0]->symbols()[0]->gRoot(), view->Child<ui::Component>("r1")->GetChild("n1"));
+  EXPECT_EQ(one->front()->reels()[0]->symbols()[0]->gRoot(),
+            view->Child<ui::Component>("r1")->GetChild("n1"));
 
   auto found = LumoSlotCreateHelper::CreateDefaultMultipleSlot(view, 3, paras);
   ASSERT_TRUE(found);
