@@ -83,6 +83,18 @@ std::shared_ptr<SlotExtraMultipleSpinParas> SlotExtraMultipleSpin::msParas() con
   return std::dynamic_pointer_cast<SlotExtraMultipleSpinParas>(_paras);
 }
 
+std::shared_ptr<SlotExtraMultipleSpin> SlotExtraMultipleSpin::ForActivity(
+    std::shared_ptr<SlotExtraMultipleSpinParas> paras, std::function<void(bool)> setVisible) {
+  auto game = Create<SlotExtraMultipleSpin, SlotExtraMultipleSpinParas>(std::move(paras));
+  game->onBeforeSpin = [setVisible](const Label& result) {
+    if (result.slotCount == 1 && setVisible) setVisible(false);
+  };
+  game->onAfterSpin = [setVisible](const Label& result) {
+    if (result.slotCount == 1 && setVisible) setVisible(true);
+  };
+  return game;
+}
+
 std::string SlotExtraMultipleSpin::statsName() const {
   auto p = msParas();
   return (p ? p->pkgName : std::string("extra game")) + " wheel game";

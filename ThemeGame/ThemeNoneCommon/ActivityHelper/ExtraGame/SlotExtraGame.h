@@ -85,6 +85,11 @@ class SlotExtraMultipleSpin : public SlotExtraGame {
   // After the view switched back, before the slots are disposed.
   std::function<void(const Label&)> onAfterSpin;
 
+  // An activity's game: its view hidden (setVisible false) while one slot
+  // plays on the view's own reels, shown again after.
+  static std::shared_ptr<SlotExtraMultipleSpin> ForActivity(std::shared_ptr<SlotExtraMultipleSpinParas> paras,
+                                                            std::function<void(bool)> setVisible);
+
   // The feature's figures in the simulation's report.
   std::string statsName() const;
 
