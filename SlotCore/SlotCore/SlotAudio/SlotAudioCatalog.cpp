@@ -209,6 +209,11 @@ void SlotAudio::BuildCustomCatalog() {
                                            "blue_enlarge8",
                                            "blue_enlarge9",
                                            "blue_enlarge10"};
+  // The activity twins' progress: the hit's flight, its landing, an unlock
+  // and the full display.
+  for (const char* pkg : {"theme_legendofathena", "theme_creepyhalloween"})
+    _customCatalog[pkg] = {"bg",           "free",           "loading",        "collect_fly",
+                           "collect_down", "collect_unlock", "collect_success"};
   // The planned feature-reel respins: the meter, the coin hit, the counter and the result.
   _customCatalog["theme_minertreasure"] = {"bg",           "free",    "loading", "box",
                                            "collect_down", "collect", "coin_hit"};
