@@ -16,6 +16,9 @@ class AthenaActivity : public BetProgressActivity {
   const char* SAVE_ID() const override { return kSaveId; }
   TAFactory::TATheme artSet() const override { return TAFactory::TATheme::Athena; }
   const char* statsName() const override { return "athena activity"; }
+
+ protected:
+  std::shared_ptr<SlotExtraGame> CreateFeatureGame() override;
 };
 
 class CreepyActivityParas : public BetProgressActivityParas {
@@ -30,4 +33,7 @@ class CreepyActivity : public BetProgressActivity {
   const char* SAVE_ID() const override { return kSaveId; }
   TAFactory::TATheme artSet() const override { return TAFactory::TATheme::Creppy; }
   const char* statsName() const override { return "creepy activity"; }
+
+ protected:
+  std::shared_ptr<SlotExtraGame> CreateFeatureGame() override;
 };

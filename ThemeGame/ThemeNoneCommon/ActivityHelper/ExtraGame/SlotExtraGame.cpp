@@ -10,6 +10,7 @@
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SlotWin_.h"
+#include "ThemeGame/ThemeNoneCommon/ActivityHelper/Activity/SlotActivityParas.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Core/LumoSlot.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Core/LumoSlotCreateHelper.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Core/SlotSpinExtend.h"
@@ -102,8 +103,7 @@ std::string SlotExtraMultipleSpin::statsName() const {
 
 task::Task<> SlotExtraMultipleSpin::TriggerGame(std::shared_ptr<SlotActivityParas> paras) {
   auto self = std::static_pointer_cast<SlotExtraMultipleSpin>(shared_from_this());
-  (void)paras;
-  SlotGame* slot = SlotGame::Inst();
+  SlotGame* slot = paras ? paras->Slot() : nullptr;
   return MultipleSpinWorkFlow(std::move(self), slot);
 }
 
@@ -166,8 +166,10 @@ task::Task<> SlotExtraMultipleSpin::MultipleSpinWorkFlow(std::shared_ptr<SlotExt
 
   auto wheel =
       SlotGameExtend::PopupWindow(paras->pkgName, paras->wheelParas.bigWheelName, paras->wheelParas.popSound);
-  if (!wheel) {
+  // A window made without its component's content is no window.
+  if (!wheel || !wheel->content()) {
     core::Log::Errorf("wheel window is null\n paras is {}", paras->ToString());
+    if (wheel) SlotGameExtend::ClosePopupWindow(wheel);
   } else {
     FixedWindowHelper::InitWheelWindow(wheel, paras->wheelParas, result);
     co_await UiExtend::WaitWindowClose(wheel);
@@ -175,8 +177,9 @@ task::Task<> SlotExtraMultipleSpin::MultipleSpinWorkFlow(std::shared_ptr<SlotExt
     FeatureStats::Inst().Histogram(stats, "wild sets", WildSetCode(result->wildCols));
     auto enter = SlotGameExtend::PopupWindowWithPage(paras->pkgName, paras->notifyWindowName,
                                                      paras->enterNotifyPageIndex, 0);
-    if (!enter) {
+    if (!enter || !enter->content()) {
       core::Log::Errorf("before window is null\n paras is {}", paras->ToString());
+      if (enter) SlotGameExtend::ClosePopupWindow(enter);
     } else {
       FixedWindowHelper::InitExtraGameEnterWindow(
           enter, paras->multipleSpinCount, static_cast<int>(result->wildCols.size()), result->slotCount);
@@ -260,8 +263,9 @@ task::Task<> SlotExtraMultipleSpin::SlotAutoSpinAndLeave(std::shared_ptr<SlotExt
 
   auto leave = SlotGameExtend::PopupWindowWithPage(paras->pkgName, paras->notifyWindowName,
                                                    paras->leaveNotifyPageIndex, 0);
-  if (!leave) {
+  if (!leave || !leave->content()) {
     core::Log::Errorf("after window is null\n paras is {}", paras->ToString());
+    if (leave) SlotGameExtend::ClosePopupWindow(leave);
     *failed = true;
     co_return;
   }

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Activity/SlotActivity.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Extend/SlotGameExtend.h"
+#include "ThemeGame/ThemeNoneCommon/ActivityHelper/TriggerRule/OrderedPosTriggerRule.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameTheme.h"
 #include "platform/task/Awaitables.h"
 #include "platform/task/TaskHost.h"
@@ -84,6 +86,19 @@ class ThemeLumoActivityBase : public SlotGameTheme<T> {
   }
 
   const std::shared_ptr<SlotActivity>& activity() const { return _tActivity; }
+
+  // The activity's feature game plays on the game view's own reels.
+  bool FeaturesNeedScreen() const override { return _tActivity != nullptr; }
+  // "activity": the ordered rule is stored finished, so it fires on the next base-game spin.
+  bool ForceFeature(std::string_view kind, std::string_view type) override {
+    (void)type;
+    if (kind != "activity" || !_tActivity) return false;
+    auto* rule = dynamic_cast<OrderedPosTriggerRule*>(_tActivity->featureGameTRRule());
+    if (!rule || !rule->posRules()) return false;
+    rule->saveData()->_ruleIndex = static_cast<int32_t>(rule->posRules()->arr.size());
+    rule->saveData()->_curIDOccurCount = 0;
+    return true;
+  }
 
  protected:
   std::shared_ptr<SlotActivity> _tActivity;

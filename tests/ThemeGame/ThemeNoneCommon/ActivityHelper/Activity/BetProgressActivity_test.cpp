@@ -11,6 +11,7 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "ThemeGame/GameUI/BotChoices.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotWin_.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
@@ -72,7 +73,8 @@ struct ActivityWorld {
     view = std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(kPkg, kPkg));
     ui::Root::Inst().AddChild(view);
     game()._gameView() = view;
-    auto main = std::dynamic_pointer_cast<ui::Component>(view->FindChild("main_reel"));
+    // The theme's main reels sit in its view itself (its one-slot layout).
+    auto main = view;
     for (int c = 0; c < 5; ++c)
       game()._reels.push_back(std::make_shared<SlotReel>(
           std::dynamic_pointer_cast<ui::Component>(main->FindChild("r" + std::to_string(c + 1))), c, 3, 5,
@@ -98,8 +100,12 @@ struct ActivityWorld {
       w.h.world();
       AssetManager::Instance()->sceneObject()->host().Start(std::move(seq));
     }
-    for (int i = 0; i < 3000 && !called; ++i)
+    // A fired rule plays the wheel game: its taps are taken as offered.
+    for (int i = 0; i < 30000 && !called; ++i) {
+      for (const BotChoices::Offer& o : BotChoices::Inst().offers())
+        if (w.h.Tap(o.path)) break;
       w.h.Step();
+    }
     ASSERT_TRUE(called);
   }
   const OrderedPosTriggerRule::SaveData& rule() { return *activity->saveData().trSaveData; }
@@ -178,11 +184,11 @@ TEST(BetProgressActivity, TheTwelfthHitFiresAndResetsAtOnce) {
   EXPECT_EQ(a.Stage(), 11);
   EXPECT_FALSE(a.activity->ShouldTriFeatGame());
   a.Spin(true);
-  // The rule fired: rule and display start again; with no feature game nothing runs.
+  // The rule fired: rule and display start again and the wheel game played.
   EXPECT_EQ(a.Stage(), 0);
   EXPECT_EQ(a.rule()._ruleIndex, 0);
-  EXPECT_TRUE(events.empty());
-  EXPECT_EQ(a.activity->featureGamesStarted(), 0);
+  EXPECT_EQ(events, std::vector<std::string>{"featuregame"});
+  EXPECT_EQ(a.activity->featureGamesStarted(), 1);
   const auto& counts = FeatureStats::Inst().data().at("athena activity").counts;
   EXPECT_EQ(counts.at("hits at bet 1000"), 12u);
   EXPECT_EQ(counts.at("fires at bet 1000"), 1u);
