@@ -32,7 +32,9 @@ double Ratio(double a, double b) {
 }
 
 bool ValidForceFeature(const std::string& f) {
-  if (f == "respin" || f == "free" || f == "bonus" || f == "meter" || f == "quickfire" || f == "card") return true;
+  if (f == "respin" || f == "free" || f == "bonus" || f == "meter" || f == "quickfire" || f == "card" ||
+      f == "activity")
+    return true;
   return (f.size() > 6 && f.compare(0, 6, "meter:") == 0) ||
          (f.size() > 7 && f.compare(0, 7, "respin:") == 0);
 }
@@ -156,7 +158,8 @@ CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& o) {
   sub->add_option(
       "--force-feature", o.forceFeature,
       "Trigger a feature every --force-every paid spins: respin, respin:TYPE, free, bonus, card, quickfire, "
-      "meter or meter:TYPE (meter: that spin fills the theme's first meter, or the one of that type)");
+      "activity, meter or meter:TYPE (meter: that spin fills the theme's first meter, or the one of that "
+      "type; activity: the theme's activity rule fires on that spin)");
   AddUnsignedOption(*sub, "--force-every", o.forceEvery, 1, kMaxSpins, "Paid spins between forced features");
   AddUnsignedOption(
       *sub, "--bet-switch-every", o.betSwitchEvery, 1, kMaxSpins,
@@ -281,10 +284,11 @@ int RunSimulate(const SimulateOptions& o) {
     return 2;
   }
   if (!o.forceFeature.empty() && !ValidForceFeature(o.forceFeature)) {
-    std::fprintf(stderr,
-                 "--force-feature: expected respin, respin:TYPE, free, bonus, card, quickfire, meter or "
-                 "meter:TYPE, got %s\n",
-                 o.forceFeature.c_str());
+    std::fprintf(
+        stderr,
+        "--force-feature: expected respin, respin:TYPE, free, bonus, card, quickfire, activity, meter "
+        "or meter:TYPE, got %s\n",
+        o.forceFeature.c_str());
     return 2;
   }
   SlotPlayerType type = SlotPlayerType::UNKNOWN_PLAYER;

@@ -87,9 +87,10 @@ bool SlotSimulation::BootDrives() {
     d.kind = s.forceFeature.substr(0, colon);
     if (colon != std::string::npos) d.type = s.forceFeature.substr(colon + 1);
     if (d.kind != "respin" && d.kind != "free" && d.kind != "bonus" && d.kind != "meter" &&
-        d.kind != "quickfire" && d.kind != "card") {
-      result_.error = "cannot force " + s.forceFeature +
-                      ": expected respin, respin:TYPE, free, bonus, card, quickfire, meter or meter:TYPE";
+        d.kind != "quickfire" && d.kind != "card" && d.kind != "activity") {
+      result_.error =
+          "cannot force " + s.forceFeature +
+          ": expected respin, respin:TYPE, free, bonus, card, quickfire, activity, meter or meter:TYPE";
       return false;
     }
     if (!d.type.empty() && d.kind != "meter" && d.kind != "respin") {

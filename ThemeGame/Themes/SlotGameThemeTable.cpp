@@ -6,6 +6,7 @@
 #include "ThemeGame/Themes/Fixtures/FixtureThemes.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 #include "ThemeGame/Themes/Themes/EggThemes.h"
+#include "ThemeGame/Themes/Themes/LumoActivityThemes.h"
 #include "ThemeGame/Themes/Themes/ThemeBuffaloWild.h"
 #include "ThemeGame/Themes/Themes/ThemeDadedudava/ThemeDadeDudava.h"
 #include "ThemeGame/Themes/Themes/ThemeDragonFury.h"
@@ -102,6 +103,8 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeSnowWhite),
       SLOT_THEME_CLASS(ThemeWildpixiex),
       SLOT_THEME_CLASS(ThemeLegendofnezha),
+      SLOT_THEME_CLASS(ThemeLegendOfAthena),
+      SLOT_THEME_CLASS(ThemeCreepyhalloween),
   };
   // clang-format on
 }

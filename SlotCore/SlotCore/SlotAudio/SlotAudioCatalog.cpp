@@ -213,6 +213,15 @@ void SlotAudio::BuildCustomCatalog() {
                                            "blue_enlarge10",
                                            "red_enlarge",
                                            "wild_lz"};
+  // The activity twins' progress: the hit's flight, its landing, an unlock
+  // and the full display.
+  for (const char* pkg : {"theme_legendofathena", "theme_creepyhalloween"})
+    _customCatalog[pkg] = {"bg",           "free",           "loading",        "collect_fly",
+                           "collect_down", "collect_unlock", "collect_success"};
+  // Their wheel feature game: the wheel, the mini reels' stops and wins.
+  for (const char* pkg : {"theme_legendofathena", "theme_creepyhalloween"})
+    for (const char* sound : {"wheel_show", "wheel", "wheel_get", "reel_down", "s_win1"})
+      _customCatalog[pkg].push_back(sound);
   // The planned feature-reel respins: the meter, the coin hit, the counter and the result.
   _customCatalog["theme_minertreasure"] = {"bg",           "free",    "loading", "box",
                                            "collect_down", "collect", "coin_hit"};

@@ -1,0 +1,84 @@
+#include "ThemeGame/Themes/Themes/LumoActivityThemes.h"
+
+#include <memory>
+#include <optional>
+
+#include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "ThemeGame/GameUI/GameUILinks.h"
+#include "ThemeGame/GameUI/SlotGameUI.h"
+#include "ThemeGame/ThemeNoneCommon/ActivityHelper/Activity/AthenaActivity.h"
+#include "platform/ui/Component.h"
+
+namespace {
+
+// Builds the twin's activity and lets the bet bar reach the theme.
+template <class Theme, class Activity, class Paras>
+std::shared_ptr<SlotActivity> BuildActivity(Theme& theme, const char* betRow) {
+  const std::string text = AssetManager::GetFileText(theme.gameId, "FeatureTR.json").value_or(std::string());
+  auto paras = std::make_shared<Paras>(text, SlotGame::Inst());
+  auto activity = Lumo::ParaModeTemplate<LumoActivityParas>::Create<Activity, Paras>(paras);
+  // The rule, made on first use, works on the activity's saved progress.
+  paras->_activity = activity;
+  using Base = ThemeLumoActivityBase<Theme>;
+  for (auto& row : GameUILinks::Inst().betReactions) {
+    if (row.themeClass != betRow) continue;
+    row.matches = [](GameUILinks::Theme& t) { return dynamic_cast<Base*>(&t) != nullptr; };
+    row.react = [](GameUILinks::Theme& t, uint64_t bet) {
+      if (auto* host = dynamic_cast<Base*>(&t)) host->OnBetChanged(bet);
+    };
+  }
+  return activity;
+}
+
+void Digest(const std::shared_ptr<SlotActivity>& activity, std::string& out, uint64_t bet) {
+  if (auto* progress = dynamic_cast<const BetProgressActivity*>(activity.get()))
+    progress->AddStateDigest(out, bet);
+}
+
+// The effect layer goes over the reels' own layers.
+void RaiseEffectLayer(const SlotGameTheme<>::View& effectRoot) {
+  if (!effectRoot || !effectRoot->parent()) return;
+  const int at = effectRoot->numChildren() - 1;
+  if (at >= 0 && at < effectRoot->parent()->numChildren())
+    effectRoot->parent()->SetChildIndex(*effectRoot, at);
+}
+
+}  // namespace
+
+void ThemeLegendOfAthena::OnGameLoad() {
+  ThemeLumoActivityBase::OnGameLoad();
+  _tActivity = BuildActivity<ThemeLegendOfAthena, AthenaActivity, AthenaActivityParas>(
+      *this, "ThemeLumoActivityBase<ThemeLegendOfAthena>");
+}
+
+void ThemeLegendOfAthena::AddStateDigest(std::string& out, uint64_t bet) const {
+  Digest(_tActivity, out, bet);
+}
+
+void ThemeCreepyhalloween::OnGameLoad() {
+  ThemeLumoActivityBase::OnGameLoad();
+  _tActivity = BuildActivity<ThemeCreepyhalloween, CreepyActivity, CreepyActivityParas>(
+      *this, "ThemeLumoActivityBase<ThemeCreepyhalloween>");
+}
+
+void ThemeCreepyhalloween::AddStateDigest(std::string& out, uint64_t bet) const {
+  Digest(_tActivity, out, bet);
+}
+
+void ThemePinataParty::InitSlotGame(View gameView, View effectRoot) {
+  ThemeLumoActivityBase::InitSlotGame(gameView, effectRoot);
+  RaiseEffectLayer(effectRoot);
+}
+
+void ThemePinataParty::BindJackpot(View gameView) {
+  SlotGameUI::Inst().BindOldJackpot(std::move(gameView));
+}
+
+void ThemeMonkeyking::InitSlotGame(View gameView, View effectRoot) {
+  ThemeLumoActivityBase::InitSlotGame(gameView, effectRoot);
+  RaiseEffectLayer(effectRoot);
+}
+
+void ThemeMonkeyking::BindJackpot(View gameView) {
+  SlotGameUI::Inst().BindOldJackpot(std::move(gameView));
+}

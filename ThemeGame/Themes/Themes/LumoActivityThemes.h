@@ -1,0 +1,39 @@
+#pragma once
+// The four themes that carry an in-theme activity. Athena and Creepy build
+// their per-bet progress activity from "FeatureTR.json" at game load; Pinata
+// Party and Monkey King keep their own screen set-up and hold no activity.
+
+#include <string>
+
+#include "ThemeGame/ThemeNoneCommon/Lumo/Activity/ThemeLumoActivityBase.h"
+#include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+
+class ThemeLegendOfAthena : public ThemeLumoActivityBase<ThemeLegendOfAthena> {
+ public:
+  THEME_ID(ThemeLegendOfAthena, "theme_legendofathena")
+  void OnGameLoad() override;
+  void AddStateDigest(std::string& out, uint64_t bet) const override;
+};
+
+class ThemeCreepyhalloween : public ThemeLumoActivityBase<ThemeCreepyhalloween> {
+ public:
+  THEME_ID(ThemeCreepyhalloween, "theme_creepyhalloween")
+  void OnGameLoad() override;
+  void AddStateDigest(std::string& out, uint64_t bet) const override;
+};
+
+class ThemePinataParty : public ThemeLumoActivityBase<ThemePinataParty> {
+ public:
+  THEME_ID(ThemePinataParty, "theme_pinataparty")
+  void InitSlotGame(View gameView, View effectRoot) override;
+  void BindJackpot(View gameView) override;
+};
+
+class ThemeMonkeyking : public ThemeLumoActivityBase<ThemeMonkeyking> {
+ public:
+  THEME_ID(ThemeMonkeyking, "theme_monkeyking")
+  void InitSlotGame(View gameView, View effectRoot) override;
+  void BindJackpot(View gameView) override;
+  // Symbol 6 never starts a generated line win.
+  bool ReduceSymWinProbability(int symbol) override { return symbol == 6; }
+};
