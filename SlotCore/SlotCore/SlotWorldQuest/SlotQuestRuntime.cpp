@@ -178,7 +178,8 @@ void SlotQuestRuntime::OnSave() const {
 }
 
 void SlotQuestRuntime::ClearSave() {
-  core::Log::Error("clear save");
+  // Every new install passes here: its first session logs no error or warning.
+  core::Log::Info("clear save");
   const std::string id = SlotWorldQuest::kId;
   SlotDB& db = Store();
   db.SetBool(id + "_e_b", false);

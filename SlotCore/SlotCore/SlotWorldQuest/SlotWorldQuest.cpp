@@ -1,5 +1,6 @@
 #include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <utility>
@@ -132,6 +133,17 @@ void Loop(const ui::Ptr<ui::SkeletonLoader>& loader, const std::string& anim) {
 ui::Ptr<ui::Component> GameTopBar(const ui::Ptr<ui::Component>& root) {
   if (auto bar = Opt<ui::Component>(root, "TopBar")) return bar;
   return Opt<ui::Component>(Opt<ui::Component>(root, "gameui"), "topbar");
+}
+
+// The row bar's title: value and maximum, or a percentage for the coin goals.
+std::string BarTitle(const std::string& goal, uint64_t done, uint64_t target) {
+  if (goal != "win_gold" && goal != "game_bet" && goal != "freegame_win_gold")
+    return std::to_string(std::min(done, target)) + "/" + std::to_string(target);
+  const uint64_t pct = target == 0 || done >= target
+                           ? 100
+                           : static_cast<uint64_t>(
+                                 std::floor(100.0 * static_cast<double>(done) / static_cast<double>(target)));
+  return std::to_string(pct) + "%";
 }
 
 const char* const kEndEvent = "world-quest-end";
@@ -590,19 +602,12 @@ bool SlotWorldQuest::RowLook(const ui::Ptr<ui::Button>& row, const std::string& 
     }
     row->onClick.Clear();
     SetNamedPage(bar, "c1", "done");
+    SetText(bar, "title", BarTitle(goal, done, target));
   } else if (!reached) {
     SetNamedPage(bar, "c1", "normal");
     SetNamedPage(row, "c1", "tip");
     if (show) show->Play(later({}));
-    const bool coin = goal == "win_gold" || goal == "game_bet" || goal == "freegame_win_gold";
-    std::string title =
-        coin ? std::to_string(target == 0
-                                  ? 100
-                                  : static_cast<uint64_t>(std::floor(100.0 * static_cast<double>(done) /
-                                                                     static_cast<double>(target)))) +
-                   "%"
-             : std::to_string(done) + "/" + std::to_string(target);
-    SetText(bar, "title", title);
+    SetText(bar, "title", BarTitle(goal, done, target));
     OnClick(row, [weakRow, weakShow] {
       auto r = weakRow.lock();
       auto t = weakShow.lock();
@@ -624,6 +629,7 @@ bool SlotWorldQuest::RowLook(const ui::Ptr<ui::Button>& row, const std::string& 
     row->onClick.Clear();
     if (bar) bar->SetValue(bar->max());
     SetNamedPage(bar, "c1", "done");
+    SetText(bar, "title", BarTitle(goal, done, target));
   }
   return reached;
 }
@@ -636,8 +642,10 @@ void SlotWorldQuest::OnGoalEvent(const ui::Ptr<ui::Button>& row, const std::stri
   if (!c.counted) return;
   if (auto all = Need<ui::ProgressBar>(_title.lock(), "bar_all"))
     all->TweenValue(_runtime->GetIconProgress() * 100.0, 0.2);
-  if (auto bar = Need<ui::ProgressBar>(row, "bar"))
+  if (auto bar = Need<ui::ProgressBar>(row, "bar")) {
     bar->TweenValue(static_cast<double>(_runtime->_currents[goal]), 0.5);
+    SetText(bar, "title", BarTitle(goal, _runtime->_currents[goal], _runtime->_targets[goal]));
+  }
   std::weak_ptr<ui::Button> weakRow = row;
   const bool completed = c.completed;
   SlotTools::DelayCall(0.5f, [weakRow, goal, completed] {
