@@ -5,7 +5,7 @@
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/Loading/SlotLoading.h"
 #include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
-#include "SlotCore/Seams/SlotWorldQuest.h"
+#include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
 #include "SlotCore/Seams/ThemeMap.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotDB.h"
@@ -48,7 +48,9 @@ void AbTest::EnterMain() {
   const std::string gameId = game ? game->GetGameId() : std::string();
   if (game && game->isWQ()) {
     game->isWQ() = false;
-    SlotLoading::Inst().GameToMain(gameId, [] { seam::SlotWorldQuest::Instance().Popup(); });
+    SlotLoading::Inst().GameToMain(gameId, [] {
+      if (SlotWorldQuest* q = SlotWorldQuest::Instance()) q->Popup();
+    });
     return;
   }
   SlotLoading::Inst().GameToMain(gameId, nullptr);

@@ -22,7 +22,6 @@
 #include "SlotCore/SDK/MakeArrangementsDataTheme.h"
 #include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/Seams/SlotActivityMaster.h"
-#include "SlotCore/Seams/WeekTheme.h"
 #include "SlotCore/SlotCore/Assets/AssetDownloader.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/Data/DataController.h"
@@ -30,6 +29,7 @@
 #include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SafeAreaHelper.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
+#include "SlotCore/SlotCore/SlotActivity/packWeekend/WeekTheme.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotDB.h"
@@ -532,7 +532,7 @@ void SlotLoading::QueueGreetings(Action listener) {
     if (player && !player->IsTodayCollected()) SlotMainUI::Inst().PopupDailyBonus();
   });
   const int dow = core::Clock::Get().DayOfWeek(core::Clock::Get().NowUnix());
-  if ((dow == 0 || dow == 6) && !SlotOnce::Inst().IsToday("weekTheme")) seam::WeekTheme::Inst().Init();
+  if ((dow == 0 || dow == 6) && !SlotOnce::Inst().IsToday("weekTheme")) WeekTheme::Inst().Init();
   queue.PushWindow([] {
     if (Default().GetInt("popup-pigpopup-day-once", 0) < SlotTools::Today(0, 0, 0)) {
       Default().SetInt("popup-pigpopup-day-once", SlotTools::GetNowTime());

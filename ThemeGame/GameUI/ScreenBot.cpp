@@ -37,6 +37,10 @@ bool WindowShows(const char* name) {
   return w && w->showing();
 }
 
+// The world quest's task-complete window asks whether the visit ends: the
+// bot leaves that answer to the one who sent it spinning.
+constexpr const char* kLeftToPlayer = "Popup_complete";
+
 bool Reachable(const ui::Object& o) {
   return ui::Input::Blocker(o).empty();
 }
@@ -261,7 +265,7 @@ void ScreenBot::TickStrangeWindow() {
     strange_ = top;
     strangeFrames_ = 0;
   }
-  if (!top || ++strangeFrames_ < kStrangeWait) return;
+  if (!top || top->name == kLeftToPlayer || ++strangeFrames_ < kStrangeWait) return;
   std::vector<ui::Ptr<ui::Object>> buttons;
   TouchableButtons(top->content(), buttons);
   if (buttons.empty()) return;
@@ -285,7 +289,8 @@ std::string ScreenBot::Page(const std::string& path, const char* controller) {
 
 bool ScreenBot::idle() const {
   const SlotGameUIDownBar& bar = SlotGameUI::Inst().downBar();
-  if (bar.spinning || ui::Root::Inst().openWindowCount() != 0 || !InputIdle() || hold_ > 0) return false;
+  const int open = ui::Root::Inst().openWindowCount() - (WindowShows(kLeftToPlayer) ? 1 : 0);
+  if (bar.spinning || open != 0 || !InputIdle() || hold_ > 0) return false;
   for (const BotChoices::Offer& o : BotChoices::Inst().offers()) {
     if (Touchable(o.path)) return false;
   }

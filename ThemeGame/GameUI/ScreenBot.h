@@ -8,6 +8,7 @@
 // offers through BotChoices, chosen uniformly. A window it does not know, with
 // nothing offered, gets a tap on one of its touchable buttons once it has
 // stood for a second; one with nothing touchable is left for the stall watch.
+// The world quest's task-complete window is left to the player.
 
 #include <cstdint>
 #include <memory>

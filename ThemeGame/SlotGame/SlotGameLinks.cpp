@@ -7,6 +7,7 @@
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/WeekMission/WeekMission.h"
+#include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
 #include "platform/core/Lazy.h"
 
 namespace {
@@ -47,7 +48,9 @@ SlotGameLinks::SlotGameLinks() {
   showLevelActivityStartPopup = Recorder<void>("showLevelActivityStartPopup");
   createHotMaster =
       Recorder<std::shared_ptr<SlotHotMaster>, const std::string&, const json::Node&>("createHotMaster");
-  saveWorldQuest = Recorder<void>("saveWorldQuest");
+  saveWorldQuest = [] {
+    if (SlotWorldQuest* q = SlotWorldQuest::Instance()) q->OnSave();
+  };
   saveDailyTasks = [] { DailyTaskMaster::Inst().Save(); };
   saveTimedActivities = Recorder<void>("saveTimedActivities");
   saveDailyMissions = [] { DailyMission::Inst().Save(); };

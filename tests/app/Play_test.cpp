@@ -68,7 +68,8 @@ TEST_F(PlayTest, TheBalanceASpinLeavesIsThereNextTime) {
   std::fputs(
       "click window:Popup_Privacy/Button_Accept\nwait 0.9\nclick window:Popup_Survey/bt_old\nwait 1\n"
       "click window:pack_guide/bt_collect\nwait 3\nclick window:dailybonus/bt_close\nwait 3\n"
-      "click window:pig_start/bt_close\nwait 1\nlobby guide\nwait 1\nclick window:Popup_Personal/bt_close\n"
+      "click window:Popup_start/bt_close\nwait 1\nclick window:pig_start/bt_close\nwait 1\nlobby guide\nwait "
+      "1\nclick window:Popup_Personal/bt_close\n"
       "wait 1\nclick root/mainui/Theme_List/Theme_List/theme0/1\nwait 3\n"
       "click root/theme_dragonfury/gameui/downbar/Spin_Button\nwait 4\nexpect popup.gold != 10470000\n",
       f);

@@ -47,8 +47,8 @@ TEST(Tui, ListsTheScreenSpinsByNumberAndShowsTheNewBalance) {
     for (const char* line :
          {"ui tap window:Popup_Privacy/Button_Accept", "wait 0.9", "ui tap window:Popup_Survey/bt_old",
           "wait 1", "ui tap window:pack_guide/bt_collect", "wait 3", "ui tap window:dailybonus/bt_close",
-          "wait 3", "ui tap window:pig_start/bt_close", "wait 1", "lobby guide", "wait 1",
-          "ui tap window:Popup_Personal/bt_close", "wait 1"}) {
+          "wait 3", "ui tap window:Popup_start/bt_close", "wait 1", "ui tap window:pig_start/bt_close",
+          "wait 1", "lobby guide", "wait 1", "ui tap window:Popup_Personal/bt_close", "wait 1"}) {
       t.Type(line);
       ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << line << "\n" << t.seen();
     }

@@ -13,7 +13,6 @@
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SDK/ADSDK.h"
 #include "SlotCore/SDK/MakeArrangements.h"
-#include "SlotCore/Seams/SlotWorldQuest.h"
 #include "SlotCore/SlotCore/MainUI/MainUIKit.h"
 #include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/MainUI/SlotMainUIDailyBonus.h"
@@ -26,6 +25,7 @@
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "SlotCore/SlotCore/SlotTimer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
 #include "platform/core/CsFormat.h"
 #include "platform/core/Log.h"
 #include "platform/json/Write.h"
@@ -209,7 +209,10 @@ struct Opening : std::enable_shared_from_this<Opening> {
     if (Default().GetBool("guide1", false)) Default().SetBool("guide1", false);
     if (ui::Alive(contentRef.lock())) BindProgress();
     if (!isToday) return;
-    PopupQueue::Inst().PushFrontWindow([] { seam::SlotWorldQuest::Instance().PopupStart(); });
+    if (SlotWorldQuest::Instance())
+      PopupQueue::Inst().PushFrontWindow([] {
+        if (SlotWorldQuest* q = SlotWorldQuest::Instance()) q->PopupStart();
+      });
     if (auto win = winRef.lock(); ui::Alive(win)) SlotTools::ClosePopupWindow(win, true);
   }
 

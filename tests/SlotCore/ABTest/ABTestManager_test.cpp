@@ -14,15 +14,14 @@
 #include "SlotCore/ABTest/AbTest_C.h"
 #include "SlotCore/Loading/SlotLoading.h"
 #include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/Seams/SlotWorldQuest.h"
 #include "SlotCore/Seams/ThemeMap.h"
-#include "SlotCore/Seams/WeekTheme.h"
 #include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controller.h"
@@ -126,9 +125,6 @@ TEST(ABController, MainPopupSwitchComesFromTheRemoteEventPopup) {
     ABController::Instance().InitAbTest();
     EXPECT_EQ(ABController::Instance().PopupMain, c.popupMain);
     EXPECT_TRUE(run.log().Contains("abcontroller : event_popup new_popup :" + std::to_string(c.popupMain)));
-    seam::WeekTheme::Inst().Init();
-    EXPECT_EQ(dynamic_cast<seam::RecordingWeekTheme&>(seam::WeekTheme::Inst()).calls,
-              (Calls{"Init PopupMain=" + std::to_string(c.popupMain)}));
   }
 }
 
@@ -270,24 +266,29 @@ TEST_F(AbTestTest, BackToTheLobbyReopensTheWorldQuest) {
   SlotDB::InitWithUUID("p1");
   SlotDB::Inst("default").SetBool("privacy-accepted", true);
   SlotDB::Inst("default").SetBool("slot-guide-prize", false);
-  auto& quest = dynamic_cast<seam::RecordingSlotWorldQuest&>(seam::SlotWorldQuest::Instance());
+  SlotWorldQuest::Install(R"({"duration": 3600, "package": "pack_worldtrip", "comp": "pack_worldtrip_main",
+      "stages": [{"tasks": [{"theme": "theme_zeus", "target": {"spin": 1}}]}]})");
+  // The quest window's first opening clears this mark.
+  auto questOpened = [] { return !SlotDB::Inst("default").GetBool("event_first_magic_explore_start", true); };
   AbTest().EnterMain();
   h.Advance(5);
   EXPECT_TRUE(Has(game->calls, "GameToMianClearAction"));
-  EXPECT_TRUE(quest.calls.empty());
+  EXPECT_FALSE(questOpened());
 
   game->wq = true;
   AbTest().EnterMain();
   EXPECT_FALSE(game->wq);
-  EXPECT_TRUE(quest.calls.empty()) << "not before the lobby is back";
+  EXPECT_FALSE(questOpened()) << "not before the lobby is back";
   h.Advance(5);
-  EXPECT_EQ(quest.calls, (Calls{"Popup"}));
+  EXPECT_TRUE(questOpened());
+  EXPECT_TRUE(h.log().Contains("category : event_participate,key : event_task_name,value : WQ"));
 
+  SlotDB::Inst("default").SetBool("event_first_magic_explore_start", true);
   game->wq = true;
   AbTest_C().EnterMain();
   EXPECT_TRUE(game->wq) << "group C leaves the mark alone";
   h.Advance(5);
-  EXPECT_EQ(quest.calls, (Calls{"Popup"}));
+  EXPECT_FALSE(questOpened());
 }
 
 // ---- spin hooks ----

@@ -44,13 +44,11 @@ class BootWorld {
   // Answers each lobby greeting as it comes, a second apart, until none is
   // left; the windows answered, in order.
   std::vector<std::string> Greet() {
-    static const std::pair<const char*, const char*> kAnswers[] = {{"pack_guide", "bt_collect"},
-                                                                   {"Popup_NetWork", "bt_close"},
-                                                                   {"dailybonus", "bt_close"},
-                                                                   {"pig_start", "bt_close"},
-                                                                   {"sale_back", "btn_free"},
-                                                                   {"popup_collect_coin", "bt_collect"},
-                                                                   {"Box", nullptr}};
+    static const std::pair<const char*, const char*> kAnswers[] = {
+        {"pack_guide", "bt_collect"},         {"Popup_NetWork", "bt_close"},
+        {"dailybonus", "bt_close"},           {"pig_start", "bt_close"},
+        {"Popup_start", "bt_close"},          {"sale_back", "btn_free"},
+        {"popup_collect_coin", "bt_collect"}, {"Box", nullptr}};
     std::vector<std::string> seen;
     for (int i = 0; i < 30; ++i) {
       h.Advance(1);

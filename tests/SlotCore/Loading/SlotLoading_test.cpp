@@ -9,7 +9,6 @@
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/Loading/SlotLoadingLogin.h"
 #include "SlotCore/Loading/SlotNotification.h"
-#include "SlotCore/Seams/WeekTheme.h"
 #include "SlotCore/SlotCore/Assets/AssetDownloader.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
@@ -26,8 +25,10 @@
 #include "platform/ui/Loader.h"
 #include "platform/ui/PackageRegistry.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/Root.h"
 #include "platform/ui/SkeletonLoader.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/Window.h"
 #include "tests/SlotCore/Loading/BootWorld.h"
 
 namespace {
@@ -209,9 +210,10 @@ TEST(SlotLoadingLobby, GreetingsInOrderThenTheUpdateCheck) {
   w.FirstRun("bt_old");
   ASSERT_TRUE(w.RunToStep("lobby open"));
   const num::BigInt before = SlotPlayer::Inst()->GetGold();
-  // The returning gift ends with a treasure box and its win popup.
-  EXPECT_EQ(w.Greet(), (std::vector<std::string>{"pack_guide", "Popup_NetWork", "dailybonus", "pig_start",
-                                                 "sale_back", "popup_collect_coin"}));
+  // The daily bonus leads to the world quest's start popup; the returning gift
+  // ends with a treasure box and its win popup.
+  EXPECT_EQ(w.Greet(), (std::vector<std::string>{"pack_guide", "Popup_NetWork", "dailybonus", "Popup_start",
+                                                 "pig_start", "sale_back", "popup_collect_coin"}));
   ASSERT_TRUE(w.RunToStep("greetings"));
   EXPECT_TRUE(AssetDownloader::Instance()->updateStarted());
   EXPECT_TRUE(w.Default().GetBool("popup-hot-window-per", false)) << "the lobby answered popupHotActivity";
@@ -373,17 +375,24 @@ TEST(SlotLoadingLobby, GroupCSkipsAMissingPackage) {
 TEST(SlotLoadingLobby, WeekendPopupOnceADay) {
   // Saturday 2026-01-03, noon UTC.
   BootWorld w(testkit::At(1767441600));
-  auto& week = dynamic_cast<seam::RecordingWeekTheme&>(seam::WeekTheme::Inst());
+  w.h.sdk()->SetOrvelRemoteString("InterAdJson", R"({"event_popup": {"new_popup": 0}})");
+  auto weekendShows = [] {
+    ui::Window* win = ui::Root::Inst().FindWindow("pack_weekend");
+    return win && win->showing();
+  };
   w.FirstRun("bt_old");
   ASSERT_TRUE(w.RunToStep("lobby open"));
-  EXPECT_EQ(week.calls.size(), 1u);
+  ASSERT_TRUE(weekendShows());
+  EXPECT_TRUE(w.h.Tap("window:pack_weekend/bt_go"));
+  w.h.Step(2);
+  EXPECT_FALSE(weekendShows());
   w.h.Advance(3);
   SlotTools::EnterGame("theme_dragonfury");
   ASSERT_TRUE(w.RunToStep("game view theme_dragonfury"));
   w.h.Advance(1);
   ABTestManager::Instance().abTest->EnterMain();
   ASSERT_TRUE(w.RunToStep("lobby open", 2));
-  EXPECT_EQ(week.calls.size(), 1u) << "once a day";
+  EXPECT_FALSE(weekendShows()) << "once a day";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
 #include "ThemeGame/SlotBingoFeature/SlotCoinFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotStickyFeature.h"
@@ -318,10 +319,13 @@ TEST_F(SlotGameTest, PauseSavesInOrder) {
   SlotGame& g = w.game();
   ASSERT_TRUE(g.TryLoadGame("theme_fixturefreejackpot"));
   SlotDB::Inst("default").SetInt("pause-probe", 1);
+  SlotWorldQuest::Install(
+      R"({"duration": 3600, "stages": [{"tasks": [{"theme": "theme_zeus", "target": {"spin": 1}}]}]})");
   w.calls().clear();
   g.Pause();
-  EXPECT_EQ(w.calls().names(), (std::vector<std::string>{"saveWorldQuest", "saveTimedActivities",
-                                                         "saveAdGift", "saveRoundWheel"}));
+  EXPECT_EQ(w.calls().names(),
+            (std::vector<std::string>{"saveTimedActivities", "saveAdGift", "saveRoundWheel"}));
+  EXPECT_TRUE(SlotDB::Inst("default").GetBool("_swq_1_e_b")) << "the world quest's run";
   // The seven-day board, the daily mission, the weekend mission and the battle pass keep their records.
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("dtm")));
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("dtc")));

@@ -17,6 +17,7 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotTimer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/World.h"
@@ -49,6 +50,7 @@ void MainUIDownBar::Init(const ui::Ptr<ui::Component>& downBar) {
   BindBonusBtn(downBar);
   BindEvent(downBar);
   BindTrip(downBar);
+  SlotWorldQuest::Build();
   NewSlotEvent::RemoveAll(SlotEventCmd::OnBuyFirstPurchase);
   std::weak_ptr<ui::Component> weak = downBar;
   NewSlotEvent::Register(SlotEventCmd::OnBuyFirstPurchase, [this, weak] {
