@@ -7,6 +7,7 @@
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/WeekMission/WeekMission.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
 #include "platform/core/Lazy.h"
 
@@ -52,7 +53,7 @@ SlotGameLinks::SlotGameLinks() {
     if (SlotWorldQuest* q = SlotWorldQuest::Instance()) q->OnSave();
   };
   saveDailyTasks = [] { DailyTaskMaster::Inst().Save(); };
-  saveTimedActivities = Recorder<void>("saveTimedActivities");
+  saveTimedActivities = [] { SlotActivityMaster::Inst().Save(); };
   saveDailyMissions = [] { DailyMission::Inst().Save(); };
   saveWeekMissions = [] { WeekMission::Inst().Save(); };
   saveAdGift = Recorder<void>("saveAdGift");

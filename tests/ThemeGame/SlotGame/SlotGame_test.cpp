@@ -323,8 +323,7 @@ TEST_F(SlotGameTest, PauseSavesInOrder) {
       R"({"duration": 3600, "stages": [{"tasks": [{"theme": "theme_zeus", "target": {"spin": 1}}]}]})");
   w.calls().clear();
   g.Pause();
-  EXPECT_EQ(w.calls().names(),
-            (std::vector<std::string>{"saveTimedActivities", "saveAdGift", "saveRoundWheel"}));
+  EXPECT_EQ(w.calls().names(), (std::vector<std::string>{"saveAdGift", "saveRoundWheel"}));
   EXPECT_TRUE(SlotDB::Inst("default").GetBool("_swq_1_e_b")) << "the world quest's run";
   // The seven-day board, the daily mission, the weekend mission and the battle pass keep their records.
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("dtm")));
