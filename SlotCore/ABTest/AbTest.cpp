@@ -4,12 +4,12 @@
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/Loading/SlotLoading.h"
-#include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
-#include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
 #include "SlotCore/Seams/ThemeMap.h"
+#include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
 
 std::string AbTest::GetDataName() const {
   return "data";
