@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
+#include "SlotCore/SlotCore/SlotPlayer.h"
+#include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Extend/GridExtend.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Extend/SlotGameExtend.h"
@@ -17,6 +19,7 @@
 #include "platform/core/Paths.h"
 #include "platform/ui/PackageRegistry.h"
 #include "platform/ui/Root.h"
+#include "platform/ui/Window.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
 
 namespace {
@@ -119,6 +122,11 @@ TEST(SlotGameExtend, CoinDisplayStepsOnlyByADifference) {
   SlotGameExtend::TriggerBigWin(w.game(), 4000, [&shown] { shown = true; });
   EXPECT_EQ(wins, (std::vector<uint64_t>{0, 4000}));
   EXPECT_TRUE(shown);
+  // A feature game's credit goes to the wallet.
+  SlotPlayer* player = SlotPlayer::Create(slotgametest::kPlayer);
+  player->SetGold(num::BigInt(1000));
+  SlotGameExtend::AddGold(250);
+  EXPECT_EQ(player->GetGold(), num::BigInt(1250));
 }
 
 TEST(SlotGameExtend, RecordsAndMissingEntries) {
@@ -134,6 +142,23 @@ TEST(SlotGameExtend, RecordsAndMissingEntries) {
   EXPECT_EQ(SlotGameExtend::GetAnimationNameBySymbolID(w.game(), 99), "");
   EXPECT_TRUE(log.Contains("id: 99 is invalid!"));
   w.game()._effectDef = nullptr;
+
+  // The shown-popup list drops a window once it is hidden.
+  EXPECT_EQ(SlotGameExtend::GetPopupWindowsCount(), 0);
+  auto& showings = SlotTools::popupWindowsData().showings;
+  std::vector<ui::Ptr<ui::Window>> windows;
+  for (int i = 0; i < 2; ++i) {
+    windows.push_back(std::make_shared<ui::Window>());
+    windows.back()->Show();
+    showings.push_back(windows.back());
+  }
+  EXPECT_EQ(SlotGameExtend::GetPopupWindowsCount(), 2);
+  windows[0]->Hide();
+  EXPECT_EQ(SlotGameExtend::GetPopupWindowsCount(), 1);
+  ASSERT_EQ(showings.size(), 1u);
+  EXPECT_EQ(showings[0].lock(), windows[1]);
+  for (auto& win : windows)
+    win->Dispose();
   EXPECT_EQ(SlotGameExtend::GetPopupWindowsCount(), 0);
 }
 
