@@ -26,8 +26,8 @@
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/Seams/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
@@ -403,7 +403,7 @@ bool SlotSimulation::Boot() {
   // Without --activities the game screen binds no activity icon, so none
   // counts a bet; with it the activities are made and readied as the lobby does.
   if (setup_.activities) {
-    seam::SlotActivityMaster& activities = seam::SlotActivityMaster::Inst();
+    SlotActivityMaster& activities = SlotActivityMaster::Inst();
     activities.RefreshHotMaster();
     activities.InitHotMaster();
   } else {

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "SlotCore/SlotCore/SlotActivity/SlotHotMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotTools.h"
-#include "ThemeGame/SlotGame/CollectHotItem.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
@@ -24,10 +24,11 @@ void SlotGame::InitCollectHotItem(std::shared_ptr<ui::Object> targetPos) {
       core::Log::Error("SlotGame: \"collect-hot-item\" without an item; ignored");
       return;
     }
-    FeatureStats::Inst().Count(FeatureStats::Activity(item->pkg), "items earned");
+    FeatureStats::Inst().Count(FeatureStats::Activity(item->package), "items earned");
     auto record = std::make_shared<CollectHotItem_>();
     record->it = *item;
     record->targetPos = targetPos;
+    record->has = true;
     _hotItem_s.push_back(std::move(record));
   });
 }
@@ -42,8 +43,8 @@ bool SlotGame::CollectHotItem(std::function<void()> a) {
                                                  "bag1",   "bag2",   "bag3"};
   if (std::find(std::begin(kFlownByActivity), std::end(kFlownByActivity), comp) !=
       std::end(kFlownByActivity)) {
-    FeatureStats::Inst().Count(FeatureStats::Activity(record->it.pkg), "items flown");
-    _hotItemWaiting = record->it.pkg;
+    FeatureStats::Inst().Count(FeatureStats::Activity(record->it.package), "items flown");
+    _hotItemWaiting = record->it.package;
     SlotEvent::Trigger("collect-fragments", UniValue(comp));
     return true;
   }
@@ -64,7 +65,7 @@ bool SlotGame::CollectHotItem(std::function<void()> a) {
         [arrived = std::move(arrived)](bool last) {
           if (last && arrived) arrived();
         },
-        {}, comp, 1, record->it.pkg, 1.0f);
+        {}, comp, 1, record->it.package, 1.0f);
   }
   return true;
 }

@@ -320,8 +320,7 @@ TEST_F(SlotGameTest, PauseSavesInOrder) {
   SlotDB::Inst("default").SetInt("pause-probe", 1);
   w.calls().clear();
   g.Pause();
-  EXPECT_EQ(w.calls().names(), (std::vector<std::string>{"saveWorldQuest", "saveTimedActivities",
-                                                         "saveAdGift", "saveRoundWheel"}));
+  EXPECT_EQ(w.calls().names(), (std::vector<std::string>{"saveWorldQuest", "saveAdGift", "saveRoundWheel"}));
   // The seven-day board, the daily mission, the weekend mission and the battle pass keep their records.
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("dtm")));
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("dtc")));

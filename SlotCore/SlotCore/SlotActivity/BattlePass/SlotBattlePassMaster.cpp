@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
-#include "SlotCore/Seams/SlotActivityMaster.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SlotActivity/BattlePass/PassCollectWindow.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
@@ -229,7 +229,7 @@ void SlotBattlePassMaster::Collect(const Prize& p, const ui::Ptr<ui::Object>& st
     SlotUIMaster::Inst().Trigger(msg, std::any(count), [] {});
   } else if (p._type == "luckycard1" || p._type == "luckycard2" || p._type == "luckycard3") {
     // Card bags come from the card album; without a running album they are not granted.
-    if (!seam::SlotActivityMaster::Inst().GetHotMaster("pack_cardmain"))
+    if (!SlotActivityMaster::Inst().GetHotMaster("pack_cardmain"))
       core::Log::Info("battle pass: no card album runs; the card bag is not granted");
   } else if (count > 0) {
     core::Log::Warningf("battle pass: the prize \"{}\" grants nothing", p._type);
@@ -359,7 +359,7 @@ void SlotBattlePassMaster::CollectAll(const std::vector<Prize>& prizes, Action l
         }
         if (tickets > 0) SlotShop::Inst().AddTicketCount(tickets);
         if (sum("luckycard1") + sum("luckycard2") + sum("luckycard3") > 0 &&
-            !seam::SlotActivityMaster::Inst().GetHotMaster("pack_cardmain"))
+            !SlotActivityMaster::Inst().GetHotMaster("pack_cardmain"))
           core::Log::Info("battle pass: no card album runs; the card bags are not granted");
 
         // The card, box and wheel games, one after another; the first behind the bonus window.

@@ -4,7 +4,7 @@
 
 #include "SlotCore/Helper/CDTimer.h"
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
-#include "SlotCore/Seams/SlotActivityMaster.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
@@ -293,7 +293,7 @@ void Endlesstreasure::PayStep(int realIndex, const ui::Ptr<ui::Component>& cell,
     case PassRewardType::card3:
       // Card bags come from the card album; without one the step is taken and
       // the page takes touches again.
-      if (!seam::SlotActivityMaster::Inst().GetHotMaster("pack_cardmain"))
+      if (!SlotActivityMaster::Inst().GetHotMaster("pack_cardmain"))
         core::Log::Warning(
             "endless treasure: no card album runs; the card bags of this step are not granted");
       animate(done);
