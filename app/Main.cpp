@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "SlotCore/Debug/ActivityCommands.h"
 #include "SlotCore/Debug/DebugController.h"
 #include "SlotCore/Debug/StateProbes.h"
 #include "SlotCore/Debug/TraceCommands.h"
@@ -135,6 +136,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterMainUICommands(run.console);
   RegisterMissionCommands(run.console);
   RegisterBingoCommands(run.console);
+  RegisterActivityCommands(run.console);
   RegisterWindowCommands(run.console, *run.world);
   RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());
   if (o.sdk == "sim") {

@@ -85,8 +85,12 @@ void SHOPStruct::Restore(const json::Node& j) {
     // An origin of no price saves nothing (and must not divide by zero).
     if (origin._priceNumber != 0.0f)
       p.priceDiscount = static_cast<int32_t>((1.0f - bill._priceNumber / origin._priceNumber) * 100.0f);
-    const uint64_t coins = bill._price.empty() ? 0 : prices.GetCoin(bill._price);
-    const uint64_t originCoins = origin._price.empty() ? 0 : prices.GetCoin(origin._price);
+    // Bill 0 is free and buys nothing.
+    auto coinsOf = [&prices](const SlotBill& b) {
+      return b._billId == 0 || b._price.empty() ? uint64_t{0} : prices.GetCoin(b._price);
+    };
+    const uint64_t coins = coinsOf(bill);
+    const uint64_t originCoins = coinsOf(origin);
     if (coins != 0)
       p.coinExtra = static_cast<int32_t>(
           std::trunc(static_cast<double>(originCoins) / static_cast<double>(coins)) * 100.0);

@@ -85,12 +85,18 @@ class SlotActivityMaster {
   std::vector<std::shared_ptr<SlotHotMaster>> hotMasters;
 
  private:
+  // Pays a card's rewards; close runs once their flies have had their time.
+  void GrantCard(const ActionStruct& a, ActionCard& card, const SlotBill& obill,
+                 const std::shared_ptr<ui::Object>& start, Callback close);
   void SaveCampaigns();
   void RunCloseChain(bool manual);
   void OnPopupEvent(const std::shared_ptr<ActionStruct>& c, const std::string& e);
 
   // Handles of the "popup_level_up_" handlers of switched-off entries.
   std::vector<std::pair<std::string, int>> levelUpHandlers_;
+  // While BindSaleWindow runs: binds the same window again, so that a window
+  // left open after a purchase shows the next step.
+  Callback rebinding_;
   // Handles of the constructor's two handlers.
   int closeWindowHandle_ = 0;
   int openShopHandle_ = 0;

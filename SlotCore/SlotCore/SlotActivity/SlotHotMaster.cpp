@@ -140,7 +140,8 @@ void SlotHotMaster::InitIcon(std::shared_ptr<ui::Button> btn, bool /*inTheme*/) 
   if (!ui::Alive(icon)) return;
   if (ui::Component* parent = icon->parent())
     list = std::dynamic_pointer_cast<ui::List>(parent->shared_from_this());
-  if (auto loader = icon->Child<ui::Loader>("event_icon")) loader->SetUrl("ui://" + package + "/event_icon");
+  if (auto loader = std::dynamic_pointer_cast<ui::Loader>(icon->FindChild("event_icon")))
+    loader->SetUrl("ui://" + package + "/event_icon");
   icon->ClearClick();
   // The activity lives until the next refresh; a tap after that finds nothing.
   std::weak_ptr<SlotHotMaster> self = weak_from_this();
@@ -232,7 +233,7 @@ void SlotHotMaster::CollectItem(std::string url, std::string animationName, std:
 
 std::shared_ptr<ui::Button> SlotHotMaster::GetPopupStartButton(
     const std::shared_ptr<ui::Component>& content) {
-  return ui::Alive(content) ? content->Child<ui::Button>("bt_start") : nullptr;
+  return ui::Alive(content) ? std::dynamic_pointer_cast<ui::Button>(content->FindChild("bt_start")) : nullptr;
 }
 
 void SlotHotMaster::InitPopupStartContent(const std::shared_ptr<ui::Window>&) {}
@@ -292,9 +293,9 @@ bool SlotLevelMaster::Valid() {
 void SlotLevelMaster::InitIcon(std::shared_ptr<ui::Button> btn, bool inTheme) {
   SlotHotMaster::InitIcon(btn, inTheme);
   if (!ui::Alive(icon)) return;
-  if (auto bar = icon->GetChild("progressbar")) bar->SetVisible(false);
-  if (auto notice = icon->GetController("notice")) notice->SetSelectedIndex(1);
-  if (auto loader = icon->GetChild("event_icon")) loader->SetVisible(true);
+  if (auto bar = icon->FindChild("progressbar")) bar->SetVisible(false);
+  if (auto notice = icon->FindController("notice")) notice->SetSelectedIndex(1);
+  if (auto loader = icon->FindChild("event_icon")) loader->SetVisible(true);
   icon->ClearClick();
   icon->onClick.Add([](const ui::TouchEvent&) {
     if (ILegacySlotGame* game = LegacySlot::SlotGame::Inst()) game->isOnGameOpenPage() = true;
