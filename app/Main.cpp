@@ -16,6 +16,7 @@
 #include "SlotCore/SlotCore/Assets/AssetCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/MainUI/MainUICommands.h"
+#include "SlotCore/SlotCore/SlotActivity/Bingo/BingoCommands.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/MissionCommands.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
@@ -136,6 +137,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterMainUICommands(run.console);
   RegisterMissionCommands(run.console);
   RegisterWorldQuestCommands(run.console);
+  RegisterBingoCommands(run.console);
   RegisterActivityCommands(run.console);
   RegisterWindowCommands(run.console, *run.world);
   RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());

@@ -24,6 +24,8 @@
 namespace app {
 namespace {
 
+// Well past any level the level table knows.
+constexpr int kMaxPlayerLevel = 100000;
 // A round in full mode is bounded by an hour of game time anyway.
 constexpr uint64_t kMaxStallSeconds = 3600;
 
@@ -149,6 +151,12 @@ CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& o) {
       ->each([&o](const std::string&) { o.betGiven = true; });
   sub->add_option("--player-type", o.playerType,
                   "Player segment: new, normal, game, loyal, pay1..pay4, lost");
+  AddWholeOption(
+      *sub, "--player-level", o.playerLevel, 0, kMaxPlayerLevel,
+      "The player's level for the run, as the console's \"level\" sets it (default: the new player's)");
+  sub->add_flag("--activities", o.activities,
+                "Run the timed activities of \"Configs/ac\" beside the spins; a section per activity "
+                "counts its items earned, flown and the spins they resumed");
   sub->add_option("--start-coins", o.startCoins, "Coins the player starts with")->capture_default_str();
   sub->add_flag("--json", o.json, "Print the report as one JSON object");
   sub->add_flag(
@@ -331,6 +339,8 @@ int RunSimulate(const SimulateOptions& o) {
   setup.seed = o.seed;
   setup.betLevel = o.betLevel;
   setup.playerType = o.playerType;
+  setup.playerLevel = o.playerLevel;
+  setup.activities = o.activities;
   setup.startCoins = *coins;
   setup.full = o.full;
   setup.holdBet = o.betGiven;
