@@ -152,9 +152,7 @@ void SlotGameExtend::TriggerBigWin(SlotGame& slot, uint64_t coins, SlotNextActio
 }
 
 void SlotGameExtend::AddGold(uint64_t gold) {
-  if (SlotGame* game = SlotGame::Inst()) {
-    if (SlotPlayer* player = game->Player()) player->UpdateGold(gold, true);
-  }
+  if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(gold, true);
 }
 
 bool SlotGameExtend::IsFreeSpin(const SlotGame& slot) {

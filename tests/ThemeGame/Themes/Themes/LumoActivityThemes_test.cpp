@@ -8,9 +8,11 @@
 
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "ThemeGame/GameUI/GameUILinks.h"
+#include "ThemeGame/SlotGame/SlotSimulation.h"
 #include "ThemeGame/SlotGame/SlotWin_.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Activity/AthenaActivity.h"
 #include "ThemeGame/Themes/Themes/LumoActivityThemes.h"
+#include "platform/core/Log.h"
 #include "platform/task/TaskHost.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
 
@@ -113,4 +115,45 @@ TEST(LumoActivityThemes, MergeGameHostsHoldNoActivity) {
   monkey.InitSlotGame(parent, effect);
   EXPECT_EQ(parent->GetChildIndex(*effect), 1);
   parent->Dispose();
+}
+
+// Played by the simulator, headless and on the game screen, with bet moves and
+// restarts: each bet's rule fires once per twelve hits at that bet, and the
+// progress comes back exactly after every restart and bet move.
+TEST(LumoActivityThemes, SimulatedPlayKeepsEachBetsProgress) {
+  core::Log::SetMinLevel(core::LogLevel::Warning);
+  struct Case {
+    const char* theme;
+    const char* stats;
+    bool full;
+  } cases[] = {{"theme_legendofathena", "athena activity", false},
+               {"theme_creepyhalloween", "creepy activity", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.theme);
+    SlotSimulationSetup setup;
+    setup.themeId = c.theme;
+    setup.seed = 4;
+    setup.full = c.full;
+    setup.betSwitchEvery = 150;
+    setup.restartEvery = 250;
+    const SlotSimulationResult r = RunSlotSimulation(setup, c.full ? 900 : 3000, 1);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.restartMismatches, 0u) << (r.mismatchNotes.empty() ? "" : r.mismatchNotes[0]);
+    EXPECT_EQ(r.betMismatches, 0u) << (r.mismatchNotes.empty() ? "" : r.mismatchNotes[0]);
+    EXPECT_TRUE(r.ledgerExact);
+    EXPECT_EQ(r.uiMisses, 0u);
+    const auto& counts = r.features.at(c.stats).counts;
+    uint64_t hits = 0, fires = 0;
+    for (const auto& [name, n] : counts) {
+      if (name.rfind("hits at bet ", 0) != 0) continue;
+      const std::string bet = name.substr(12);
+      const auto fired = counts.find("fires at bet " + bet);
+      EXPECT_EQ(fired == counts.end() ? 0 : fired->second, n / 12) << bet;
+      hits += n;
+      fires += fired == counts.end() ? 0 : fired->second;
+    }
+    EXPECT_GT(fires, 0u);
+    EXPECT_GT(hits, 12 * fires - 1);
+  }
+  core::Log::SetMinLevel(core::LogLevel::Info);
 }

@@ -254,6 +254,17 @@ TEST(BetProgressActivity, RulesThatDoNotFitAlwaysCallBack) {
   }
 }
 
+TEST(BetProgressActivity, FreeGamesHideTheActivity) {
+  ActivityWorld a;
+  a.activity->OnUILoadComplete();
+  a.activity->OnEnterFreeGame();
+  EXPECT_FALSE(a.view->FindChild("n64")->visible());
+  EXPECT_FALSE(a.view->FindChild("effect_theme")->visible());
+  a.activity->OnLeaveFreeGame();
+  EXPECT_TRUE(a.view->FindChild("n64")->visible());
+  EXPECT_TRUE(a.view->FindChild("effect_theme")->visible());
+}
+
 TEST(BetProgressActivity, InitRefusesARecordOfAnotherKind) {
   using Make = Lumo::ParaModeTemplate<LumoActivityParas>;
   EXPECT_THROW((Make::Create<AthenaActivity, LumoActivityParas>(std::make_shared<LumoActivityParas>())),

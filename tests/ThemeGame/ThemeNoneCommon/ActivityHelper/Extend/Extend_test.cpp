@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
+#include "SlotCore/SlotCore/SlotPlayer.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Extend/GridExtend.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Extend/SlotGameExtend.h"
@@ -119,6 +120,11 @@ TEST(SlotGameExtend, CoinDisplayStepsOnlyByADifference) {
   SlotGameExtend::TriggerBigWin(w.game(), 4000, [&shown] { shown = true; });
   EXPECT_EQ(wins, (std::vector<uint64_t>{0, 4000}));
   EXPECT_TRUE(shown);
+  // A feature game's credit goes to the wallet.
+  SlotPlayer* player = SlotPlayer::Create(slotgametest::kPlayer);
+  player->SetGold(num::BigInt(1000));
+  SlotGameExtend::AddGold(250);
+  EXPECT_EQ(player->GetGold(), num::BigInt(1250));
 }
 
 TEST(SlotGameExtend, RecordsAndMissingEntries) {
