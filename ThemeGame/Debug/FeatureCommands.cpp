@@ -10,6 +10,7 @@
 #include "ThemeGame/SlotBingoFeature/SlotBingoFeature.h"
 #include "ThemeGame/SlotGame/SlotCollect.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
+#include "ThemeGame/Themes/SlotGameThemeBase/SlotGameTheme.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/ByteReader.h"
 #include "platform/core/Files.h"
@@ -123,6 +124,18 @@ int MeterIndex(std::string_view arg, SlotGame& game) {
 
 void RegisterFeatureCommands(debug::Console& console) {
   console.Register("bet", "up | down: the bet control's plus or minus", debug::ArgKind::Text, Bet);
+  console.Register(
+      "feature force", "KIND[:TYPE]: the loaded theme's own forcing, as simulate's --force-feature",
+      debug::ArgKind::Text, [](const debug::Arg& a) {
+        SlotGame* game = Loaded();
+        if (!game || !game->gameTheme) return Result::Fail("no theme is loaded");
+        const size_t colon = a.text.find(':');
+        const std::string kind = a.text.substr(0, colon);
+        const std::string type = colon == std::string::npos ? std::string() : a.text.substr(colon + 1);
+        if (!game->gameTheme->ForceFeature(kind, type))
+          return Result::Fail(game->_gameId() + " cannot force " + a.text);
+        return Result::Ok("forced " + a.text + " on the next paid spin");
+      });
   console.Register("feature remember",
                    "keeps every bet's meters and card of the loaded theme for a later run",
                    debug::ArgKind::None, [](const debug::Arg&) {

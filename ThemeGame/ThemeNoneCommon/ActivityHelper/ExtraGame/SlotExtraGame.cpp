@@ -114,6 +114,7 @@ namespace {
 // The coins the feature won, credited once and booked as the feature's pay.
 void Credit(const SlotExtraMultipleSpin& game, SlotGame& slot, uint64_t gained) {
   FeatureStats& stats = FeatureStats::Inst();
+  stats.Count(game.statsName(), "ended");
   const uint64_t bet = slot.GetBet();
   if (bet > 0) stats.Histogram(game.statsName(), "win in bets", static_cast<int64_t>(gained / bet));
   if (gained == 0) return;

@@ -174,6 +174,68 @@ TEST(SlotExtraMultipleSpin, EachMissingPieceEndsTheGameCleanly) {
   }
 }
 
+// The leave window gone by the end: logged, and what was won is still paid.
+TEST(SlotExtraMultipleSpin, WithoutALeaveWindowTheWinIsStillPaid) {
+  screentest::ScreenWorld s(Screen("theme_legendofathena"));
+  auto paras = ConfigExtend::GetAthenaFeatureParas();
+  Direct d(s, paras);
+  const num::BigInt before = s.player->GetGold();
+  bool done = false;
+  s.view->host().Start(SlotExtraMultipleSpin::MultipleSpinWorkFlow(d.game, &s.game()),
+                       [&done] { done = true; });
+  ASSERT_TRUE(PlayOffers(
+      s, 300, [&done] { return done; },
+      [&] {
+        if (s.Showing("Popup_win_double")) s.h().Tap("window:Popup_win_double/bt_close");
+        // Once the spins start the window's component is looked up no more but for the leave.
+        if (s.game()._spinDisabled && SlotGameExtend::PageIndex(s.game()) != 0)
+          paras->notifyWindowName = "gone";
+      }));
+  EXPECT_TRUE(s.h().log().Contains("after window is null"));
+  const FeatureStats::Feature* f = Stats("theme_legendofathena wheel game");
+  ASSERT_NE(f, nullptr);
+  const auto booked = f->coins.find("booked coins");
+  EXPECT_EQ(s.player->GetGold() - before, booked == f->coins.end() ? num::BigInt() : booked->second);
+  EXPECT_FALSE(s.game()._spinDisabled);
+  EXPECT_EQ(s.PageIndex(s.Root()), 0);
+}
+
+// A wheel without its spin button, or without its rings, still draws and closes.
+TEST(SlotExtraMultipleSpin, AWheelMissingItsPartsStillDraws) {
+  struct Case {
+    const char* name;
+    const char* button;
+    const char* ring;
+  } cases[] = {{"no button", "no_spin", "wildreel_reel"}, {"no rings", "spin", "no_ring"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screentest::ScreenWorld s(Screen("theme_legendofathena"));
+    auto paras = ConfigExtend::GetAthenaFeatureParas();
+    paras->wheelParas.spinBtnName = c.button;
+    paras->wheelParas.innerWheelName = c.ring;
+    paras->wheelParas.outerWheelName = c.ring;
+    Direct d(s, paras);
+    bool enter = false;
+    bool done = false;
+    s.view->host().Start(SlotExtraMultipleSpin::MultipleSpinWorkFlow(d.game, &s.game()),
+                         [&done] { done = true; });
+    ASSERT_TRUE(PlayOffers(
+        s, 300, [&done] { return done; },
+        [&] {
+          if (s.Showing("Popup_win_double")) s.h().Tap("window:Popup_win_double/bt_close");
+          if (s.Showing("popup_featuregame") && s.PageIndex("window:popup_featuregame") == 0) enter = true;
+        }));
+    EXPECT_TRUE(enter);
+    const FeatureStats::Feature* f = Stats("theme_legendofathena wheel game");
+    ASSERT_NE(f, nullptr);
+    const auto& counts = f->histograms.at("slot counts");
+    ASSERT_EQ(counts.size(), 1u);
+    EXPECT_GE(counts.begin()->first, 1);
+    EXPECT_LE(counts.begin()->first, 4);
+    EXPECT_FALSE(s.game()._spinDisabled);
+  }
+}
+
 // A group without a usable slot: nine spins of nothing, the windows, 0 coins.
 TEST(SlotExtraMultipleSpin, AnEmptyGroupPlaysNineEmptySpins) {
   screentest::ScreenWorld s(Screen("theme_legendofathena"));
