@@ -9,6 +9,7 @@
 
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Extend/GridExtend.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Extend/SlotGameExtend.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Paths.h"
 #include "platform/ui/PackageRegistry.h"
 #include "platform/ui/Root.h"
+#include "platform/ui/Window.h"
 #include "tests/ThemeGame/SlotGame/SlotGameTestWorld.h"
 
 namespace {
@@ -140,6 +142,23 @@ TEST(SlotGameExtend, RecordsAndMissingEntries) {
   EXPECT_EQ(SlotGameExtend::GetAnimationNameBySymbolID(w.game(), 99), "");
   EXPECT_TRUE(log.Contains("id: 99 is invalid!"));
   w.game()._effectDef = nullptr;
+
+  // The shown-popup list drops a window once it is hidden.
+  EXPECT_EQ(SlotGameExtend::GetPopupWindowsCount(), 0);
+  auto& showings = SlotTools::popupWindowsData().showings;
+  std::vector<ui::Ptr<ui::Window>> windows;
+  for (int i = 0; i < 2; ++i) {
+    windows.push_back(std::make_shared<ui::Window>());
+    windows.back()->Show();
+    showings.push_back(windows.back());
+  }
+  EXPECT_EQ(SlotGameExtend::GetPopupWindowsCount(), 2);
+  windows[0]->Hide();
+  EXPECT_EQ(SlotGameExtend::GetPopupWindowsCount(), 1);
+  ASSERT_EQ(showings.size(), 1u);
+  EXPECT_EQ(showings[0].lock(), windows[1]);
+  for (auto& win : windows)
+    win->Dispose();
   EXPECT_EQ(SlotGameExtend::GetPopupWindowsCount(), 0);
 }
 
