@@ -1,0 +1,38 @@
+#pragma once
+// The blast's pays: coins by piece size in bets, the bonus reel's dice, and
+// the jackpots it may hit (read by name, never reset).
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+class SlotGame;
+
+class PinataPays {
+ public:
+  // Weights of the jackpot dice (mini, minor, major, grand); the rest is data.
+  explicit PinataPays(std::vector<int32_t> jackpotWeights) : jackpotWeights_(std::move(jackpotWeights)) {}
+  static PinataPays Pinata() { return PinataPays({70, 25, 4, 1}); }
+  static PinataPays MonkeyKing() { return PinataPays({60, 20, 15, 5}); }
+
+  static constexpr std::array<const char*, 4> kJackpotNames = {"mini", "minor", "major", "grand"};
+
+  // In [min, max) bets of the piece's size; one bet for a size not in the table.
+  uint64_t GetBaseCoin(int32_t width, int32_t height, uint64_t bet) const;
+  // baseDice 0 coins, 1 a jackpot of jackpotDice (0 when coins).
+  void Dice(int& jackpotDice, int& baseDice) const;
+  // The jackpot's current value; 0, logged, for a dice or name the game lacks.
+  static uint64_t GetJackpotCoin(const SlotGame* slot, int jackpotDice);
+  static const char* GetJackPotName(int jackpotDice);
+
+  // width + 10 x height -> (min, max) bets.
+  const std::map<int32_t, std::pair<int32_t, int32_t>>& baseCoin() const { return _baseCoin; }
+
+ private:
+  std::vector<int32_t> jackpotWeights_;
+  std::map<int32_t, std::pair<int32_t, int32_t>> _baseCoin = {
+      {11, {1, 2}},   {21, {2, 3}},   {31, {3, 5}},   {22, {5, 10}},  {23, {10, 15}}, {32, {10, 15}},
+      {24, {15, 25}}, {33, {25, 35}}, {25, {35, 50}}, {34, {50, 80}}, {35, {80, 100}}};
+};
