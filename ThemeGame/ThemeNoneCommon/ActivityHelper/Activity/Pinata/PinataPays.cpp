@@ -43,3 +43,33 @@ uint64_t PinataPays::GetJackpotCoin(const SlotGame* slot, int jackpotDice) {
   core::Log::Errorf("cant find jackpot - {}, valid jackpot name are {}", name, names);
   return 0;
 }
+
+PinataPays::Pay PinataPays::PayPiece(const ::Pinata& p, uint64_t bet, const SlotGame* slot) const {
+  Pay pay;
+  pay.base = GetBaseCoin(p.width, p.height, bet);
+  if (!p.isSpinPinata()) {
+    pay.coin = pay.base;
+    return pay;
+  }
+  Dice(pay.jackpotDice, pay.baseDice);
+  core::Log::Debugf("Dice result: base - {}, jackpot - {}", pay.baseDice, pay.jackpotDice);
+  if (pay.baseDice == 1) {
+    pay.coin = GetJackpotCoin(slot, pay.jackpotDice);
+    core::Log::Debugf("add jackpot coin: {}", pay.coin);
+  } else {
+    pay.coin = pay.base;
+    core::Log::Debugf("add base coin: {}", pay.coin);
+  }
+  return pay;
+}
+
+PinataList PinataPays::BlastOrder(const PinataList& board) {
+  PinataList out;
+  PinataList big;
+  for (const auto& p : board) {
+    if (!p) continue;
+    (p->isSpinPinata() ? big : out).push_back(p);
+  }
+  out.insert(out.end(), big.begin(), big.end());
+  return out;
+}

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "ThemeGame/ThemeNoneCommon/ActivityHelper/Activity/Pinata/PinataBoard.h"
+
 class SlotGame;
 
 class PinataPays {
@@ -26,6 +28,19 @@ class PinataPays {
   // The jackpot's current value; 0, logged, for a dice or name the game lacks.
   static uint64_t GetJackpotCoin(const SlotGame* slot, int jackpotDice);
   static const char* GetJackPotName(int jackpotDice);
+
+  // One piece's pay: a plain piece its base coins; a big one its bonus
+  // reel's result (base dice + jackpot dice) and only the jackpot when hit.
+  struct Pay {
+    uint64_t coin = 0;
+    uint64_t base = 0;
+    int baseDice = 0;
+    int jackpotDice = 0;
+    int result() const { return baseDice + jackpotDice; }
+  };
+  Pay PayPiece(const ::Pinata& p, uint64_t bet, const SlotGame* slot) const;
+  // The blast's order: plain pieces as they stand, then the big ones.
+  static PinataList BlastOrder(const PinataList& board);
 
   // width + 10 x height -> (min, max) bets.
   const std::map<int32_t, std::pair<int32_t, int32_t>>& baseCoin() const { return _baseCoin; }

@@ -81,3 +81,42 @@ TEST(PinataPays, AJackpotPaysItsValueByNameAndStays) {
   EXPECT_STREQ(PinataPays::GetJackPotName(2), "major");
   game._jackpots.clear();
 }
+
+TEST(PinataPays, ABoardPaysPlainPiecesFirstAndAJackpotOnlyItsValue) {
+  slotgametest::GameWorld w;
+  SlotGame& game = w.game();
+  game._jackpots.clear();
+  for (const char* name : PinataPays::kJackpotNames) {
+    auto j = std::make_shared<SlotJackpot>();
+    j->_name = name;
+    j->_progressived = 1000000;
+    game._jackpots.Set(name, j);
+  }
+  const PinataConfigMap config = PinataFeatureGameParas::GetDefaultConfig();
+  PinataBoard board(&config, "pinata");
+  const PinataList pieces = {board.CreatePinata(0, 0, 2, 2), board.CreatePinata(2, 0, 1, 1),
+                             board.CreatePinata(3, 0, 1, 3)};
+  const PinataList order = PinataPays::BlastOrder(pieces);
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(order[0], pieces[1]);
+  EXPECT_EQ(order[1], pieces[2]);
+  EXPECT_EQ(order[2], pieces[0]);
+
+  const PinataPays pays = PinataPays::Pinata();
+  int jackpots = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const PinataPays::Pay plain = pays.PayPiece(*pieces[1], 2000, &game);
+    EXPECT_EQ(plain.coin, plain.base);
+    EXPECT_EQ(plain.result(), 0);
+    const PinataPays::Pay big = pays.PayPiece(*pieces[0], 2000, &game);
+    if (big.baseDice == 1) {
+      ++jackpots;
+      EXPECT_EQ(big.coin, PinataPays::GetJackpotCoin(&game, big.jackpotDice));
+    } else {
+      EXPECT_EQ(big.coin, big.base);
+      EXPECT_GE(big.coin, 10000u);
+    }
+  }
+  EXPECT_GT(jackpots, 0);
+  game._jackpots.clear();
+}
