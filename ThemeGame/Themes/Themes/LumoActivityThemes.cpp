@@ -74,9 +74,36 @@ void ThemePinataParty::BindJackpot(View gameView) {
   SlotGameUI::Inst().BindOldJackpot(std::move(gameView));
 }
 
+WildWheelFreeGame::Settings ThemeMonkeyking::FreeGameSettings() {
+  WildWheelFreeGame::Settings s;
+  s.gameId = "theme_monkeyking";
+  s.stats = "monkey king";
+  s.wilds = {1, 22, 5, 22, 45, 8, 24, 10, 15, 10, 25, 10, 13, 10, 12, 8};
+  s.stickReels = {{1, {0}},     {5, {4}},     {45, {3, 4}}, {24, {1, 3}},
+                  {15, {0, 4}}, {25, {1, 4}}, {13, {0, 2}}, {12, {0, 1}}};
+  s.prizeAnim = "monkey_Bframe6";
+  s.spinTouchable = true;
+  s.winEvents = true;
+  s.restoreMusic = true;
+  return s;
+}
+
+ThemeMonkeyking::ThemeMonkeyking() : free_(std::make_unique<WildWheelFreeGame>(FreeGameSettings())) {}
+
+void ThemeMonkeyking::OnGameLoad() {
+  ThemeLumoActivityBase::OnGameLoad();
+  free_->Install();
+}
+
+void ThemeMonkeyking::OnGameExit() {
+  free_->Exit();
+  ThemeLumoActivityBase::OnGameExit();
+}
+
 void ThemeMonkeyking::InitSlotGame(View gameView, View effectRoot) {
   ThemeLumoActivityBase::InitSlotGame(gameView, effectRoot);
   RaiseEffectLayer(effectRoot);
+  free_->SetView(gameView);
 }
 
 void ThemeMonkeyking::BindJackpot(View gameView) {

@@ -1,12 +1,15 @@
 #pragma once
 // The four themes that carry an in-theme activity. Athena and Creepy build
 // their per-bet progress activity from "FeatureTR.json" at game load; Pinata
-// Party and Monkey King keep their own screen set-up and hold no activity.
+// Party and Monkey King keep their own screen set-up; Monkey King plays its
+// won free games as the wild-wheel free game.
 
+#include <memory>
 #include <string>
 
 #include "ThemeGame/ThemeNoneCommon/Lumo/Activity/ThemeLumoActivityBase.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "ThemeGame/Themes/Themes/WildWheelFreeGame.h"
 
 class ThemeLegendOfAthena : public ThemeLumoActivityBase<ThemeLegendOfAthena> {
  public:
@@ -32,8 +35,17 @@ class ThemePinataParty : public ThemeLumoActivityBase<ThemePinataParty> {
 class ThemeMonkeyking : public ThemeLumoActivityBase<ThemeMonkeyking> {
  public:
   THEME_ID(ThemeMonkeyking, "theme_monkeyking")
+  ThemeMonkeyking();
+  void OnGameLoad() override;
+  void OnGameExit() override;
   void InitSlotGame(View gameView, View effectRoot) override;
   void BindJackpot(View gameView) override;
   // Symbol 6 never starts a generated line win.
   bool ReduceSymWinProbability(int symbol) override { return symbol == 6; }
+
+  static WildWheelFreeGame::Settings FreeGameSettings();
+  WildWheelFreeGame& freeGame() { return *free_; }
+
+ private:
+  std::unique_ptr<WildWheelFreeGame> free_;
 };

@@ -1,8 +1,7 @@
 #include "ThemeGame/Themes/Themes/ThemeDragonFuryCoinMap.h"
 
 // Index: [SECTION] view helpers · [SECTION] set-up · [SECTION] meter ·
-// [SECTION] map window · [SECTION] multiplier spins · [SECTION] wheels ·
-// [SECTION] free games · [SECTION] state
+// [SECTION] map window · [SECTION] multiplier spins · [SECTION] state
 
 #include <fmt/format.h>
 
@@ -18,7 +17,6 @@
 #include "SlotCore/SlotCore/SlotEvent/UniValue.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
-#include "SlotCore/SlotCore/Wheel.h"
 #include "ThemeGame/GameUI/BotChoices.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
@@ -27,7 +25,6 @@
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SlotWin_.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
-#include "ThemeGame/Themes/Themes/ExtraReelSetSpins.h"
 #include "ThemeGame/Themes/Themes/FeatureSpinLoop.h"
 #include "ThemeGame/Themes/Themes/FeatureTaps.h"
 #include "ThemeGame/Themes/Themes/MultiplierSpins.h"
@@ -180,12 +177,21 @@ CoinMap::CoinMap(std::string gameId, Variant variant)
     : gameId_(std::move(gameId)), variant_(std::move(variant)), life_(std::make_shared<int>(0)) {
   mapStats_ = variant_.stats + " coin map";
   multiplierStats_ = variant_.stats + " multiplier spins";
-  freeStats_ = variant_.stats + " free games";
+  WildWheelFreeGame::Settings free;
+  free.gameId = gameId_;
+  free.stats = variant_.stats;
+  free.wilds = variant_.wilds;
+  free.stickReels = variant_.stickReels;
+  free.winScale = variant_.winScale;
+  free.prizeAnim = variant_.prizeAnim;
+  free.goldBeforeWheel = variant_.goldBeforeWheel;
+  free.spinTouchable = variant_.spinTouchable;
+  free.restoreMusic = variant_.restoreMusic;
+  if (variant_.restoreDecoration) free.onEnd = [this] { RestoreDecoration(); };
+  free_ = std::make_unique<WildWheelFreeGame>(std::move(free));
 }
 
-CoinMap::~CoinMap() {
-  if (sets_) sets_->Dispose();
-}
+CoinMap::~CoinMap() = default;
 
 void CoinMap::OnGameLoad() {
   life_ = std::make_shared<int>(0);
@@ -193,27 +199,15 @@ void CoinMap::OnGameLoad() {
   SlotGame* game = SlotGame::Inst();
   if (game && game->_collects.empty())
     core::Log::Errorf("{}: the data has no \"play\" entry; the coin map never fills", gameId_);
-  if (auto main = SpinPipeline::Main()) {
-    std::weak_ptr<int> life = life_;
-    main->onFreeGameListener = [this, life](int count, uint64_t) {
-      if (life.lock()) {
-        OnFreeGameWon(count);
-      } else {
-        HandNext();
-      }
-    };
-  }
+  free_->Install();
 }
 
 void CoinMap::OnGameExit() {
   life_.reset();
-  if (sets_) sets_->Dispose();
-  sets_.reset();
+  free_->Exit();
   if (multiplier_) multiplier_->Drop();
   multiplier_.reset();
-  setWheel_.reset();
-  wildWheel_.reset();
-  for (const char* comp : {"map_coins", "popup_featuregame", "wild_wheel", "FreeGame"})
+  for (const char* comp : {"map_coins", "popup_featuregame"})
     FeatureTaps::WithdrawPopup(comp);
   gameView_.reset();
 }
@@ -235,6 +229,7 @@ SlotCollectConfig* CoinMap::Config() const {
 
 void CoinMap::InitSlotCollect(View gameView, SlotCollectConfig& config, SlotCollect& collect) {
   gameView_ = std::move(gameView);
+  free_->SetView(gameView_);
   meter_ = config._collect;
   collect.SetLoop(static_cast<uint16_t>(kLevels));
   collect._step = 10;
@@ -505,8 +500,7 @@ void CoinMap::FeatureStart() {
   s.feature = multiplierStats_;
   multiplier_ = MultiplierSpins::Attach(context, std::move(s));
   MultiplierSpins::CountMultiples(context, multiplier_, multiplierStats_);
-  runningSets_ = 1;
-  runningWilds_ = 0;
+  free_->SetRunning(1, 0);
   FeatureSpinLoop::Options loop;
   loop.beforeSpin = [this, life] {
     if (!life.lock()) return;
@@ -534,7 +528,7 @@ void CoinMap::FeatureResult() {
     if (ui::Alive(win) && win->showing()) SlotTools::ClosePopupWindow(win, true);
     if (multiplier_) multiplier_->Drop();
     multiplier_.reset();
-    runningSets_ = 0;
+    free_->SetRunning(0, 0);
     // Gone before the display: its end may come at once.
     SpinPipeline::DestroyCurrent();
     // The coins went spin by spin: the total is only shown.
@@ -556,209 +550,6 @@ void CoinMap::RestoreDecoration() {
   for (const char* name : {"effect_map", "progress_map", "n125", "progress_light"})
     Alpha(gameView_, name);
   themekit::PlayLoop(Item<ui::SkeletonLoader>(gameView_, "bless_fu"), "stand");
-}
-
-// [SECTION] wheels
-
-void CoinMap::OnFreeGameWon(int count) {
-  SlotGame* game = SlotGame::Inst();
-  if (!game) return;
-  std::shared_ptr<SpinPipeline> current = SpinPipeline::Current();
-  if (current && current->additionalWin) {
-    // Spins added to what runs: the window shows what they are played on.
-    const int sets = runningSets_;
-    const int wilds = runningWilds_;
-    FeatureStats::Inst().Count(freeStats_, "spins added to a running feature");
-    game->PopupWinFreeGame(
-        count, 0,
-        [] {
-          FeatureTaps::WithdrawPopup("FreeGame");
-          HandNext();
-        },
-        [sets, wilds](std::shared_ptr<ui::Component> w) {
-          Text(w, "wildreels", std::to_string(wilds));
-          Text(w, "reelarrays", std::to_string(sets));
-        },
-        "FreeGame", true);
-    FeatureTaps::OfferStart("FreeGame", false);
-    return;
-  }
-  freeCount_ = count;
-  reelCount_ = 0;
-  wildCount_ = 0;
-  // Last pushed runs first: the wheel, then the start.
-  game->PushSpinEndHandler(Guard([this] { FreeStart(); }));
-  game->PushSpinEndHandler(Guard([this] { WheelPopup(); }));
-  HandNext();
-}
-
-void CoinMap::WheelPopup() {
-  FeatureStats::Inst().Trigger(freeStats_);
-  Sound("switch");
-  auto show = Guard([this] {
-    ui::Ptr<ui::Window> win = Popup("wild_wheel", false);
-    View content = win ? win->content() : nullptr;
-    auto flowClosed = std::make_shared<bool>(false);
-    auto done = themekit::RunOnce(Guard([this, win, flowClosed] {
-      // Wheels not yet stopped (a close before their end) still draw.
-      if (reelCount_ == 0) reelCount_ = ExtraReelSetSpins::DrawPair(kReelSets, 100);
-      if (wildCount_ == 0) wildCount_ = ExtraReelSetSpins::DrawPair(variant_.wilds, 100);
-      FeatureTaps::WithdrawPopup("wild_wheel");
-      *flowClosed = true;
-      if (ui::Alive(win) && win->showing()) SlotTools::ClosePopupWindow(win, true);
-      setWheel_.reset();
-      wildWheel_.reset();
-      WheelDone();
-    }));
-    // Left through "spin" only: any other close goes on as the prize's end would.
-    OnHidden(win, flowClosed, done);
-    Show(Item<ui::Object>(content, "reward_light"), false);
-    Text(content, "free_count", std::to_string(freeCount_));
-    auto spin = Item<ui::Button>(content, "spin");
-    if (!spin) {
-      WheelSpin(content, done);
-      return;
-    }
-    if (variant_.spinTouchable) spin->SetTouchable(true);
-    spin->onClick.Clear();
-    // The content weakly: it holds the button that holds this.
-    std::weak_ptr<ui::Component> weakContent = content;
-    auto once = themekit::RunOnce([this, weakContent, done] { WheelSpin(weakContent.lock(), done); });
-    std::weak_ptr<int> life = life_;
-    spin->onClick.Add([life, once](const ui::TouchEvent&) {
-      if (life.lock()) once();
-    });
-    FeatureTaps::Offer(spin);
-  });
-  if (!variant_.goldBeforeWheel) {
-    show();
-    return;
-  }
-  auto gc = Item<ui::SkeletonLoader>(gameView_, "gc");
-  Show(gc, true);
-  std::weak_ptr<ui::SkeletonLoader> weak = gc;
-  themekit::PlayOnce(gc, "Gold", [weak, show] {
-    Show(weak.lock(), false);
-    show();
-  });
-}
-
-void CoinMap::WheelSpin(const View& content, const Action& done) {
-  if (auto spin = Item<ui::Button>(content, "spin")) spin->SetTouchable(false);
-  FeatureTaps::WithdrawPopup("wild_wheel");
-  View setRoot = Comp(content, "wildreel_reel");
-  View wildRoot = Comp(content, "wildreel_wild");
-  if (!setRoot || !wildRoot) {
-    done();
-    return;
-  }
-  setWheel_ = std::make_unique<Wheel>(setRoot);
-  wildWheel_ = std::make_unique<Wheel>(wildRoot);
-  setWheel_->SetWeights(std::vector<int32_t>(kReelSets.begin(), kReelSets.end()), 100, 0, 2, 1);
-  wildWheel_->SetWeights(std::vector<int32_t>(variant_.wilds.begin(), variant_.wilds.end()), 100, 0, 2, 1);
-  std::weak_ptr<int> life = life_;
-  // The two wheels turn opposite ways.
-  setWheel_->Start(
-      false,
-      [this, life](uint16_t k) {
-        if (life.lock()) reelCount_ = kReelSets[(static_cast<size_t>(k) * 2) % kReelSets.size()];
-      },
-      0, kWheelSeconds, true);
-  wildWheel_->Start(
-      true,
-      [this, life](uint16_t k) {
-        if (life.lock()) wildCount_ = variant_.wilds[(static_cast<size_t>(k) * 2) % variant_.wilds.size()];
-      },
-      0, kWheelSeconds, true);
-  auto light = Item<ui::SkeletonLoader>(content, "reward_light");
-  const std::string prize = variant_.prizeAnim;
-  Later(kWheelSeconds, [light, prize, done] {
-    Show(light, true);
-    themekit::PlayOnce(light, prize, done);
-  });
-}
-
-void CoinMap::WheelDone() {
-  FeatureStats& stats = FeatureStats::Inst();
-  stats.Histogram(freeStats_, "reel sets", reelCount_);
-  stats.Histogram(freeStats_, "wild codes", wildCount_);
-  // The tables' weights beside the draws, a hundred a free game.
-  for (size_t i = 0; i + 1 < kReelSets.size(); i += 2)
-    if (kReelSets[i + 1] > 0)
-      stats.Histogram(freeStats_, "reel sets by the table, x100", kReelSets[i], kReelSets[i + 1]);
-  for (size_t i = 0; i + 1 < variant_.wilds.size(); i += 2)
-    stats.Histogram(freeStats_, "wild codes by the table, x100", variant_.wilds[i], variant_.wilds[i + 1]);
-  HandNext();
-}
-
-// [SECTION] free games
-
-std::vector<int> CoinMap::WildColumns(int code) const {
-  auto it = variant_.stickReels.find(code);
-  return it == variant_.stickReels.end() ? std::vector<int>{} : it->second;
-}
-
-void CoinMap::FreeStart() {
-  SlotGame* game = SlotGame::Inst();
-  if (!game) return;
-  game->_collectable = false;
-  const int sets = reelCount_;
-  const int code = wildCount_;
-  std::weak_ptr<int> life = life_;
-  game->PopupWinFreeGame(
-      freeCount_, kFreeAdSpins,
-      [this, life, sets, code] {
-        FeatureTaps::WithdrawPopup("FreeGame");
-        if (!life.lock()) return;
-        SlotGame* g = SlotGame::Inst();
-        Index(gameView_, "", sets);
-        View layout = Comp(gameView_, fmt::format("{}reel", sets));
-        ExtraReelSetSpins::Setup setup;
-        for (int i = 1; i <= sets; ++i)
-          setup.roots.push_back(Comp(layout, fmt::format("reel{}", i)));
-        setup.wildColumns = WildColumns(code);
-        setup.skeletonScale = variant_.winScale;
-        setup.pauseAfterWin = Headless() ? 0.0f : 2.5f;
-        setup.feature = freeStats_;
-        setup.beforeSpin = [] {
-          if (SlotGame* gg = SlotGame::Inst()) gg->TriggerFreeSpin();
-        };
-        setup.onEnd = Guard([this] { FreeEnd(); });
-        if (g && g->_slotWin) g->_slotWin->_isFreeSpin = true;
-        runningSets_ = sets;
-        runningWilds_ = WildReelsShown(code);
-        sets_ = ExtraReelSetSpins::Create(std::move(setup));
-        sets_->Start(SpinPipeline::Current());
-      },
-      [sets, code](std::shared_ptr<ui::Component> w) {
-        Text(w, "wildreels", std::to_string(WildReelsShown(code)));
-        Text(w, "reelarrays", std::to_string(sets));
-      },
-      "FreeGame", true);
-  FeatureTaps::OfferStart("FreeGame", true);
-}
-
-void CoinMap::FreeEnd() {
-  SlotGame* game = SlotGame::Inst();
-  if (!game) return;
-  std::shared_ptr<SpinPipeline> context = SpinPipeline::Current();
-  const int given = context ? context->totalSpinTime : 0;
-  std::weak_ptr<int> life = life_;
-  game->PopupCollectFreeGame(
-      given,
-      [this, life] {
-        FeatureTaps::WithdrawPopup("FreeGame");
-        if (!life.lock()) return;
-        if (sets_) sets_->Dispose();
-        sets_.reset();
-        runningSets_ = 0;
-        runningWilds_ = 0;
-        if (variant_.restoreDecoration) RestoreDecoration();
-        Index(gameView_, "", 0);
-        if (variant_.restoreMusic) SlotAudio::Inst().PlayLastMusic();
-      },
-      "FreeGame", false);
-  FeatureTaps::OfferCollect("FreeGame");
 }
 
 // [SECTION] state

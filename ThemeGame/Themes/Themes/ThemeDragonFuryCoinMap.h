@@ -2,8 +2,8 @@
 // CoinMap: the coin map the dragon-fury pair shares. Symbols of winning lines
 // fill a meter of 11 levels shown as a map; each filled level pays its coins
 // in the map window, the map's last point starts 5 multiplier spins, and won
-// free games play on 2 to 4 reel sets with whole wild reels drawn by two
-// wheels. What the two themes do differently is a Variant, data only.
+// free games are the wild-wheel free game. What the two themes do
+// differently is a Variant, data only.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameTheme.h"
+#include "ThemeGame/Themes/Themes/WildWheelFreeGame.h"
 #include "platform/ui/Object.h"
 
 namespace ui {
@@ -26,7 +27,6 @@ class ExtraReelSetSpins;
 class MultiplierSpins;
 class SlotCollect;
 class SlotCollectConfig;
-class Wheel;
 
 class CoinMap {
  public:
@@ -36,11 +36,10 @@ class CoinMap {
   static constexpr int kLevels = 11;
   static constexpr int kLastPoint = 10;
   static constexpr int kFeatureSpins = 5;
-  static constexpr int kFreeAdSpins = 5;
-  static constexpr float kWheelSeconds = 7.8f;
+  static constexpr int kFreeAdSpins = WildWheelFreeGame::kFreeAdSpins;
+  static constexpr float kWheelSeconds = WildWheelFreeGame::kWheelSeconds;
   static constexpr float kAnnounceSeconds = 4.0f;
-  // (reel sets, weight) per sector of the reel-set wheel, out of 100.
-  static constexpr std::array<int32_t, 16> kReelSets = {1, 0, 4, 5, 3, 10, 2, 35, 1, 0, 4, 5, 3, 10, 2, 35};
+  static constexpr std::array<int32_t, 16> kReelSets = WildWheelFreeGame::kReelSets;
   static constexpr std::array<int32_t, 4> kMultiples = {2, 3, 4, 5};
   static constexpr std::array<int32_t, 4> kMultipleWeights = {60, 30, 8, 2};
 
@@ -100,14 +99,12 @@ class CoinMap {
 
   const Variant& variant() const { return variant_; }
   // The running free game's draw (0 until drawn) and its sets.
-  int reelCount() const { return reelCount_; }
-  int wildCount() const { return wildCount_; }
-  const std::shared_ptr<ExtraReelSetSpins>& reelSets() const { return sets_; }
+  int reelCount() const { return free_->reelCount(); }
+  int wildCount() const { return free_->wildCount(); }
+  const std::shared_ptr<ExtraReelSetSpins>& reelSets() const { return free_->reelSets(); }
   const std::shared_ptr<MultiplierSpins>& multiplier() const { return multiplier_; }
-  // "wildreels" of a wild-reel code: 1 for one digit, else 2.
-  static int WildReelsShown(int code) { return code <= 10 ? 1 : 2; }
-  // The wild columns of a code, by the variant's table (none for an unknown code).
-  std::vector<int> WildColumns(int code) const;
+  static int WildReelsShown(int code) { return WildWheelFreeGame::WildReelsShown(code); }
+  std::vector<int> WildColumns(int code) const { return free_->WildColumns(code); }
 
  private:
   struct MapOpening;
@@ -135,33 +132,17 @@ class CoinMap {
   void FeatureResult();
   void RestoreDecoration();
 
-  void OnFreeGameWon(int count);
-  void WheelPopup();
-  void WheelSpin(const View& content, const Action& done);
-  void WheelDone();
-  void FreeStart();
-  void FreeEnd();
-
   std::string gameId_;
   Variant variant_;
   std::string mapStats_;
   std::string multiplierStats_;
-  std::string freeStats_;
   std::shared_ptr<int> life_;
   View gameView_;
   std::weak_ptr<SlotCollect> meter_;
   int effectCount_ = 0;
 
   std::shared_ptr<MultiplierSpins> multiplier_;
-  int freeCount_ = 0;
-  int reelCount_ = 0;
-  int wildCount_ = 0;
-  // The running free game's draw, for a window announcing added spins.
-  int runningSets_ = 0;
-  int runningWilds_ = 0;
-  std::unique_ptr<Wheel> setWheel_;
-  std::unique_ptr<Wheel> wildWheel_;
-  std::shared_ptr<ExtraReelSetSpins> sets_;
+  std::unique_ptr<WildWheelFreeGame> free_;
 };
 
 // The theme base the pair derives from with themselves as T: the map does
