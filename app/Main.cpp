@@ -15,6 +15,7 @@
 #include "SlotCore/SlotCore/Assets/AssetCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/MainUI/MainUICommands.h"
+#include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/AlbumCommands.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/MissionCommands.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
@@ -133,6 +134,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterLoadingCommands(run.console);
   RegisterMainUICommands(run.console);
   RegisterMissionCommands(run.console);
+  RegisterAlbumCommands(run.console);
   RegisterWindowCommands(run.console, *run.world);
   RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());
   if (o.sdk == "sim") {

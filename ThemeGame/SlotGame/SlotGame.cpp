@@ -27,6 +27,7 @@
 #include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 #include "SlotCore/SlotCore/SlotTimer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/GameUI/CardStatsSink.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotBingoFeature/SlotBingoBoard.h"
 #include "ThemeGame/SlotBingoFeature/SlotBingoFeature.h"
@@ -93,6 +94,7 @@ constexpr int64_t kMinJackpotEntry = 4 + 8;
 SlotGame::SlotGame() {
   // The game scene's spin counter comes with the game.
   SpinController::Inst();
+  InstallCardStatsSink();
 }
 SlotGame::~SlotGame() = default;
 
