@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "SlotCore/Debug/ActivityCommands.h"
 #include "SlotCore/Debug/DebugController.h"
 #include "SlotCore/Debug/StateProbes.h"
 #include "SlotCore/Debug/TraceCommands.h"
@@ -134,6 +135,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterLoadingCommands(run.console);
   RegisterMainUICommands(run.console);
   RegisterMissionCommands(run.console);
+  RegisterActivityCommands(run.console);
   RegisterAlbumCommands(run.console);
   RegisterWindowCommands(run.console, *run.world);
   RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());

@@ -21,7 +21,7 @@
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SDK/MakeArrangementsDataTheme.h"
 #include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/Seams/SlotActivityMaster.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/Seams/WeekTheme.h"
 #include "SlotCore/SlotCore/Assets/AssetDownloader.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
@@ -138,7 +138,7 @@ task::Task<> SlotLoading::Initialize() {
   // A failed asset start-up is logged there; the boot goes on with what is on the device.
   co_await AssetManager::Initialize();
   Note("assets");
-  seam::SlotActivityMaster& activities = seam::SlotActivityMaster::Inst();
+  SlotActivityMaster& activities = SlotActivityMaster::Inst();
   activities.RefreshHotMaster();
   customPack.clear();
   for (const auto& hm : activities.hotMasters)
@@ -186,11 +186,11 @@ task::Task<> SlotLoading::LoadToMain(Action listener) {
   co_await task::NextFrame();
 
   Note("campaigns");
-  seam::SlotActivityMaster::Inst().RefreshConfig();
+  SlotActivityMaster::Inst().RefreshConfig();
   co_await task::NextFrame();
 
   Note("activities");
-  seam::SlotActivityMaster::Inst().RefreshHotMaster();
+  SlotActivityMaster::Inst().RefreshHotMaster();
   co_await task::NextFrame();
 
   Note("default events");

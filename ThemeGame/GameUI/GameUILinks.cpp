@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "SlotCore/SlotCore/SlotActivity/Mission/SlotNewbieTaskMaster.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "platform/core/Lazy.h"
 
 namespace {
@@ -18,9 +19,19 @@ GameUILinks& GameUILinks::Inst() {
 }
 
 GameUILinks::GameUILinks() {
-  dressHotIcons = [](const std::vector<ui::Ptr<ui::Button>>&, bool) {
-    Note("dressHotIcons");
-    return 0;
+  dressHotIcons = [](const std::vector<ui::Ptr<ui::Button>>& items, bool inTheme) {
+    SlotActivityMaster& acts = SlotActivityMaster::Inst();
+    acts.RefreshHotMaster();
+    acts.InitHotMaster();
+    size_t k = 0;
+    for (const auto& m : acts.GetActHotMaster()) {
+      if (k >= items.size()) break;
+      if (!m->IsUnlocked()) continue;
+      m->CheckCatch();
+      if (!m->isCatch || !m->Valid()) continue;
+      m->InitIcon(items[k++], inTheme);
+    }
+    return static_cast<int>(k);
   };
   endlessTreasureIcon = [](ui::Ptr<ui::Button>, bool) {
     Note("endlessTreasureIcon");

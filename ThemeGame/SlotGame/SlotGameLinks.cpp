@@ -8,6 +8,7 @@
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/WeekMission/WeekMission.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "platform/core/Lazy.h"
 
 namespace {
@@ -50,7 +51,7 @@ SlotGameLinks::SlotGameLinks() {
       Recorder<std::shared_ptr<SlotHotMaster>, const std::string&, const json::Node&>("createHotMaster");
   saveWorldQuest = Recorder<void>("saveWorldQuest");
   saveDailyTasks = [] { DailyTaskMaster::Inst().Save(); };
-  saveTimedActivities = Recorder<void>("saveTimedActivities");
+  saveTimedActivities = [] { SlotActivityMaster::Inst().Save(); };
   saveDailyMissions = [] { DailyMission::Inst().Save(); };
   saveWeekMissions = [] { WeekMission::Inst().Save(); };
   saveAdGift = Recorder<void>("saveAdGift");

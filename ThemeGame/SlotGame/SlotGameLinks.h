@@ -54,8 +54,8 @@ struct SlotGameLinks {
   // The egg hunt ("Pack_EasterCarnival"), the dice board ("pack_christmas")
   // or the bingo activity ("pack_bingo") built from the node.
   std::function<std::shared_ptr<SlotHotMaster>(const std::string& comp, const json::Node& j)> createHotMaster;
-  // Pause saves, in the pause's order (the seven-day board and the daily
-  // mission are wired to their real saves).
+  // Pause saves, in the pause's order (the seven-day board, the daily
+  // mission and the timed activities are wired to their real saves).
   Action saveWorldQuest;
   Action saveDailyTasks;
   Action saveTimedActivities;

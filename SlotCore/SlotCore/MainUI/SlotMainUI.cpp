@@ -7,7 +7,7 @@
 #include "SlotCore/Loading/SlotLoading.h"
 #include "SlotCore/RateUs/SlotRateUs.h"
 #include "SlotCore/SDK/MakeArrangements.h"
-#include "SlotCore/Seams/SlotActivityMaster.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
@@ -66,7 +66,7 @@ void SlotMainUI::Init(ui::Ptr<ui::Component> view) {
   ui::Ptr<ui::Component> topBar = _view ? _view->Child<ui::Component>("TopBar") : nullptr;
   ui::Ptr<ui::Component> downBar = _view ? _view->Child<ui::Component>("DownBar") : nullptr;
 
-  seam::SlotActivityMaster& acts = seam::SlotActivityMaster::Inst();
+  SlotActivityMaster& acts = SlotActivityMaster::Inst();
   acts.RefreshHotMaster();
   acts.InitHotMaster();
 

@@ -7,7 +7,7 @@
 
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotTools.h"
-#include "ThemeGame/SlotGame/CollectHotItem.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotHotMaster.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
 #include "platform/core/Log.h"
@@ -26,6 +26,7 @@ void SlotGame::InitCollectHotItem(std::shared_ptr<ui::Object> targetPos) {
     auto record = std::make_shared<CollectHotItem_>();
     record->it = *item;
     record->targetPos = targetPos;
+    record->has = true;
     _hotItem_s.push_back(std::move(record));
   });
 }
@@ -60,7 +61,7 @@ bool SlotGame::CollectHotItem(std::function<void()> a) {
         [arrived = std::move(arrived)](bool last) {
           if (last && arrived) arrived();
         },
-        {}, comp, 1, record->it.pkg, 1.0f);
+        {}, comp, 1, record->it.package, 1.0f);
   }
   return true;
 }

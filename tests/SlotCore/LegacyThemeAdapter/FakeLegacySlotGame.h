@@ -47,6 +47,8 @@ class FakeLegacySlotGame : public ILegacySlotGame {
   ContentListener lastStartListener;
   ContentListener lastListener;
   std::shared_ptr<ui::Component> lastMainContent;
+  // What CreateHotMaster answers (none when unset).
+  std::function<std::shared_ptr<SlotHotMaster>(const std::string& comp, const json::Node& j)> makeHotMaster;
 
   void AfterLogin() override { calls.push_back("AfterLogin"); }
   bool LoadGame(const std::string& id) override {
@@ -95,9 +97,9 @@ class FakeLegacySlotGame : public ILegacySlotGame {
   void OnRefreshHotMaster(const std::vector<std::shared_ptr<SlotHotMaster>>&) override {
     calls.push_back("OnRefreshHotMaster");
   }
-  std::shared_ptr<SlotHotMaster> CreateHotMaster(const std::string& comp, const json::Node&) override {
+  std::shared_ptr<SlotHotMaster> CreateHotMaster(const std::string& comp, const json::Node& j) override {
     calls.push_back("CreateHotMaster " + comp);
-    return nullptr;
+    return makeHotMaster ? makeHotMaster(comp, j) : nullptr;
   }
   void AfterReelDoneReCheck() override { calls.push_back("AfterReelDoneReCheck"); }
   void StopEffectInGame() override { calls.push_back("StopEffectInGame"); }

@@ -9,31 +9,36 @@
 #include <string>
 #include <vector>
 
+#include "SlotCore/ABTest/ABController.h"
 #include "SlotCore/ABTest/ABTestManager.h"
 #include "SlotCore/ABTest/AbTest.h"
-#include "SlotCore/Seams/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
+#include "ThemeGame/SlotGame/SlotGameLinks.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "tests/SlotCore/MainUI/LobbyWorld.h"
+#include "tests/SlotCore/SlotActivity/ConfigOverlay.h"
 
 namespace {
 
 using lobbytest::LobbyWorld;
 
-// An activity that notes its start popup in a shared log.
+// An activity that notes its start popup in a shared log; it shows the
+// fixture popup as its start window.
 class NotingActivity : public SlotHotMaster {
  public:
-  NotingActivity(std::string n, bool isUnlocked, std::vector<std::string>* log) : log_(log) {
-    name = n;
-    package = "pack_" + n;
-    valid = true;
-    unlocked = isUnlocked;
+  NotingActivity(const json::Node& entry, std::vector<std::string>* log) : SlotHotMaster(entry), log_(log) {}
+  void Init() override {
+    CheckCatch();
+    SlotHotMaster::Init();
   }
-  void PopupStart(std::function<void()> listener) override {
+  void CheckCatch() override { isCatch = true; }
+  std::string GetPopupStartComponentName() override { return "Popup"; }
+  void InitPopupStartContent(const std::shared_ptr<ui::Window>&) override {
     log_->push_back("start " + name);
-    SlotHotMaster::PopupStart(std::move(listener));
   }
 
  private:
@@ -44,18 +49,29 @@ TEST(SlotMainUI, HotActivityPopupsGoFirstInReverseAndLockedOnesLater) {
   LobbyWorld l;
   ASSERT_TRUE(l.ok);
   std::vector<std::string> log;
-  seam::SlotActivityMaster::Inst().scripted = std::vector<std::shared_ptr<SlotHotMaster>>{
-      std::make_shared<NotingActivity>("a", true, &log), std::make_shared<NotingActivity>("b", true, &log),
-      std::make_shared<NotingActivity>("c", false, &log)};
+  SlotGameLinks::Inst().createHotMaster = [&log](const std::string&, const json::Node& j) {
+    return std::make_shared<NotingActivity>(j, &log);
+  };
+  activitytest::ConfigOverlay res(activitytest::ConfigOverlay::Texts{{"Configs/ac", R"({"data": [
+      {"package": "fixture_ui", "comp": "pack_bingo", "start_time": 0, "end_time": 2000000000},
+      {"package": "fixture_ui", "comp": "pack_christmas", "start_time": 0, "end_time": 2000000000},
+      {"package": "pack_c", "comp": "Pack_EasterCarnival", "unlock-level": 99, "start_time": 0,
+       "end_time": 2000000000}]})"}});
+  ABController::Instance().PopupMain = 0;
   l.Rebuild();
+  ASSERT_EQ(SlotActivityMaster::Inst().hotMasters.size(), 3u);
   PopupQueue& queue = PopupQueue::Inst();
   queue.PushWindow([] { SlotEvent::Trigger("popupHotActivity", UniValue()); });
   queue.PushWindow([&log] { log.push_back("step 8"); });
   queue.StartWindowQueue();
+  for (int i = 0; i < 3; ++i) {
+    l.h().Advance(1);
+    l.Tap("window:Popup/bt_close");
+  }
   l.h().Advance(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"start b", "start a", "step 8"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"start pack_christmas", "start pack_bingo", "step 8"}));
   EXPECT_TRUE(l.Default().GetBool("pack_cisCanPopupLater", false));
-  EXPECT_FALSE(l.Default().GetBool("pack_aisCanPopupLater", false));
+  EXPECT_FALSE(l.Default().GetBool("fixture_uiisCanPopupLater", false));
 }
 
 TEST(SlotMainUI, NoHotActivityStepAfterAGameInTheSameRun) {

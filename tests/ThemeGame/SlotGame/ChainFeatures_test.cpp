@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ThemeGame/SlotEffect/SlotEffect.h"
-#include "ThemeGame/SlotGame/CollectHotItem.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotHotMaster.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/Root.h"
@@ -61,8 +61,8 @@ TEST(ChainHotItems, TheLaterItemFliesFirstAndActivityItemsGoToTheirActivity) {
   Log fragments;
   SlotEvent::RegisterEvent("collect-fragments",
                            [&](const UniValue& v) { fragments.push_back(v.ToString()); });
-  SlotEvent::Trigger("collect-hot-item", std::any(SlotHotItem{"ticket", "common", 3}));
-  SlotEvent::Trigger("collect-hot-item", std::any(SlotHotItem{"gem", "common", 1}));
+  SlotEvent::Trigger("collect-hot-item", std::any(SlotHotItem{"common", "ticket", 3}));
+  SlotEvent::Trigger("collect-hot-item", std::any(SlotHotItem{"common", "gem", 1}));
   ASSERT_EQ(g._hotItem_s.size(), 2u);
 
   int resumed = 0;
@@ -79,7 +79,7 @@ TEST(ChainHotItems, TheLaterItemFliesFirstAndActivityItemsGoToTheirActivity) {
   EXPECT_EQ(s.ended, 1);
 
   // A wheel item is the wheel activity's to fly; it resumes the game itself.
-  SlotEvent::Trigger("collect-hot-item", std::any(SlotHotItem{"wheel", "act", 1}));
+  SlotEvent::Trigger("collect-hot-item", std::any(SlotHotItem{"act", "wheel", 1}));
   EXPECT_TRUE(g.CollectHotItem([] {}));
   EXPECT_EQ(fragments, (Log{"wheel"}));
   EXPECT_FALSE(g.CollectHotItem([] {}));
@@ -91,7 +91,7 @@ TEST(ChainHotItems, WithoutABoardItemsAreCollectedWithoutAFlight) {
   SpinWorld s;
   SlotGame& g = s.game();
   g.InitCollectHotItem(nullptr);
-  SlotEvent::Trigger("collect-hot-item", std::any(SlotHotItem{"ticket", "common", 2}));
+  SlotEvent::Trigger("collect-hot-item", std::any(SlotHotItem{"common", "ticket", 2}));
   ASSERT_TRUE(s.SpinAndSettle({spintest::kLosing}));
   EXPECT_TRUE(g._hotItem_s.empty());
   EXPECT_EQ(s.ended, 1);

@@ -322,8 +322,7 @@ TEST_F(SlotGameTest, PauseSavesInOrder) {
   RoundWheelMaster::Inst().GetRoundWheel("card_free_pack", {0, 1, 2, 3, 4, 5, 6, 7});
   w.calls().clear();
   g.Pause();
-  EXPECT_EQ(w.calls().names(), (std::vector<std::string>{"saveWorldQuest", "saveTimedActivities",
-                                                         "saveAdGift"}));
+  EXPECT_EQ(w.calls().names(), (std::vector<std::string>{"saveWorldQuest", "saveAdGift"}));
   // The seven-day board, the daily mission, the weekend mission and the battle pass keep their records.
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("dtm")));
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("dtc")));

@@ -9,6 +9,7 @@
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/Assets/SlotDownLoadMaster.h"
 #include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotTheme.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
@@ -161,9 +162,30 @@ void MainUIThemeList::RenderListItem(int index, const ui::Ptr<ui::Object>& item)
 }
 
 void MainUIThemeList::BindBanner1(const ui::Ptr<ui::Component>& button) {
-  // The carousel's campaigns ("SUPER PACK", "LUCKY TREASURE") come with the
-  // campaign registry; until then it is empty.
-  if (auto list = button->Child<ui::List>("list")) list->SetNumItems(0);
+  auto list = button->Child<ui::List>("list");
+  if (!list) return;
+  SlotActivityMaster& acts = SlotActivityMaster::Inst();
+  std::vector<std::shared_ptr<ActionStruct>> taken;
+  for (const char* name : {"SUPER PACK", "LUCKY TREASURE"}) {
+    std::shared_ptr<ActionStruct> a = acts.GetActivity(name);
+    if (a && acts.ValidTime(*a) && !a->IsDone()) taken.push_back(std::move(a));
+  }
+  list->SetNumItems(static_cast<int>(taken.size()));
+  for (int i = 0; i < static_cast<int>(taken.size()) && i < list->numChildren(); ++i) {
+    auto entry = std::dynamic_pointer_cast<ui::Button>(list->GetChildAt(i));
+    if (!entry) continue;
+    const std::shared_ptr<ActionStruct>& a = taken[static_cast<size_t>(i)];
+    if (entry->numControllers() > 0) entry->GetController(0)->SetSelectedIndex(1);
+    if (entry->numControllers() > 1) entry->GetController(1)->SetSelectedIndex(0);
+    SlotTools::AddPackage(a->package);
+    if (auto loader = entry->Child<ui::Loader>("theme"))
+      loader->SetUrl("ui://" + a->package + "/sale_banner");
+    entry->name = a->package;
+    const std::string name = a->name;
+    entry->ClearClick();
+    entry->onClick.Add(
+        [name](const ui::TouchEvent&) { SlotActivityMaster::Inst().PopupActivity(name, nullptr); });
+  }
 }
 
 void MainUIThemeList::BindBanner2(const ui::Ptr<ui::Component>& button) {

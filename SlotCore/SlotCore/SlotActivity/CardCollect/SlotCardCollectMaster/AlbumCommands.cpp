@@ -9,6 +9,7 @@
 
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/RoundWheel/RoundWheel.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/SlotCardCollectMaster.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "platform/debug/Console.h"
 
 using debug::Arg;
@@ -17,7 +18,7 @@ using debug::Result;
 
 SlotCardCollectMaster* RunningAlbum() {
   return dynamic_cast<SlotCardCollectMaster*>(
-      seam::SlotActivityMaster::Inst().GetHotMaster(SlotCardCollectMaster::kPackage).get());
+      SlotActivityMaster::Inst().GetHotMaster(SlotCardCollectMaster::kPackage).get());
 }
 
 namespace {

@@ -21,7 +21,6 @@
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/TweenHelper.h"
-#include "ThemeGame/SlotGame/CollectHotItem.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenClock.h"
@@ -129,11 +128,7 @@ void SlotCardCollectMaster::UpdateProgress() {
   if (prizeLevel != 0) {
     CardStats::Count("drops");
     CardStats::Histogram("drop level", prizeLevel);
-    SlotHotItem item;
-    item.comp = "bag" + std::to_string(prizeLevel);
-    item.pkg = kPackage;
-    item.count = 1;  // until the activity base carries the item
-    SlotEvent::Trigger("collect-hot-item", std::any(item));
+    SlotEvent::Trigger("collect-hot-item", std::any(SlotHotItem(kPackage, "bag" + std::to_string(prizeLevel), 1)));
   }
 }
 

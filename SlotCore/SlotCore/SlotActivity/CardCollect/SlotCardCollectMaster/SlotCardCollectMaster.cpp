@@ -254,16 +254,10 @@ std::optional<SlotCardCollectMaster::Album> SlotCardCollectMaster::ParseSeason(c
 
 // [SECTION] season
 
-SlotCardCollectMaster::SlotCardCollectMaster(const json::Node& entry)
-    : SlotHotMaster(entry), unlockLevel(entry["unlock-level"].AsInt(0)) {}
+SlotCardCollectMaster::SlotCardCollectMaster(const json::Node& entry) : SlotHotMaster(entry) {}
 
 SlotCardCollectMaster::~SlotCardCollectMaster() {
   *alive_ = false;
-}
-
-bool SlotCardCollectMaster::IsUnlocked() const {
-  const SlotPlayer* p = SlotPlayer::Inst();
-  return (p ? p->GetLevel() : 0) + 1 >= unlockLevel;
 }
 
 void SlotCardCollectMaster::Init() {
@@ -286,7 +280,7 @@ void SlotCardCollectMaster::Init() {
     }
     if (auto album = ParseSeason(*text, s)) albums.push_back(std::move(*album));
   }
-  init = true;
+  SlotHotMaster::Init();
   currentSeason = 1;
   const bool read =
       SlotDB::ReadDB(name, [this](core::ByteReader& r, int32_t, int32_t salt) { ReadRecord(r, salt); });
@@ -302,20 +296,19 @@ void SlotCardCollectMaster::Init() {
 }
 
 void SlotCardCollectMaster::RegisterSpinHandlers() {
-  if (registered_) return;
-  registered_ = true;
+  if (!gameHandlers().empty()) return;
   std::weak_ptr<bool> alive = alive_;
-  SlotEvent::RegisterEvent("game", "bet", [this, alive](const UniValue& v) {
+  RegisterGameEvent("bet", [this, alive](const UniValue& v) {
     auto a = alive.lock();
     if (a && *a && v.type() == typeid(uint64_t)) OnBet(v.Get<uint64_t>());
   });
-  SlotEvent::RegisterEvent("game", "collect-fragments", [this, alive](const UniValue& v) {
+  RegisterGameEvent("collect-fragments", [this, alive](const UniValue& v) {
     if (auto a = alive.lock(); a && *a) OnCollectFragments(static_cast<std::string>(v));
   });
 }
 
 void SlotCardCollectMaster::Dispose() {
-  icon.reset();
+  SlotHotMaster::Dispose();
   myPack.reset();
   if (window) {
     window->RemoveFromParent();

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "SlotCore/Seams/SlotActivityMaster.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotHotMaster.h"
 #include "SlotCore/SlotCore/Prize.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/Card.h"
 #include "platform/json/Node.h"
@@ -123,21 +123,19 @@ class SlotCardCollectMaster : public SlotHotMaster {
   static std::optional<Album> ParseSeason(const std::string& text, int32_t season);
 
   // [season] The activity's operations.
-  void Init();
-  void Dispose();
-  void Reset();
-  int32_t LeftTime();
-  bool Valid();
-  void Save();
-  void Show();
-  void MakeValid();
-  int32_t GetCollectableCount() { return 0; }
-  void CheckCatch();
-  bool IsCatched() { return isCatch; }
+  void Init() override;
+  void Dispose() override;
+  void Reset() override;
+  int32_t LeftTime() override;
+  bool Valid() override;
+  void Save() override;
+  void Show() override;
+  void MakeValid() override;
+  int32_t GetCollectableCount() override { return 0; }
+  void CheckCatch() override;
   void PopupGetBag(int32_t type, int32_t count, std::string source, Action listener, Action closeListener,
-                   bool popup);
-  void InitIcon(std::shared_ptr<ui::Button> icon, bool inTheme);
-  bool IsUnlocked() const;
+                   bool popup) override;
+  void InitIcon(std::shared_ptr<ui::Button> icon, bool inTheme) override;
 
   int32_t GetCardBagsCount() const { return static_cast<int32_t>(cardBags.size()); }
   void UpdateIcon();
@@ -201,15 +199,6 @@ class SlotCardCollectMaster : public SlotHotMaster {
   static void DrawPageIcon(const std::shared_ptr<ui::Component>& c, int32_t selected,
                            const std::string& anim);
 
-  // [fields] Until the activity base carries them.
-  int32_t innerStartTime = -1;
-  int32_t innerEndTime = -1;
-  int32_t completeCount = 0;
-  int32_t unlockLevel = 0;
-  bool init = false;
-  bool isCatch = false;
-  std::shared_ptr<ui::Button> icon;
-
   int32_t currentSeason = 0;
   int32_t seasonStartTime = 0;
   int32_t seasonDuration = kSeasonDuration;
@@ -238,7 +227,6 @@ class SlotCardCollectMaster : public SlotHotMaster {
   void OpenBagWindow(int32_t type, int32_t count, const std::string& source, Action listener,
                      Action closeListener);
 
-  bool registered_ = false;
   // Set while the object lives: delayed UI steps check it before they run.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

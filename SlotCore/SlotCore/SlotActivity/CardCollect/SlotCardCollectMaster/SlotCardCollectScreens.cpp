@@ -61,7 +61,7 @@ void SlotCardCollectMaster::ShowAlbum(int32_t season) {
     std::weak_ptr<bool> alive = alive_;
     window = SlotTools::CreatePopupWindow(package.empty() ? kPackage : package, name, [this, alive] {
       SlotAudio::Inst().PlayLastMusic();
-      SlotEvent::Trigger("resume-autospin", UniValue());
+      SlotEvent::Trigger("resume-autospin", UniValue::Empty());
       if (ILegacySlotGame* g = LegacySlot::SlotGame::Inst()) g->isOnGameOpenPage() = false;
       if (auto a = alive.lock(); a && *a) window.reset();
     });
@@ -72,11 +72,11 @@ void SlotCardCollectMaster::ShowAlbum(int32_t season) {
   }
   SlotTools::ShowPopupWindow(window, "popup_open");
   if (game) game->isOnGameOpenPage() = true;
-  SlotEvent::Trigger("pause-autospin", UniValue());
+  SlotEvent::Trigger("pause-autospin", UniValue::Empty());
   SlotTools::AddPackage("pack_cardseason" + std::to_string(season + 1));
   OnBind(window->content(), season);
   SlotAudio::Inst().PlayMusic("card_bg", true, true);
-  if (game) game->EffectStopShowLineSound();
+  SlotHotMaster::Show();
 }
 
 void SlotCardCollectMaster::RefreshBar(const std::shared_ptr<ui::Component>& content, const Album* album) {

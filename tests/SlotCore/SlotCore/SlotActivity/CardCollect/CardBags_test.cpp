@@ -10,7 +10,6 @@
 
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/SlotCardCollectMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
-#include "ThemeGame/SlotGame/CollectHotItem.h"
 #include "tests/SlotCore/SlotCore/SlotActivity/CardCollect/AlbumWorld.h"
 
 namespace {
