@@ -24,6 +24,8 @@
 namespace app {
 namespace {
 
+// Well past any level the level table knows.
+constexpr int kMaxPlayerLevel = 100000;
 // A round in full mode is bounded by an hour of game time anyway.
 constexpr uint64_t kMaxStallSeconds = 3600;
 
@@ -32,7 +34,8 @@ double Ratio(double a, double b) {
 }
 
 bool ValidForceFeature(const std::string& f) {
-  if (f == "respin" || f == "free" || f == "bonus" || f == "meter" || f == "quickfire" || f == "card") return true;
+  if (f == "respin" || f == "free" || f == "bonus" || f == "meter" || f == "quickfire" || f == "card")
+    return true;
   return (f.size() > 6 && f.compare(0, 6, "meter:") == 0) ||
          (f.size() > 7 && f.compare(0, 7, "respin:") == 0);
 }
@@ -147,6 +150,12 @@ CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& o) {
       ->each([&o](const std::string&) { o.betGiven = true; });
   sub->add_option("--player-type", o.playerType,
                   "Player segment: new, normal, game, loyal, pay1..pay4, lost");
+  AddWholeOption(
+      *sub, "--player-level", o.playerLevel, 0, kMaxPlayerLevel,
+      "The player's level for the run, as the console's \"level\" sets it (default: the new player's)");
+  sub->add_flag("--activities", o.activities,
+                "Run the timed activities of \"Configs/ac\" beside the spins; a section per activity "
+                "counts its items earned, flown and the spins they resumed");
   sub->add_option("--start-coins", o.startCoins, "Coins the player starts with")->capture_default_str();
   sub->add_flag("--json", o.json, "Print the report as one JSON object");
   sub->add_flag(
@@ -327,6 +336,8 @@ int RunSimulate(const SimulateOptions& o) {
   setup.seed = o.seed;
   setup.betLevel = o.betLevel;
   setup.playerType = o.playerType;
+  setup.playerLevel = o.playerLevel;
+  setup.activities = o.activities;
   setup.startCoins = *coins;
   setup.full = o.full;
   setup.holdBet = o.betGiven;

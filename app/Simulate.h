@@ -27,6 +27,10 @@ struct SimulateOptions {
   bool betGiven = false;  // --bet-level given: the --full bot keeps that bet
   // A segment name ("normal", "NORMAL_PLAYER", "pay1") or number; empty: the new player's.
   std::string playerType;
+  // The player's level for the run (as the console's "level" sets it); -1: the new player's.
+  int playerLevel = -1;
+  // The timed activities of "Configs/ac" run beside the spins; off, none does.
+  bool activities = false;
   // Decimal coins.
   std::string startCoins = "1000000000000";
   bool json = false;
@@ -55,7 +59,7 @@ struct SimulateOptions {
 };
 
 // Adds the subcommand "simulate THEME --spins N [--games G] [--threads T] [--seed S]
-// [--bet-level L] [--player-type T] [--start-coins C] [--json] [--full]
+// [--bet-level L] [--player-type T] [--player-level L] [--activities] [--start-coins C] [--json] [--full]
 // [--force-feature F [--force-every N]] [--bet-switch-every N]
 // [--restart-every N] [--stall-seconds S]" to
 // cli, filling options when it is parsed.

@@ -1,5 +1,4 @@
 #pragma once
-// The card album's figures go to FeatureStats (feature "album") and its
-// buttons to BotChoices, so a headless run sees and answers them.
+// The card album's buttons go to BotChoices, so a headless player answers them.
 
 void InstallCardStatsSink();

@@ -20,6 +20,12 @@ FeatureStats& FeatureStats::Inst() {
   return core::Lazy<FeatureStats>::Inst();
 }
 
+std::string FeatureStats::Activity(std::string_view package) {
+  std::string name = "activity ";
+  name += package;
+  return name;
+}
+
 FeatureStats::Feature& FeatureStats::At(std::string_view feature) {
   return Slot(data_, feature);
 }

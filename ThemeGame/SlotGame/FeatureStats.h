@@ -40,6 +40,8 @@ class FeatureStats {
 
   // This thread's figures.
   static FeatureStats& Inst();
+  // The feature a timed activity's figures go under: "activity " + its package.
+  static std::string Activity(std::string_view package);
 
   void Count(std::string_view feature, std::string_view name, uint64_t n = 1);
   void AddCoins(std::string_view feature, std::string_view name, const num::BigInt& amount);

@@ -14,6 +14,7 @@
 #include "SlotCore/SDK/MakeArrangementsDataTheme.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/Data/DataController.h"
+#include "SlotCore/SlotCore/SlotActivity/ActivityStats.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotDB.h"
@@ -36,6 +37,7 @@
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotStickyFeature.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
+#include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/RespinController.h"
 #include "ThemeGame/SlotGame/SlotCollectManager.h"
 #include "ThemeGame/SlotGame/SlotController.h"
@@ -95,6 +97,21 @@ SlotGame::SlotGame() {
   // The game scene's spin counter comes with the game.
   SpinController::Inst();
   InstallCardStatsSink();
+  // The timed activities' figures go with the features'.
+  ActivityStats::Sink sink;
+  sink.count = [](std::string_view package, std::string_view name, uint64_t n) {
+    FeatureStats::Inst().Count(FeatureStats::Activity(package), name, n);
+  };
+  sink.histogram = [](std::string_view package, std::string_view name, int64_t bucket) {
+    FeatureStats::Inst().Histogram(FeatureStats::Activity(package), name, bucket);
+  };
+  sink.book = [](std::string_view package, std::string_view kind, const num::BigInt& amount) {
+    FeatureStats::Inst().Book(FeatureStats::Activity(package), kind, amount);
+  };
+  sink.reward = [](std::string_view package, std::string_view kind, const num::BigInt& amount) {
+    FeatureStats::Inst().Reward(FeatureStats::Activity(package), kind, amount);
+  };
+  ActivityStats::Install(sink);
 }
 SlotGame::~SlotGame() = default;
 
@@ -177,6 +194,10 @@ std::shared_ptr<SlotHotMaster> SlotGame::CreateHotMaster(const std::string& comp
 }
 
 void SlotGame::AfterReelDoneReCheck() {
+  if (!_hotItemWaiting.empty()) {
+    FeatureStats::Inst().Count(FeatureStats::Activity(_hotItemWaiting), "spins resumed");
+    _hotItemWaiting.clear();
+  }
   AfterReelDone();
 }
 

@@ -392,6 +392,8 @@ class SlotGame : public ILegacySlotGame {
   std::vector<std::shared_ptr<SlotFreeGame>> _freeGameList;
   std::string _currentFreeGameName = "mini";
   std::vector<std::shared_ptr<CollectHotItem_>> _hotItem_s;
+  // The package of the activity item handed to its activity, until it resumes the spin.
+  std::string _hotItemWaiting;
   std::vector<std::shared_ptr<SlotReel>> _reels;
   std::vector<std::shared_ptr<SlotReel>> _reels2;
   int32_t _row = 3;

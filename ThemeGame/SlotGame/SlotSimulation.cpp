@@ -26,6 +26,7 @@
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SDK/OrvelSdk.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
@@ -34,6 +35,7 @@
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
+#include "ThemeGame/GameUI/GameUILinks.h"
 #include "ThemeGame/GameUI/ScreenBot.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
@@ -345,6 +347,7 @@ bool SlotSimulation::Boot() {
     return false;
   }
   player->CheckType();
+  if (setup_.playerLevel >= 0) player->SetLevel(setup_.playerLevel);
   // The login loads the price list before the game: a shop the run opens sells from it.
   if (!SlotShop::Inst().initialised()) SlotShop::Inst().Init();
   game->AfterLogin();
@@ -396,6 +399,16 @@ bool SlotSimulation::Boot() {
 
   player->SetGold(setup_.startCoins);
   player->UpdateTodadyStartCoin();
+
+  // Without --activities the game screen binds no activity icon, so none
+  // counts a bet; with it the activities are made and readied as the lobby does.
+  if (setup_.activities) {
+    SlotActivityMaster& activities = SlotActivityMaster::Inst();
+    activities.RefreshHotMaster();
+    activities.InitHotMaster();
+  } else {
+    GameUILinks::Inst().dressHotIcons = [](const std::vector<ui::Ptr<ui::Button>>&, bool) { return 0; };
+  }
 
   // The video offers (the bot's, the headless player's) are answered by the
   // SDK the app added, as the boot opens it.

@@ -33,6 +33,11 @@ struct SlotSimulationSetup {
   // A SlotPlayerType name ("NORMAL_PLAYER", "normal", "pay1", ...) or number;
   // empty: the segment the new player record starts with.
   std::string playerType;
+  // The player's level (0-based, as SlotPlayer keeps it); -1: the new player's.
+  int playerLevel = -1;
+  // The timed activities of "Configs/ac" run: made and readied at boot, their
+  // in-game icons bound by the game screen. Off: the registry builds none.
+  bool activities = false;
   num::BigInt startCoins = num::BigInt(1000000000000LL);
   // The whole game on the virtual clock: the theme's game screen, whose spin
   // button a seeded bot taps, answering every window (ScreenBot: video

@@ -8,6 +8,7 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotHotMaster.h"
+#include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
 #include "platform/core/Log.h"
@@ -23,6 +24,7 @@ void SlotGame::InitCollectHotItem(std::shared_ptr<ui::Object> targetPos) {
       core::Log::Error("SlotGame: \"collect-hot-item\" without an item; ignored");
       return;
     }
+    FeatureStats::Inst().Count(FeatureStats::Activity(item->package), "items earned");
     auto record = std::make_shared<CollectHotItem_>();
     record->it = *item;
     record->targetPos = targetPos;
@@ -41,6 +43,8 @@ bool SlotGame::CollectHotItem(std::function<void()> a) {
                                                  "bag1",   "bag2",   "bag3"};
   if (std::find(std::begin(kFlownByActivity), std::end(kFlownByActivity), comp) !=
       std::end(kFlownByActivity)) {
+    FeatureStats::Inst().Count(FeatureStats::Activity(record->it.package), "items flown");
+    _hotItemWaiting = record->it.package;
     SlotEvent::Trigger("collect-fragments", UniValue(comp));
     return true;
   }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/CardRandom.h"
 #include "SlotCore/SlotCore/SlotDB.h"
-#include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "platform/core/ByteReader.h"
 #include "platform/core/ByteWriter.h"
@@ -44,11 +44,11 @@ void RoundWheel::Reset() {
 }
 
 void RoundWheel::ProduceResult() {
-  const int32_t n = round % 2 == 1 ? 1 : SlotRandom::GetSlotRandom(2, countAll - 2);
+  const int32_t n = round % 2 == 1 ? 1 : cardrandom::Range(2, countAll - 2);
   const int32_t top = (100 - rateBase) * 10 - 1;
   std::vector<int32_t> held;
   while (static_cast<int32_t>(held.size()) < n) {
-    const int32_t v = SlotRandom::GetSlotRandom(1, top);
+    const int32_t v = cardrandom::Range(1, top);
     if (std::find(held.begin(), held.end(), v) == held.end()) held.push_back(v);
   }
   rates = RatesFrom(rateBase, std::move(held));

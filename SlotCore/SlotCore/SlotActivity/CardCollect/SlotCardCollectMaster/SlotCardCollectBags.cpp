@@ -10,6 +10,7 @@
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
+#include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/CardRandom.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/CardStats.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/CardUi.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/SlotCardCollectMaster.h"
@@ -18,7 +19,6 @@
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
-#include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/TweenHelper.h"
 #include "platform/core/Log.h"
@@ -38,12 +38,12 @@ namespace {
 const char* const kSlots[] = {"3", "4", "5", "1", "2"};
 
 int Roll() {
-  return SlotRandom::GetSlotRandom(1, 100);
+  return cardrandom::Range(1, 100);
 }
 
 // A threshold drawn when 0, divided by the base count.
 void Draw(int32_t& threshold, int lo, int hi, int32_t baseCount) {
-  if (threshold == 0) threshold = SlotRandom::GetSlotRandom(lo, hi) / std::max(1, baseCount);
+  if (threshold == 0) threshold = cardrandom::Range(lo, hi) / std::max(1, baseCount);
 }
 
 // Bag level by e: the first bound that e does not pass.
@@ -128,7 +128,8 @@ void SlotCardCollectMaster::UpdateProgress() {
   if (prizeLevel != 0) {
     CardStats::Count("drops");
     CardStats::Histogram("drop level", prizeLevel);
-    SlotEvent::Trigger("collect-hot-item", std::any(SlotHotItem(kPackage, "bag" + std::to_string(prizeLevel), 1)));
+    SlotEvent::Trigger("collect-hot-item",
+                       std::any(SlotHotItem(kPackage, "bag" + std::to_string(prizeLevel), 1)));
   }
 }
 
@@ -139,7 +140,6 @@ void SlotCardCollectMaster::OnCollectFragments(const std::string& item) {
   PopupGetBag(
       level, 1, "Spin",
       [] {
-        CardStats::Count("spins resumed");
         if (ILegacySlotGame* game = LegacySlot::SlotGame::Inst()) game->AfterReelDoneReCheck();
       },
       {}, true);
@@ -148,7 +148,7 @@ void SlotCardCollectMaster::OnCollectFragments(const std::string& item) {
 // [SECTION] rolls
 
 std::vector<int32_t> SlotCardCollectMaster::RollStars(int32_t level, const std::function<int()>& rolls) {
-  auto Roll = [&rolls] { return rolls ? rolls() : SlotRandom::GetSlotRandom(1, 100); };
+  auto Roll = [&rolls] { return rolls ? rolls() : cardrandom::Range(1, 100); };
   std::vector<int32_t> stars;
   switch (level) {
     case 1:
@@ -189,7 +189,7 @@ std::vector<int32_t> SlotCardCollectMaster::RollStars(int32_t level, const std::
 Card* SlotCardCollectMaster::PickCard(int32_t level) {
   Album* album = PlayAlbum();
   if (!album) return nullptr;
-  const int r = SlotRandom::GetSlotRandom(1, 10);
+  const int r = cardrandom::Range(1, 10);
   // A level with no card takes the nearest level that has some, the lower first.
   std::vector<Card*> owned, missing;
   for (int d = 0; d <= 4 && owned.empty() && missing.empty(); ++d) {
@@ -201,7 +201,7 @@ Card* SlotCardCollectMaster::PickCard(int32_t level) {
   }
   const std::vector<Card*>& pick = !owned.empty() && (r == 1 || missing.empty()) ? owned : missing;
   if (pick.empty()) return nullptr;
-  Card* card = pick[static_cast<size_t>(SlotRandom::GetSlotRandom(0, static_cast<int>(pick.size()) - 1))];
+  Card* card = pick[static_cast<size_t>(cardrandom::Range(0, static_cast<int>(pick.size()) - 1))];
   if (card->count == 0) card->isNowGet = true;
   card->CountChange(1);
   return card;

@@ -21,7 +21,9 @@
 #include "platform/core/ByteWriter.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Controller.h"
 #include "platform/ui/SkeletonLoader.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -474,11 +476,20 @@ void SlotCardCollectMaster::AddHis(CardHis his) {
 
 // [SECTION] grants
 
+namespace {
+
+// The icon belongs to the screen that shows it: what it lacks is left alone.
+void IconPage(const ui::Ptr<ui::Button>& icon, std::string_view controller, std::string_view page) {
+  auto c = icon->FindController(controller);
+  if (c && c->PageIndex(page) >= 0) c->SetSelectedPage(page);
+}
+
+}  // namespace
+
 void SlotCardCollectMaster::InitIcon(std::shared_ptr<ui::Button> button, bool inTheme) {
   SlotHotMaster::InitIcon(button, inTheme);
-  icon = button;
-  if (icon) {
-    if (auto bar = icon->Child<ui::Object>("progressbar")) bar->SetVisible(false);
+  if (ui::Alive(icon)) {
+    if (auto bar = icon->FindChild("progressbar")) bar->SetVisible(false);
   }
   UpdateIcon();
 }
@@ -487,9 +498,10 @@ void SlotCardCollectMaster::UpdateIcon() {
   const int32_t n = GetCardBagsCount();
   SlotEvent::Trigger("update-card-btn", std::any(n));
   if (!ui::Alive(icon)) return;
-  cardui::Page(icon, "c1", "progress");
-  cardui::Page(icon, "notice", n > 0 ? "yes" : "no");
-  if (n > 0) cardui::Text(icon, "tip_num", std::to_string(n));
+  IconPage(icon, "c1", "progress");
+  IconPage(icon, "notice", n > 0 ? "yes" : "no");
+  if (auto tip = std::dynamic_pointer_cast<ui::TextField>(icon->FindChild("tip_num")); tip && n > 0)
+    tip->SetText(std::to_string(n));
 }
 
 void SlotCardCollectMaster::PopupGetBag(int32_t type, int32_t count, std::string source, Action listener,
@@ -570,7 +582,7 @@ void SlotCardCollectMaster::PopupCollectPrize(int32_t level, bool end, Action li
   if (!content) {
     // No window to show it in: paid at once.
     SlotPlayer::Inst()->UpdateGold(num::BigInt(coins), true);
-    CardStats::Reward("page prize", num::BigInt(coins));
+    CardStats::Book("page prize", num::BigInt(coins));
     after();
     return;
   }
@@ -593,7 +605,7 @@ void SlotCardCollectMaster::PopupCollectPrize(int32_t level, bool end, Action li
     CardStats::WithdrawPrefix(path);
     if (auto b = c->Child<ui::Button>("bt_collect")) b->SetTouchable(false);
     SlotPlayer::Inst()->UpdateGold(num::BigInt(coins), true);
-    CardStats::Reward("page prize", num::BigInt(coins));
+    CardStats::Book("page prize", num::BigInt(coins));
     SlotUIMaster::Inst().Trigger(SlotUIMSG::COLLECT_COIN_START, std::any(w));
     SlotTools::CreateCoinAction(c->Child<ui::Object>("n15"), coins, [weak, after](bool last) {
       if (!last) return;
@@ -617,7 +629,7 @@ void SlotCardCollectMaster::PopupEndPrize(Action listener) {
       "card-endPrize", {{"coin", static_cast<uint64_t>(std::max(0, album->prizes.count))}},
       [before, listener = std::move(listener)] {
         // What the collect popup credited, a doubled collect included.
-        CardStats::Reward("album prize", SlotPlayer::Inst()->GetGold() - before);
+        CardStats::Book("album prize", SlotPlayer::Inst()->GetGold() - before);
         if (listener) listener();
       },
       -1, true, false);

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "SlotCore/SlotCore/SlotActivity/SlotHotMaster.h"
 #include "SlotCore/SlotCore/Prize.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/Card.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotHotMaster.h"
 #include "platform/json/Node.h"
 
 namespace core {

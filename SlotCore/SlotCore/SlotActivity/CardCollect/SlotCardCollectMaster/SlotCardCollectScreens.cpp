@@ -391,6 +391,7 @@ void SlotCardCollectMaster::PopupPurchase(Action listener) {
         PopupGetBag(level, 2, "Shop", {}, {}, false);
       if (listener) listener();
       SlotPlayer::Inst()->UpdateGold(num::BigInt(coins), true);
+      CardStats::Reward("offer coins", num::BigInt(coins));
       auto w = weak.lock();
       auto from = w && w->content() ? w->content()->Child<ui::Object>("n27") : nullptr;
       SlotTools::CreateCoinAction(from, coins, [weak](bool last) {

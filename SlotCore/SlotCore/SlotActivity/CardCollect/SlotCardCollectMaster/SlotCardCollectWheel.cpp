@@ -11,13 +11,13 @@
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/RoundWheel/RoundWheel.h"
+#include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/CardRandom.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/CardStats.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/CardUi.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/CardWheel.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/SlotCardCollectMaster.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
-#include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotTimer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/TweenHelper.h"
@@ -36,8 +36,7 @@ int32_t ProduceId(const RoundWheel& w) {
   for (int32_t id : w.alives)
     if ((PrizeLevel(id) == 2) == last) candidates.push_back(id);
   if (candidates.empty()) candidates = w.alives;
-  return candidates[static_cast<size_t>(
-      SlotRandom::GetSlotRandom(0, static_cast<int>(candidates.size()) - 1))];
+  return candidates[static_cast<size_t>(cardrandom::Range(0, static_cast<int>(candidates.size()) - 1))];
 }
 
 int32_t StepTotal(int32_t slots, int32_t position, int32_t lastId) {
