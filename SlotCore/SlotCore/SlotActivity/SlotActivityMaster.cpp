@@ -103,10 +103,11 @@ void SlotActivityMaster::RefreshHotMaster() {
                      OrvelSdk::Instance().GetRemoteConfigBoolean(package + "_off");
     if (off) {
       const std::string e = "popup_level_up_" + std::to_string(unlock);
-      const int handle = SlotEvent::RegisterEvent("game", e, [](const UniValue&) {
+      SlotEvent::RegisterEvent("game", e, [](const UniValue&) {
         SlotUIMaster::Inst().Trigger(SlotUIMSG::UPDATE_HOT_EVENT_ICON, std::any());
       });
-      levelUpHandlers_.emplace_back(e, handle);
+      // The owned value form answers no handle: it is the one just issued.
+      levelUpHandlers_.emplace_back(e, SlotEvent::HandleCounter());
       continue;
     }
     if (std::shared_ptr<SlotHotMaster> m = SlotHotMaster::Create(entry)) hotMasters.push_back(std::move(m));

@@ -131,7 +131,14 @@ class SlotHotMaster : public std::enable_shared_from_this<SlotHotMaster> {
   // activity must not count a bet or resume a spin.
   template <class F>
   int RegisterGameEvent(std::string_view e, F&& handler) {
-    const int handle = SlotEvent::RegisterEvent("game", e, std::forward<F>(handler));
+    int handle = 0;
+    if constexpr (SlotEvent::kIsObjectHandler<F>) {
+      handle = SlotEvent::RegisterEvent("game", e, std::forward<F>(handler));
+    } else {
+      // The owned value form answers no handle: it is the one just issued.
+      SlotEvent::RegisterEvent("game", e, std::forward<F>(handler));
+      handle = SlotEvent::HandleCounter();
+    }
     gameHandlers_.emplace_back(std::string(e), handle);
     return handle;
   }

@@ -54,9 +54,9 @@ class SlotEvent {
     }
   }
   // As above, and records the handle under the owner tag for Remove(tag).
-  // Both forms return the handle.
+  // The object form returns the handle; the value form returns nothing.
   template <class F>
-  static int RegisterEvent(std::string_view tag, std::string_view e, F&& handler) {
+  static auto RegisterEvent(std::string_view tag, std::string_view e, F&& handler) {
     static_assert(kIsObjectHandler<F> || kIsValueHandler<F>,
                   "a handler takes a const UniValue& (value form) or a const std::any& (object form)");
     if constexpr (kIsObjectHandler<F>) {
@@ -66,7 +66,6 @@ class SlotEvent {
     } else {
       int handle = RegisterValue(e, ValueHandler(std::forward<F>(handler)));
       RecordOwner(tag, handle, e);
-      return handle;
     }
   }
 
