@@ -17,6 +17,7 @@
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/MainUI/MainUICommands.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/AlbumCommands.h"
+#include "SlotCore/SlotCore/SlotActivity/Bingo/BingoCommands.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/MissionCommands.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
@@ -135,6 +136,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterLoadingCommands(run.console);
   RegisterMainUICommands(run.console);
   RegisterMissionCommands(run.console);
+  RegisterBingoCommands(run.console);
   RegisterActivityCommands(run.console);
   RegisterAlbumCommands(run.console);
   RegisterWindowCommands(run.console, *run.world);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "SlotCore/SlotCore/SlotActivity/BattlePass/SlotBattlePassMaster.h"
+#include "SlotCore/SlotCore/SlotActivity/Bingo/BingoMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/RoundWheel/RoundWheel.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
@@ -47,8 +48,11 @@ SlotGameLinks& SlotGameLinks::Inst() {
 
 SlotGameLinks::SlotGameLinks() {
   showLevelActivityStartPopup = Recorder<void>("showLevelActivityStartPopup");
-  createHotMaster =
-      Recorder<std::shared_ptr<SlotHotMaster>, const std::string&, const json::Node&>("createHotMaster");
+  createHotMaster = [](const std::string& comp, const json::Node& j) -> std::shared_ptr<SlotHotMaster> {
+    if (comp == "pack_bingo") return std::make_shared<BingoMaster>(j);
+    Note("createHotMaster");
+    return nullptr;
+  };
   saveWorldQuest = Recorder<void>("saveWorldQuest");
   saveDailyTasks = [] { DailyTaskMaster::Inst().Save(); };
   saveTimedActivities = [] { SlotActivityMaster::Inst().Save(); };

@@ -26,8 +26,8 @@
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
@@ -405,6 +405,10 @@ bool SlotSimulation::Boot() {
   if (setup_.activities) {
     SlotActivityMaster& activities = SlotActivityMaster::Inst();
     activities.RefreshHotMaster();
+    // Their UI packages, as the lobby's boot registers them.
+    for (const auto& m : activities.GetActHotMaster()) {
+      if (AssetManager::AssetReady(m->package, true)) AssetManager::AddPackageToUi(m->package);
+    }
     activities.InitHotMaster();
   } else {
     GameUILinks::Inst().dressHotIcons = [](const std::vector<ui::Ptr<ui::Button>>&, bool) { return 0; };

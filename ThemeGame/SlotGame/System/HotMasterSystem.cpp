@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "SlotCore/SlotCore/SlotActivity/SlotHotMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotTools.h"
-#include "SlotCore/SlotCore/SlotActivity/SlotHotMaster.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
