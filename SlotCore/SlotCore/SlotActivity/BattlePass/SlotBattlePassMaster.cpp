@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
-#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SlotActivity/BattlePass/PassCollectWindow.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"

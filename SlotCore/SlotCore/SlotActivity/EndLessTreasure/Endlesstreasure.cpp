@@ -4,8 +4,8 @@
 
 #include "SlotCore/Helper/CDTimer.h"
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
-#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
@@ -297,7 +297,8 @@ void Endlesstreasure::PayStep(int realIndex, const ui::Ptr<ui::Component>& cell,
         const int32_t level = data.rewardType == PassRewardType::card1   ? 1
                               : data.rewardType == PassRewardType::card2 ? 2
                                                                          : 3;
-        album->PopupGetBag(level, a, "pass", [animate, done] { animate(done); }, {}, true);
+        album->PopupGetBag(
+            level, a, "pass", [animate, done] { animate(done); }, {}, true);
         return;
       }
       core::Log::Warning("endless treasure: no card album runs; the card bags of this step are not granted");
