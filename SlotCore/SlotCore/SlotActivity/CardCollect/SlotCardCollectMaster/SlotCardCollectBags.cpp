@@ -358,12 +358,12 @@ void SlotCardCollectMaster::OpenBag(int32_t level, const std::string&, Action li
         }
       }
     }
-    auto flyPage = std::make_shared<std::function<void(size_t)>>();
-    *flyPage = [rv, live, list, pages, flyPage, finish](size_t k) {
-      if (k >= pages.size() || !live()) {
-        *flyPage = nullptr;
-        return;
-      }
+    // Each page's flight holds itself weakly; its tweens hold it until they end.
+    auto fly = std::make_shared<std::function<void(size_t)>>();
+    std::weak_ptr<std::function<void(size_t)>> weakFly = fly;
+    *fly = [rv, live, list, pages, weakFly, finish](size_t k) {
+      auto flyPage = weakFly.lock();
+      if (!flyPage || k >= pages.size() || !live()) return;
       bool first = true;
       const bool last = k + 1 == pages.size();
       for (size_t i = 0; i < rv->cards.size() && i < rv->slots.size(); ++i) {
@@ -431,7 +431,7 @@ void SlotCardCollectMaster::OpenBag(int32_t level, const std::string&, Action li
         }
       }
     };
-    (*flyPage)(0);
+    (*fly)(0);
   };
 
   // Step 6: the flips, 0.1 s apart.

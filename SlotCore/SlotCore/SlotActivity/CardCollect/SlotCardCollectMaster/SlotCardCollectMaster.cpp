@@ -540,17 +540,18 @@ void SlotCardCollectMaster::CheckCompletion(Action listener) {
       }
     }
   }
+  // The step holds itself weakly; each prize popup's callback holds it until it runs.
   auto next = std::make_shared<std::function<void(size_t)>>();
+  std::weak_ptr<std::function<void(size_t)>> weakNext = next;
   std::weak_ptr<bool> alive = alive_;
-  *next = [this, alive, queue, next, listener = std::move(listener)](size_t k) {
+  *next = [this, alive, queue, weakNext, listener = std::move(listener)](size_t k) {
     auto a = alive.lock();
     if (!a || !*a || k >= queue->size()) {
       if (listener) listener();
-      *next = nullptr;  // breaks the cycle
       return;
     }
-    PopupCollectPrize((*queue)[k], false, [next, k] {
-      if (*next) (*next)(k + 1);
+    PopupCollectPrize((*queue)[k], false, [self = weakNext.lock(), k] {
+      if (self) (*self)(k + 1);
     });
   };
   (*next)(0);
