@@ -16,6 +16,7 @@
 #include "SlotCore/SlotCore/Assets/AssetCommands.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/MainUI/MainUICommands.h"
+#include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/AlbumCommands.h"
 #include "SlotCore/SlotCore/SlotActivity/Bingo/BingoCommands.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/MissionCommands.h"
 #include "SlotCore/SlotCore/SlotDB.h"
@@ -139,6 +140,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterWorldQuestCommands(run.console);
   RegisterBingoCommands(run.console);
   RegisterActivityCommands(run.console);
+  RegisterAlbumCommands(run.console);
   RegisterWindowCommands(run.console, *run.world);
   RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());
   if (o.sdk == "sim") {

@@ -28,6 +28,7 @@
 #include "SlotCore/SlotCore/SlotShop/SlotCoinPig.h"
 #include "SlotCore/SlotCore/SlotTimer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/GameUI/CardStatsSink.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotBingoFeature/SlotBingoBoard.h"
 #include "ThemeGame/SlotBingoFeature/SlotBingoFeature.h"
@@ -95,6 +96,7 @@ constexpr int64_t kMinJackpotEntry = 4 + 8;
 SlotGame::SlotGame() {
   // The game scene's spin counter comes with the game.
   SpinController::Inst();
+  InstallCardStatsSink();
   // The timed activities' figures go with the features'.
   ActivityStats::Sink sink;
   sink.count = [](std::string_view package, std::string_view name, uint64_t n) {

@@ -5,6 +5,7 @@
 
 #include "SlotCore/SlotCore/SlotActivity/BattlePass/SlotBattlePassMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Bingo/BingoMaster.h"
+#include "SlotCore/SlotCore/SlotActivity/CardCollect/RoundWheel/RoundWheel.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/WeekMission/WeekMission.h"
@@ -62,5 +63,5 @@ SlotGameLinks::SlotGameLinks() {
   saveWeekMissions = [] { WeekMission::Inst().Save(); };
   saveAdGift = Recorder<void>("saveAdGift");
   saveBattlePass = [] { SlotBattlePassMaster::Inst().Save(); };
-  saveRoundWheel = Recorder<void>("saveRoundWheel");
+  saveRoundWheel = [] { RoundWheelMaster::Inst().Save(); };
 }

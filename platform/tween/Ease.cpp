@@ -25,6 +25,8 @@ double Evaluate(Ease ease, double t) {
     case Ease::InOutCirc:
       return t < 0.5 ? (1 - std::sqrt(1 - 4 * t * t)) / 2
                      : (std::sqrt(1 - (2 - 2 * t) * (2 - 2 * t)) + 1) / 2;
+    case Ease::OutCirc:
+      return std::sqrt(1 - (t - 1) * (t - 1));
     case Ease::OutBack: {
       const double u = t - 1;
       return 1 + (kBack + 1) * u * u * u + kBack * u * u;

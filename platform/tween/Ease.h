@@ -20,6 +20,7 @@ enum class Ease : uint8_t {
   OutQuart,
   OutQuint,
   OutCubic,
+  OutCirc,
 };
 
 // Eased progress for `t`, clamped to 0..1 first; exactly 0 at 0 and 1 at 1.

@@ -86,7 +86,6 @@ void RollOnce(const std::shared_ptr<ui::Component>& root, float speed, std::func
     float y0 = 0, y1 = 0, spacing = 0, elapsed = 0, rollTime = 0;
     double last = -1;
     bool ready = false, over = false;
-    tween::Tween loop;
   };
   auto st = std::make_shared<State>();
   st->y0 = c1->y();
@@ -95,21 +94,25 @@ void RollOnce(const std::shared_ptr<ui::Component>& root, float speed, std::func
   c1->SetFrame(SlotRandom::GetSlotRandom(0, 9));
   c2->SetFrame(SlotRandom::GetSlotRandom(0, 9));
   st->rollTime = SlotRandom::GetSlotRandom(2.5f, 3.0f);
-  std::weak_ptr<ui::Component> weakRoot = root;
   std::weak_ptr<ui::MovieClip> w1 = c1, w2 = c2;
+  // The loop owns the roll's state and is found by its id, so that nothing
+  // holds the loop back when it dies with its root.
+  static thread_local int serial = 0;
+  const std::string id = "digit-roll-" + std::to_string(++serial);
   tween::TweenClock& clock = tween::TweenClock::ui();
-  st->loop = clock.To<float>(0.0f, 1.0f, 1.0, [](float) {}).SetLoops(-1).SetTarget(root);
-  st->loop.OnUpdate([st, weakRoot, w1, w2, speed, done] {
+  tween::Tween loop = clock.To<float>(0.0f, 1.0f, 1.0, [](float) {}).SetLoops(-1).SetTarget(root).SetId(id);
+  loop.OnUpdate([st, id, w1, w2, speed, done] {
+    auto stop = [&id] { tween::TweenClock::ui().KillById(id); };
     if (st->over) return;
     auto a = w1.lock();
     auto b = w2.lock();
     if (!ui::Alive(a) || !ui::Alive(b)) {
       core::Log::Warning("sale window: digit wheel gone; the roll stops");
       st->over = true;
-      st->loop.Kill();
+      stop();
       return;
     }
-    const double now = st->loop.Elapsed(true);
+    const double now = tween::TweenClock::ui().ById(id).Elapsed(true);
     const float dt = st->last < 0 ? 0.0f : static_cast<float>(now - st->last);
     st->last = now;
     st->elapsed += dt;
@@ -118,7 +121,7 @@ void RollOnce(const std::shared_ptr<ui::Component>& root, float speed, std::func
     b->SetY(b->y() - dt * speed);
     auto finish = [&](const std::shared_ptr<ui::MovieClip>& other) {
       st->over = true;
-      st->loop.Kill();
+      stop();
       a->SetY(st->y0);
       b->SetY(st->y1);
       other->SetFrame(kRolledFace);

@@ -9,6 +9,7 @@
 #include "SlotCore/ABTest/ABTestManager.h"
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SDK/OrvelSdk.h"
+#include "SlotCore/SlotCore/SlotActivity/CardCollect/RoundWheel/RoundWheel.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
@@ -321,15 +322,17 @@ TEST_F(SlotGameTest, PauseSavesInOrder) {
   SlotDB::Inst("default").SetInt("pause-probe", 1);
   SlotWorldQuest::Install(
       R"({"duration": 3600, "stages": [{"tasks": [{"theme": "theme_zeus", "target": {"spin": 1}}]}]})");
+  RoundWheelMaster::Inst().GetRoundWheel("card_free_pack", {0, 1, 2, 3, 4, 5, 6, 7});
   w.calls().clear();
   g.Pause();
-  EXPECT_EQ(w.calls().names(), (std::vector<std::string>{"saveAdGift", "saveRoundWheel"}));
+  EXPECT_EQ(w.calls().names(), (std::vector<std::string>{"saveAdGift"}));
   EXPECT_TRUE(SlotDB::Inst("default").GetBool("_swq_1_e_b")) << "the world quest's run";
   // The seven-day board, the daily mission, the weekend mission and the battle pass keep their records.
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("dtm")));
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("dtc")));
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("BattlePass")));
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("week-mission")));
+  EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("card_free_pack")));
   EXPECT_TRUE(w.RecordExists("theme_fixturefreejackpot"));
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("default")));
   EXPECT_EQ(RecordingTheme::log.back(), "OnSaveGame");

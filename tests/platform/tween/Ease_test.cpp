@@ -28,6 +28,7 @@ TEST(Ease, EndpointsAndMidpoints) {
       {Ease::OutQuart, 0.9375},
       {Ease::OutQuint, 0.96875},
       {Ease::OutCubic, 0.875},
+      {Ease::OutCirc, std::sqrt(0.75)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ease));

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
-#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SlotActivity/BattlePass/PassCollectWindow.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
@@ -228,9 +228,14 @@ void SlotBattlePassMaster::Collect(const Prize& p, const ui::Ptr<ui::Object>& st
                                              : SlotUIMSG::POPUP_DAILY_WHEEL;
     SlotUIMaster::Inst().Trigger(msg, std::any(count), [] {});
   } else if (p._type == "luckycard1" || p._type == "luckycard2" || p._type == "luckycard3") {
-    // Card bags come from the card album; without a running album they are not granted.
-    if (!SlotActivityMaster::Inst().GetHotMaster("pack_cardmain"))
+    // Card bags come from the card album, and only while its season runs.
+    std::shared_ptr<SlotHotMaster> album = SlotActivityMaster::Inst().GetHotMaster("pack_cardmain");
+    if (album && album->Valid()) {
+      album->PopupGetBag(p._type.back() - '0', 1, "pass", listener, {}, true);
+    } else {
       core::Log::Info("battle pass: no card album runs; the card bag is not granted");
+      if (listener) listener();
+    }
   } else if (count > 0) {
     core::Log::Warningf("battle pass: the prize \"{}\" grants nothing", p._type);
   }
@@ -358,9 +363,17 @@ void SlotBattlePassMaster::CollectAll(const std::vector<Prize>& prizes, Action l
           SlotUIMaster::Inst().Trigger(SlotUIMSG::DIAMOND, std::any(static_cast<int64_t>(diamonds)));
         }
         if (tickets > 0) SlotShop::Inst().AddTicketCount(tickets);
-        if (sum("luckycard1") + sum("luckycard2") + sum("luckycard3") > 0 &&
-            !SlotActivityMaster::Inst().GetHotMaster("pack_cardmain"))
-          core::Log::Info("battle pass: no card album runs; the card bags are not granted");
+        if (sum("luckycard1") + sum("luckycard2") + sum("luckycard3") > 0) {
+          std::shared_ptr<SlotHotMaster> album = SlotActivityMaster::Inst().GetHotMaster("pack_cardmain");
+          if (album && album->Valid()) {
+            for (int level = 1; level <= 3; ++level) {
+              const int32_t n = sum(("luckycard" + std::to_string(level)).c_str());
+              if (n > 0) album->PopupGetBag(level, n, "pass", {}, {}, false);
+            }
+          } else {
+            core::Log::Info("battle pass: no card album runs; the card bags are not granted");
+          }
+        }
 
         // The card, box and wheel games, one after another; the first behind the bonus window.
         struct Chain {

@@ -4,8 +4,8 @@
 
 #include "SlotCore/Helper/CDTimer.h"
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
-#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
@@ -291,11 +291,17 @@ void Endlesstreasure::PayStep(int realIndex, const ui::Ptr<ui::Component>& cell,
     case PassRewardType::card1:
     case PassRewardType::card2:
     case PassRewardType::card3:
-      // Card bags come from the card album; without one the step is taken and
-      // the page takes touches again.
-      if (!SlotActivityMaster::Inst().GetHotMaster("pack_cardmain"))
-        core::Log::Warning(
-            "endless treasure: no card album runs; the card bags of this step are not granted");
+      // Card bags come from the card album, whatever its season; without one
+      // the step is taken and the page takes touches again.
+      if (std::shared_ptr<SlotHotMaster> album = SlotActivityMaster::Inst().GetHotMaster("pack_cardmain")) {
+        const int32_t level = data.rewardType == PassRewardType::card1   ? 1
+                              : data.rewardType == PassRewardType::card2 ? 2
+                                                                         : 3;
+        album->PopupGetBag(
+            level, a, "pass", [animate, done] { animate(done); }, {}, true);
+        return;
+      }
+      core::Log::Warning("endless treasure: no card album runs; the card bags of this step are not granted");
       animate(done);
       return;
     case PassRewardType::wheel:

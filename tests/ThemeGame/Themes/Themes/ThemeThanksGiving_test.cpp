@@ -9,6 +9,7 @@
 
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "ThemeGame/GameUI/BotChoices.h"
+#include "ThemeGame/GameUI/GameUILinks.h"
 #include "ThemeGame/GameUI/ScreenBot.h"
 #include "ThemeGame/SlotBingoFeature/SlotStickyFeature.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
@@ -118,6 +119,8 @@ struct TapGame : ::testing::Test {
     s->player->SetLevel(95);
     s->game().UpdateMaxBetLevel();
     s->player->UpdateTodadyStartCoin();
+    // No activity icon: at this level the card album's first drop would hold the spin for its bag.
+    GameUILinks::Inst().dressHotIcons = [](const std::vector<ui::Ptr<ui::Button>>&, bool) { return 0; };
     s->Enter();
     theme = dynamic_cast<ThemeThanksGiving*>(s->game().gameTheme.get());
     ASSERT_NE(theme, nullptr);

@@ -1,0 +1,153 @@
+#include "SlotCore/SlotCore/SlotActivity/CardCollect/RoundWheel/RoundWheel.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/CardRandom.h"
+#include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotTools.h"
+#include "platform/core/ByteReader.h"
+#include "platform/core/ByteWriter.h"
+#include "platform/core/Lazy.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+int32_t ReadSalted(core::ByteReader& r, int32_t salt) {
+  return SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+}
+void WriteSalted(core::ByteWriter& w, int32_t v, int32_t salt) {
+  SlotDB::WriteInt(w, SlotDB::AddSalt(v, salt));
+}
+// A count cut to what the bytes left can hold.
+int32_t Bounded(int32_t count, const core::ByteReader& r, size_t each) {
+  if (count <= 0) return 0;
+  return static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), r.remaining() / each));
+}
+
+}  // namespace
+
+RoundWheel::RoundWheel(std::string name_, std::vector<int32_t> alives_)
+    : name(std::move(name_)), originLives(alives_) {
+  Read();
+  if (alives.empty()) Reset();
+  if (lastTime == 0) lastTime = SlotTools::GetDay();
+}
+
+void RoundWheel::Reset() {
+  spinCount = 0;
+  lastId = 0;
+  first = true;
+  alives = originLives;
+  rates.clear();
+  ProduceResult();
+}
+
+void RoundWheel::ProduceResult() {
+  const int32_t n = round % 2 == 1 ? 1 : cardrandom::Range(2, countAll - 2);
+  const int32_t top = (100 - rateBase) * 10 - 1;
+  std::vector<int32_t> held;
+  while (static_cast<int32_t>(held.size()) < n) {
+    const int32_t v = cardrandom::Range(1, top);
+    if (std::find(held.begin(), held.end(), v) == held.end()) held.push_back(v);
+  }
+  rates = RatesFrom(rateBase, std::move(held));
+}
+
+std::vector<float> RoundWheel::RatesFrom(int32_t rateBase, std::vector<int32_t> values) {
+  values.push_back(0);
+  std::sort(values.begin(), values.end());
+  std::vector<float> out;
+  float rate = static_cast<float>(rateBase);
+  out.push_back(rate);
+  for (size_t i = 1; i < values.size(); ++i) {
+    rate = rate + static_cast<float>(values[i] - values[i - 1]) * 0.1f;
+    out.push_back(rate);
+  }
+  out.push_back(100.0f);
+  return out;
+}
+
+void RoundWheel::RollOnce(int32_t id) {
+  spinCount += 1;
+  lastId = id;
+}
+
+void RoundWheel::RollCheck() {
+  if (spinCount == static_cast<int32_t>(rates.size())) {
+    round += 1;
+    Reset();
+  }
+}
+
+void RoundWheel::Complete() {
+  round += 1;
+  Reset();
+}
+
+bool RoundWheel::Playable() const {
+  if (static_cast<int32_t>(rates.size()) < spinCount + 1 || spinCount < 0) return false;
+  for (int32_t a : alives)
+    if (std::find(originLives.begin(), originLives.end(), a) == originLives.end()) return false;
+  for (size_t i = 0; i < alives.size(); ++i)
+    if (std::find(alives.begin() + static_cast<std::ptrdiff_t>(i) + 1, alives.end(), alives[i]) !=
+        alives.end())
+      return false;
+  return !alives.empty() && lastId >= 0 && lastId <= static_cast<int32_t>(alives.size());
+}
+
+void RoundWheel::WriteBody(core::ByteWriter& w, int32_t salt) const {
+  WriteSalted(w, static_cast<int32_t>(alives.size()), salt);
+  for (int32_t a : alives)
+    WriteSalted(w, a, salt);
+  WriteSalted(w, spinCount, salt);
+  WriteSalted(w, lastId, salt);
+  SlotDB::WriteBool(w, first);
+  WriteSalted(w, round, salt);
+  WriteSalted(w, static_cast<int32_t>(rates.size()), salt);
+  for (float f : rates)
+    SlotDB::WriteFloat(w, f);
+  SlotDB::WriteInt(w, lastTime);
+}
+
+void RoundWheel::ReadBody(core::ByteReader& r, int32_t salt) {
+  const int32_t n = Bounded(ReadSalted(r, salt), r, 4);
+  for (int32_t i = 0; i < n && r.ok(); ++i)
+    alives.push_back(ReadSalted(r, salt));
+  spinCount = ReadSalted(r, salt);
+  lastId = ReadSalted(r, salt);
+  first = SlotDB::ReadBool(r);
+  round = ReadSalted(r, salt);
+  const int32_t k = Bounded(ReadSalted(r, salt), r, 4);
+  for (int32_t i = 0; i < k && r.ok(); ++i)
+    rates.push_back(SlotDB::ReadFloat(r));
+  lastTime = SlotDB::ReadInt(r);
+  if (round < 1) round = 1;
+  if (!r.ok() || !Playable()) {
+    core::Log::Warningf("wheel \"{}\": the stored wheel cannot be played; it starts its round again", name);
+    Reset();
+  }
+}
+
+void RoundWheel::Read() {
+  SlotDB::ReadDB(name, [this](core::ByteReader& r, int32_t, int32_t salt) { ReadBody(r, salt); });
+}
+
+void RoundWheel::Save() const {
+  SlotDB::SaveDB(name, 1, [this](core::ByteWriter& w, int32_t, int32_t salt) { WriteBody(w, salt); });
+}
+
+RoundWheelMaster& RoundWheelMaster::Inst() {
+  return core::Lazy<RoundWheelMaster>::Inst();
+}
+
+RoundWheel& RoundWheelMaster::GetRoundWheel(const std::string& name, const std::vector<int32_t>& alives) {
+  auto it = rws.find(name);
+  if (it == rws.end()) it = rws.emplace(name, std::make_unique<RoundWheel>(name, alives)).first;
+  return *it->second;
+}
+
+void RoundWheelMaster::Save() const {
+  for (const auto& [name, wheel] : rws)
+    wheel->Save();
+}
