@@ -97,7 +97,8 @@ void EasterEgg::RecomputeProgressMax() {
 // [SECTION] life cycle (Init, Reset, MakeValid, record)
 
 void EasterEgg::CheckCatch() {
-  isCatch = PackagePresent();
+  // A configuration without a stage has nothing to show, whatever the registry asks later.
+  isCatch = PackagePresent() && (!init || !stages.empty());
 }
 
 void EasterEgg::Init() {
@@ -116,7 +117,7 @@ void EasterEgg::Init() {
     // Nothing to break: the hunt stays out of reach rather than index an empty list.
     core::Log::Errorf("egg hunt {}: \"config.json\" holds no stage{}{}; the activity is left out", package,
                       err.empty() ? "" : ": ", err);
-    isCatch = false;
+    CheckCatch();
     return;
   }
   if (!CurrentStage()) {

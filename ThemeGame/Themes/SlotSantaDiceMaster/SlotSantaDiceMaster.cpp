@@ -107,7 +107,8 @@ bool SlotSantaDiceMaster::IsFresh() const {
 // [SECTION] life cycle (Init, Reset, record)
 
 void SlotSantaDiceMaster::CheckCatch() {
-  isCatch = PackagePresent();
+  // A configuration without a level has no board to show, whatever the registry asks later.
+  isCatch = PackagePresent() && (!init || !levels.empty());
 }
 
 void SlotSantaDiceMaster::Init() {
@@ -127,7 +128,7 @@ void SlotSantaDiceMaster::Init() {
   }
   if (levels.empty()) {
     core::Log::Errorf("dice board {}: \"config.json\" holds no level; the board is left out", package);
-    isCatch = false;
+    CheckCatch();
     return;
   }
   if (nowLevel >= levels.size() || nowPos < 0 || nowPos >= kCells) {

@@ -355,6 +355,8 @@ TEST(EasterEggConfig, NoStageLeavesTheHuntOutAndShortAmountsReadAsZero) {
   for (const char* bad : {"[]", "not json"}) {
     auto egg = EggWorld::Make(kStart, bad);
     EXPECT_FALSE(egg->IsCatched()) << bad;
+    egg->CheckCatch();
+    EXPECT_FALSE(egg->IsCatched()) << bad << ", asked again";
     EXPECT_TRUE(egg->gameHandlers().empty()) << bad;
     EXPECT_FALSE(egg->BreakEggData(0)) << bad;
   }
