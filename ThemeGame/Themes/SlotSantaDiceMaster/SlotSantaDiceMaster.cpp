@@ -185,26 +185,45 @@ void SlotSantaDiceMaster::Save() {
 }
 
 void SlotSantaDiceMaster::Read() {
-  int32_t storedStart = 0, storedEnd = 0;
-  const bool read = SlotDB::ReadDB(name, [&](core::ByteReader& r, int32_t, int32_t salt) {
-    auto i32 = [&] { return SlotDB::SubSalt(SlotDB::ReadInt(r), salt); };
-    storedStart = i32();
-    storedEnd = i32();
-    innerStartTime = i32();
-    innerEndTime = i32();
-    completeCount = i32();
-    nowLevel = static_cast<uint16_t>(std::clamp(i32(), 0, 0xFFFF));
-    nowPos = i32();
-    targetCompleteCount = i32();
-    end = SlotDB::ReadBool(r);
-    progress = SlotDB::SubSalt(SlotDB::ReadUlong(r), salt);
-    progressMax = SlotDB::SubSalt(SlotDB::ReadUlong(r), salt);
-    prisonCount = i32();
-    guideBox = SlotDB::ReadBool(r);
-    noCollectCount = i32();
+  // Read aside first: a damaged record changes nothing.
+  struct Record {
+    int32_t start = 0, stop = 0, innerStart = -1, innerEnd = -1, completeCount = 0, nowLevel = 0, nowPos = 0,
+            targetCompleteCount = 0, prisonCount = 0, noCollectCount = 0;
+    bool ended = false, guideBox = false;
+    uint64_t progress = 0, progressMax = 0;
+  } r;
+  const bool read = SlotDB::ReadDB(name, [&r](core::ByteReader& rd, int32_t, int32_t salt) {
+    auto i32 = [&] { return SlotDB::SubSalt(SlotDB::ReadInt(rd), salt); };
+    r.start = i32();
+    r.stop = i32();
+    r.innerStart = i32();
+    r.innerEnd = i32();
+    r.completeCount = i32();
+    r.nowLevel = i32();
+    r.nowPos = i32();
+    r.targetCompleteCount = i32();
+    r.ended = SlotDB::ReadBool(rd);
+    r.progress = SlotDB::SubSalt(SlotDB::ReadUlong(rd), salt);
+    r.progressMax = SlotDB::SubSalt(SlotDB::ReadUlong(rd), salt);
+    r.prisonCount = i32();
+    r.guideBox = SlotDB::ReadBool(rd);
+    r.noCollectCount = i32();
   });
   if (!read) return;
-  if (storedStart != startTime || storedEnd != endTime) {
+  innerStartTime = r.innerStart;
+  innerEndTime = r.innerEnd;
+  completeCount = r.completeCount;
+  // Clamped again against the configuration once it is read.
+  nowLevel = static_cast<uint16_t>(std::clamp(r.nowLevel, 0, 0xFFFF));
+  nowPos = r.nowPos;
+  targetCompleteCount = r.targetCompleteCount;
+  end = r.ended;
+  progress = r.progress;
+  progressMax = r.progressMax;
+  prisonCount = r.prisonCount;
+  guideBox = r.guideBox;
+  noCollectCount = r.noCollectCount;
+  if (r.start != startTime || r.stop != endTime) {
     innerStartTime = innerEndTime = -1;
     Reset();
   }
