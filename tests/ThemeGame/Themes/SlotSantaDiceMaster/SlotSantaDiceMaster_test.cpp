@@ -19,6 +19,7 @@
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "platform/core/ByteReader.h"
 #include "platform/json/Node.h"
 #include "platform/testing/Harness.h"
 #include "tests/SlotCore/LegacyThemeAdapter/FakeLegacySlotGame.h"
@@ -106,6 +107,7 @@ TEST(SantaDiceMoves, TheTokenWrapsChainsThroughStepCellsAndRevealsMysteries) {
       {"step onto step onto dice", {{3, 2, 2}, {5, 2, 3}, {8, 5, 2}}, 0, 3, true, 8, 2},
       {"a mystery's step prize moves too", {{10, 6, 0}, {20, 3, 4}}, 8, 2, true, 6, 0},
       {"step cells in a loop end the move", {{1, 2, 1}, {2, 3, 1}}, 0, 1, true, 2, 0},
+      {"an unknown kind does nothing", {{1, 18, 5}}, 0, 1, true, 1, 0},
   };
   for (const Case& c : cases) {
     auto d = DiceWorld::Make("[" + Level(c.cells) + "]");
@@ -241,6 +243,20 @@ TEST(SantaDiceRecord, RoundTripsAndAnotherWindowResetsTheBoard) {
   d->noCollectCount = 40;
   SlotShop::Inst().AddSantaDiceCount(4);
   d->Save();
+  ASSERT_TRUE(SlotDB::ReadDB("pack_christmas", [&](core::ByteReader& r, int32_t version, int32_t salt) {
+    auto i32 = [&] { return SlotDB::SubSalt(SlotDB::ReadInt(r), salt); };
+    EXPECT_EQ(version, 1);
+    const std::vector<int32_t> head = {i32(), i32(), i32(), i32(), i32(), i32(), i32(), i32()};
+    EXPECT_EQ(head, (std::vector<int32_t>{kStart, kStart + 3000000, d->innerStartTime, d->innerEndTime,
+                                          d->completeCount, 1, 17, 2}));
+    EXPECT_FALSE(SlotDB::ReadBool(r));
+    EXPECT_EQ(SlotDB::SubSalt(SlotDB::ReadUlong(r), salt), 4321u);
+    EXPECT_EQ(SlotDB::SubSalt(SlotDB::ReadUlong(r), salt), d->progressMax);
+    EXPECT_EQ(i32(), 1);
+    EXPECT_TRUE(SlotDB::ReadBool(r));
+    EXPECT_EQ(i32(), 40);
+    EXPECT_EQ(r.remaining(), 0u);
+  }));
   auto back = DiceWorld::Make(config);
   EXPECT_EQ(back->nowLevel, 1);
   EXPECT_EQ(back->nowPos, 17);
