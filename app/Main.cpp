@@ -19,6 +19,7 @@
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "SlotCore/ZephActivity/MapCommands.h"
 #include "ThemeGame/Debug/FeatureCommands.h"
 #include "ThemeGame/Debug/MiniSlotCommands.h"
 #include "ThemeGame/Debug/PopupCommands.h"
@@ -133,6 +134,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterLoadingCommands(run.console);
   RegisterMainUICommands(run.console);
   RegisterMissionCommands(run.console);
+  RegisterMapCommands(run.console);
   RegisterWindowCommands(run.console, *run.world);
   RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());
   if (o.sdk == "sim") {

@@ -190,6 +190,19 @@ bool ScreenBot::TickEngineWindows() {
       return true;
     }
   }
+  // The level challenge's start popup and the theme map's popups: their one
+  // way on (the map's next theme is not taken: it would leave the theme).
+  for (const auto& [name, button] :
+       {std::pair{"popup_start", "bt_collect"}, std::pair{"popup_task", "bt_go"},
+        std::pair{"task_complete", "bt_close"}, std::pair{"task_complete_all", "bt_go"},
+        std::pair{"task_reward", "bt_go"}}) {
+    if (WindowShows(name)) {
+      TapPath(std::string("window:") + name + "/" + button);
+      return true;
+    }
+  }
+  // The level challenge's window pays its step and closes itself.
+  if (WindowShows("pack_levelchallenge")) return true;
   if (WindowShows("popup_extrachance")) {
     offer("window:popup_extrachance/watch", "window:popup_extrachance/bt_close");
     return true;

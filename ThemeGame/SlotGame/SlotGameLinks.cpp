@@ -44,7 +44,6 @@ SlotGameLinks& SlotGameLinks::Inst() {
 }
 
 SlotGameLinks::SlotGameLinks() {
-  showLevelActivityStartPopup = Recorder<void>("showLevelActivityStartPopup");
   createHotMaster =
       Recorder<std::shared_ptr<SlotHotMaster>, const std::string&, const json::Node&>("createHotMaster");
   saveWorldQuest = Recorder<void>("saveWorldQuest");
