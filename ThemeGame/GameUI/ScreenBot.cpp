@@ -196,8 +196,10 @@ bool ScreenBot::TickEngineWindows() {
        {std::pair{"popup_start", "bt_collect"}, std::pair{"popup_task", "bt_go"},
         std::pair{"task_complete", "bt_close"}, std::pair{"task_complete_all", "bt_go"},
         std::pair{"task_reward", "bt_go"}}) {
-    if (WindowShows(name)) {
-      TapPath(std::string("window:") + name + "/" + button);
+    // Another window of the same name (the bingo's start) has no such button.
+    const std::string path = std::string("window:") + name + "/" + button;
+    if (WindowShows(name) && ui::Query::TryFind(path)) {
+      TapPath(path);
       return true;
     }
   }
