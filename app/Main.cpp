@@ -23,6 +23,7 @@
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/SlotWorldQuest/WorldQuestCommands.h"
+#include "SlotCore/ZephActivity/MapCommands.h"
 #include "ThemeGame/Debug/FeatureCommands.h"
 #include "ThemeGame/Debug/MiniSlotCommands.h"
 #include "ThemeGame/Debug/PopupCommands.h"
@@ -141,6 +142,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterBingoCommands(run.console);
   RegisterActivityCommands(run.console);
   RegisterAlbumCommands(run.console);
+  RegisterMapCommands(run.console);
   RegisterWindowCommands(run.console, *run.world);
   RegisterSlotGame::RunBeforeFirstScene(run.world->scenes());
   if (o.sdk == "sim") {

@@ -177,6 +177,10 @@ CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& o) {
       "Leave, save, load the game again from the data directory and re-enter every N paid spins");
   AddUnsignedOption(*sub, "--stall-seconds", o.stallSeconds, 1, kMaxStallSeconds,
                     "With --full: a round in which nothing moves for S virtual seconds fails the run");
+  sub->add_option("--ab-group", o.abGroup,
+                  "The A/B group (A, B or C), set as the remote \"game_strategy\" value; group C plays the "
+                  "theme map, whose tasks and levels the report shows")
+      ->check(CLI::IsMember({"A", "B", "C"}));
   return sub;
 }
 
@@ -227,6 +231,8 @@ std::string FormatSimulateReport(const SlotSimulationResult& r, bool json) {
     m.Set("ledger", ledger);
     m["out_of_coins"] = r.outOfCoins;
     if (r.screen) m.Set("ui_lookups_missed", static_cast<int64_t>(r.uiMisses));
+    for (size_t i = 0; i < r.themeMap.size(); ++i)
+      m.Set(fmt::format("theme_map.{}", i + 1), r.themeMap[i]);
     AddFeaturesJson(m, r.features);
     AddDrivesJson(m, r);
     if (!r.ok()) m.Set("error", r.error);
@@ -276,6 +282,10 @@ std::string FormatSimulateReport(const SlotSimulationResult& r, bool json) {
   out += fmt::format("ledger      {} (start {} - bets {} + wins {}{} {} end {}; from the spins' records)\n",
                      ledger, r.startCoins.ToString(), r.bets.ToString(), r.wins.ToString(), rewards,
                      r.ledgerExact ? "=" : "!=", r.endCoins.ToString());
+  for (size_t i = 0; i < r.themeMap.size(); ++i) {
+    out += r.themeMap.size() == 1 ? std::string("theme map\n") : fmt::format("theme map, game {}\n", i + 1);
+    out += r.themeMap[i];
+  }
   if (r.screen) {
     out += fmt::format("ui lookups  {} missed\n", r.uiMisses);
     for (const std::string& note : r.uiMissNotes)
@@ -306,6 +316,10 @@ int RunSimulate(const SimulateOptions& o) {
                  o.playerType.c_str());
     return 2;
   }
+  if (!o.abGroup.empty() && !o.simulatedSdk) {
+    std::fprintf(stderr, "--ab-group: the group is the SDK's remote value; it needs --sdk sim\n");
+    return 2;
+  }
   const char* tmp = std::getenv("TMPDIR");
   const std::string parent = !o.dataDir.empty() ? o.dataDir : std::string(tmp && *tmp ? tmp : "/tmp");
   std::string why;
@@ -333,7 +347,13 @@ int RunSimulate(const SimulateOptions& o) {
     settings.deviceId = o.deviceId;
     // A run of millions of spins calls the SDK on each: kept, the calls would grow with the run.
     settings.keepRecords = false;
-    return sdk::SimulatedSdk::Create(world, settings);
+    auto sdk = sdk::SimulatedSdk::Create(world, settings);
+    if (!o.abGroup.empty()) {
+      const int strategy = o.abGroup == "C" ? 2 : o.abGroup == "B" ? 1 : 0;
+      sdk->SetOrvelRemoteString("InterAdJson",
+                                fmt::format(R"({{"game_strategy": {{"new_strategy": {}}}}})", strategy));
+    }
+    return sdk;
   };
   setup.themeId = o.theme;
   setup.seed = o.seed;

@@ -44,6 +44,8 @@ struct SimulateOptions {
   uint64_t restartEvery = 0;
   // --full: virtual seconds without any movement that fail the run.
   uint64_t stallSeconds = 600;
+  // A, B or C: the A/B group, as the remote "game_strategy" value gives it; empty: as the SDK answers.
+  std::string abGroup;
 
   // From the global options. The run makes its own folder in dataDir
   // (empty: $TMPDIR) and removes it at the end, also on SIGINT, SIGTERM and SIGHUP.
@@ -61,7 +63,7 @@ struct SimulateOptions {
 // Adds the subcommand "simulate THEME --spins N [--games G] [--threads T] [--seed S]
 // [--bet-level L] [--player-type T] [--player-level L] [--activities] [--start-coins C] [--json] [--full]
 // [--force-feature F [--force-every N]] [--bet-switch-every N]
-// [--restart-every N] [--stall-seconds S]" to
+// [--restart-every N] [--stall-seconds S] [--ab-group A|B|C]" to
 // cli, filling options when it is parsed.
 CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& options);
 

@@ -4,12 +4,12 @@
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/Loading/SlotLoading.h"
-#include "SlotCore/Seams/ThemeMap.h"
 #include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
+#include "SlotCore/ZephActivity/ThemeMapData.h"
 
 std::string AbTest::GetDataName() const {
   return "data";
@@ -61,6 +61,10 @@ void AbTest::GameEnterGame(const std::string&, const std::string& nextGame, Cont
   SlotLoading::Inst().GameToGame("", nextGame, std::move(listener), std::move(startListener), enter);
 }
 
+AbTest::ContentListener AbTest::EnterListener(const std::string&) {
+  return nullptr;
+}
+
 void AbTest::OnExitGame() {}
 
 void AbTest::OnReelDone() {
@@ -84,7 +88,7 @@ bool AbTest::IsThemeUnlocked(int id) {
   if (id < 0 || static_cast<size_t>(id) >= games.size()) return false;
   const SlotPlayer* player = SlotPlayer::Inst();
   const int shownLevel = (player ? player->GetLevel() : 0) + 1;
-  return games[id]->_minLevel <= shownLevel || seam::ThemeMapData::Inst().round > 0;
+  return games[id]->_minLevel <= shownLevel || Zeph::Activity::ThemeMapData::Inst().round > 0;
 }
 
 bool AbTest::IsNewBird() const {

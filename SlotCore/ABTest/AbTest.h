@@ -37,6 +37,8 @@ class AbTest {
   virtual void OnFirstEnterTheme(ui::Ptr<ui::Component> mainContent);
   // Enters theme `name` from the lobby.
   virtual void EnterGame(const std::string& name, const std::string& enter);
+  // What EnterGame runs once the game screen of `name` is ready; none by default.
+  virtual ContentListener EnterListener(const std::string& name);
   // Leaves the running game for the lobby.
   virtual void EnterMain();
   // Switches from the running game straight to nextGame.

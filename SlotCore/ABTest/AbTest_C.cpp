@@ -5,9 +5,10 @@
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/Loading/SlotLoading.h"
 #include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
-#include "SlotCore/Seams/ThemeMap.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/ZephActivity/ThemeMap.h"
+#include "SlotCore/ZephActivity/ThemeMapData.h"
 
 namespace {
 
@@ -35,17 +36,20 @@ void AbTest_C::OnServery(std::function<void()> listener) {
 
 void AbTest_C::OnFirstEnterTheme(ui::Ptr<ui::Component> mainContent) {
   PopupQueue& queue = PopupQueue::Inst();
-  queue.PushWindow([mainContent] { seam::ThemeMap::Inst().StartTask(mainContent, true); });
+  queue.PushWindow([mainContent] { Zeph::Activity::ThemeMap::Inst().StartTask(mainContent, true); });
   queue.PushWindow([] { SlotMainUI::Inst().PopupNewPrize(false); });
   queue.StartWindowQueue();
 }
 
-void AbTest_C::EnterGame(const std::string& name, const std::string& enter) {
-  auto listener = [name](ui::Ptr<ui::Component> content) {
-    auto& map = seam::ThemeMap::Inst();
+AbTest::ContentListener AbTest_C::EnterListener(const std::string& name) {
+  return [name](ui::Ptr<ui::Component> content) {
+    auto& map = Zeph::Activity::ThemeMap::Inst();
     if (map.IsCurrentTheme(name)) map.StartTask(std::move(content), false);
   };
-  SlotLoading::Inst().MainToGame(name, listener, nullptr, enter);
+}
+
+void AbTest_C::EnterGame(const std::string& name, const std::string& enter) {
+  SlotLoading::Inst().MainToGame(name, EnterListener(name), nullptr, enter);
 }
 
 void AbTest_C::EnterMain() {
@@ -56,27 +60,27 @@ void AbTest_C::EnterMain() {
 void AbTest_C::GameEnterGame(const std::string&, const std::string& nextGame, ContentListener,
                              ContentListener, const std::string& enter) {
   auto listener = [](ui::Ptr<ui::Component> content) {
-    seam::ThemeMap::Inst().StartTask(std::move(content), false);
+    Zeph::Activity::ThemeMap::Inst().StartTask(std::move(content), false);
   };
   SlotLoading::Inst().GameToGame("", nextGame, listener, nullptr, enter);
 }
 
 void AbTest_C::OnExitGame() {
-  seam::ThemeMap::Inst().EndTasks();
+  Zeph::Activity::ThemeMap::Inst().EndTasks();
 }
 
 void AbTest_C::OnReelDone() {
   ILegacySlotGame* game = LegacySlot::SlotGame::Inst();
   const bool inFreeGames = game && game->GetGameType() == kFreeGame;
-  if (seam::ThemeMap::Inst().isChecked || inFreeGames) {
+  if (Zeph::Activity::ThemeMap::Inst().isChecked || inFreeGames) {
     AbTest::OnReelDone();
     return;
   }
-  seam::ThemeMap::Inst().CheckTaskStatu();
+  Zeph::Activity::ThemeMap::Inst().CheckTaskStatu();
 }
 
 void AbTest_C::OnSpinStart() {
-  seam::ThemeMap::Inst().ResetCheck();
+  Zeph::Activity::ThemeMap::Inst().ResetCheck();
 }
 
 void AbTest_C::OnLoadPackage(std::vector<std::string>& packs) {
@@ -84,19 +88,19 @@ void AbTest_C::OnLoadPackage(std::vector<std::string>& packs) {
 }
 
 void AbTest_C::OnInit() {
-  seam::ThemeMapData::Inst().Init();
+  Zeph::Activity::ThemeMapData::Inst().Init();
 }
 
 void AbTest_C::OnSave() {
-  seam::ThemeMapData::Inst().Save();
+  Zeph::Activity::ThemeMapData::Inst().Save();
 }
 
 void AbTest_C::BindTheme(ui::Ptr<ui::Component> item, std::shared_ptr<SlotTheme> st, int index) {
-  seam::ThemeMap::Inst().BindTheme(std::move(item), std::move(st), index);
+  Zeph::Activity::ThemeMap::Inst().BindTheme(std::move(item), std::move(st), index);
 }
 
 bool AbTest_C::IsThemeUnlocked(int id) {
-  return seam::ThemeMap::Inst().IsThemeUnlocked(id);
+  return Zeph::Activity::ThemeMap::Inst().IsThemeUnlocked(id);
 }
 
 bool AbTest_C::IsNewBird() const {

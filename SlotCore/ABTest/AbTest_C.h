@@ -17,6 +17,8 @@ class AbTest_C : public AbTest {
   void OnFirstEnterTheme(ui::Ptr<ui::Component> mainContent) override;
   // Starts the map's tasks once the game is up, when name is the map's current theme.
   void EnterGame(const std::string& name, const std::string& enter) override;
+  // Starts the map's tasks on the screen when name is the map's current theme.
+  ContentListener EnterListener(const std::string& name) override;
   // Leaves for the lobby; the world-quest mark is left as it is.
   void EnterMain() override;
   // Its own listener starts the map's tasks on the new game; the given

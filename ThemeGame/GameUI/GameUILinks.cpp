@@ -38,10 +38,6 @@ GameUILinks::GameUILinks() {
     return false;
   };
   newbieForceComplete = [] { SlotNewbieTaskMaster::Inst().ForceComplete(); };
-  levelActivityAtTarget = [] {
-    Note("levelActivityAtTarget");
-    return false;
-  };
   for (const char* name :
        {"ThemeLegendofnezha", "ThemeLumoActivityBase<ThemeLegendOfAthena>", "ThemeRichPiggy", "ThemeVero777",
         "ThemeDadeDudava", "ThemeLumoActivityBase<ThemeCreepyhalloween>", "ThemeDragonVsTiger",

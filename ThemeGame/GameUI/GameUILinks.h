@@ -1,6 +1,6 @@
 #pragma once
 // GameUILinks: what the game screen reaches in parts of the game that are not
-// built yet (timed activities, missions, the level challenge) and the table of
+// built yet (timed activities, missions) and the table of
 // theme classes that react to a bet change.
 
 #include <cstdint>
@@ -50,8 +50,6 @@ struct GameUILinks {
   std::function<bool(ui::Ptr<ui::Button> item, bool inTheme)> endlessTreasureIcon;
   // SlotNewbieTaskMaster::ForceComplete.
   Action newbieForceComplete;
-  // The level challenge's LevelActivityData::IsGetTargetLevel.
-  std::function<bool()> levelActivityAtTarget;
 
   // ---- bet-change reactions of theme classes, tested in this order ----
   // ThemeLegendofnezha, ThemeLumoActivityBase<ThemeLegendOfAthena>,

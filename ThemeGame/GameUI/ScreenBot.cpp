@@ -194,6 +194,21 @@ bool ScreenBot::TickEngineWindows() {
       return true;
     }
   }
+  // The level challenge's start popup and the theme map's popups: their one
+  // way on (the map's next theme is not taken: it would leave the theme).
+  for (const auto& [name, button] :
+       {std::pair{"popup_start", "bt_collect"}, std::pair{"popup_task", "bt_go"},
+        std::pair{"task_complete", "bt_close"}, std::pair{"task_complete_all", "bt_go"},
+        std::pair{"task_reward", "bt_go"}}) {
+    // Another window of the same name (the bingo's start) has no such button.
+    const std::string path = std::string("window:") + name + "/" + button;
+    if (WindowShows(name) && ui::Query::TryFind(path)) {
+      TapPath(path);
+      return true;
+    }
+  }
+  // The level challenge's window pays its step and closes itself.
+  if (WindowShows("pack_levelchallenge")) return true;
   if (WindowShows("popup_extrachance")) {
     offer("window:popup_extrachance/watch", "window:popup_extrachance/bt_close");
     return true;

@@ -13,6 +13,7 @@
 #include "SlotCore/ABTest/ABTestManager.h"
 #include "SlotCore/SDK/ADSDK.h"
 #include "SlotCore/SDK/MakeArrangements.h"
+#include "SlotCore/SlotCore/Activity/LevelActivity.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
@@ -234,7 +235,7 @@ void SlotGameUITopBar::AfterReward(const std::shared_ptr<LevelUpState>& s) {
       st->slotNextAction = nullptr;
       next();
     };
-    if (GameUILinks::Inst().levelActivityAtTarget()) {
+    if (LevelActivity::GetInstance().data.IsGetTargetLevel()) {
       tween::TweenClock::ui().Delay(kLevelChallengeWait, resume);
     } else {
       resume();

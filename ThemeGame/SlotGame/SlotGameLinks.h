@@ -50,7 +50,6 @@ struct SlotGameLinks {
   CallLog calls;
 
   // ---- activities and missions ----
-  Action showLevelActivityStartPopup;  // LevelActivity::ShowPopupStart
   // The egg hunt ("Pack_EasterCarnival"), the dice board ("pack_christmas")
   // or the bingo activity ("pack_bingo") built from the node.
   std::function<std::shared_ptr<SlotHotMaster>(const std::string& comp, const json::Node& j)> createHotMaster;

@@ -23,12 +23,14 @@
 #include <vector>
 
 #include "SlotCore/ABTest/ABTestManager.h"
+#include "SlotCore/ABTest/AbTest_C.h"
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
+#include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
@@ -36,6 +38,7 @@
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "ThemeGame/GameUI/GameUILinks.h"
+#include "SlotCore/ZephActivity/MapCommands.h"
 #include "ThemeGame/GameUI/ScreenBot.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
@@ -202,6 +205,7 @@ void SlotSimulationResult::Merge(const SlotSimulationResult& o) {
     if (std::find(uiMissNotes.begin(), uiMissNotes.end(), note) == uiMissNotes.end())
       uiMissNotes.push_back(note);
   }
+  themeMap.insert(themeMap.end(), o.themeMap.begin(), o.themeMap.end());
   FeatureStats::Merge(features, o.features);
   MergeDrives(o);
   seconds = std::max(seconds, o.seconds);
@@ -339,8 +343,24 @@ bool SlotSimulation::Boot() {
     result_.error = "the asset package did not open";
     return false;
   }
+  // The SDK the app added opens before the A/B group is read from its remote
+  // values, as at the login; it also answers the video offers (the bot's, the
+  // headless player's).
+  if (impl_->worldExtras) OrvelSdk::Instance().Init();
   ABTestManager::Instance().InitAbTest();
   SlotPlayer* player = SlotPlayer::Create(kPlayerId);
+  // The group's lobby packages and its start, as the lobby build runs them
+  // (group C loads the theme map).
+  if (AbTest* group = ABTestManager::Instance().abTest.get()) {
+    // Group C's map walks the configured theme list, as the login reads it.
+    if (dynamic_cast<AbTest_C*>(group) && SlotConfig::Inst()._games.empty())
+      SlotConfig::Inst().RefreshConfig();
+    std::vector<std::string> packs;
+    group->OnLoadPackage(packs);
+    for (const std::string& pkg : packs)
+      AssetManager::AddPackageToUi(pkg);
+    group->OnInit();
+  }
   SlotGame* game = SlotGame::Inst();
   if (!player || !game) {
     result_.error = "no player or no game controller";
@@ -414,9 +434,6 @@ bool SlotSimulation::Boot() {
     GameUILinks::Inst().dressHotIcons = [](const std::vector<ui::Ptr<ui::Button>>&, bool) { return 0; };
   }
 
-  // The video offers (the bot's, the headless player's) are answered by the
-  // SDK the app added, as the boot opens it.
-  if (impl_->worldExtras) OrvelSdk::Instance().Init();
   if (setup_.full) {
     WatchMessages();
     if (!EnterScreen()) return false;
@@ -432,6 +449,11 @@ bool SlotSimulation::Boot() {
     if (!e) return;
     if (e->_type == "jackpot") ++impl->jackpots;
     if (e->_type == "bonusgame") ++impl->bonusGames;
+  });
+  // What the activities credit beside the spins (the level challenge's steps, the map's prizes).
+  SlotEvent::RegisterEvent("activity-coins", [](const std::any& data) {
+    if (const auto* e = std::any_cast<TaskEvent>(&data))
+      FeatureStats::Inst().Reward(e->_type, "coins", num::BigInt(e->_count));
   });
   SlotEvent::RegisterEvent("spin", [this, impl](const std::any& data) {
     const auto* e = std::any_cast<TaskEvent>(&data);
@@ -475,14 +497,23 @@ bool SlotSimulation::EnterScreen() {
   }
   // The player has seen the theme's rules: the first-entry rules popup would hold the screen.
   SlotDB::Inst("default").SetBool(setup_.themeId + "_how_to", false);
-  game->StartLoadGame({}, {}, setup_.themeId, view, "simulate");
+  // Nor do the new-player guides of the groups that show them hold the spin button.
+  SlotDB::Inst("default").SetBool("guide-spinreel", false);
+  SlotDB::Inst("default").SetBool("guide-bet", false);
+  AbTest* group = ABTestManager::Instance().abTest.get();
+  game->StartLoadGame({}, group ? group->EnterListener(setup_.themeId) : nullptr, setup_.themeId, view,
+                      "simulate");
   impl_->screenBook =
       std::make_unique<HeadlessUiBinding>(*game, nullptr, HeadlessUiBinding::Mode::FeatureWindows);
   active_ = impl_->screenBook.get();
   impl_->bot = std::make_unique<ScreenBot>(*game, setup_.seed);
   if (impl_->botState) impl_->bot->SetState(*impl_->botState);
   // Until the entry transition has played and the screen takes taps.
-  auto started = [this, view] { return impl_->bot->idle() && view->touchable(); };
+  // The windows the entry opens (the map's task popup) are answered meanwhile.
+  auto started = [this, view] {
+    if (ui::Root::Inst().openWindowCount() > 0) impl_->bot->Tick();
+    return impl_->bot->idle() && view->touchable();
+  };
   if (!active_ || !loop_->RunUntil(started, 600)) {
     result_.error = setup_.themeId + ": the game screen did not start";
     return false;
@@ -674,6 +705,8 @@ SlotSimulationResult SlotSimulation::result() const {
   r.bonusGames = impl_->bonusGames;
   r.freeSpins = impl_->freeSpins;
   r.features = FeatureStats::Inst().data();
+  if (dynamic_cast<AbTest_C*>(ABTestManager::Instance().abTest.get()))
+    r.themeMap.push_back(Zeph::Activity::MapStateText());
   // What the bindings before a restart counted.
   RetiredCounts(r);
   if (r.screen) {

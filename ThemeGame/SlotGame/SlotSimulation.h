@@ -153,6 +153,8 @@ struct SlotSimulationResult {
   bool screen = false;
   uint64_t uiMisses = 0;
   std::vector<std::string> uiMissNotes;
+  // Each game's theme-map state at its end (A/B group C), in game order.
+  std::vector<std::string> themeMap;
   // What the features published while the rounds played (FeatureStats).
   FeatureStats::Data features;
   // The between-round drives: set when any was asked for, so the report

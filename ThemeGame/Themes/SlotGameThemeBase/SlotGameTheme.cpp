@@ -1,12 +1,12 @@
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameTheme.h"
 
 #include "SlotCore/Helper/ParticleHelper.h"
+#include "SlotCore/SlotCore/Activity/LevelActivity.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotGame/NewUserGuide.h"
 #include "ThemeGame/SlotGame/SlotCollectManager.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
-#include "ThemeGame/SlotGame/SlotGameLinks.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/Target/TargetController.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
@@ -28,7 +28,7 @@ void SlotGameTheme<void>::OnGameExit() {
 }
 
 void SlotGameTheme<void>::OnLoadDone() {
-  SlotGameLinks::Inst().showLevelActivityStartPopup();
+  LevelActivity::GetInstance().ShowPopupStart();
 }
 
 void SlotGameTheme<void>::BindFreeGame(View) {

@@ -14,7 +14,6 @@
 #include "SlotCore/ABTest/AbTest_C.h"
 #include "SlotCore/Loading/SlotLoading.h"
 #include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/Seams/ThemeMap.h"
 #include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
@@ -22,6 +21,8 @@
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
+#include "SlotCore/ZephActivity/ThemeMap.h"
+#include "SlotCore/ZephActivity/ThemeMapData.h"
 #include "platform/testing/Harness.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controller.h"
@@ -33,9 +34,26 @@
 
 namespace {
 
-// The recording stand-ins the groups talk to.
-seam::RecordingThemeMap& Map() {
-  return dynamic_cast<seam::RecordingThemeMap&>(seam::ThemeMap::Inst());
+using Zeph::Activity::MapTask;
+using Zeph::Activity::MapTaskType;
+using Zeph::Activity::ThemeMap;
+using Zeph::Activity::ThemeMapData;
+
+ThemeMap& Map() {
+  return ThemeMap::Inst();
+}
+
+// A loaded map of `levels` levels of one spin each, at `level`.
+void LoadMap(int levels, int level) {
+  ThemeMapData& d = ThemeMapData::Inst();
+  MapTask spin;
+  spin.type = MapTaskType::SPIN_TIME;
+  spin.baseCount = 1;
+  d.tasks.assign(static_cast<size_t>(levels), {spin, spin, spin});
+  d.prizes.assign(static_cast<size_t>(levels), {});
+  d.level = level;
+  d.InitCurrentTasks();
+  d.inited = true;
 }
 using Calls = std::vector<std::string>;
 
@@ -208,10 +226,10 @@ TEST_F(AbTestTest, ThemeUnlockByLevelOrAFinishedMapPass) {
   EXPECT_FALSE(a.IsThemeUnlocked(2));
   EXPECT_FALSE(a.IsThemeUnlocked(3)) << "past the list";
   EXPECT_FALSE(a.IsThemeUnlocked(-1));
-  seam::ThemeMapData::Inst().round = 1;
+  ThemeMapData::Inst().round = 1;
   EXPECT_TRUE(a.IsThemeUnlocked(2));
 
-  Map().level = 2;
+  ThemeMapData::Inst().level = 2;
   AbTest_C c;
   EXPECT_TRUE(c.IsThemeUnlocked(1));
   EXPECT_FALSE(c.IsThemeUnlocked(2)) << "group C asks the map only";
@@ -227,7 +245,13 @@ TEST_F(AbTestTest, EnteringFromTheLobby) {
   EXPECT_FALSE(game->lastStartListener);
   EXPECT_TRUE(SlotLoading::Inst().isInGame);
 
-  Map().currentTheme = "theme_map";
+  // Level 1 of the map is the second configured theme's.
+  for (const char* name : {"theme_first", "theme_map"}) {
+    auto t = std::make_shared<SlotTheme>();
+    t->_name = name;
+    SlotConfig::Inst()._games.push_back(t);
+  }
+  LoadMap(2, 1);
   auto view = std::make_shared<ui::Component>();
   for (const char* theme : {"theme_other", "theme_map"}) {
     // Back in the lobby, as the way out leaves it.
@@ -238,9 +262,10 @@ TEST_F(AbTestTest, EnteringFromTheLobby) {
     ASSERT_TRUE(game->lastListener);
     EXPECT_FALSE(game->lastStartListener);
     game->lastListener(view);
+    EXPECT_EQ(Map().start, std::string(theme) == "theme_map") << "only the map's current theme: " << theme;
   }
   EXPECT_EQ(game->calls.back(), "StartLoadGame theme_map Event");
-  EXPECT_EQ(Map().startedOn, (std::vector<ui::Ptr<ui::Component>>{view})) << "only the map's current theme";
+  EXPECT_EQ(Map().counts.started, 1);
 }
 
 TEST_F(AbTestTest, SwitchingGames) {
@@ -259,7 +284,12 @@ TEST_F(AbTestTest, SwitchingGames) {
   EXPECT_FALSE(game->lastStartListener);
   game->lastListener(nullptr);
   EXPECT_EQ(given, 2) << "group C uses its own listener";
-  EXPECT_EQ(Map().calls, (Calls{"StartTask"})) << "on any theme";
+  EXPECT_FALSE(Map().start) << "no map loaded: nothing to start";
+  LoadMap(1, 0);
+  AbTest_C().GameEnterGame("theme_machine", "theme_zeus", listener, listener, "Event");
+  h.Advance(0.5);
+  game->lastListener(nullptr);
+  EXPECT_TRUE(Map().start) << "on any theme";
 }
 
 TEST_F(AbTestTest, BackToTheLobbyReopensTheWorldQuest) {
@@ -309,13 +339,15 @@ TEST_F(AbTestTest, ReelDoneHandsTheSpinEndOnOrToTheMap) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     game->calls.clear();
-    Map().calls.clear();
     Map().isChecked = c.checked;
+    const int resumedBefore = Map().counts.chainResumed;
     game->gameType = c.gameType;
     AbTest_C().OnReelDone();
     const bool toMap = std::string(c.expected) == "CheckTaskStatu";
-    EXPECT_EQ(Map().calls, toMap ? Calls{"CheckTaskStatu"} : Calls{});
-    EXPECT_EQ(game->calls, toMap ? Calls{} : Calls{"HandNextSpinEndHandler"});
+    // The map's check finds nothing done and goes on with the chain itself.
+    EXPECT_EQ(Map().counts.chainResumed - resumedBefore, toMap ? 1 : 0);
+    EXPECT_EQ(Map().isChecked, toMap || c.checked);
+    EXPECT_EQ(game->calls, Calls{"HandNextSpinEndHandler"});
   }
   game->calls.clear();
   Map().isChecked = false;
@@ -323,9 +355,9 @@ TEST_F(AbTestTest, ReelDoneHandsTheSpinEndOnOrToTheMap) {
   AbTest().OnReelDone();
   EXPECT_EQ(game->calls, (Calls{"HandNextSpinEndHandler"}));
 
+  Map().isChecked = true;
   AbTest_C().OnSpinStart();
   EXPECT_FALSE(Map().isChecked);
-  EXPECT_EQ(Map().calls.back(), "ResetCheck");
 }
 
 TEST_F(AbTestTest, GroupCRunsTheLobbyThroughTheMap) {
@@ -338,11 +370,16 @@ TEST_F(AbTestTest, GroupCRunsTheLobbyThroughTheMap) {
   EXPECT_EQ(packs, (Calls{"mainui"}));
   AbTest_C().OnLoadPackage(packs);
   EXPECT_EQ(packs, (Calls{"mainui", "pack_map"}));
+  // Without "pack_map" on the device the map stays unloaded and saves nothing.
+  SlotDB::InitWithUUID("p1");
   AbTest_C().OnInit();
+  EXPECT_FALSE(ThemeMapData::Inst().inited);
+  EXPECT_TRUE(h.log().ContainsAt(core::LogLevel::Error, "no res pack_map"));
   AbTest_C().OnSave();
-  EXPECT_EQ(dynamic_cast<seam::RecordingThemeMapData&>(seam::ThemeMapData::Inst()).calls,
-            (Calls{"Init", "Save"}));
+  EXPECT_FALSE(SlotDB::IsFileExist(ThemeMapData::key));
+  Map().start = true;
   AbTest_C().OnExitGame();
+  EXPECT_FALSE(Map().start);
 
   auto theme = std::make_shared<SlotTheme>();
   theme->_name = "theme_zeus";
@@ -351,8 +388,10 @@ TEST_F(AbTestTest, GroupCRunsTheLobbyThroughTheMap) {
   auto state = tile->AddController("state", {"normal", "upcoming"});
   AbTest().BindTheme(tile, theme, 3);
   EXPECT_EQ(state->selectedPage(), "upcoming");
-  AbTest_C().BindTheme(nullptr, theme, 4);
-  EXPECT_EQ(Map().calls, (Calls{"EndTasks", "BindTheme theme_zeus 4"}));
+  auto mapTile = std::make_shared<ui::Button>();
+  auto mapState = mapTile->AddController("state", {"normal", "upcoming"});
+  AbTest_C().BindTheme(mapTile, theme, 4);
+  EXPECT_EQ(mapState->selectedPage(), "upcoming") << "the map's binding, the same without a logo";
 }
 
 TEST_F(AbTestTest, SurveyAndFirstEntry) {
@@ -388,9 +427,10 @@ TEST_F(AbTestTest, SurveyAndFirstEntry) {
   auto view = std::make_shared<ui::Component>();
   AbTest_C().OnFirstEnterTheme(view);
   EXPECT_EQ(PopupQueue::Inst().size(), 2u);
-  EXPECT_TRUE(Map().calls.empty()) << "nothing runs before the queue's first step";
+  LoadMap(1, 0);
+  EXPECT_FALSE(Map().start) << "nothing runs before the queue's first step";
   h.Advance(0.5);
-  EXPECT_EQ(Map().startedOn, (std::vector<ui::Ptr<ui::Component>>{view}));
+  EXPECT_TRUE(Map().start);
   EXPECT_EQ(top(), "pack_guide") << "the welcome bonus, from the queue";
 }
 

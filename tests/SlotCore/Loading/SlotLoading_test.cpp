@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -357,17 +358,19 @@ TEST(SlotLoadingLifecycle, PauseReturnQuit) {
   EXPECT_EQ(w.h.sdk()->calls().all().back().method, "forceQuit");
 }
 
-// Group C adds the theme map's package, which is not on the device: skipped,
-// so the bar stays below 60 before it jumps to 80.
-TEST(SlotLoadingLobby, GroupCSkipsAMissingPackage) {
+// Group C adds the theme map's package to the lobby's: 20 registered, each a
+// share of the bar's 60 before it jumps to 80.
+TEST(SlotLoadingLobby, GroupCLoadsTheMapPackage) {
   BootWorld w({}, false);
   w.h.sdk()->SetOrvelRemoteString("InterAdJson", R"({"game_strategy": {"new_strategy": 2}})");
   StartUpScene::Boot(w.h.world());
   ASSERT_TRUE(
       w.h.RunUntil([&] { return SlotLoading::Live() && w.Noted("lobby packages"); }, boottest::kMaxFrames));
-  EXPECT_EQ(w.L().registeredPackages().size(), 19u) << "20 names, pack_map missing";
+  const auto& registered = w.L().registeredPackages();
+  EXPECT_EQ(registered.size(), 20u);
+  EXPECT_NE(std::find(registered.begin(), registered.end(), "pack_map"), registered.end());
   EXPECT_FLOAT_EQ(w.L()._perStep, 3);
-  EXPECT_FLOAT_EQ(w.L()._progressRecord, 57);
+  EXPECT_FLOAT_EQ(w.L()._progressRecord, 60);
   ASSERT_TRUE(w.RunToStep("lobby built"));
   EXPECT_DOUBLE_EQ(w.L()._bar->value(), 100);
 }
@@ -406,28 +409,29 @@ TEST(SlotToolsEnterGame, DownloadsFirstWhenTheCallerWatches) {
   w.FirstRun("bt_old");
   ASSERT_TRUE(w.RunToStep("lobby open"));
   w.h.Advance(3);
-  // A configured theme whose package is listed but not on the device.
+  // A configured theme whose package is not on the device (no package has its name).
   auto st = std::make_shared<SlotTheme>();
-  st->_name = "pack_map";
+  st->_name = "theme_unlisted";
   SlotConfig::Inst()._games.push_back(st);
   std::vector<float> heard;
   auto listener = [&heard](float p) {
     heard.push_back(p);
     return true;
   };
-  SlotTools::EnterGame("pack_map", {}, listener);
+  SlotTools::EnterGame("theme_unlisted", {}, listener);
   ASSERT_TRUE(st->task);
   const auto first = st->task;
-  SlotTools::EnterGame("pack_map", {}, listener);
+  SlotTools::EnterGame("theme_unlisted", {}, listener);
   EXPECT_EQ(st->task, first) << "one download";
-  EXPECT_FALSE(w.Noted("main to game pack_map"));
-  // Offline: the download fails, the task goes, nothing is entered.
-  ASSERT_TRUE(w.h.RunUntil([&] { return !heard.empty() && heard.back() == -1; }, 3000));
+  EXPECT_FALSE(w.Noted("main to game theme_unlisted"));
+  // The download ends (with nothing to land), the task goes, nothing is entered.
+  ASSERT_TRUE(
+      w.h.RunUntil([&] { return !heard.empty() && (heard.back() == -1 || heard.back() == 1); }, 3000));
   EXPECT_FALSE(st->task);
   EXPECT_FALSE(w.L().isToGame);
-  SlotTools::EnterGame("pack_map", {}, listener);
+  SlotTools::EnterGame("theme_unlisted", {}, listener);
   ASSERT_TRUE(st->task);
-  EXPECT_NE(st->task, first) << "a new download after a failed one";
+  EXPECT_NE(st->task, first) << "a new download after an ended one";
 
   // On the device: entered at once, whatever the listener.
   SlotTools::EnterGame("theme_dragonfury", {}, listener);

@@ -132,7 +132,7 @@ TEST(MainUIThemeList, OfflineDownloadFailsOnTheTileAndShowsTheNetworkPopup) {
   l.Rebuild();
   auto uncached = SlotConfig::Inst()._games[1];
   // A tap during a download does nothing.
-  uncached->task = SlotDownLoadMaster::Inst().DownForce("pack_map");
+  uncached->task = SlotDownLoadMaster::Inst().DownForce("theme_unlisted");
   ASSERT_TRUE(uncached->task);
   const auto running = uncached->task;
   ASSERT_TRUE(l.Tap(Tile(0, 2)));

@@ -14,6 +14,7 @@
 
 #include "SlotCore/ABTest/ABTestManager.h"
 #include "SlotCore/Debug/SlotTrace.h"
+#include "SlotCore/Helper/DailyResetHelper.h"
 #include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/SlotDB.h"
@@ -85,6 +86,9 @@ class ScreenWorld {
   // The view made from the theme's package, through StartLoadGame; the entry
   // transition is played out.
   void Enter() {
+    // Today's level-challenge popup was seen: the screen starts free of it.
+    DailyResetHelper::Init("LevelActivity");
+    SlotDB::Inst("default").SetBool("lvIsShowPopupStartToday", true);
     view = std::dynamic_pointer_cast<ui::Component>(
         ui::PackageRegistry::Inst().CreateObject(opt.theme, opt.theme));
     ASSERT_NE(view, nullptr);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotOnce.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 
@@ -43,7 +44,11 @@ TEST(LevelUp, Table) {
     s.game().UpdateMaxBetLevel();
     if (c.startAtMax) s.game().UpdateBetLevel(true, true, false, true);
     s.sdk().SetRewardedAvailable(c.video);
-    GameUILinks::Inst().levelActivityAtTarget = [&c] { return c.levelChallenge; };
+    if (c.levelChallenge) {
+      // The day's challenge runs and this level is 3 above its start.
+      SlotDB::Inst("default").SetBool("lvIsCanGetReward", true);
+      SlotDB::Inst("default").SetInt("LevelActivityStartLevel", c.level + 1 - 3);
+    }
     int tips = 0;
     int rates = 0;
     SlotUIMaster::Inst().BindUI(SlotUIMSG::MAX_BET_TIP, [&tips](const std::any&, SlotNextAction) { ++tips; });

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SlotCore/Helper/ParticleHelper.h"
+#include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SlotCollectManager.h"
@@ -133,7 +134,8 @@ TEST_F(SlotGameThemeTest, DefaultsThatReachOtherParts) {
   t.OnLoadDone();
   t.GameToMianClear();
   EXPECT_TRUE(SlotCollectManager::Inst().configs().empty());
-  EXPECT_EQ(calls(), (std::vector<std::string>{"showLevelActivityStartPopup"}));
+  // Below level 5 the level challenge offers nothing.
+  EXPECT_FALSE(SlotDB::Inst("default").GetBool("lvIsShowPopupStartToday", false));
   t.SuperFreeGameEnd();
   EXPECT_TRUE(h.log().ContainsAt(core::LogLevel::Info, "SuperFreeGameEnd"));
 }
