@@ -10,10 +10,10 @@
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/Loading/SlotLoading.h"
 #include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/Seams/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/Assets/SlotDownLoadMaster.h"
 #include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotTheme.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
@@ -348,15 +348,18 @@ void ThemeMap::PayPrize(const MapPrize& prize, const ui::Ptr<ui::Object>& start,
     case MapPrizeType::PACKCARD_1:
     case MapPrizeType::PACKCARD_2:
     case MapPrizeType::PACKCARD_3: {
-      // Without an album that takes the bag the prize would never end and
-      // its popup would stay: it is reported done at once.
-      auto album = seam::SlotActivityMaster::Inst().GetHotMaster("pack_cardmain");
-      if (!album || !album->Valid()) {
+      // Without a running album the prize would never end and its popup
+      // would stay: it is reported done at once.
+      auto album = SlotActivityMaster::Inst().GetHotMaster("pack_cardmain");
+      if (!album || !album->Valid() || count < 1) {
         core::Log::Error("theme map: no card album runs; the card bag is not granted");
-      } else {
-        core::Log::Error("theme map: the card album takes no bag yet; the card bag is not granted");
+        done();
+        return;
       }
-      done();
+      const int32_t level = prize.type == MapPrizeType::PACKCARD_1   ? 1
+                            : prize.type == MapPrizeType::PACKCARD_2 ? 2
+                                                                     : 3;
+      album->PopupGetBag(level, count, "map", std::move(done), {}, true);
       return;
     }
     case MapPrizeType::SCRATCHCARD:

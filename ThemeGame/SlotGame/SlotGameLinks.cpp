@@ -48,7 +48,6 @@ SlotGameLinks& SlotGameLinks::Inst() {
 }
 
 SlotGameLinks::SlotGameLinks() {
-  showLevelActivityStartPopup = Recorder<void>("showLevelActivityStartPopup");
   createHotMaster = [](const std::string& comp, const json::Node& j) -> std::shared_ptr<SlotHotMaster> {
     if (comp == "pack_bingo") return std::make_shared<BingoMaster>(j);
     Note("createHotMaster");

@@ -271,6 +271,13 @@ TEST(ThemeMapFlow, TheLastLevelStartsTheRepeatPassWhichPaysPrizes) {
     const num::BigInt coins = SlotPlayer::Inst()->GetGold();
     const int tickets = SlotShop::Inst().GetTicketCount();
     ASSERT_TRUE(m.w.h.Click("window:task_reward/bt_go"));
+    if (c.prize.type == MapPrizeType::PACKCARD_2) {
+      // The album takes the bag: its window opens the bag before the map goes on.
+      ASSERT_TRUE(m.w.h.RunUntil([&m] { return m.Top() == "popup_card_open"; }, 300)) << m.Top();
+      ASSERT_TRUE(m.w.h.Click("window:popup_card_open/pack"));
+      ASSERT_TRUE(m.w.h.RunUntil([&m] { return m.w.h.Click("window:popup_card_open/bt_collect"); }, 600));
+      ASSERT_TRUE(m.w.h.RunUntil([&m] { return m.Top() != "popup_card_open"; }, 600)) << m.Top();
+    }
     EXPECT_EQ(SlotPlayer::Inst()->GetGold() - coins, num::BigInt(c.coins));
     EXPECT_EQ(SlotShop::Inst().GetTicketCount() - tickets, c.tickets);
     // Paid: to the lobby, where a theme is chosen once its greetings are answered.
