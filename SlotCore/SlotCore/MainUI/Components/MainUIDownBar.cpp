@@ -66,10 +66,6 @@ void MainUIDownBar::CancelDownloadGameEvent() {
   SlotEvent::RemoveEvent("GameDownloaded", -1);
 }
 
-void MainUIDownBar::BindDailyTask(const ui::Ptr<ui::Component>&) {}
-void MainUIDownBar::BindCard(const ui::Ptr<ui::Component>&) {}
-void MainUIDownBar::BindTrip(const ui::Ptr<ui::Component>&) {}
-
 void MainUIDownBar::BindEvent(const ui::Ptr<ui::Component>&) {
   ++eventBindings;
   // The events window opens on a named entry; until it lands the command

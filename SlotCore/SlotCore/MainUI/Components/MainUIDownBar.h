@@ -13,6 +13,9 @@
 #include "platform/ui/Window.h"
 
 class Wheel;
+namespace ui {
+class Button;
+}
 
 class MainUIDownBar {
  public:
@@ -40,11 +43,25 @@ class MainUIDownBar {
   void BindBonusBtn(const ui::Ptr<ui::Component>& downBar);
   void IsHideBanner();
 
-  // Seams of the task area and the events button: they bind nothing yet.
+  // The task area: "Task" and its missions window, "Cards", "Trip".
   void BindDailyTask(const ui::Ptr<ui::Component>& downBar);
   void BindCard(const ui::Ptr<ui::Component>& downBar);
   void BindTrip(const ui::Ptr<ui::Component>& downBar);
+  // A seam of the events button: it binds nothing yet.
   void BindEvent(const ui::Ptr<ui::Component>& downBar);
+
+  // The missions window's tabs, each bound on its tab's click.
+  void Bind7Task(const ui::Ptr<ui::Window>& window);
+  void Bind4Task(const ui::Ptr<ui::Window>& window);
+  void BindPass(const ui::Ptr<ui::Window>& window);
+  void BindWeekend(const ui::Ptr<ui::Window>& window);
+  // The rewards ready over the four tabs; the daily mission's only from shown level 11.
+  static int TaskRedTotal();
+  void RefreshTaskRed();
+  // The missions window, null until "Task" is first clicked.
+  const ui::Ptr<ui::Window>& taskWindow() const { return _taskWindow; }
+  // The component of one tab inside the missions window: "task_" + the page of "c1".
+  static ui::Ptr<ui::Component> TabContent(const ui::Ptr<ui::Window>& window, const std::string& page);
 
   void BindBonus(const ui::Ptr<ui::Component>& content);
   void BindBonusBox(const ui::Ptr<ui::Component>& root);
@@ -81,6 +98,11 @@ class MainUIDownBar {
   const std::shared_ptr<WheelCard>& wheelCard() const { return _wheel; }
 
  private:
+  void BuildTaskTabs();
+  void CloseTaskWindow();
+
+  ui::Ptr<ui::Button> _taskBtn;
+  ui::Ptr<ui::Window> _taskWindow;
   ui::Ptr<ui::Component> _bar;
   ui::Ptr<ui::Object> _bonusLoader;
   ui::Ptr<ui::Window> _bonusWindow;
