@@ -10,10 +10,12 @@
 #include "SlotCore/Seams/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/MainUI/Components/MainUIDownBar.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
+#include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
+#include "platform/ui/List.h"
 #include "platform/ui/TextField.h"
 #include "sdk_bridge/SimulatedSdk.h"
 #include "tests/SlotCore/MainUI/LobbyWorld.h"
@@ -32,6 +34,11 @@ std::string Text(const std::string& path) {
 
 MainUIDownBar& Bar(LobbyWorld& l) {
   return l.UI().downBar();
+}
+
+// The board's first-time guide taken, so its spotlight covers nothing.
+void NoGuides() {
+  DailyTaskMaster::Inst().guideIndex = 3;
 }
 
 void CloseWindow(LobbyWorld& l) {
@@ -67,6 +74,7 @@ TEST(MainUIDownBarTask, OpensOnTheBoardAndThePayloadZeroEndsOnThePass) {
   for (int32_t payload : {0, 1}) {
     LobbyWorld l;
     ASSERT_TRUE(l.ok);
+    NoGuides();
     SlotUIMaster::Inst().Trigger(SlotUIMSG::POPUP_DAILY_TASK, std::any(payload));
     l.h().Step(2);
     ASSERT_EQ(l.Top(), "dailytask");
@@ -79,6 +87,7 @@ TEST(MainUIDownBarTask, OpensOnTheBoardAndThePayloadZeroEndsOnThePass) {
 TEST(MainUIDownBarTask, DailyTabNeedsShownLevelElevenAndOnlyItsPageRaisesCloseMissions) {
   LobbyWorld l;
   ASSERT_TRUE(l.ok);
+  NoGuides();
   int raised = 0;
   SlotEvent::RegisterEvent("close_missions", [&raised](const UniValue&) { ++raised; });
   l.Player().SetLevel(9);
@@ -143,6 +152,164 @@ TEST(MainUIDownBarTask, TripOpensTheOneWorldQuest) {
   l.h().Step(2);
   EXPECT_NE(l.Top(), "none");
   SlotTools::DisposeRetainWindows();
+}
+
+// ---- the seven-day board
+
+const std::string kBoard = "window:dailytask/task_7days";
+
+num::BigInt Coins(LobbyWorld& l) {
+  return l.Player().GetGold();
+}
+
+// Board day 1 with these task scores, every one done but the last when `lastOpen`.
+void BoardDay(const std::vector<int32_t>& scores, bool lastOpen = false) {
+  DailyTaskMaster& b = DailyTaskMaster::Inst();
+  DailyTask& d = b._tasks[0];
+  d._unlocked = true;
+  for (size_t i = 0; i < d._tasks.size(); ++i) {
+    auto& t = *d._tasks[i];
+    t._got = i >= scores.size();
+    t._score = i < scores.size() ? scores[i] : 0;
+    t._current = i + 1 == scores.size() && lastOpen ? 0 : t._target;
+  }
+  for (int day = 1; day < DailyTaskMaster::kDays; ++day)
+    b._tasks[static_cast<size_t>(day)]._unlocked = false;
+  b._loginDay = 1;
+  b.guideIndex = 3;
+}
+
+void OpenBoard(LobbyWorld& l) {
+  ASSERT_TRUE(l.Tap(kBar + "/Task"));
+  l.h().Step(2);
+  ASSERT_EQ(l.Page(kWin, 0), "7days");
+}
+
+TEST(MainUIDownBarTask, BoardRowPaysHalfItsScoreInReferenceBets) {
+  for (int32_t score : {25, 5}) {
+    LobbyWorld l;
+    ASSERT_TRUE(l.ok);
+    BoardDay({score});
+    const int32_t before = DailyTaskMaster::Inst()._score;
+    const num::BigInt coins = Coins(l);
+    OpenBoard(l);
+    ASSERT_TRUE(l.Tap(kBoard + "/list_task/0/btn_get"));
+    l.h().Advance(5);
+    EXPECT_EQ(Coins(l) - coins, num::BigInt(SlotTools::HistoryBet() * static_cast<uint64_t>(score / 2)));
+    EXPECT_EQ(DailyTaskMaster::Inst()._score, before + score);
+    EXPECT_TRUE(DailyTaskMaster::Inst()._tasks[0]._tasks.back()->_got) << "a collected task moves last";
+    EXPECT_EQ(l.Page(kBoard + "/list_task/2", 0), "done");
+    // A second tap on the collected row pays nothing.
+    const num::BigInt after = Coins(l);
+    l.Tap(kBoard + "/list_task/2/btn_get");
+    l.h().Advance(5);
+    EXPECT_EQ(Coins(l), after);
+    CloseWindow(l);
+  }
+}
+
+TEST(MainUIDownBarTask, BoardCollectAllSumsTheDayOrActsAsTheOneRow) {
+  {
+    LobbyWorld l;
+    ASSERT_TRUE(l.ok);
+    BoardDay({20, 25});
+    const int32_t before = DailyTaskMaster::Inst()._score;
+    const num::BigInt coins = Coins(l);
+    OpenBoard(l);
+    ASSERT_TRUE(l.Tap(kBoard + "/bt_collect"));
+    l.h().Step(2);
+    EXPECT_EQ(DailyTaskMaster::Inst()._score, before + 45);
+    ASSERT_EQ(l.Top(), "Popup_collect_prop");
+    ASSERT_TRUE(l.Tap("window:Popup_collect_prop/bt_collect"));
+    l.h().Advance(5);
+    EXPECT_EQ(Coins(l) - coins, num::BigInt(SlotTools::HistoryBet() * 22));
+    EXPECT_EQ(DailyTaskMaster::Inst()._tasks[0].WaitCollectCount(), 0);
+    CloseWindow(l);
+  }
+  {
+    LobbyWorld l;
+    ASSERT_TRUE(l.ok);
+    BoardDay({25, 10}, true);
+    const num::BigInt coins = Coins(l);
+    OpenBoard(l);
+    ASSERT_TRUE(l.Tap(kBoard + "/bt_collect"));
+    l.h().Advance(5);
+    EXPECT_NE(l.Top(), "Popup_collect_prop");
+    EXPECT_EQ(Coins(l) - coins, num::BigInt(SlotTools::HistoryBet() * 12));
+    CloseWindow(l);
+  }
+}
+
+TEST(MainUIDownBarTask, BoardBoxOpensOnceWhenItsScoreIsReached) {
+  LobbyWorld l;
+  ASSERT_TRUE(l.ok);
+  BoardDay({5});
+  DailyTaskMaster& b = DailyTaskMaster::Inst();
+  ASSERT_GE(b._scores.size(), 2u);
+  b._score = b._scores[0]._score;
+  b._scores[0]._got = false;
+  const num::BigInt coins = Coins(l);
+  OpenBoard(l);
+  EXPECT_EQ(l.Page(kBoard + "/bar/box1", 0), "show");
+  EXPECT_FALSE(ui::Query::TryFind(kBoard + "/bar/box2")->touchable());
+  ASSERT_TRUE(l.Tap(kBoard + "/bar/box1"));
+  l.h().Advance(5);
+  EXPECT_TRUE(b._scores[0]._got);
+  EXPECT_EQ(Coins(l) - coins, num::BigInt(b._scores[0]._reward));
+  EXPECT_EQ(l.Page(kBoard + "/bar/box1", 0), "stand");
+  EXPECT_FALSE(l.Tap(kBoard + "/bar/box1"));
+  CloseWindow(l);
+}
+
+TEST(MainUIDownBarTask, BoardCountsDownToTheEndOfTheSeventhDay) {
+  for (int day : {7, 6}) {
+    LobbyWorld l;
+    ASSERT_TRUE(l.ok);
+    BoardDay({5});
+    DailyTaskMaster::Inst()._loginDay = day;
+    OpenBoard(l);
+    l.h().Advance(1.5);
+    auto timer = ui::Query::TryFind(kBoard + "/timer");
+    ASSERT_TRUE(timer);
+    if (day == 7)
+      EXPECT_EQ(timer->As<ui::TextField>()->text(), "23:59:58");
+    else
+      EXPECT_EQ(timer->As<ui::TextField>()->GetVar("time"), "1");
+    CloseWindow(l);
+  }
+}
+
+TEST(MainUIDownBarTask, BoardBindsOneCompletionHandlerAndItsGuideGoesOnFromTheSavedStep) {
+  LobbyWorld l;
+  ASSERT_TRUE(l.ok);
+  BoardDay({5});
+  DailyTaskMaster::Inst().guideIndex = 1;
+  OpenBoard(l);
+  // The spotlight lifts the guides out of the window while it shows.
+  auto guide2 = ui::Query::TryFind(kBoard + "/guide2");
+  auto guide3 = ui::Query::TryFind(kBoard + "/guide3");
+  ASSERT_TRUE(guide2 && guide3);
+  l.h().Advance(1);
+  EXPECT_TRUE(guide2->visible());
+  ASSERT_TRUE(l.Tap("root/bright_guide_tap"));
+  l.h().Advance(1);
+  EXPECT_EQ(DailyTaskMaster::Inst().guideIndex, 2);
+  EXPECT_FALSE(guide2->visible());
+  EXPECT_TRUE(guide3->visible());
+  ASSERT_TRUE(l.Tap("root/bright_guide_tap"));
+  l.h().Advance(1);
+  EXPECT_EQ(DailyTaskMaster::Inst().guideIndex, 3);
+  EXPECT_FALSE(ui::Query::TryFind("root/bright_guide_tap"));
+
+  ASSERT_TRUE(l.Tap("window:dailytask/bt_7ays"));
+  l.h().Step(2);
+  int heard = 0;
+  SlotUIMaster::Inst().BindUI(SlotUIMSG::TASK_COMPLETE_COUNT,
+                              [&heard](const std::any&, SlotNextAction) { ++heard; });
+  SlotEvent::Trigger("complete-task", std::any(0));
+  l.h().Step(1);
+  EXPECT_EQ(heard, 1);
+  CloseWindow(l);
 }
 
 }  // namespace

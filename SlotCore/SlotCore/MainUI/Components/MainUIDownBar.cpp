@@ -60,6 +60,8 @@ void MainUIDownBar::Init(const ui::Ptr<ui::Component>& downBar) {
 
 void MainUIDownBar::Destroy() {
   SlotEvent::RemoveEvent("watch-reward-video", _dailyTaskTag);
+  SlotEvent::RemoveEvent("complete-task", _completeTaskTag);
+  _board7.reset();
 }
 
 void MainUIDownBar::CancelDownloadGameEvent() {

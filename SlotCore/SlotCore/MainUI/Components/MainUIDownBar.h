@@ -98,11 +98,15 @@ class MainUIDownBar {
   const std::shared_ptr<WheelCard>& wheelCard() const { return _wheel; }
 
  private:
+  struct Board7;
   void BuildTaskTabs();
   void CloseTaskWindow();
 
   ui::Ptr<ui::Button> _taskBtn;
   ui::Ptr<ui::Window> _taskWindow;
+  std::shared_ptr<Board7> _board7;
+  int32_t _completeTaskTag = -1;
+  int32_t _reorderTag = -1;
   ui::Ptr<ui::Component> _bar;
   ui::Ptr<ui::Object> _bonusLoader;
   ui::Ptr<ui::Window> _bonusWindow;

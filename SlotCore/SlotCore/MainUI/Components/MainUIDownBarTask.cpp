@@ -272,10 +272,6 @@ void MainUIDownBar::BindTrip(const ui::Ptr<ui::Component>& downBar) {
 }
 
 // The tabs' own contents land tab by tab.
-void MainUIDownBar::Bind7Task(const ui::Ptr<ui::Window>& window) {
-  Track("7task");
-  TabContent(window, "7days");
-}
 void MainUIDownBar::Bind4Task(const ui::Ptr<ui::Window>& window) {
   Track("4task");
   TabContent(window, "daily");
