@@ -9,13 +9,17 @@
 
 #include "SlotCore/Seams/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/MainUI/Components/MainUIDownBar.h"
+#include "SlotCore/SlotCore/SlotActivity/BattlePass/SlotBattlePassMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
+#include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
 #include "platform/ui/List.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/SkeletonLoader.h"
 #include "platform/ui/TextField.h"
 #include "sdk_bridge/SimulatedSdk.h"
 #include "tests/SlotCore/MainUI/LobbyWorld.h"
@@ -36,9 +40,10 @@ MainUIDownBar& Bar(LobbyWorld& l) {
   return l.UI().downBar();
 }
 
-// The board's first-time guide taken, so its spotlight covers nothing.
+// The first-time guides taken, so its spotlight covers nothing.
 void NoGuides() {
   DailyTaskMaster::Inst().guideIndex = 3;
+  DailyMission::Inst().guideIndex = 1;
 }
 
 void CloseWindow(LobbyWorld& l) {
@@ -309,6 +314,136 @@ TEST(MainUIDownBarTask, BoardBindsOneCompletionHandlerAndItsGuideGoesOnFromTheSa
   SlotEvent::Trigger("complete-task", std::any(0));
   l.h().Step(1);
   EXPECT_EQ(heard, 1);
+  CloseWindow(l);
+}
+
+// ---- the daily mission
+
+const std::string kDaily = "window:dailytask/task_daily";
+
+// Login day `day`, the normal tasks' scores as given, the first done when `done`.
+void MissionDay(int day, const std::vector<int32_t>& scores, bool done = true) {
+  DailyMission& m = DailyMission::Inst();
+  // Today's day taken first, so the tab's day check keeps what is set here.
+  m.CheckLoginDay();
+  m._loginDay = day;
+  m._score = 0;
+  m.getBox1 = m.getBox2 = false;
+  m.guideIndex = 1;
+  m.taskNormal.Reset();
+  m.taskNormal.UnlockDailyMission(day, static_cast<int>(scores.size()), false);
+  m.taskEnd.Reset();
+  for (size_t i = 0; i < m.taskNormal._tasks.size(); ++i) {
+    auto& t = *m.taskNormal._tasks[i];
+    t._score = i < scores.size() ? scores[i] : 0;
+    t._got = false;
+    t._current = i == 0 && done ? t._target : 0;
+  }
+}
+
+int32_t PassPoints() {
+  const SlotBattlePassMaster& p = SlotBattlePassMaster::Inst();
+  return p.GetNowLevel() * 100 + p.GetBp();
+}
+
+void OpenDaily(LobbyWorld& l) {
+  NoGuides();
+  l.Player().SetLevel(10);
+  OpenBoard(l);
+  ASSERT_TRUE(l.Tap("window:dailytask/bt_daily"));
+  l.h().Step(2);
+  ASSERT_EQ(l.Page(kWin, 0), "daily");
+}
+
+TEST(MainUIDownBarTask, DailyTaskPaysItsScoreOverTheDaysCoinStep) {
+  struct Case {
+    int day, score;
+    uint64_t bets;
+  };
+  for (const Case& c : {Case{1, 25, 2}, Case{3, 25, 1}, Case{5, 15, 0}}) {
+    LobbyWorld l;
+    ASSERT_TRUE(l.ok);
+    MissionDay(c.day, {c.score, 10, 10, 10});
+    const num::BigInt coins = Coins(l);
+    const int32_t points = PassPoints();
+    OpenDaily(l);
+    ASSERT_TRUE(l.Tap(kDaily + "/list1/list1/0/btn_get"));
+    l.h().Step(2);
+    ASSERT_EQ(l.Top(), "Popup_collect_prop") << c.day;
+    ASSERT_TRUE(l.Tap("window:Popup_collect_prop/bt_collect"));
+    l.h().Advance(6);
+    EXPECT_EQ(Coins(l) - coins, num::BigInt(SlotTools::FixedHisBet() * c.bets)) << c.day;
+    EXPECT_EQ(DailyMission::Inst()._score, c.score);
+    EXPECT_EQ(PassPoints() - points, 30);
+    EXPECT_TRUE(DailyMission::Inst().taskNormal._tasks[0]->_got);
+    EXPECT_EQ(l.Page(kDaily + "/list1/list1/0", 0), "done");
+    CloseWindow(l);
+  }
+}
+
+TEST(MainUIDownBarTask, DailyChestsOpenAtHalfAndFullScore) {
+  LobbyWorld l;
+  ASSERT_TRUE(l.ok);
+  MissionDay(1, {30, 25, 25, 25});
+  ASSERT_EQ(DailyMission::Inst().GetScoreMax(), 205);
+  DailyMission::Inst()._score = 101;
+  OpenDaily(l);
+  auto tip = ui::Query::TryFind(kDaily + "/progress/tip1");
+  ASSERT_TRUE(tip);
+  l.h().Advance(4);
+  EXPECT_FALSE(tip->visible());
+  const num::BigInt coins = Coins(l);
+  ASSERT_TRUE(l.Tap(kDaily + "/progress/box1"));
+  EXPECT_TRUE(tip->visible()) << "below the half a tap only shows the tip";
+  l.h().Advance(3);
+  EXPECT_EQ(Coins(l), coins);
+  EXPECT_FALSE(DailyMission::Inst().getBox1);
+
+  DailyMission::Inst()._score = 102;
+  ASSERT_TRUE(l.Tap("window:dailytask/bt_daily"));
+  l.h().Step(2);
+  EXPECT_EQ(ui::Query::TryFind(kDaily + "/progress/box1/box1")->As<ui::SkeletonLoader>()->animation(),
+            "Treasure Chest2_2");
+  EXPECT_EQ(ui::Query::TryFind(kDaily + "/progress/box2/box2")->As<ui::SkeletonLoader>()->animation(),
+            "Treasure Chest1_1");
+  ASSERT_TRUE(l.Tap(kDaily + "/progress/box1"));
+  EXPECT_TRUE(DailyMission::Inst().getBox1);
+  l.h().Advance(3);
+  EXPECT_EQ(Coins(l) - coins, num::BigInt(SlotTools::FixedHisBet() * 10));
+  CloseWindow(l);
+}
+
+TEST(MainUIDownBarTask, DailyUltimateTaskLocksThenPaysItsEndPrizes) {
+  LobbyWorld l;
+  ASSERT_TRUE(l.ok);
+  MissionDay(2, {10, 10, 10, 10}, false);
+  OpenDaily(l);
+  EXPECT_EQ(l.Page(kDaily + "/ultimate_task", 0), "lock");
+  auto bar = ui::Query::TryFind(kDaily + "/ultimate_task/bar")->As<ui::ProgressBar>();
+  EXPECT_EQ(bar->value(), 100);
+  EXPECT_EQ(bar->max(), 0);
+  CloseWindow(l);
+
+  DailyMission& m = DailyMission::Inst();
+  m.taskEnd.UnlockDailyMission(2, 1, true);
+  ASSERT_FALSE(m.taskEnd._tasks.empty());
+  m.taskEnd._tasks[0]->_current = m.taskEnd._tasks[0]->_target;
+  const num::BigInt coins = Coins(l);
+  const int32_t diamonds = SlotShop::Inst().getDiamondCount();
+  const int32_t points = PassPoints();
+  ASSERT_TRUE(l.Tap(kBar + "/Task"));
+  l.h().Step(2);
+  ASSERT_TRUE(l.Tap("window:dailytask/bt_daily"));
+  l.h().Step(2);
+  ASSERT_EQ(l.Top(), "Popup_collect_prop");
+  ASSERT_TRUE(l.Tap("window:Popup_collect_prop/bt_collect"));
+  l.h().Advance(8);
+  EXPECT_EQ(Coins(l) - coins, num::BigInt(SlotTools::FixedHisBet() * 30));
+  EXPECT_EQ(SlotShop::Inst().getDiamondCount() - diamonds, 10);
+  EXPECT_EQ(m._score, 100);
+  EXPECT_EQ(PassPoints() - points, 100);
+  EXPECT_TRUE(m.taskEnd._tasks[0]->_got);
+  EXPECT_EQ(l.Page(kDaily + "/ultimate_task", 1), "complete");
   CloseWindow(l);
 }
 

@@ -62,6 +62,7 @@ void MainUIDownBar::Destroy() {
   SlotEvent::RemoveEvent("watch-reward-video", _dailyTaskTag);
   SlotEvent::RemoveEvent("complete-task", _completeTaskTag);
   _board7.reset();
+  _mission4.reset();
 }
 
 void MainUIDownBar::CancelDownloadGameEvent() {

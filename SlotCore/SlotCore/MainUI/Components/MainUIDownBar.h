@@ -99,12 +99,14 @@ class MainUIDownBar {
 
  private:
   struct Board7;
+  struct Mission4;
   void BuildTaskTabs();
   void CloseTaskWindow();
 
   ui::Ptr<ui::Button> _taskBtn;
   ui::Ptr<ui::Window> _taskWindow;
   std::shared_ptr<Board7> _board7;
+  std::shared_ptr<Mission4> _mission4;
   int32_t _completeTaskTag = -1;
   int32_t _reorderTag = -1;
   ui::Ptr<ui::Component> _bar;

@@ -272,10 +272,6 @@ void MainUIDownBar::BindTrip(const ui::Ptr<ui::Component>& downBar) {
 }
 
 // The tabs' own contents land tab by tab.
-void MainUIDownBar::Bind4Task(const ui::Ptr<ui::Window>& window) {
-  Track("4task");
-  TabContent(window, "daily");
-}
 void MainUIDownBar::BindPass(const ui::Ptr<ui::Window>& window) {
   Track("pass");
   TabContent(window, "pass");
