@@ -44,6 +44,7 @@ MainUIDownBar& Bar(LobbyWorld& l) {
 void NoGuides() {
   DailyTaskMaster::Inst().guideIndex = 3;
   DailyMission::Inst().guideIndex = 1;
+  SlotBattlePassMaster::Inst()._guideId = 4;
 }
 
 void CloseWindow(LobbyWorld& l) {
@@ -444,6 +445,133 @@ TEST(MainUIDownBarTask, DailyUltimateTaskLocksThenPaysItsEndPrizes) {
   EXPECT_EQ(PassPoints() - points, 100);
   EXPECT_TRUE(m.taskEnd._tasks[0]->_got);
   EXPECT_EQ(l.Page(kDaily + "/ultimate_task", 1), "complete");
+  CloseWindow(l);
+}
+
+// ---- the battle pass
+
+const std::string kPass = "window:dailytask/task_pass";
+
+void OpenPass(LobbyWorld& l, int32_t level) {
+  NoGuides();
+  SlotBattlePassMaster& p = SlotBattlePassMaster::Inst();
+  p.CheckStatu();
+  p._nowLevel = level;
+  p._bp = 40;
+  OpenBoard(l);
+  ASSERT_TRUE(l.Tap("window:dailytask/bt_pass"));
+  l.h().Step(2);
+  ASSERT_EQ(l.Page(kWin, 0), "pass");
+}
+
+TEST(MainUIDownBarTask, PassPacksShowTheLevelTheyReachAndGreyAtTheTop) {
+  struct Case {
+    int32_t level;
+    const char* shown[3];
+    bool grey;
+  };
+  for (const Case& c : {Case{95, {"99", "100", "100"}, false}, Case{96, {"100", "100", "100"}, false},
+                        Case{99, {"100", "100", "100"}, true}}) {
+    LobbyWorld l;
+    ASSERT_TRUE(l.ok);
+    OpenPass(l, c.level);
+    ASSERT_TRUE(l.Tap(kPass + "/btn_level"));
+    l.h().Step(2);
+    ASSERT_EQ(l.Top(), "pass_buy");
+    for (int k = 0; k < 3; ++k) {
+      const std::string pack = "window:pass_buy/" + std::to_string(k + 1);
+      EXPECT_EQ(ui::Query::TryFind(pack + "/n2")->As<ui::TextField>()->GetVar("level"), c.shown[k])
+          << c.level;
+      EXPECT_EQ(ui::Query::TryFind(pack + "/n4")->grayed(), c.grey);
+    }
+    SlotShop::Inst().AddDiamondCount(1000);
+    const int32_t diamonds = SlotShop::Inst().getDiamondCount();
+    l.Tap("window:pass_buy/3/n4");
+    l.h().Step(2);
+    if (c.grey) {
+      EXPECT_EQ(SlotShop::Inst().getDiamondCount(), diamonds) << "a greyed pack sells nothing";
+    } else {
+      EXPECT_EQ(SlotShop::Inst().getDiamondCount(), diamonds - 500);
+      EXPECT_EQ(SlotBattlePassMaster::Inst().GetNowLevel(), std::min(c.level + 7, 99));
+    }
+    ASSERT_TRUE(l.Tap("window:pass_buy/bt_close"));
+    l.h().Advance(1);
+    CloseWindow(l);
+  }
+}
+
+TEST(MainUIDownBarTask, PassSellsTheCurrentLevelAtItsBlocksPrice) {
+  LobbyWorld l;
+  ASSERT_TRUE(l.ok);
+  ASSERT_GE(SlotBattlePassMaster::Inst().diamonds.size(), 4u);
+  const int32_t price = SlotBattlePassMaster::Inst().diamonds[3];
+  OpenPass(l, 37);
+  MainUIDownBar& bar = Bar(l);
+  auto item = std::dynamic_pointer_cast<ui::Component>(
+      ui::PackageRegistry::Inst().CreateObject("dailytask", "pass_map"));
+  ASSERT_TRUE(item);
+  bar.RenderPassItem(38, item);
+  auto button = item->Child<ui::Component>("progress")->Child<ui::Button>("Button_diamond_unlock");
+  ASSERT_TRUE(button->visible());
+  EXPECT_EQ(button->Child<ui::TextField>("num")->text(), std::to_string(price));
+
+  SlotShop::Inst().AddDiamondCount(-SlotShop::Inst().getDiamondCount() + price - 1);
+  button->FireClick(false);
+  EXPECT_EQ(SlotShop::Inst().getDiamondCount(), price - 1) << "short diamonds spend nothing";
+  EXPECT_EQ(SlotBattlePassMaster::Inst().GetNowLevel(), 37);
+  SlotShop::Inst().AddDiamondCount(1);
+  button->FireClick(false);
+  EXPECT_EQ(SlotShop::Inst().getDiamondCount(), 0);
+  EXPECT_EQ(SlotBattlePassMaster::Inst().GetNowLevel(), 38);
+
+  // The same item shown again for a level above: no button, no old handler.
+  bar.RenderPassItem(60, item);
+  EXPECT_FALSE(button->visible());
+  SlotShop::Inst().AddDiamondCount(price);
+  button->FireClick(false);
+  EXPECT_EQ(SlotShop::Inst().getDiamondCount(), price);
+  bar.RenderPassItem(100, item);
+  EXPECT_FALSE(button->visible()) << "the last level sells no level";
+  item->Dispose();
+  SlotTools::DisposeRetainWindows();
+}
+
+TEST(MainUIDownBarTask, PassCollectAllMarksEveryReachedPrizeAndGreysItsButton) {
+  LobbyWorld l;
+  ASSERT_TRUE(l.ok);
+  SlotBattlePassMaster& p = SlotBattlePassMaster::Inst();
+  for (auto& level : p._levels)
+    level.Reset();
+  OpenPass(l, 3);
+  auto all = ui::Query::TryFind(kPass + "/btn_All");
+  ASSERT_TRUE(all);
+  EXPECT_FALSE(all->grayed());
+  ASSERT_TRUE(l.Tap(kPass + "/btn_All"));
+  l.h().Step(1);
+  for (int i = 0; i <= 3; ++i)
+    EXPECT_TRUE(p._levels[static_cast<size_t>(i)]._collectF && p._levels[static_cast<size_t>(i)]._collectV)
+        << i;
+  EXPECT_FALSE(p._levels[4]._collectF);
+  EXPECT_TRUE(all->grayed());
+  EXPECT_TRUE(p.GetFruits().empty());
+  EXPECT_NE(l.Top(), "dailytask") << "the pass's collect popup shows";
+  SlotTools::DisposeRetainWindows();
+}
+
+TEST(MainUIDownBarTask, PassCoinPrizeShowsTheClampedReferenceBet) {
+  LobbyWorld l;
+  ASSERT_TRUE(l.ok);
+  l.Default().SetLong("hisb", 3000);
+  SlotBattlePassMaster& p = SlotBattlePassMaster::Inst();
+  OpenPass(l, 0);
+  Level& level = p._levels[0];
+  level._freePrizes = {Prize(5, "coin")};
+  auto item = std::dynamic_pointer_cast<ui::Component>(
+      ui::PackageRegistry::Inst().CreateObject("dailytask", "pass_map"));
+  Bar(l).RenderPassItem(1, item);
+  EXPECT_EQ(item->Child<ui::Component>("normal")->Child<ui::TextField>("nu")->text(),
+            SlotTools::FormatGoldUnit(num::BigInt(40000), 2));
+  item->Dispose();
   CloseWindow(l);
 }
 

@@ -15,7 +15,8 @@
 class Wheel;
 namespace ui {
 class Button;
-}
+class List;
+}  // namespace ui
 
 class MainUIDownBar {
  public:
@@ -55,6 +56,9 @@ class MainUIDownBar {
   void Bind4Task(const ui::Ptr<ui::Window>& window);
   void BindPass(const ui::Ptr<ui::Window>& window);
   void BindWeekend(const ui::Ptr<ui::Window>& window);
+  // The pass tab's level track: the decoration first, then the hundred levels.
+  static std::string GetPassResource(int index);
+  void RenderPassItem(int index, const ui::Ptr<ui::Object>& item);
   // The rewards ready over the four tabs; the daily mission's only from shown level 11.
   static int TaskRedTotal();
   void RefreshTaskRed();
@@ -102,11 +106,19 @@ class MainUIDownBar {
   struct Mission4;
   void BuildTaskTabs();
   void CloseTaskWindow();
+  ui::Ptr<ui::List> PassList() const;
+  void RefreshPassList();
+  void BindPassHeader();
+  void BuyPassLevel(int32_t level);
+  void CollectAllPass();
+  void ShowPassBuy();
+  void PassGuide();
 
   ui::Ptr<ui::Button> _taskBtn;
   ui::Ptr<ui::Window> _taskWindow;
   std::shared_ptr<Board7> _board7;
   std::shared_ptr<Mission4> _mission4;
+  ui::Ptr<ui::Component> _passContent;
   int32_t _completeTaskTag = -1;
   int32_t _reorderTag = -1;
   ui::Ptr<ui::Component> _bar;

@@ -272,10 +272,6 @@ void MainUIDownBar::BindTrip(const ui::Ptr<ui::Component>& downBar) {
 }
 
 // The tabs' own contents land tab by tab.
-void MainUIDownBar::BindPass(const ui::Ptr<ui::Window>& window) {
-  Track("pass");
-  TabContent(window, "pass");
-}
 void MainUIDownBar::BindWeekend(const ui::Ptr<ui::Window>& window) {
   Track("weekend");
   TabContent(window, "week");
