@@ -12,6 +12,7 @@
 #include "SlotCore/SlotCore/SlotActivity/BattlePass/SlotBattlePassMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
+#include "SlotCore/SlotCore/SlotActivity/Mission/WeekMission/WeekMission.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
@@ -45,6 +46,7 @@ void NoGuides() {
   DailyTaskMaster::Inst().guideIndex = 3;
   DailyMission::Inst().guideIndex = 1;
   SlotBattlePassMaster::Inst()._guideId = 4;
+  WeekMission::Inst().guideIndex = 2;
 }
 
 void CloseWindow(LobbyWorld& l) {
@@ -573,6 +575,96 @@ TEST(MainUIDownBarTask, PassCoinPrizeShowsTheClampedReferenceBet) {
             SlotTools::FormatGoldUnit(num::BigInt(40000), 2));
   item->Dispose();
   CloseWindow(l);
+}
+
+// ---- the weekend mission
+
+const std::string kWeek = "window:dailytask/task_week";
+
+void OpenWeek(LobbyWorld& l) {
+  NoGuides();
+  WeekMission::Inst().CheckLoginDay();
+  OpenBoard(l);
+  ASSERT_TRUE(l.Tap("window:dailytask/bt_week"));
+  l.h().Step(2);
+  ASSERT_EQ(l.Page(kWin, 0), "week");
+}
+
+void FinishWeekTask(size_t mission) {
+  WeekMission& w = WeekMission::Inst();
+  auto& t = *w._tasks[mission]._tasks[static_cast<size_t>(w.levels[mission])];
+  t._current = t._target;
+}
+
+std::string Row(size_t m) {
+  return kWeek + "/list_task/list_task/m" + std::to_string(m);
+}
+
+TEST(MainUIDownBarTask, WeekendRowsShowTheirTaskAndCoinAmountsOnlyOnCoinIcons) {
+  LobbyWorld l;
+  ASSERT_TRUE(l.ok);
+  OpenWeek(l);
+  WeekMission& w = WeekMission::Inst();
+  ASSERT_EQ(w._tasks.size(), 9u);
+  for (size_t m = 0; m < 9; ++m) {
+    auto row = ui::Query::TryFind(Row(m))->As<ui::Component>();
+    const int icon = row->GetController(0)->selectedIndex();
+    const std::string title = Text(Row(m) + "/btn_progressbar/title");
+    EXPECT_EQ(!title.empty(), icon == 6 || icon == 7) << m << " icon " << icon;
+    EXPECT_EQ(row->GetController(1)->selectedPage(), "progressbar");
+  }
+  EXPECT_EQ(ui::Query::TryFind(Row(0))->As<ui::Component>()->GetController(0)->selectedIndex(), 9);
+  CloseWindow(l);
+}
+
+TEST(MainUIDownBarTask, WeekendCollectsOneMissionThenAllAndTheEndChestOnce) {
+  LobbyWorld l;
+  ASSERT_TRUE(l.ok);
+  OpenWeek(l);
+  WeekMission& w = WeekMission::Inst();
+  FinishWeekTask(0);
+  ASSERT_TRUE(l.Tap("window:dailytask/bt_week"));
+  l.h().Step(2);
+  EXPECT_EQ(l.Page(Row(0), 1), "collect");
+  ASSERT_TRUE(l.Tap(Row(0) + "/btn_collect"));
+  l.h().Step(2);
+  ASSERT_EQ(l.Top(), "Popup_collect");
+  ASSERT_TRUE(l.Tap("window:Popup_collect/bt_collect"));
+  l.h().Advance(6);
+  EXPECT_EQ(w.levels[0], 1);
+  EXPECT_EQ(w._score, 1);
+  EXPECT_EQ(l.Page(Row(0), 1), "progressbar") << "the row shows the next level's task";
+
+  FinishWeekTask(1);
+  FinishWeekTask(2);
+  ASSERT_TRUE(l.Tap("window:dailytask/bt_week"));
+  l.h().Step(2);
+  ASSERT_TRUE(l.Tap(kWeek + "/btn_Unlock"));
+  l.h().Step(2);
+  ASSERT_TRUE(l.Tap("window:Popup_collect/bt_collect"));
+  l.h().Advance(6);
+  EXPECT_EQ(w.levels[1], 1);
+  EXPECT_EQ(w.levels[2], 1);
+  EXPECT_EQ(w.GetFruitCount(), 0);
+
+  w._score = w._scoreMax;
+  ASSERT_TRUE(l.Tap("window:dailytask/bt_week"));
+  l.h().Step(2);
+  const std::string gift = kWeek + "/Task_ProgressBar/icon_2";
+  EXPECT_EQ(ui::Query::TryFind(gift + "/gift_icon")->As<ui::SkeletonLoader>()->animation(), "box_4_2");
+  ASSERT_TRUE(l.Tap(gift));
+  l.h().Advance(2);
+  EXPECT_TRUE(w.getEndBox);
+  if (l.Top() == "Popup_collect") {
+    ASSERT_TRUE(l.Tap("window:Popup_collect/bt_collect"));
+    l.h().Advance(6);
+  }
+  const int32_t score = w._score;
+  l.Tap(gift);
+  l.h().Advance(2);
+  EXPECT_NE(l.Top(), "Popup_collect") << "the chest opens once";
+  EXPECT_EQ(w._score, score);
+  SlotTools::DisposeRetainWindows();
 }
 
 }  // namespace

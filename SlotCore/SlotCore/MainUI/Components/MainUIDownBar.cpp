@@ -63,6 +63,8 @@ void MainUIDownBar::Destroy() {
   SlotEvent::RemoveEvent("complete-task", _completeTaskTag);
   _board7.reset();
   _mission4.reset();
+  _weekend.reset();
+  _passContent.reset();
 }
 
 void MainUIDownBar::CancelDownloadGameEvent() {

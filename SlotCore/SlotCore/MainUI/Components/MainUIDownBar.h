@@ -104,6 +104,7 @@ class MainUIDownBar {
  private:
   struct Board7;
   struct Mission4;
+  struct Weekend;
   void BuildTaskTabs();
   void CloseTaskWindow();
   ui::Ptr<ui::List> PassList() const;
@@ -118,6 +119,7 @@ class MainUIDownBar {
   ui::Ptr<ui::Window> _taskWindow;
   std::shared_ptr<Board7> _board7;
   std::shared_ptr<Mission4> _mission4;
+  std::shared_ptr<Weekend> _weekend;
   ui::Ptr<ui::Component> _passContent;
   int32_t _completeTaskTag = -1;
   int32_t _reorderTag = -1;

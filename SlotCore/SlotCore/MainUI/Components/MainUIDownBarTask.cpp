@@ -270,9 +270,3 @@ void MainUIDownBar::BindTrip(const ui::Ptr<ui::Component>& downBar) {
     quest->Popup();
   });
 }
-
-// The tabs' own contents land tab by tab.
-void MainUIDownBar::BindWeekend(const ui::Ptr<ui::Window>& window) {
-  Track("weekend");
-  TabContent(window, "week");
-}
