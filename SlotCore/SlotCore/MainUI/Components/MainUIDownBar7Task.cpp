@@ -71,7 +71,6 @@ std::string Countdown(int32_t s) {
 
 // One binding of the tab; the lambdas hold it weakly through the content.
 struct MainUIDownBar::Board7 {
-  MainUIDownBar* bar = nullptr;
   std::weak_ptr<ui::Window> window;
   Comp content;
   int readyBoxes = -1;
@@ -449,7 +448,6 @@ void MainUIDownBar::Bind7Task(const ui::Ptr<ui::Window>& window) {
   MakeArrangements::TrackEvent("event_participate", m);
   DailyTaskMaster::Inst().CheckLoginDay();
   auto state = std::make_shared<Board7>();
-  state->bar = this;
   state->window = window;
   state->content = TabContent(window, "7days");
   if (!state->content) return;
