@@ -60,15 +60,16 @@ void MainUIDownBar::Init(const ui::Ptr<ui::Component>& downBar) {
 
 void MainUIDownBar::Destroy() {
   SlotEvent::RemoveEvent("watch-reward-video", _dailyTaskTag);
+  SlotEvent::RemoveEvent("complete-task", _completeTaskTag);
+  _board7.reset();
+  _mission4.reset();
+  _weekend.reset();
+  _passContent.reset();
 }
 
 void MainUIDownBar::CancelDownloadGameEvent() {
   SlotEvent::RemoveEvent("GameDownloaded", -1);
 }
-
-void MainUIDownBar::BindDailyTask(const ui::Ptr<ui::Component>&) {}
-void MainUIDownBar::BindCard(const ui::Ptr<ui::Component>&) {}
-void MainUIDownBar::BindTrip(const ui::Ptr<ui::Component>&) {}
 
 void MainUIDownBar::BindEvent(const ui::Ptr<ui::Component>&) {
   ++eventBindings;

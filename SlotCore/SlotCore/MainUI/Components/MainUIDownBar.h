@@ -13,6 +13,10 @@
 #include "platform/ui/Window.h"
 
 class Wheel;
+namespace ui {
+class Button;
+class List;
+}  // namespace ui
 
 class MainUIDownBar {
  public:
@@ -40,11 +44,28 @@ class MainUIDownBar {
   void BindBonusBtn(const ui::Ptr<ui::Component>& downBar);
   void IsHideBanner();
 
-  // Seams of the task area and the events button: they bind nothing yet.
+  // The task area: "Task" and its missions window, "Cards", "Trip".
   void BindDailyTask(const ui::Ptr<ui::Component>& downBar);
   void BindCard(const ui::Ptr<ui::Component>& downBar);
   void BindTrip(const ui::Ptr<ui::Component>& downBar);
+  // A seam of the events button: it binds nothing yet.
   void BindEvent(const ui::Ptr<ui::Component>& downBar);
+
+  // The missions window's tabs, each bound on its tab's click.
+  void Bind7Task(const ui::Ptr<ui::Window>& window);
+  void Bind4Task(const ui::Ptr<ui::Window>& window);
+  void BindPass(const ui::Ptr<ui::Window>& window);
+  void BindWeekend(const ui::Ptr<ui::Window>& window);
+  // The pass tab's level track: the decoration first, then the hundred levels.
+  static std::string GetPassResource(int index);
+  void RenderPassItem(int index, const ui::Ptr<ui::Object>& item);
+  // The rewards ready over the four tabs; the daily mission's only from shown level 11.
+  static int TaskRedTotal();
+  void RefreshTaskRed();
+  // The missions window, null until "Task" is first clicked.
+  const ui::Ptr<ui::Window>& taskWindow() const { return _taskWindow; }
+  // The component of one tab inside the missions window: "task_" + the page of "c1".
+  static ui::Ptr<ui::Component> TabContent(const ui::Ptr<ui::Window>& window, const std::string& page);
 
   void BindBonus(const ui::Ptr<ui::Component>& content);
   void BindBonusBox(const ui::Ptr<ui::Component>& root);
@@ -81,6 +102,27 @@ class MainUIDownBar {
   const std::shared_ptr<WheelCard>& wheelCard() const { return _wheel; }
 
  private:
+  struct Board7;
+  struct Mission4;
+  struct Weekend;
+  void BuildTaskTabs();
+  void CloseTaskWindow();
+  ui::Ptr<ui::List> PassList() const;
+  void RefreshPassList();
+  void BindPassHeader();
+  void BuyPassLevel(int32_t level);
+  void CollectAllPass();
+  void ShowPassBuy();
+  void PassGuide();
+
+  ui::Ptr<ui::Button> _taskBtn;
+  ui::Ptr<ui::Window> _taskWindow;
+  std::shared_ptr<Board7> _board7;
+  std::shared_ptr<Mission4> _mission4;
+  std::shared_ptr<Weekend> _weekend;
+  ui::Ptr<ui::Component> _passContent;
+  int32_t _completeTaskTag = -1;
+  int32_t _reorderTag = -1;
   ui::Ptr<ui::Component> _bar;
   ui::Ptr<ui::Object> _bonusLoader;
   ui::Ptr<ui::Window> _bonusWindow;
