@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "SlotCore/Seams/SlotActivityMaster.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/MainUI/Components/MainUIDownBar.h"
 #include "SlotCore/SlotCore/SlotActivity/BattlePass/SlotBattlePassMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
@@ -126,26 +126,25 @@ TEST(MainUIDownBarTask, DailyTabNeedsShownLevelElevenAndOnlyItsPageRaisesCloseMi
 TEST(MainUIDownBarTask, CardsLocksWithoutTheAlbumAndShowsTheBagCountWithIt) {
   LobbyWorld l;
   ASSERT_TRUE(l.ok);
+  // The album switched off remotely: no activity, a locked button.
+  l.h().sdk()->SetRemoteBool("pack_cardmain_off", true);
+  l.Rebuild();
+  ASSERT_FALSE(SlotActivityMaster::Inst().GetHotMaster("pack_cardmain"));
   EXPECT_EQ(l.Page(kBar + "/Cards", 0), "lock");
   ASSERT_TRUE(l.Tap(kBar + "/Cards"));
   ASSERT_FALSE(l.h().sdk()->toasts().empty());
   EXPECT_EQ(l.h().sdk()->toasts().back(), "Downloading");
 
-  auto album = std::make_shared<SlotHotMaster>();
-  album->package = "pack_cardmain";
-  seam::SlotActivityMaster::Inst().hotMasters.push_back(album);
-  seam::SlotActivityMaster::Inst().scripted = seam::SlotActivityMaster::Inst().hotMasters;
+  l.h().sdk()->SetRemoteBool("pack_cardmain_off", false);
   l.Rebuild();
   l.Rebuild();
+  ASSERT_TRUE(SlotActivityMaster::Inst().GetHotMaster("pack_cardmain"));
   EXPECT_EQ(l.Page(kBar + "/Cards", 0), "none");
   SlotEvent::Trigger("update-card-btn", std::any(int32_t{3}));
   EXPECT_EQ(l.Page(kBar + "/Cards", 0), "yes");
   EXPECT_EQ(Text(kBar + "/Cards/red_txt"), "3");
   SlotEvent::Trigger("update-card-btn", std::any(int32_t{0}));
   EXPECT_EQ(l.Page(kBar + "/Cards", 0), "none");
-  const size_t toasts = l.h().sdk()->toasts().size();
-  ASSERT_TRUE(l.Tap(kBar + "/Cards"));
-  EXPECT_EQ(l.h().sdk()->toasts().size(), toasts + 1);
 }
 
 TEST(MainUIDownBarTask, TripOpensTheOneWorldQuest) {

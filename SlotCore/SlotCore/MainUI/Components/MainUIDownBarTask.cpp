@@ -8,13 +8,14 @@
 
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/Seams/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/MainUI/Components/MainUIDownBar.h"
 #include "SlotCore/SlotCore/SafeAreaHelper.h"
 #include "SlotCore/SlotCore/SlotActivity/BattlePass/SlotBattlePassMaster.h"
+#include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/SlotCardCollectMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/WeekMission/WeekMission.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
@@ -228,17 +229,21 @@ void MainUIDownBar::BindCard(const ui::Ptr<ui::Component>& downBar) {
   }
   SetIndex(cards, 1, 1);
   cards->ClearClick();
-  std::shared_ptr<SlotHotMaster> album = seam::SlotActivityMaster::Inst().GetHotMaster("pack_cardmain");
+  std::shared_ptr<SlotHotMaster> album = SlotActivityMaster::Inst().GetHotMaster("pack_cardmain");
   if (!album) {
     SetPage(cards, 0, "lock");
     cards->onClick.Add([](const ui::TouchEvent&) { OrvelSdk::Instance().Toast("Downloading"); });
     return;
   }
-  // The album's own window and bag count come with the card activity; until
-  // then its package never counts as caught.
-  cards->onClick.Add([](const ui::TouchEvent&) {
+  std::weak_ptr<SlotHotMaster> weakAlbum = album;
+  cards->onClick.Add([weakAlbum](const ui::TouchEvent&) {
     Track("pack_cardmain");
-    OrvelSdk::Instance().Toast("Downloading");
+    auto a = weakAlbum.lock();
+    if (a && a->IsCatched()) {
+      a->Show();
+    } else {
+      OrvelSdk::Instance().Toast("Downloading");
+    }
   });
   std::weak_ptr<ui::Button> weak = cards;
   // Owned by the lobby view, so a rebuilt lobby does not drive the old button.
@@ -248,7 +253,8 @@ void MainUIDownBar::BindCard(const ui::Ptr<ui::Component>& downBar) {
     const int32_t* n = std::any_cast<int32_t>(&data);
     Badge(btn, btn->GetController(0), "none", "red_txt", n ? *n : 0);
   });
-  SlotEvent::Trigger("update-card-btn", std::any(int32_t{0}));
+  auto cardAlbum = std::dynamic_pointer_cast<SlotCardCollectMaster>(album);
+  SlotEvent::Trigger("update-card-btn", std::any(cardAlbum ? cardAlbum->GetCardBagsCount() : int32_t{0}));
 }
 
 void MainUIDownBar::BindTrip(const ui::Ptr<ui::Component>& downBar) {
