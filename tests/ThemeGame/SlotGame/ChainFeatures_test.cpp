@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotHotMaster.h"
+#include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/Root.h"
