@@ -357,6 +357,8 @@ bool SlotSimulation::Boot() {
       SlotConfig::Inst().RefreshConfig();
     std::vector<std::string> packs;
     group->OnLoadPackage(packs);
+    // The map's popups show the themes' small logos, which the lobby's boot registers.
+    if (dynamic_cast<AbTest_C*>(group)) packs.emplace_back("theme_logo");
     for (const std::string& pkg : packs)
       AssetManager::AddPackageToUi(pkg);
     group->OnInit();
