@@ -142,21 +142,26 @@ void MainUIDownBar::BuildTaskTabs() {
     if (!tabs[i]) core::Log::Errorf("missions window: no tab \"{}\"", kTabs[i]);
   }
   std::weak_ptr<ui::Window> weakWin = _taskWindow;
+  // Each tab's handler lives on a tab: it holds the tabs weakly, or they would own themselves.
+  std::array<std::weak_ptr<ui::Button>, 4> weakTabs;
+  for (size_t i = 0; i < tabs.size(); ++i)
+    weakTabs[i] = tabs[i];
   for (size_t i = 0; i < tabs.size(); ++i) {
     if (!tabs[i]) continue;
     tabs[i]->ClearClick();
-    tabs[i]->onClick.Add([this, tabs, i, weakWin](const ui::TouchEvent&) {
+    tabs[i]->onClick.Add([this, weakTabs, i, weakWin](const ui::TouchEvent&) {
       auto win = weakWin.lock();
       if (!win || !win->content()) return;
       if (i == 1 && ShownLevel() <= 10) {
         SlotTools::PopupToast(2);
         return;
       }
-      for (const auto& t : tabs) {
-        if (!t) continue;
-        if (auto c = t->GetController("c1")) c->SetSelectedPage("up");
+      for (const auto& weak : weakTabs) {
+        if (auto t = weak.lock())
+          if (auto c = t->GetController("c1")) c->SetSelectedPage("up");
       }
-      if (auto c = tabs[i]->GetController("c1")) c->SetSelectedPage("down");
+      if (auto self = weakTabs[i].lock())
+        if (auto c = self->GetController("c1")) c->SetSelectedPage("down");
       SetPage(win->content(), 0, kPages[i]);
       const ui::Ptr<ui::Component> content = win->content();
       switch (i) {

@@ -197,16 +197,16 @@ void SlotCardCollectMaster::PopupFreeWheel(Action listener) {
       }
     };
     paint(w, w.lastId);
+    // The run's sequence holds these closures, so the run holds no handle to
+    // it (that would own itself); once won, the rest of the run does nothing.
     struct Run {
       int32_t k = 0;
       bool won = false;
-      tween::Sequence seq;
     };
     auto run = std::make_shared<Run>();
     auto win = [this, alive, view, run, winner, bagLevel, paint] {
       if (run->won) return;
       run->won = true;
-      run->seq.Kill(false);
       auto c2 = Live(view);
       if (!c2) return;
       RoundWheel& w2 = Wheel();
@@ -274,14 +274,14 @@ void SlotCardCollectMaster::PopupFreeWheel(Action listener) {
       }
     };
     const float span = static_cast<float>(total) * 0.2f;
-    run->seq = tween::TweenClock::ui().NewSequence();
-    run->seq.AppendInterval(1.0);
-    run->seq.Append(tween::TweenClock::ui()
-                        .To<float>(0.0f, span, span, [step](float v) { step(Wheel(), v); })
-                        .SetEase(tween::Ease::OutCirc));
+    tween::Sequence seq = tween::TweenClock::ui().NewSequence();
+    seq.AppendInterval(1.0);
+    seq.Append(tween::TweenClock::ui()
+                   .To<float>(0.0f, span, span, [step](float v) { step(Wheel(), v); })
+                   .SetEase(tween::Ease::OutCirc));
     // Rounding at the end of the eased run never leaves the pointer short.
-    run->seq.AppendCallback([win] { win(); });
-    run->seq.SetTarget(core::WeakDisposable(std::weak_ptr<ui::Component>(c)));
+    seq.AppendCallback([win] { win(); });
+    seq.SetTarget(core::WeakDisposable(std::weak_ptr<ui::Component>(c)));
   };
 
   cardui::OnClick(content->Child<ui::Button>("bt_spin"), [alive, view, spin] {
