@@ -9,6 +9,7 @@
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SlotCore/MainUI/Components/MainUIDownBar.h"
+#include "SlotCore/SlotCore/MainUI/Components/MissionTabKit.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotActivity/BattlePass/SlotBattlePassMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
@@ -33,24 +34,15 @@ namespace {
 
 constexpr const char* kTimer = "daily-mission-time";
 
-using Comp = ui::Ptr<ui::Component>;
+using missiontab::Comp;
 
 template <class T>
-ui::Ptr<T> Find(const Comp& c, const std::string& name) {
-  if (!c) return nullptr;
-  auto o = c->Child<T>(name);
-  if (!o) core::Log::Errorf("daily mission: no \"{}\" in {}", name, c->name);
-  return o;
+ui::Ptr<T> Find(const Comp& c, std::string_view name) {
+  return missiontab::Find<T>("daily mission", c, name);
 }
 
-void Page(const Comp& c, const char* ctrl, const std::string& page) {
-  if (!c) return;
-  if (auto k = c->GetController(ctrl)) k->SetSelectedPage(page);
-}
-
-void SetText(const Comp& c, const char* name, const std::string& text) {
-  if (auto t = c ? c->Child<ui::TextField>(name) : nullptr) t->SetText(text);
-}
+using missiontab::Page;
+using missiontab::SetText;
 
 uint64_t Bet() {
   return SlotTools::FixedHisBet();

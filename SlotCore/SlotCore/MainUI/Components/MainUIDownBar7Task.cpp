@@ -13,6 +13,7 @@
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SlotCore/MainUI/Components/MainUIDownBar.h"
+#include "SlotCore/SlotCore/MainUI/Components/MissionTabKit.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
@@ -38,24 +39,15 @@ namespace {
 constexpr const char* kTimer = "dailytask-leftTime";
 constexpr std::array<int, 6> kBoxAnims = {1, 1, 2, 2, 4, 3};
 
-using Comp = ui::Ptr<ui::Component>;
+using missiontab::Comp;
 
 template <class T>
-ui::Ptr<T> Find(const Comp& c, const char* name) {
-  if (!c) return nullptr;
-  auto o = c->Child<T>(name);
-  if (!o) core::Log::Errorf("seven-day board: no \"{}\" in {}", name, c->name);
-  return o;
+ui::Ptr<T> Find(const Comp& c, std::string_view name) {
+  return missiontab::Find<T>("seven-day board", c, name);
 }
 
-void Page(const Comp& c, const char* ctrl, const std::string& page) {
-  if (!c) return;
-  if (auto k = c->GetController(ctrl)) k->SetSelectedPage(page);
-}
-
-void SetText(const Comp& c, const char* name, const std::string& text) {
-  if (auto t = c ? c->Child<ui::TextField>(name) : nullptr) t->SetText(text);
-}
+using missiontab::Page;
+using missiontab::SetText;
 
 ui::Ptr<ui::Object> CoinCounter() {
   ILegacySlotGame* game = LegacySlot::SlotGame::Inst();

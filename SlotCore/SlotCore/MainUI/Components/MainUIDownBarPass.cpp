@@ -11,6 +11,7 @@
 
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SlotCore/MainUI/Components/MainUIDownBar.h"
+#include "SlotCore/SlotCore/MainUI/Components/MissionTabKit.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotActivity/BattlePass/SlotBattlePassMaster.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-using Comp = ui::Ptr<ui::Component>;
+using missiontab::Comp;
 
 struct Pack {
   int32_t levels;
@@ -41,21 +42,12 @@ struct Pack {
 constexpr std::array<Pack, 3> kPacks = {Pack{3, 200}, Pack{5, 400}, Pack{7, 500}};
 
 template <class T>
-ui::Ptr<T> Find(const Comp& c, const std::string& name) {
-  if (!c) return nullptr;
-  auto o = c->Child<T>(name);
-  if (!o) core::Log::Errorf("battle pass: no \"{}\" in {}", name, c->name);
-  return o;
+ui::Ptr<T> Find(const Comp& c, std::string_view name) {
+  return missiontab::Find<T>("battle pass", c, name);
 }
 
-void Page(const Comp& c, const char* ctrl, const std::string& page) {
-  if (!c) return;
-  if (auto k = c->GetController(ctrl)) k->SetSelectedPage(page);
-}
-
-void SetText(const Comp& c, const char* name, const std::string& text) {
-  if (auto t = c ? c->Child<ui::TextField>(name) : nullptr) t->SetText(text);
-}
+using missiontab::Page;
+using missiontab::SetText;
 
 SlotBattlePassMaster& Pass() {
   return SlotBattlePassMaster::Inst();

@@ -9,6 +9,7 @@
 
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SlotCore/MainUI/Components/MainUIDownBar.h"
+#include "SlotCore/SlotCore/MainUI/Components/MissionTabKit.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/WeekMission/WeekMission.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
@@ -32,19 +33,14 @@ namespace {
 constexpr const char* kTimer = "week-mission-time";
 constexpr std::array<int, 9> kIcons = {9, 0, 1, 6, 7, 8, 4, 5, 3};
 
-using Comp = ui::Ptr<ui::Component>;
+using missiontab::Comp;
 
 template <class T>
-ui::Ptr<T> Find(const Comp& c, const std::string& name) {
-  if (!c) return nullptr;
-  auto o = c->Child<T>(name);
-  if (!o) core::Log::Errorf("weekend mission: no \"{}\" in {}", name, c->name);
-  return o;
+ui::Ptr<T> Find(const Comp& c, std::string_view name) {
+  return missiontab::Find<T>("weekend mission", c, name);
 }
 
-void SetText(const Comp& c, const char* name, const std::string& text) {
-  if (auto t = c ? c->Child<ui::TextField>(name) : nullptr) t->SetText(text);
-}
+using missiontab::SetText;
 
 const std::string& RewardPage(const std::string& prize) {
   static const std::map<std::string, std::string> pages = {
