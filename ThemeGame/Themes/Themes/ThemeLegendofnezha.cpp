@@ -141,6 +141,7 @@ void ThemeLegendofnezha::OnEndFreeGameCommand() {
   if (!slotCollect || superRunning) return;
   FeatureStats::Inst().Count(kSuperFree, "finished free games");
   slotCollect->_collectCount = std::min(slotCollect->_collectCount + 1, kBarFull);
+  FeatureStats::Inst().Histogram(kSuperFree, "bar after a finished free game", slotCollect->_collectCount);
   // The count is the meter; the bar follows it.
   if (ui::Alive(nowProgressBar) && OnScreen())
     nowProgressBar->TweenValue(std::min(static_cast<double>(Count()), nowProgressBar->max()), 0.5);

@@ -62,9 +62,12 @@ void ThemeWildpixiex::InitSlotGame(View gameView, View effectRoot) {
   ex.AddSym(7, kMain | kFree | kSuper);
   ex.AddSym(8, kMain | kFree | kSuper);
   // A meter left full on an earlier visit: its super free game is still owed.
+  if (MeterFull()) LateSuperFreegame = true;
+}
+
+bool ThemeWildpixiex::MeterFull() const {
   std::shared_ptr<SlotCollect> meter = MeterRecord();
-  if (meter && meter->GetTargetCount() > 0 && meter->_collectCount >= meter->GetTargetCount())
-    LateSuperFreegame = true;
+  return meter && meter->GetTargetCount() > 0 && meter->_collectCount >= meter->GetTargetCount();
 }
 
 void ThemeWildpixiex::PlayShowFreeSoundStart() {
@@ -86,6 +89,9 @@ void ThemeWildpixiex::OnEndFreeGame() {
 
 void ThemeWildpixiex::StartPending() {
   if (!LateSuperFreegame || superRunning) return;
+  // The meter is kept per bet: a free game ended at another bet than the one
+  // that filled would clear this bet's progress and leave the full one owing.
+  if (!MeterFull()) return;
   LateSuperFreegame = false;
   StartSuperFreeAfterSpinEnd();
 }

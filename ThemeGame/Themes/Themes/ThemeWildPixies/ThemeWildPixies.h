@@ -2,8 +2,8 @@
 // ThemeWildpixiex ("theme_wildpixies"): 5 reels of 4 rows. A won respin game
 // plays the ball respin of TwinBallTheme with green (blue) and red balls,
 // whose keep chance falls as the board fills. Its collect meter (20 symbols a
-// level, kept per bet) waits full until the next ordinary free game ends (or
-// the next visit) and then opens the super free game.
+// level, kept per bet) waits full until an ordinary free game ends at its bet
+// (or the next visit) and then opens the super free game.
 
 #include <memory>
 
@@ -34,6 +34,8 @@ class ThemeWildpixiex : public TwinBallTheme {
 
  private:
   void StartPending();
+  // The current bet's meter stands full.
+  bool MeterFull() const;
   SlotCollectConfig* _config = nullptr;
   std::shared_ptr<SlotCollect> _collect;
 };

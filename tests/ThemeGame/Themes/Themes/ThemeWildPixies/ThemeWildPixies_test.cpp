@@ -222,8 +222,8 @@ TEST(ThemeWildPixies, SuperFreeRunsTenSpinsAndCollectsTheRunsTotal) {
 }
 
 // A meter that fills in the base game only marks the super free game as
-// owed: it opens when an ordinary free game ends, and a visit that finds the
-// meter full owes it again.
+// owed: it opens when an ordinary free game ends at a bet whose meter is
+// full, and a visit that finds the meter full owes it again.
 TEST(ThemeWildPixies, AFullMeterWaitsForTheNextFreeGameEnd) {
   screentest::ScreenWorld w(For("theme_wildpixies"));
   auto& t = dynamic_cast<ThemeWildpixiex&>(*w.game().gameTheme);
@@ -234,7 +234,16 @@ TEST(ThemeWildPixies, AFullMeterWaitsForTheNextFreeGameEnd) {
   w.h().Advance(3);
   EXPECT_FALSE(w.Showing("superfree_trigger"));
 
+  // Owed at another bet: this bet's meter is neither served nor cleared.
+  meter->_collectCount = 5;
+  t.LateSuperFreegame = true;
+  t.OnEndFreeGame2();
+  w.h().Advance(3);
+  EXPECT_FALSE(w.Showing("superfree_trigger"));
+  EXPECT_EQ(meter->_collectCount, 5);
+
   meter->_collectCount = 20;
+  t.LateSuperFreegame = false;
   t.InitSlotGame(w.game()._gameView(), nullptr);
   EXPECT_TRUE(t.LateSuperFreegame);
   w.h().Advance(3);
