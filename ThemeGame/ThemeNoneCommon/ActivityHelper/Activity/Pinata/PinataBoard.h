@@ -17,7 +17,8 @@
 
 class PinataBoard {
  public:
-  // kind names the pieces in the logs ("pinata", "MonkeyKing").
+  // kind names the pieces in the logs and picks their twin ("pinata",
+  // "MonkeyKing").
   PinataBoard(const PinataConfigMap* config, std::string kind);
 
   // The starting 1 x 1 pieces of g, row by row; the table stays free until

@@ -46,8 +46,13 @@ std::string CoinText(uint64_t coin, int32_t width, bool shortOnly) {
 }
 
 ui::Ptr<ui::Component> CreateRoot(const std::string& pkg, const std::string& item) {
-  auto root = std::dynamic_pointer_cast<ui::Component>(ui::PackageRegistry::Inst().CreateObject(pkg, item));
-  if (!root) core::Log::Errorf("pinata graphic: no component {}/{}", pkg, item);
+  // A missing item is logged by the registry.
+  ui::Ptr<ui::Object> made = ui::PackageRegistry::Inst().CreateObject(pkg, item);
+  auto root = std::dynamic_pointer_cast<ui::Component>(made);
+  if (made && !root) {
+    core::Log::Errorf("pinata graphic: {}/{} is not a component", pkg, item);
+    made->Dispose();
+  }
   return root;
 }
 

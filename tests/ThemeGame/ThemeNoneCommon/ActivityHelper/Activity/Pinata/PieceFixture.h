@@ -58,6 +58,7 @@ inline std::string PackageText() {
       "children": [{"name": "coin1_num", "type": "text", "size": [100, 40]},
                    {"name": "coin_light", "type": "skeleton", "url": "ui://piece_fixture/skel", "size": [100, 40],
                     "visible": false}]},
+    "Bare": {"type": "component", "size": [200, 174]},
     "GameCoin": )" + ShowItem(1, 1);
   for (auto [w, h] : {std::pair{2, 2}, {2, 3}, {3, 2}}) {
     const std::string key = std::to_string(w) + "x" + std::to_string(h);

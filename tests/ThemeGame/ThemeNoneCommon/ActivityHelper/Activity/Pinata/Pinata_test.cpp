@@ -8,6 +8,7 @@
 
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Core/LumoSlot.h"
 #include "platform/ui/Controller.h"
+#include "platform/ui/Diagnostics.h"
 #include "platform/ui/SkeletonLoader.h"
 #include "platform/ui/TextField.h"
 #include "tests/ThemeGame/ThemeNoneCommon/ActivityHelper/Activity/Pinata/PieceFixture.h"
@@ -212,4 +213,26 @@ TEST(Pinata, AFadeRunsItsAnimationsLengthOrLandsAtOnceWithoutIt) {
   EXPECT_FLOAT_EQ(bare->GetShowGraphic()->groot()->alpha(), 1);
   EXPECT_TRUE(bare->StepFade(0));
   EXPECT_TRUE(rig.h.log().Contains("pinata_gone"));
+}
+
+TEST(Pinata, AShowItemLackingItsChildrenOrMissingPlaysThroughAsTapped) {
+  Rig rig;
+  PinataConfigMap config = piecefixture::Config(false);
+  for (auto& [id, c] : config)
+    c.show->itemName = id.width == 1 ? "Bare" : "Nothing";
+  // No children: no stretch, no hint, no button (tapped), no animations.
+  auto tall = Piece(rig, config, 0, 0, 1, 2);
+  ASSERT_NE(tall->GetShowGraphic(), nullptr);
+  EXPECT_FALSE(tall->ShowSpinButton());
+  EXPECT_TRUE(tall->spinBtnTapped());
+  EXPECT_TRUE(rig.Run(tall->BlastAndShow(500, 100)));
+  EXPECT_GT(ui::Diagnostics::Inst().total(), 0u);
+  // No item at all: the piece shows nothing and holds nothing up.
+  auto big = Piece(rig, config, 1, 0, 2, 2);
+  EXPECT_EQ(big->GetShowGraphic(), nullptr);
+  EXPECT_TRUE(big->spinBtnTapped());
+  big->FadeInInit();
+  EXPECT_TRUE(big->StepFade(0));
+  EXPECT_TRUE(rig.Run(big->BlastAndShow(500, 100)));
+  EXPECT_TRUE(rig.Run(big->BlastAndSpin(500, nullptr, 1, 101, nullptr, nullptr)));
 }
