@@ -35,6 +35,17 @@ ui::Ptr<T> Named(const ui::Ptr<ui::Component>& root, const std::string& name) {
   return root->Child<T>(name);
 }
 
+// A big piece's skeleton shares its name with the tap-to-play button: the
+// loader is the child of that name, or the button of that name holds it.
+ui::Ptr<ui::SkeletonLoader> SkeletonChild(const ui::Ptr<ui::Component>& root, const std::string& name) {
+  if (name.empty() || !root) return nullptr;
+  ui::Ptr<ui::Object> o = root->FindChild(name);
+  if (auto loader = std::dynamic_pointer_cast<ui::SkeletonLoader>(o)) return loader;
+  if (auto holder = std::dynamic_pointer_cast<ui::Component>(o))
+    if (auto loader = std::dynamic_pointer_cast<ui::SkeletonLoader>(holder->FindChild(name))) return loader;
+  return root->Child<ui::SkeletonLoader>(name);
+}
+
 void SelectPage(const ui::Ptr<ui::Component>& root, int page) {
   if (!ui::Alive(root)) return;
   if (auto c = root->GetController(0)) c->SetSelectedIndex(page);
@@ -117,7 +128,7 @@ std::shared_ptr<PinataShowGraphic> PinataShowGraphic::Create(const PinataGraphic
   o.groot = root;
   o.width = config.width;
   o.height = config.height;
-  o.gpinataSkeleton = Named<ui::SkeletonLoader>(root, config.skeletonName);
+  o.gpinataSkeleton = SkeletonChild(root, config.skeletonName);
   o.gMonkeyKingLight = Named<ui::SkeletonLoader>(root, config.light);
   o.normalControlIdx = config.normalControlIndex;
   o.coinControlIdx = config.coinControlIndex;

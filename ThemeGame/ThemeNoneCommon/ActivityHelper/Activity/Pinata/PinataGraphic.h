@@ -9,13 +9,14 @@
 //   a component whose first controller has the pages normalControlIndex (1)
 //   and coinControlIndex (2 small, 0 big), and the children
 //     skeletonName   skeleton loader: pinata "pinata" (small), "pinata_skeleton"
-//                    (big); monkey "monkey_skeleton"
+//                    (big); monkey "monkey_skeleton"; on big pieces it may sit
+//                    inside the button of the same name
 //     coinName       text "coin1_num"
 //     bgName, coinBgName  stretched by the piece's cells on 1 x 2 and 1 x 3:
 //                    pinata "n1", "n4"; monkey "monkey_skeleton", "n2"
 //     spinBtnName    big only, the tap-to-play target ("pinata_skeleton",
-//                    "monkey_skeleton"): a button clicks, any other object
-//                    takes a tap that ends on it
+//                    "monkey_skeleton"): a button (what the bot taps) clicks,
+//                    any other object takes a tap that ends on it
 //     spinTipName    big only, "taptoplay"; monkey also spinTipMaskName "play_bg"
 //     light          monkey, skeleton loader "coin_light"
 //     "coin1", "coin1_num"  monkey, shown when the piece bursts
@@ -26,7 +27,8 @@
 //   "monkey_<w><h>c" blast. Sound "feature_finish" (monkey blast).
 //
 //   Spin item spin.itemName ("feature_game_reel2x2".."5x3"): cells "n1" (the
-//   visible one), "n2", .. above it, each a component whose first controller
+//   one visible cell: the reel lands on the last symbol fed, which stops on
+//   the top visible cell) and "n2" above it, each a component whose first controller
 //   has the pages of spinControlIdxList (base coin, mini, minor, major, grand)
 //   and a text child coinName ("coin1_num"); monkey cells also "coin_light".
 

@@ -17,8 +17,15 @@ namespace piecefixture {
 
 constexpr const char* kPkg = "piece_fixture";
 
-inline std::string ShowItem(int w, int h) {
+// With button, the big pinata's skeleton sits in the button of its name.
+inline std::string ShowItem(int w, int h, bool button = false) {
   const std::string size = "[" + std::to_string(200 * w) + ", " + std::to_string(174 * h) + "]";
+  const std::string skeleton =
+      R"({"name": "pinata_skeleton", "type": "skeleton", "url": "ui://piece_fixture/skel", "size": )" + size +
+      "}";
+  const std::string big = button ? R"({"name": "pinata_skeleton", "type": "button", "size": )" + size +
+                                       R"(, "children": [)" + skeleton + "]}"
+                                 : skeleton;
   return R"({"type": "component", "size": )" + size +
          R"(, "controllers": [{"name": "c1", "pages": ["coin_big", "normal", "coin_small"]}],
     "children": [
@@ -26,8 +33,8 @@ inline std::string ShowItem(int w, int h) {
       {"name": "n2", "type": "image", "size": [196, 60]},
       {"name": "n4", "type": "image", "size": [200, 60]},
       {"name": "pinata", "type": "skeleton", "url": "ui://piece_fixture/skel", "size": [200, 174]},
-      {"name": "pinata_skeleton", "type": "skeleton", "url": "ui://piece_fixture/skel", "size": )" +
-         size + R"(},
+      )" +
+         big + R"(,
       {"name": "monkey_skeleton", "type": "skeleton", "url": "ui://piece_fixture/skel", "touchable": false,
        "size": )" +
          size + R"(},
@@ -62,7 +69,7 @@ inline std::string PackageText() {
     "GameCoin": )" + ShowItem(1, 1);
   for (auto [w, h] : {std::pair{2, 2}, {2, 3}, {3, 2}}) {
     const std::string key = std::to_string(w) + "x" + std::to_string(h);
-    items += ",\n\"" + key + "\": " + ShowItem(w, h);
+    items += ",\n\"" + key + "\": " + ShowItem(w, h, w == 2 && h == 2);
     items += ",\n\"feature_game_reel" + key + "\": " + ReelItem(w, h);
   }
   return R"({"format": 1, "name": "piece_fixture", "items": {)" + items + "}}";

@@ -72,6 +72,9 @@ TEST(Pinata, ASmallPieceCountsAsTappedABigOneWaitsForItsTap) {
   auto tip = show->groot()->FindChild("taptoplay");
   auto button = show->groot()->FindChild("pinata_skeleton");
   EXPECT_FALSE(tip->visible());
+  // The button holds the skeleton of its name.
+  ASSERT_NE(show->gskeleton(), nullptr);
+  EXPECT_EQ(show->gskeleton()->parent(), button.get());
   // Not offered yet: a tap does nothing.
   (void)rig.h.Tap("root/board/2x2/pinata_skeleton");
   EXPECT_FALSE(big->spinBtnTapped());
