@@ -111,10 +111,12 @@ struct Rig {
   bool Run(task::Task<> t, int maxFrames = 3000) {
     bool done = false;
     parent->host().Start(std::move(t), [&done] { done = true; });
-    for (int i = 0; i < maxFrames && !done; ++i)
+    for (frames = 0; frames < maxFrames && !done; ++frames)
       h.world().Step(1.0 / 60);
     return done;
   }
+  // Taken by the last Run.
+  int frames = 0;
 };
 
 }  // namespace piecefixture

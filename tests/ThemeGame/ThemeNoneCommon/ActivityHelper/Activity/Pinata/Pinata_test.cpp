@@ -160,6 +160,9 @@ TEST(Pinata, TheBonusReelLandsOnTheClampedResultWithFreshCoinsPassingBy) {
         1234567, fresh, c.result, 103, [&blasts] { ++blasts; }, [&spins] { ++spins; })));
     EXPECT_EQ(blasts, 1);
     EXPECT_EQ(spins, 1);
+    // The burst (0.6 s), then the reel: 6.57 s at full speed, 1.52 s slowed,
+    // the 0.8 s creep and the snap.
+    EXPECT_NEAR(rig.frames / 60.0, 9.5, 0.1);
     auto spin = std::dynamic_pointer_cast<PinataSpinGraphic>(p->graphic());
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->groot()->sortingOrder(), 103);
