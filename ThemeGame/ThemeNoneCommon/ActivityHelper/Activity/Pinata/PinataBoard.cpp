@@ -82,7 +82,7 @@ std::shared_ptr<Pinata> PinataBoard::CreatePinata(int32_t x, int32_t y, int32_t 
         width, height, config_ ? PinataConfigText(*config_) : std::string());
     return nullptr;
   }
-  return std::make_shared<Pinata>(x, y, width, height, c);
+  return PinataCreateHelper::CreatePinata(x, y, width, height, graphicParent, c, PinataTwin::ForKind(kind_));
 }
 
 void PinataBoard::InitPinata(const Lumo::Grid<bool>& g) {

@@ -3,47 +3,22 @@
 // occupancy grid and merged after every drop. The occupied cells are cut
 // into rectangles, rectangles of two or more rows side by side are joined,
 // and every rectangle becomes one piece; pieces whose place survives stay.
-// Only the model: the graphics and their fades belong to the feature game.
+// The pieces' graphics go to graphicParent; their fades are PinataMerge's.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ThemeGame/ThemeNoneCommon/ActivityHelper/Activity/Pinata/Pinata.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Activity/Pinata/PinataFeatureGameParas.h"
 #include "ThemeGame/ThemeNoneCommon/Lumo/Algorithm/YScan.h"
 #include "ThemeGame/ThemeNoneCommon/Lumo/Common/CollectionExtend.h"
 
-// One piece: x the column, y the row of the occupancy grid, its size in cells.
-class Pinata {
- public:
-  Pinata(int32_t x, int32_t y, int32_t width, int32_t height, const PinataConfig* config)
-      : x(x), y(y), width(width), height(height), config(config) {}
-
-  bool PropertyEqual(const Pinata& o) const {
-    return x == o.x && y == o.y && width == o.width && height == o.height;
-  }
-  // A piece with a bonus reel.
-  bool isSpinPinata() const { return config && config->isSpinConfig(); }
-  int32_t DecimalKey() const { return Lumo::BaseTrick::DecimalHashTrick({x, y, width, height}); }
-
-  // The joined rectangle layout of an occupancy grid; it may hold rectangles
-  // of height 0 and one-row rectangles wider than a column.
-  static std::vector<Lumo::YScanResult> YScan(const Lumo::Grid<bool>& table,
-                                              const std::string& kind = "pinata");
-
-  int32_t x;
-  int32_t y;
-  int32_t width;
-  int32_t height;
-  const PinataConfig* config;
-};
-
-using PinataList = std::vector<std::shared_ptr<Pinata>>;
-
 class PinataBoard {
  public:
-  // kind names the pieces in the logs ("pinata", "MonkeyKing").
+  // kind names the pieces in the logs and picks their twin ("pinata",
+  // "MonkeyKing").
   PinataBoard(const PinataConfigMap* config, std::string kind);
 
   // The starting 1 x 1 pieces of g, row by row; the table stays free until
@@ -66,6 +41,8 @@ class PinataBoard {
   static bool CheckDiff(const PinataList& p1, const PinataList& p2);
 
   const Lumo::Grid<bool>& table() const { return table_; }
+  // Receives the pieces' graphics; none: pieces of the model only.
+  ui::Ptr<ui::Component> graphicParent;
   PinataList oldPinatas;
   PinataList tempPinatas;
 
