@@ -15,7 +15,7 @@
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotReel/SlotReel.h"
 #include "ThemeGame/SlotReel/SymbolNode.h"
-#include "ThemeGame/ThemeNoneCommon/ActivityHelper/Activity/Pinata/PinataPieceView.h"
+#include "ThemeGame/ThemeNoneCommon/ActivityHelper/Activity/Pinata/PinataMerge.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Activity/SlotActivityParas.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Core/LumoSlotCreateHelper.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Extend/GridExtend.h"
@@ -55,18 +55,6 @@ void SelectFirst(const ui::Ptr<ui::Component>& c, int page) {
   if (ctrl && page >= 0 && page < ctrl->pageCount()) ctrl->SetSelectedIndex(page);
 }
 
-// Every main-reel symbol shows its mask while monkeys merge.
-void SetAllSymMaskTrue(const SlotGame& slot) {
-  for (const auto& reel : slot.GetReels()) {
-    if (!reel) continue;
-    for (const auto& node : reel->GetSymbols()) {
-      auto root = node ? std::dynamic_pointer_cast<ui::Component>(node->GetRoot()) : nullptr;
-      if (!ui::Alive(root)) continue;
-      if (auto mask = root->FindChild("mask")) mask->SetVisible(true);
-    }
-  }
-}
-
 }  // namespace
 
 // [SECTION] set-up
@@ -97,6 +85,7 @@ task::Task<> PinataFeatureGame::TriggerGame(std::shared_ptr<SlotActivityParas> p
   if (ui::Alive(pinataParent) && pinataParent->parent())
     pinataParent->parent()->SetChildIndex(*pinataParent, pinataParent->parent()->numChildren() - 1);
   board_ = std::make_unique<PinataBoard>(p ? &p->config : nullptr, twin_.kind);
+  board_->graphicParent = pinataParent;
   Lumo::Grid<bool> fresh;
   if (sg) Lumo::CollectionExtend::Create(fresh, sg->_col, sg->_row, false);
   board_->InitPinata(fresh);
@@ -110,37 +99,18 @@ uint64_t PinataFeatureGame::GetBaseCoin(const Pinata& p) const {
   return twin_.pays.GetBaseCoin(p.width, p.height, bet);
 }
 
-std::shared_ptr<PinataPieceView> PinataFeatureGame::ViewOf(const std::shared_ptr<Pinata>& p) {
-  if (!p) return nullptr;
-  for (const auto& [piece, view] : views_)
-    if (piece == p) return view;
-  auto view = PinataPieceView::Create(pinataParent, *p, twin_.monkey);
-  if (view) views_.emplace_back(p, view);
-  return view;
-}
-
-void PinataFeatureGame::ReleasePinatas(const PinataList& list) {
-  for (const auto& p : list) {
-    for (auto it = views_.begin(); it != views_.end(); ++it) {
-      if (it->first != p) continue;
-      if (it->second) it->second->Release();
-      views_.erase(it);
-      break;
-    }
+void PinataFeatureGame::ShowDropped(const std::shared_ptr<Pinata>& p, bool starting) {
+  if (!p) return;
+  p->SetVisible(true);
+  const bool monkey = twin_.monkey;
+  auto stand = [](Pinata& q) { q.PlayStand(); };
+  if (!starting) {
+    p->PlayFirstShow(stand);
+  } else if (monkey) {
+    p->PlayFirstShowNew([stand](Pinata& q) { q.PlayFirstShowNew(stand); });
+  } else {
+    p->PlayFirstShow([stand](Pinata& q) { q.PlayFirstShow(stand); });
   }
-}
-
-void PinataFeatureGame::ShowDropped(const std::shared_ptr<Pinata>& p, int times) {
-  auto view = ViewOf(p);
-  if (!view || !sg) return;
-  view->SetVisible(true);
-  UiExtend::Runner* runner = SlotGameExtend::GetRunner(*sg);
-  if (!runner || !runner->CanStart()) return;
-  std::weak_ptr<PinataPieceView> weak = view;
-  runner->Start([](std::shared_ptr<PinataPieceView> v, int n) -> task::Task<> {
-    co_await v->PlayFirstShow(n);
-    v->PlayStand();
-  }(view, times));
 }
 
 void PinataFeatureGame::UpdateSpinCountUI(int count) {
@@ -173,9 +143,8 @@ void PinataFeatureGame::Credit(uint64_t gold) {
 
 void PinataFeatureGame::Dispose() {
   if (board_) {
-    for (auto& [piece, view] : views_)
-      if (view) view->Release();
-    views_.clear();
+    PinataMerge::ReleasePinatas(board_->oldPinatas);
+    PinataMerge::ReleasePinatas(board_->tempPinatas);
     board_->oldPinatas.clear();
     board_->tempPinatas.clear();
   }
@@ -207,7 +176,7 @@ task::Task<> PinataFeatureGame::PinataGameFlow(std::shared_ptr<PinataFeatureGame
   const Lumo::Grid<bool> g = SlotGameExtend::RetrieveBoolGrid(*slot, p->pinataId);
   self->board_->InitPinata(g);
   for (const auto& piece : self->board_->oldPinatas)
-    self->ShowDropped(piece, 2);
+    self->ShowDropped(piece, true);
   core::Log::Infof("{}: play sound ie - {}", log, p->startSoundName);
   co_await SlotGameExtend::PlaySoundIE(p->startSoundName);
 
@@ -353,7 +322,7 @@ void PinataFeatureGame::OnReelStop(int c, ActivityHelper::Core::Reel& reel) {
     if (table[static_cast<size_t>(v)][static_cast<size_t>(c)]) continue;
     auto piece = board_->CreatePinata(c, v, 1, 1);
     if (!piece) continue;
-    ShowDropped(piece, 1);
+    ShowDropped(piece, false);
     board_->tempPinatas.push_back(piece);
     FeatureStats::Inst().Count(twin_.stats, "pieces dropped");
     if (twin_.monkey) SlotGameExtend::PlaySound("feature_down");
@@ -363,34 +332,10 @@ void PinataFeatureGame::OnReelStop(int c, ActivityHelper::Core::Reel& reel) {
 // [SECTION] merge
 
 task::Task<> PinataFeatureGame::TryMergePinata(std::shared_ptr<PinataFeatureGame> self, Lumo::Grid<bool> nt) {
-  PinataFeatureGameParas* p = self->pParas();
-  PinataBoard::Merge m = self->board_->TryMergePinata(nt);
-  if (m.fresh.empty() || m.mergeFrom.empty()) co_return;
-  SlotGameExtend::PlaySound(p->mergeSoundName);
-  if (self->twin_.monkey) SetAllSymMaskTrue(*self->sg);
-  std::vector<std::shared_ptr<PinataPieceView>> fading;
-  for (const auto& piece : m.mergeFrom)
-    if (auto v = self->ViewOf(piece)) {
-      v->FadeInit(1, 0);
-      fading.push_back(v);
-    }
-  for (const auto& piece : m.fresh)
-    if (auto v = self->ViewOf(piece)) {
-      v->FadeInit(0, 1);
-      fading.push_back(v);
-    }
-  co_await task::NextFrame();
-  for (;;) {
-    const float dt = static_cast<float>(engine::Time::Get().delta());
-    size_t ended = 0;
-    for (const auto& v : fading)
-      if (v->StepFade(dt)) ++ended;
-    if (ended == fading.size()) break;
-    co_await task::NextFrame();
-  }
-  for (const auto& piece : m.fresh)
-    if (auto v = self->ViewOf(piece)) v->PlayStand();
-  self->ReleasePinatas(m.mergeFrom);
+  PinataMerge::Paras paras;
+  paras.mergeSoundName = self->pParas()->mergeSoundName;
+  if (self->twin_.monkey) paras.slot = self->sg;
+  co_await PinataMerge::TryMergePinata(*self->board_, nt, paras);
 }
 
 // [SECTION] blast
@@ -415,16 +360,26 @@ task::Task<> PinataFeatureGame::PinataBlast(std::shared_ptr<PinataFeatureGame> s
     const uint64_t coin = self->GetBaseCoin(*piece);
     self->AddGainedGold(coin);
     SlotGameExtend::PlaySound(p->smallBlastSoundName);
-    if (auto v = self->ViewOf(piece)) co_await v->BlastAndShow(coin, sortOrder);
+    co_await piece->BlastAndShow(coin, sortOrder);
     ++sortOrder;
   }
   for (const auto& piece : big) {
-    auto v = self->ViewOf(piece);
-    if (v && self->twin_.monkey) co_await v->MonkeyBlast();
-    if (v) {
-      v->ShowSpinButton();
-      while (!v->spinBtnTapped())
+    std::shared_ptr<PinataShowGraphic> show = piece->GetShowGraphic();
+    if (show && self->twin_.monkey) {
+      show->ShowLight(false);
+      co_await show->Blast();
+    }
+    if (piece->ShowSpinButton()) {
+      // The player's tap, or the bot's; nobody taps without a screen.
+      auto button = show ? std::dynamic_pointer_cast<ui::Button>(show->owner().gspinBtn) : nullptr;
+      if (button) {
+        FeatureTaps::Offer(button);
+      } else if (show && !FeatureTaps::OnScreen()) {
+        show->ClickSpinButton();
+      }
+      while (!piece->spinBtnTapped())
         co_await task::NextFrame();
+      if (button) FeatureTaps::Withdraw(button);
     }
     stats.Count(name, "big pieces tapped");
     const uint64_t base = self->GetBaseCoin(*piece);
@@ -443,10 +398,18 @@ task::Task<> PinataFeatureGame::PinataBlast(std::shared_ptr<PinataFeatureGame> s
       stats.Histogram(name, "big-piece dice by the table, x1000", static_cast<int64_t>(k + 1),
                       static_cast<uint64_t>(100 * jw[k] / sum));
     const int order = sortOrder++;
-    if (v) {
+    {
+      std::weak_ptr<PinataFeatureGame> weak = self;
+      std::weak_ptr<Pinata> weakPiece = piece;
+      std::function<uint64_t()> baseCoin = [weak, weakPiece]() -> uint64_t {
+        auto s = weak.lock();
+        auto q = weakPiece.lock();
+        return s && q ? s->GetBaseCoin(*q) : 0;
+      };
       std::function<void()> onBlast = [p] { SlotGameExtend::PlaySound(p->bigBlastSoundName); };
       std::function<void()> onSpin = [p] { SlotGameExtend::PlaySound(p->spinSoundName); };
-      co_await v->BlastAndSpin(base, result, order, std::move(onBlast), std::move(onSpin));
+      co_await piece->BlastAndSpin(base, std::move(baseCoin), result, order, std::move(onBlast),
+                                   std::move(onSpin));
     }
     uint64_t coin = base;
     if (baseDice == 1) {

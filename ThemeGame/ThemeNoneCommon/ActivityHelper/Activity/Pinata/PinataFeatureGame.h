@@ -20,7 +20,6 @@
 #include "platform/ui/Component.h"
 
 class SlotGame;
-class PinataPieceView;
 namespace ui {
 class TextField;
 class Window;
@@ -75,11 +74,10 @@ class PinataFeatureGame : public SlotExtraGame {
 
  private:
   void OnReelStop(int reel, ActivityHelper::Core::Reel& r);
-  void ShowDropped(const std::shared_ptr<Pinata>& p, int times);
+  // Shown with its entry (twice for the starting board), then standing.
+  void ShowDropped(const std::shared_ptr<Pinata>& p, bool starting);
   // What collect credits, booked for the report.
   void Credit(uint64_t gold);
-  std::shared_ptr<PinataPieceView> ViewOf(const std::shared_ptr<Pinata>& p);
-  void ReleasePinatas(const PinataList& list);
   task::Task<> JackpotWindow(int jackpotDice, uint64_t coin);
 
   Twin twin_;
@@ -91,8 +89,6 @@ class PinataFeatureGame : public SlotExtraGame {
   std::vector<std::pair<int, uint64_t>> jackpotsWon_;
   ui::Ptr<ui::TextField> _gspinCount;
   uint64_t _gold = 0;
-  // The graphic of each piece that has been shown, by piece.
-  std::vector<std::pair<std::shared_ptr<Pinata>, std::shared_ptr<PinataPieceView>>> views_;
   ui::Ptr<ui::Window> jackpotTrigger;
   std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };
