@@ -129,7 +129,7 @@ void PinataFeatureGame::Credit(uint64_t gold) {
   const std::string& name = twin_.stats;
   stats.Count(name, "ended");
   const uint64_t bet = sg ? sg->GetBet() : 0;
-  if (bet > 0) stats.Histogram(name, "win in bets", static_cast<int64_t>(gold / bet));
+  if (bet > 0) stats.Histogram(name, "win in bets", static_cast<int64_t>((gold + bet / 2) / bet));
   if (gold == 0) return;
   SlotGameExtend::AddGold(gold);
   uint64_t rest = gold;

@@ -10,13 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "ThemeGame/GameUI/BotChoices.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
+#include "ThemeGame/SlotGame/SpinPipeline.h"
+#include "ThemeGame/SlotReel/Reel.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Activity/Pinata/PinataActivity.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Extend/SlotGameExtend.h"
+#include "ThemeGame/Themes/Themes/ExtraReelSetSpins.h"
 #include "ThemeGame/Themes/Themes/LumoActivityThemes.h"
+#include "ThemeGame/Themes/Themes/WildWheelFreeGame.h"
 #include "platform/ui/Diagnostics.h"
 #include "platform/ui/Root.h"
 #include "platform/ui/TextField.h"
@@ -219,6 +225,57 @@ TEST(PinataFeatureGame, MissingPartsEndTheGameWithTheSpinBackAndTheWinPaid) {
     EXPECT_EQ(s.player->GetGold() - r.goldAtBoard, Booked(f));
     ExpectCleanEnd(s);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Monkey King's own free game on its screen: two to four sets, the drawn
+// key's columns wild in every row of every set, the view on the set count's
+// page while it plays and back on page 0 after, one trigger, the pipeline back.
+TEST(MonkeyKingFreeGame, PlaysOnTheDrawnSetsAndComesBackToPageZero) {
+  screentest::ScreenWorld s(Screen("theme_monkeyking"));
+  auto* theme = dynamic_cast<ThemeMonkeyking*>(s.game().gameTheme.get());
+  ASSERT_NE(theme, nullptr);
+  WildWheelFreeGame& free = theme->freeGame();
+  SlotDB::Inst("default").SetBool("Test_Ani_free", true);
+  bool wildEverywhere = true, pageIsSets = true;
+  int grids = 0;
+  const int handle = SlotEvent::RegisterEvent("set-feature-spin", [&](const UniValue& left) {
+    const auto& sets = free.reelSets();
+    if (!sets || left.Get<int32_t>() < 0) return;
+    pageIsSets = pageIsSets && SlotGameExtend::PageIndex(s.game()) == free.reelCount();
+    for (const auto& set : sets->sets()) {
+      const Reel::Grid& g = set->GetResultSymbols();
+      if (g.empty()) continue;
+      ++grids;
+      for (int c : free.WildColumns(free.wildCount()))
+        for (int r = 0; r < 3; ++r)
+          wildEverywhere = wildEverywhere && g[static_cast<size_t>(c + 5 * r)] == s.game()._WILD;
+    }
+  });
+  ASSERT_TRUE(s.TapSpin());
+  const bool idle = PlayOffers(
+      s, 900, [&s] { return Idle(s); },
+      [&s] {
+        if (s.Showing("Popup_win_double")) s.h().Tap("window:Popup_win_double/bt_close");
+        if (s.Showing("Win") && !s.h().Tap("window:Win/bt_collect_normal"))
+          s.h().Tap("window:Win/bt_collect");
+      });
+  SlotEvent::RemoveEvent("set-feature-spin", handle);
+  ASSERT_TRUE(idle);
+  const FeatureStats::Feature& f = FeatureStats::Inst().data().at("monkey king free games");
+  EXPECT_EQ(Count(f, FeatureStats::kTriggers), 1u);
+  EXPECT_GE(free.reelCount(), 2);
+  EXPECT_LE(free.reelCount(), 4);
+  EXPECT_GT(grids, 0);
+  EXPECT_TRUE(wildEverywhere);
+  EXPECT_TRUE(pageIsSets);
+  EXPECT_EQ(free.reelSets(), nullptr);
+  EXPECT_EQ(SpinPipeline::spinPipeline().size(), 1u);
+  EXPECT_TRUE(s.game()._collectable);
+  ExpectCleanEnd(s);
 }
 
 }  // namespace
