@@ -104,8 +104,19 @@ std::string FeaturesText(const SlotSimulationResult& r) {
     for (const auto& [name, coins] : f.coins)
       out += fmt::format("    {:<22} {} ({:.4f}% of the bets)\n", name, coins.ToString(),
                          Ratio(coins.ToDouble(), r.bets.ToDouble()) * 100.0);
-    for (const auto& [name, h] : f.histograms)
-      out += fmt::format("    {:<22} {}\n", name, HistogramText(h));
+    for (const auto& [name, h] : f.histograms) {
+      out += fmt::format("    {:<22} {}", name, HistogramText(h));
+      // A win counted in bets also says its mean.
+      if (name.size() >= 7 && name.compare(name.size() - 7, 7, "in bets") == 0) {
+        double sum = 0, n = 0;
+        for (const auto& [bucket, count] : h) {
+          sum += static_cast<double>(bucket) * static_cast<double>(count);
+          n += static_cast<double>(count);
+        }
+        if (n > 0) out += fmt::format(" (mean {:.2f})", sum / n);
+      }
+      out += "\n";
+    }
     if (f.counts.count(FeatureStats::kTriggers) > 0) {
       const double paid = FeaturePay(f).ToDouble();
       out += fmt::format("    {:<22} {:.4f}% of the RTP ({:.4f}% of the bets)\n", "share",

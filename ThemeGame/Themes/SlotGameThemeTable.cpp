@@ -105,6 +105,8 @@ std::vector<SlotGameThemeRegister::ThemeClass> SlotGameThemeRegister::ThemeClass
       SLOT_THEME_CLASS(ThemeLegendofnezha),
       SLOT_THEME_CLASS(ThemeLegendOfAthena),
       SLOT_THEME_CLASS(ThemeCreepyhalloween),
+      SLOT_THEME_CLASS(ThemePinataParty),
+      SLOT_THEME_CLASS(ThemeMonkeyking),
   };
   // clang-format on
 }

@@ -222,6 +222,30 @@ void SlotAudio::BuildCustomCatalog() {
   for (const char* pkg : {"theme_legendofathena", "theme_creepyhalloween"})
     for (const char* sound : {"wheel_show", "wheel", "wheel_get", "reel_down", "s_win1"})
       _customCatalog[pkg].push_back(sound);
+  // The merge-and-blast twins: the start, merges, bursts, the bonus reel and,
+  // for the monkey, its drops, jackpots and wild-wheel free game.
+  _customCatalog["theme_pinataparty"] = {"bg",        "free",  "loading", "reel_down", "s_win1",     "wheel",
+                                         "wheel_get", "start", "merge",   "beat_one",  "beat_finish"};
+  _customCatalog["theme_monkeyking"] = {"bg",
+                                        "free",
+                                        "loading",
+                                        "reel_down",
+                                        "s_win1",
+                                        "wheel",
+                                        "wheel_get",
+                                        "wheel_inter",
+                                        "scatter",
+                                        "ring",
+                                        "feature_hecheng",
+                                        "beat_one",
+                                        "button_common",
+                                        "feature_down",
+                                        "feature_finish",
+                                        "jackpot_bg",
+                                        "jackpot_mini",
+                                        "jackpot_minor",
+                                        "jackpot_major",
+                                        "jackpot_grand"};
   // The planned feature-reel respins: the meter, the coin hit, the counter and the result.
   _customCatalog["theme_minertreasure"] = {"bg",           "free",    "loading", "box",
                                            "collect_down", "collect", "coin_hit"};

@@ -7,6 +7,7 @@
 #include "ThemeGame/GameUI/GameUILinks.h"
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/ThemeNoneCommon/ActivityHelper/Activity/AthenaActivity.h"
+#include "ThemeGame/ThemeNoneCommon/ActivityHelper/Activity/Pinata/PinataActivity.h"
 #include "platform/ui/Component.h"
 
 namespace {
@@ -28,6 +29,21 @@ std::shared_ptr<SlotActivity> BuildActivity(Theme& theme, const char* betRow) {
     };
   }
   return activity;
+}
+
+// The merge games fire on a count of the spin's piece symbols.
+template <class Activity, class Paras>
+std::shared_ptr<SlotActivity> BuildMergeActivity(const std::string& gameId) {
+  const std::string text = AssetManager::GetFileText(gameId, "FeatureTR.json").value_or(std::string());
+  auto paras = std::make_shared<Paras>(text, RuleFactory::Rule::Count, SlotGame::Inst());
+  return Lumo::ParaModeTemplate<LumoActivityParas>::Create<Activity, Paras>(paras);
+}
+
+bool ForceMerge(const std::shared_ptr<SlotActivity>& activity, std::string_view kind) {
+  auto* merge = dynamic_cast<MergeBlastActivity*>(activity.get());
+  if (kind != "activity" || !merge) return false;
+  merge->ForceNextTrigger();
+  return true;
 }
 
 void Digest(const std::shared_ptr<SlotActivity>& activity, std::string& out, uint64_t bet) {
@@ -65,6 +81,15 @@ void ThemeCreepyhalloween::AddStateDigest(std::string& out, uint64_t bet) const 
   Digest(_tActivity, out, bet);
 }
 
+void ThemePinataParty::OnGameLoad() {
+  ThemeLumoActivityBase::OnGameLoad();
+  _tActivity = BuildMergeActivity<PinataActivity, PinataActivityParas>(gameId);
+}
+
+bool ThemePinataParty::ForceFeature(std::string_view kind, std::string_view type) {
+  return ForceMerge(_tActivity, kind) || ThemeLumoActivityBase::ForceFeature(kind, type);
+}
+
 void ThemePinataParty::InitSlotGame(View gameView, View effectRoot) {
   ThemeLumoActivityBase::InitSlotGame(gameView, effectRoot);
   RaiseEffectLayer(effectRoot);
@@ -92,7 +117,12 @@ ThemeMonkeyking::ThemeMonkeyking() : free_(std::make_unique<WildWheelFreeGame>(F
 
 void ThemeMonkeyking::OnGameLoad() {
   ThemeLumoActivityBase::OnGameLoad();
+  _tActivity = BuildMergeActivity<MonkeyKingActivity, MonkeyKingActivityParas>(gameId);
   free_->Install();
+}
+
+bool ThemeMonkeyking::ForceFeature(std::string_view kind, std::string_view type) {
+  return ForceMerge(_tActivity, kind) || ThemeLumoActivityBase::ForceFeature(kind, type);
 }
 
 void ThemeMonkeyking::OnGameExit() {

@@ -1,11 +1,13 @@
 #pragma once
 // The four themes that carry an in-theme activity. Athena and Creepy build
 // their per-bet progress activity from "FeatureTR.json" at game load; Pinata
-// Party and Monkey King keep their own screen set-up; Monkey King plays its
-// won free games as the wild-wheel free game.
+// Party and Monkey King run the merge-and-blast game when a count rule on the
+// spin's piece symbols fires; Monkey King plays its won free games as the
+// wild-wheel free game.
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "ThemeGame/ThemeNoneCommon/Lumo/Activity/ThemeLumoActivityBase.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
@@ -28,6 +30,9 @@ class ThemeCreepyhalloween : public ThemeLumoActivityBase<ThemeCreepyhalloween> 
 class ThemePinataParty : public ThemeLumoActivityBase<ThemePinataParty> {
  public:
   THEME_ID(ThemePinataParty, "theme_pinataparty")
+  void OnGameLoad() override;
+  // "activity": the merge game starts on the next base-game spin.
+  bool ForceFeature(std::string_view kind, std::string_view type) override;
   void InitSlotGame(View gameView, View effectRoot) override;
   void BindJackpot(View gameView) override;
 };
@@ -38,6 +43,7 @@ class ThemeMonkeyking : public ThemeLumoActivityBase<ThemeMonkeyking> {
   ThemeMonkeyking();
   void OnGameLoad() override;
   void OnGameExit() override;
+  bool ForceFeature(std::string_view kind, std::string_view type) override;
   void InitSlotGame(View gameView, View effectRoot) override;
   void BindJackpot(View gameView) override;
   // Symbol 6 never starts a generated line win.

@@ -182,17 +182,19 @@ TEST(SlotLoadingFirstRun, RemoteDefaultTheme) {
     const char* remote;
     const char* entered;
   };
-  for (const Case& c :
-       {Case{"", "theme_dragonfury"}, Case{"GameVegasNight", "theme_dragonfury"},
-        Case{"theme_nosuch", "theme_dragonfury"}, Case{"theme_pinataparty", "theme_dragonfury"},
-        Case{"theme_fixtureplain", "theme_fixtureplain"}}) {
+  for (const Case& c : {Case{"", "theme_dragonfury"}, Case{"GameVegasNight", "theme_dragonfury"},
+                        Case{"theme_nosuch", "theme_dragonfury"}, Case{"theme_offdevice", "theme_dragonfury"},
+                        Case{"theme_fixtureplain", "theme_fixtureplain"}}) {
     BootWorld w({}, false);
     w.h.sdk()->SetRemoteString("default_theme", c.remote);
     ASSERT_TRUE(w.Start());
-    // The fixture is on the device; listing it makes it a known theme.
-    auto st = std::make_shared<SlotTheme>();
-    st->_name = "theme_fixtureplain";
-    SlotConfig::Inst()._games.push_back(st);
+    // The fixture is on the device; listing it makes it a known theme. The
+    // listed theme without a package is known but not on the device.
+    for (const char* listed : {"theme_fixtureplain", "theme_offdevice"}) {
+      auto st = std::make_shared<SlotTheme>();
+      st->_name = listed;
+      SlotConfig::Inst()._games.push_back(st);
+    }
     w.FirstRun("bt_new");
     ASSERT_TRUE(w.RunToStep(std::string("game view ") + c.entered)) << c.remote;
     EXPECT_EQ(LegacySlot::SlotGame::Inst()->GetGameId(), c.entered) << c.remote;

@@ -5,17 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "SlotCore/ABTest/ABTestManager.h"
 #include "SlotCore/ABTest/AbTest.h"
+#include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/Assets/SlotDownLoadMaster.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotTheme.h"
 #include "platform/assets/Downloader.h"
 #include "platform/ui/List.h"
 #include "platform/ui/Loader.h"
+#include "platform/ui/PackageRegistry.h"
 #include "platform/ui/ScrollPane.h"
 #include "tests/SlotCore/MainUI/LobbyWorld.h"
 
@@ -24,8 +27,34 @@ namespace {
 using lobbytest::LobbyWorld;
 
 const char* kList = "root/mainui/Theme_List/Theme_List";
+// Listed, with a logo, and on no device: every real theme ships in the built-in copy.
+const char* kOffDevice = "theme_offdevice";
+
+// The logo package again, with the dragon's two logos copied under kOffDevice.
+void ListOffDeviceLogo() {
+  ui::PackageRegistry& registry = ui::PackageRegistry::Inst();
+  if (registry.GetItem("theme_logo", std::string("small_") + kOffDevice)) return;
+  std::string text = AssetManager::GetFileText("theme_logo", "theme_logo.ui.json").value_or(std::string());
+  for (const char* size : {"small_", "big_"}) {
+    const std::string key = std::string("\"") + size + "theme_dragonfury\"";
+    const size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos) << key;
+    const size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end - at);
+    for (size_t p = line.find("theme_dragonfury"); p != std::string::npos;
+         p = line.find("theme_dragonfury", p))
+      line.replace(p, std::string("theme_dragonfury").size(), kOffDevice);
+    if (line.back() != ',') line += ',';
+    text.insert(at, line + "\n");
+  }
+  registry.Remove("theme_logo");
+  registry.Add("theme_logo", [text](const std::string&, const std::string& ext, ui::FileKind) {
+    return ext == ".ui.json" ? std::optional<std::string>(text) : std::nullopt;
+  });
+}
 
 std::shared_ptr<SlotTheme> Theme(const std::string& id) {
+  if (id == kOffDevice) ListOffDeviceLogo();
   auto st = std::make_shared<SlotTheme>();
   st->_name = id;
   st->_icon = "theme_logo";
@@ -46,7 +75,7 @@ TEST(MainUIThemeList, TwoBannersAndARowPerTwoThemesPlusAnUpcomingRow) {
     ASSERT_TRUE(l.ok);
     std::vector<std::shared_ptr<SlotTheme>> games;
     for (int i = 0; i < n; ++i)
-      games.push_back(Theme(i == n - 1 ? "theme_pinataparty" : "theme_dragonfury"));
+      games.push_back(Theme(i == n - 1 ? "theme_offdevice" : "theme_dragonfury"));
     SlotConfig::Inst()._games = games;
     l.Rebuild();
     auto list = MainList();
@@ -55,7 +84,7 @@ TEST(MainUIThemeList, TwoBannersAndARowPerTwoThemesPlusAnUpcomingRow) {
     list->scroll().SetPosY(list->scroll().maxY());
     l.h().Step(2);
     const int lastTheme = (n - 1) / 2;  // the row holding the last theme
-    EXPECT_EQ(l.Page(Tile(lastTheme, n % 2 == 1 ? 1 : 2), 0), "Download_fail") << n << ": theme_pinataparty";
+    EXPECT_EQ(l.Page(Tile(lastTheme, n % 2 == 1 ? 1 : 2), 0), "Download_fail") << n << ": theme_offdevice";
     if (n % 2 == 1) {
       EXPECT_EQ(l.Page(Tile(lastTheme, 2), 2), "upcoming");
     }
@@ -68,18 +97,18 @@ TEST(MainUIThemeList, EachKindOfThemeGetsItsTile) {
   LobbyWorld l;
   ASSERT_TRUE(l.ok);
   auto noLogo = Theme("theme_nologo");
-  auto update = Theme("theme_pinataparty");
+  auto update = Theme("theme_offdevice");
   update->_requireVersion = 100000;
   auto soon = Theme("theme_buffalowild");
   soon->_comingSoon = true;
-  auto locked = Theme("theme_pinataparty");
+  auto locked = Theme("theme_offdevice");
   locked->_minLevel = 5;
   auto cached = Theme("theme_dragonfury");
   cached->_ad = true;
   // No built-in package holds it: a tile that must download.
-  auto missing = Theme("theme_pinataparty");
+  auto missing = Theme("theme_offdevice");
   missing->_isVip = true;
-  auto weekend = Theme("theme_pinataparty");
+  auto weekend = Theme("theme_offdevice");
   weekend->_minLevel = 0;
   SlotConfig::Inst()._games = {noLogo, update, soon, locked, cached, missing, weekend};
   l.Rebuild();
@@ -128,7 +157,7 @@ TEST(MainUIThemeList, BigBannerFallsBackToTheFirstTheme) {
 TEST(MainUIThemeList, OfflineDownloadFailsOnTheTileAndShowsTheNetworkPopup) {
   LobbyWorld l;
   ASSERT_TRUE(l.ok);
-  SlotConfig::Inst()._games = {Theme("theme_dragonfury"), Theme("theme_pinataparty")};
+  SlotConfig::Inst()._games = {Theme("theme_dragonfury"), Theme("theme_offdevice")};
   l.Rebuild();
   auto uncached = SlotConfig::Inst()._games[1];
   // A tap during a download does nothing.
@@ -149,7 +178,7 @@ TEST(MainUIThemeList, OfflineDownloadFailsOnTheTileAndShowsTheNetworkPopup) {
 TEST(MainUIThemeList, ADownloadEndingAfterARebuildChangesNoTile) {
   LobbyWorld l;
   ASSERT_TRUE(l.ok);
-  SlotConfig::Inst()._games = {Theme("theme_dragonfury"), Theme("theme_pinataparty")};
+  SlotConfig::Inst()._games = {Theme("theme_dragonfury"), Theme("theme_offdevice")};
   l.Rebuild();
   auto uncached = SlotConfig::Inst()._games[1];
   ASSERT_TRUE(l.Tap(Tile(0, 2)));

@@ -42,6 +42,7 @@ class PinataPays {
   // The blast's order: plain pieces as they stand, then the big ones.
   static PinataList BlastOrder(const PinataList& board);
 
+  const std::vector<int32_t>& jackpotWeights() const { return jackpotWeights_; }
   // width + 10 x height -> (min, max) bets.
   const std::map<int32_t, std::pair<int32_t, int32_t>>& baseCoin() const { return _baseCoin; }
 
