@@ -1,6 +1,7 @@
 #include "SlotCore/SlotCore/Assets/SlotDownLoadMaster.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "platform/core/Lazy.h"
@@ -60,6 +61,15 @@ task::Task<> SlotDownLoadMaster::Post(std::string url, std::map<std::string, std
     }
     request.orderedForm.emplace_back(field, it->second);
   }
+  // A device with no network fails at once, as the request would, and sends nothing.
+  if (engine::World* world = engine::World::Current(); world && !world->app().reachable()) {
+    net::HttpResponse failed;
+    failed.result = net::HttpResult::ConnectionError;
+    failed.error = "no network";
+    core::Log::Warningf("redeem request to {} not sent: no network", url);
+    if (listener) listener(failed);
+    co_return;
+  }
   net::HttpResponse response = co_await net::HttpClient::Get().Fetch(std::move(request));
   if (!response.ok()) core::Log::Errorf("redeem request to {} failed: {}", url, response.error);
   if (listener) listener(response);
@@ -83,7 +93,16 @@ RedeemAnswer RedeemAnswer::Read(const net::HttpResponse& response) {
     answer.kind = Kind::NothingGranted;
     return answer;
   }
+  // Only whole unsigned 64-bit amounts pay: a negative, partly numeric or
+  // oversized "goods_num" is no grant.
+  const std::string text = data[0]["goods_num"].Text();
+  uint64_t goods = 0;
+  const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), goods);
+  if (text.empty() || err != std::errc() || end != text.data() + text.size()) {
+    core::Log::Errorf("redeem answer: \"goods_num\" {} is not a coin amount", text);
+    return answer;
+  }
   answer.kind = Kind::Granted;
-  answer.goodsNum = static_cast<uint64_t>(std::max<int64_t>(0, data[0]["goods_num"].AsInt64()));
+  answer.goodsNum = goods;
   return answer;
 }
