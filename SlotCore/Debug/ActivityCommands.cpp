@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <any>
 #include <string>
 
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
+#include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "platform/debug/Console.h"
@@ -57,6 +59,23 @@ debug::Result TriggerEvent(const debug::Arg& a) {
   return debug::Result::Ok(fmt::format("raised {} \"{}\"", name, arg));
 }
 
+// A command of the second bus: with TEXT its object handlers get the text;
+// without, both its plain handlers and its object handlers run with no data.
+debug::Result TriggerCommand(const debug::Arg& a) {
+  const std::string text(debug::Trim(a.text));
+  if (text.empty()) return debug::Result::Fail("expects NAME [TEXT]");
+  const size_t space = text.find(' ');
+  const std::string name = text.substr(0, space);
+  if (space == std::string::npos) {
+    NewSlotEvent::Trigger(name);
+    NewSlotEvent::Trigger(name, std::any());
+    return debug::Result::Ok(fmt::format("raised command {}", name));
+  }
+  const std::string arg(debug::Trim(std::string_view(text).substr(space + 1)));
+  NewSlotEvent::Trigger(name, std::any(arg));
+  return debug::Result::Ok(fmt::format("raised command {} \"{}\"", name, arg));
+}
+
 }  // namespace
 
 void RegisterActivityCommands(debug::Console& console) {
@@ -67,4 +86,7 @@ void RegisterActivityCommands(debug::Console& console) {
                    debug::ArgKind::None, ListCampaigns);
   console.Register("event trigger", "NAME [TEXT]: raises the event NAME with TEXT (else the int 0)",
                    debug::ArgKind::Text, TriggerEvent);
+  console.Register("command trigger",
+                   "NAME [TEXT]: raises the command NAME of the second bus with TEXT (else with no data)",
+                   debug::ArgKind::Text, TriggerCommand);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Console lines of the timed activities and campaigns: "activity list",
-// "campaign list" and "event trigger NAME [TEXT]".
+// "campaign list", "event trigger NAME [TEXT]" and "command trigger NAME [TEXT]"
+// (the second bus).
 
 namespace debug {
 class Console;

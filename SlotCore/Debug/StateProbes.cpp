@@ -7,6 +7,7 @@
 
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
+#include "platform/core/Prefs.h"
 #include "platform/debug/Console.h"
 
 namespace {
@@ -35,6 +36,12 @@ void RegisterStateProbes(debug::Console& console) {
     if (!names || SlotDB::RootDir().empty()) return std::string(kNull);
     const SlotDB& store = SlotDB::Inst(names->first);
     return store.HasInt(names->second) ? std::to_string(store.GetInt(names->second)) : std::string(kNull);
+  });
+  // An engine preference ("language-id"); "null" when unset.
+  console.RegisterArgProbe("prefs.int", [](std::string_view arg) {
+    const std::string key(debug::Trim(arg));
+    core::Prefs& prefs = core::Prefs::Inst();
+    return prefs.HasKey(key) ? std::to_string(prefs.GetInt(key)) : std::string(kNull);
   });
   console.RegisterArgProbe("store.text", [](std::string_view arg) {
     auto names = StoreAndKey(arg);

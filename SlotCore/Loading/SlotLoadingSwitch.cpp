@@ -15,8 +15,8 @@
 #include "SlotCore/Loading/SlotNotification.h"
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SDK/OrvelSdk.h"
-#include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
@@ -25,6 +25,7 @@
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "platform/engine/World.h"
 #include "platform/task/Awaitables.h"
 #include "platform/task/TaskHost.h"
@@ -157,7 +158,11 @@ void SlotLoading::Restart() {
   AssetManager::RemoveAllUiPackages({"mainloading"});
   SlotMainUI::Inst().Destroy();
   SlotConfig::Inst().RefreshConfig();
+  // The settings menu restarts to apply the language just picked; the
+  // string table's reload must not put it back to English.
+  const int language = core::Prefs::Inst().GetInt("language-id", 0);
   LoadLanguage();
+  core::Prefs::Inst().SetInt("language-id", language);
   LoadMain("", LoadState::RESTART, nullptr);
 }
 

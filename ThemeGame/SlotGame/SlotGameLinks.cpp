@@ -10,6 +10,7 @@
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/WeekMission/WeekMission.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
+#include "SlotCore/SlotCore/SlotActivity/SlotAdGiftMaster.h"
 #include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
 #include "platform/core/Lazy.h"
 
@@ -60,7 +61,7 @@ SlotGameLinks::SlotGameLinks() {
   saveTimedActivities = [] { SlotActivityMaster::Inst().Save(); };
   saveDailyMissions = [] { DailyMission::Inst().Save(); };
   saveWeekMissions = [] { WeekMission::Inst().Save(); };
-  saveAdGift = Recorder<void>("saveAdGift");
+  saveAdGift = [] { SlotAdGiftMaster::Inst().Save(); };
   saveBattlePass = [] { SlotBattlePassMaster::Inst().Save(); };
   saveRoundWheel = [] { RoundWheelMaster::Inst().Save(); };
 }

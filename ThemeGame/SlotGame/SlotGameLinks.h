@@ -53,8 +53,7 @@ struct SlotGameLinks {
   // The egg hunt ("Pack_EasterCarnival"), the dice board ("pack_christmas")
   // or the bingo activity ("pack_bingo") built from the node.
   std::function<std::shared_ptr<SlotHotMaster>(const std::string& comp, const json::Node& j)> createHotMaster;
-  // Pause saves, in the pause's order (the seven-day board, the daily
-  // mission and the timed activities are wired to their real saves).
+  // Pause saves, in the pause's order, each wired to its feature's save.
   Action saveWorldQuest;
   Action saveDailyTasks;
   Action saveTimedActivities;

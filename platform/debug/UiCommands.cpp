@@ -16,10 +16,12 @@
 #include "platform/ui/Diagnostics.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/PackageRegistry.h"
+#include "platform/ui/ProgressBar.h"
 #include "platform/ui/Query.h"
 #include "platform/ui/Root.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/Window.h"
 
 namespace debug {
@@ -126,6 +128,17 @@ void UiCommands::Register(Console& console, engine::World& world) {
         return Result::Ok(fmt::format("pressed {} for {:g} s", ui::Query::PathOf(*o), secs));
       });
 
+  console.Register(
+      "ui type", "PATH TEXT: types TEXT into the text input, as a finished entry", ArgKind::Text,
+      [=](const Arg& a) {
+        const std::string_view line = Trim(a.text);
+        const size_t space = line.find(' ');
+        auto in = std::dynamic_pointer_cast<ui::TextInput>(find(line.substr(0, space)));
+        if (!ui::Alive(in)) return Result::Fail(fmt::format("no text input at {}", line.substr(0, space)));
+        in->Type(space == std::string_view::npos ? std::string() : std::string(line.substr(space + 1)));
+        return Result::Ok(fmt::format("typed into {}", ui::Query::PathOf(*in)));
+      });
+
   console.Register("ui click", "PATH: fires a click on a button from code (no hit test)", ArgKind::Text,
                    [=](const Arg& a) {
                      auto b = std::dynamic_pointer_cast<ui::Button>(find(a.text));
@@ -221,6 +234,11 @@ void UiCommands::Register(Console& console, engine::World& world) {
     auto c = std::dynamic_pointer_cast<ui::Component>(find(arg.substr(0, comma)));
     auto ctl = c ? c->FindController(Trim(arg.substr(comma + 1))) : nullptr;
     return ctl ? ctl->selectedPage() : std::string("null");
+  });
+  // A progress bar's value of its maximum, "V/MAX".
+  console.RegisterArgProbe("ui.value", [find](std::string_view path) -> std::string {
+    auto bar = std::dynamic_pointer_cast<ui::ProgressBar>(find(path));
+    return bar ? fmt::format("{:g}/{:g}", bar->value(), bar->max()) : std::string("null");
   });
   console.RegisterArgProbe("ui.visible", [find](std::string_view path) -> std::string {
     auto o = find(path);

@@ -1,6 +1,7 @@
 #include "SlotCore/SlotCore/Assets/SlotDownLoadMaster.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "platform/core/Lazy.h"
@@ -83,7 +84,16 @@ RedeemAnswer RedeemAnswer::Read(const net::HttpResponse& response) {
     answer.kind = Kind::NothingGranted;
     return answer;
   }
+  // Only whole unsigned 64-bit amounts pay: a negative, partly numeric or
+  // oversized "goods_num" is no grant.
+  const std::string text = data[0]["goods_num"].Text();
+  uint64_t goods = 0;
+  const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), goods);
+  if (text.empty() || err != std::errc() || end != text.data() + text.size()) {
+    core::Log::Errorf("redeem answer: \"goods_num\" {} is not a coin amount", text);
+    return answer;
+  }
   answer.kind = Kind::Granted;
-  answer.goodsNum = static_cast<uint64_t>(std::max<int64_t>(0, data[0]["goods_num"].AsInt64()));
+  answer.goodsNum = goods;
   return answer;
 }

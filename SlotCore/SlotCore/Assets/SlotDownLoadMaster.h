@@ -16,7 +16,8 @@
 // What a redeem answer means to the redeem box.
 struct RedeemAnswer {
   enum class Kind {
-    NetworkError,    // no answer, an HTTP error, not JSON, no "status", or status 201
+    NetworkError,    // no answer, an HTTP error, not JSON, no "status", status 201, or a
+                     // "goods_num" that is not a whole unsigned 64-bit number
     Granted,         // status 200 with coins in "data"
     NothingGranted,  // status 200 with an empty "data"
     CodeUsed,        // any other status

@@ -325,7 +325,7 @@ TEST_F(SlotGameTest, PauseSavesInOrder) {
   RoundWheelMaster::Inst().GetRoundWheel("card_free_pack", {0, 1, 2, 3, 4, 5, 6, 7});
   w.calls().clear();
   g.Pause();
-  EXPECT_EQ(w.calls().names(), (std::vector<std::string>{"saveAdGift"}));
+  EXPECT_TRUE(w.calls().names().empty());
   EXPECT_TRUE(SlotDB::Inst("default").GetBool("_swq_1_e_b")) << "the world quest's run";
   // The seven-day board, the daily mission, the weekend mission and the battle pass keep their records.
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("dtm")));
@@ -333,6 +333,7 @@ TEST_F(SlotGameTest, PauseSavesInOrder) {
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("BattlePass")));
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("week-mission")));
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("card_free_pack")));
+  EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("adgift-mt")));
   EXPECT_TRUE(w.RecordExists("theme_fixturefreejackpot"));
   EXPECT_TRUE(core::Files::Exists(SlotDB::FilePath("default")));
   EXPECT_EQ(RecordingTheme::log.back(), "OnSaveGame");
