@@ -235,10 +235,10 @@ void UiCommands::Register(Console& console, engine::World& world) {
     auto ctl = c ? c->FindController(Trim(arg.substr(comma + 1))) : nullptr;
     return ctl ? ctl->selectedPage() : std::string("null");
   });
-  // A progress bar's value of its maximum, "V/MAX".
+  // A progress bar's value (a number, so expect can compare it).
   console.RegisterArgProbe("ui.value", [find](std::string_view path) -> std::string {
     auto bar = std::dynamic_pointer_cast<ui::ProgressBar>(find(path));
-    return bar ? fmt::format("{:g}/{:g}", bar->value(), bar->max()) : std::string("null");
+    return bar ? fmt::format("{:g}", bar->value()) : std::string("null");
   });
   console.RegisterArgProbe("ui.visible", [find](std::string_view path) -> std::string {
     auto o = find(path);

@@ -61,6 +61,15 @@ task::Task<> SlotDownLoadMaster::Post(std::string url, std::map<std::string, std
     }
     request.orderedForm.emplace_back(field, it->second);
   }
+  // A device with no network fails at once, as the request would, and sends nothing.
+  if (engine::World* world = engine::World::Current(); world && !world->app().reachable()) {
+    net::HttpResponse failed;
+    failed.result = net::HttpResult::ConnectionError;
+    failed.error = "no network";
+    core::Log::Warningf("redeem request to {} not sent: no network", url);
+    if (listener) listener(failed);
+    co_return;
+  }
   net::HttpResponse response = co_await net::HttpClient::Get().Fetch(std::move(request));
   if (!response.ok()) core::Log::Errorf("redeem request to {} failed: {}", url, response.error);
   if (listener) listener(response);
