@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "SlotCore/SlotCore/MainUI/Components/MainUIDownBar.h"
 #include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotTheme.h"
@@ -67,6 +68,24 @@ Result Wallet() {
                                 p->GetDailyCollectDayCount(), boxes));
 }
 
+// The events window's entries by tab, an unseen one marked "*", and the count the button shows.
+Result Events() {
+  std::string hot, slots, events;
+  int unseen = 0;
+  auto add = [&unseen](std::string& out, const std::string& name, const std::string& key) {
+    const bool fresh = MainUIDownBar::Unseen(key);
+    unseen += fresh ? 1 : 0;
+    out += (out.empty() ? "" : ", ") + name + (fresh ? "*" : "");
+  };
+  for (const auto& n : SlotMainUI::Inst().downBar().popupNames())
+    add(hot, n, "dailyEvent-" + n);
+  for (const auto& e : MainUIDownBar::LoadThemes())
+    add(slots, e.themeName, "dailySlots-" + e.themeName);
+  for (const auto& e : MainUIDownBar::BuildEventList())
+    add(events, e.name, "dailyEvent-event-" + e.name);
+  return Result::Ok(fmt::format("events {}\nhot: {}\nslots: {}\nevents: {}", unseen, hot, slots, events));
+}
+
 }  // namespace
 
 void RegisterMainUICommands(debug::Console& console) {
@@ -108,6 +127,8 @@ void RegisterMainUICommands(debug::Console& console) {
                      });
                      return Result::Ok("raised " + std::string(SlotUIMSGName(msg)));
                    });
+  console.Register("lobby events", "the events window's entries by tab (* not seen today) and their count",
+                   ArgKind::None, [](const Arg&) { return Events(); });
   console.Register("lobby wallet", "coins, diamonds, tickets, collected days and opened boxes", ArgKind::None,
                    [](const Arg&) { return Wallet(); });
 

@@ -13,9 +13,6 @@
 #include <vector>
 
 #include "SlotCore/SlotCore/MainUI/Components/MainUIDownBarWheel.h"
-#include "SlotCore/SlotCore/PopupQueue.h"
-#include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
-#include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotShop/SlotBetPrice.h"
@@ -280,18 +277,6 @@ TEST(MainUIDownBar, SlotCardSpendsAHundredCoinsOnFiveMiniSlotSpins) {
   EXPECT_EQ(TigerSlotLog().left, 5);
   // The tube is spent: the mini slot's window is up with the five spins.
   EXPECT_EQ(l.Default().GetInt("dailygame-bonus-coin", -1), 0);
-}
-
-TEST(MainUIDownBar, ShowEventRunsTheCloseActionLeftForIt) {
-  LobbyWorld l;
-  ASSERT_TRUE(l.ok);
-  int closed = 0;
-  PopupQueue::PendingCloseListener() = [&closed] { ++closed; };
-  NewSlotEvent::Trigger(SlotEventCmd::OnShowEvent, "LEVEL CHALLENGE");
-  EXPECT_EQ(closed, 1);
-  EXPECT_FALSE(PopupQueue::PendingCloseListener());
-  NewSlotEvent::Trigger(SlotEventCmd::OnShowEvent, "");
-  EXPECT_EQ(closed, 1);
 }
 
 TEST(MainUIDownBar, CardFiguresGrowInSinglePrecision) {

@@ -184,6 +184,9 @@ TEST_F(CampaignPopups, UnderTheEventsPageTheChainGoesOn) {
   PopupQueue::Inst().StartWindowQueue();
   l.h().Advance(2);
   EXPECT_EQ(shown, (std::vector<std::string>{""}));
+  EXPECT_EQ(l.Top(), "dailyevents");
+  ASSERT_TRUE(l.Tap("window:dailyevents/bt_close"));
+  l.h().Advance(2);
   EXPECT_FALSE(acts().poping) << "the events page ran the chain: B came up and, the page taken, went on";
   EXPECT_TRUE(acts().popupStack.empty());
   EXPECT_GT(acts().GetActivity("B")->popup.lastPopupTime, 0) << "shown, as far as the page lets it";

@@ -8,7 +8,6 @@
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
-#include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
@@ -69,18 +68,6 @@ void MainUIDownBar::Destroy() {
 
 void MainUIDownBar::CancelDownloadGameEvent() {
   SlotEvent::RemoveEvent("GameDownloaded", -1);
-}
-
-void MainUIDownBar::BindEvent(const ui::Ptr<ui::Component>&) {
-  ++eventBindings;
-  // The events window opens on a named entry; until it lands the command
-  // still hands the pending close action on, so a chain that waits on it goes on.
-  NewSlotEvent::RemoveAll("OnShowEvent");
-  NewSlotEvent::Register("OnShowEvent", [](const std::any&) {
-    PopupQueue::Action pending = std::move(PopupQueue::PendingCloseListener());
-    PopupQueue::PendingCloseListener() = nullptr;
-    if (pending) pending();
-  });
 }
 
 void MainUIDownBar::RefreshBonusStatus() {

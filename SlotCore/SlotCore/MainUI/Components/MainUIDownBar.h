@@ -13,6 +13,7 @@
 #include "platform/ui/Window.h"
 
 class Wheel;
+struct ActionStruct;
 namespace ui {
 class Button;
 class List;
@@ -48,8 +49,49 @@ class MainUIDownBar {
   void BindDailyTask(const ui::Ptr<ui::Component>& downBar);
   void BindCard(const ui::Ptr<ui::Component>& downBar);
   void BindTrip(const ui::Ptr<ui::Component>& downBar);
-  // A seam of the events button: it binds nothing yet.
+  // The events button, its unseen count and the commands that open the events window.
   void BindEvent(const ui::Ptr<ui::Component>& downBar);
+
+  // [events window] Hot sales, featured slots and the day's events.
+  // A slots entry of "Configs/EventSlot": state 2 is a theme not playable yet.
+  struct SlotEntry {
+    std::string name, icon, themeName;
+    int state = 0;
+  };
+  // An events entry of "Configs/EventList"; icon is "ui://package/component".
+  struct EventEntry {
+    std::string name, icon;
+  };
+  using Action = std::function<void()>;
+  static constexpr const char* kHotNames[] = {"SUPER PACK",      "LUCKY TREASURE",  "SPECIAL OFFER",
+                                              "VEGAS PROMOTION", "SUPER HALLOWEEN", "BEST OF FALL SALE",
+                                              "Frosty Frenzy"};
+  // An entry is unseen when its stamp is absent or older than today's midnight.
+  static bool Unseen(const std::string& key);
+  static void Stamp(const std::string& key);
+  // The slots entries in file order; none when the file is missing or broken.
+  static std::vector<SlotEntry> LoadThemes();
+  // The events entries that apply now (weekday, level, downloads, activities), in file order.
+  static std::vector<EventEntry> BuildEventList();
+  // Recounts the unseen entries of the three tabs on the "Events" button.
+  void UpdateAllEventRed();
+  // Opens the events window on a campaign, a slots entry or an event; empty: the hot tab.
+  void ShowEvent(const std::string& targetName);
+  // The events window of the last opening while it is open.
+  ui::Ptr<ui::Window> eventWindow() const;
+  // The listed hot campaigns' names, fixed at binding.
+  const std::vector<std::string>& popupNames() const { return _popupNames; }
+  void BindEventTab(const ui::Ptr<ui::Component>& content, const ui::Ptr<ui::Window>& window,
+                    Action updateEventRed, Action closeEventWindow, const std::string& target);
+  // Binds one events page by name; the play buttons that leave close through closeEventWindow.
+  void BindEventItem(const std::string& name, const ui::Ptr<ui::Component>& page,
+                     const ui::Ptr<ui::Window>& window, Action closeEventWindow);
+  void BindSlotsTab(const ui::Ptr<ui::Component>& content, Action updateSlotsRed, Action closeEventWindow,
+                    const std::string& target);
+  void BindSlotThemeItem(int index, const ui::Ptr<ui::Button>& title, const ui::Ptr<ui::Component>& page,
+                         const std::shared_ptr<std::vector<SlotEntry>>& entries,
+                         const ui::Ptr<ui::List>& titles, const ui::Ptr<ui::List>& pages,
+                         Action updateSlotsRed, Action closeEventWindow);
 
   // The missions window's tabs, each bound on its tab's click.
   void Bind7Task(const ui::Ptr<ui::Window>& window);
@@ -102,6 +144,12 @@ class MainUIDownBar {
   const std::shared_ptr<WheelCard>& wheelCard() const { return _wheel; }
 
  private:
+  struct EventWindow;
+  void OnEventWindowClosed(const std::shared_ptr<EventWindow>& ew);
+  void BuildHotPages(const std::shared_ptr<EventWindow>& ew);
+  void SelectHot(const std::shared_ptr<EventWindow>& ew, int index, bool animated);
+  void BindEventTabs(const std::shared_ptr<EventWindow>& ew);
+
   struct Board7;
   struct Mission4;
   struct Weekend;
@@ -130,4 +178,8 @@ class MainUIDownBar {
   std::shared_ptr<Reward> _box;
   std::shared_ptr<Reward> _card;
   std::shared_ptr<WheelCard> _wheel;
+  ui::Ptr<ui::Button> _eventBtn;
+  std::vector<std::shared_ptr<ActionStruct>> _eventActions;
+  std::vector<std::string> _popupNames;
+  std::shared_ptr<EventWindow> _events;
 };
