@@ -32,6 +32,7 @@
 #include "ThemeGame/GameUI/ScreenCommands.h"
 #include "ThemeGame/SlotGame/Target/OutcomeRun.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "ThemeGame/Themes/SlotSantaDiceMaster/DiceCommands.h"
 #include "app/Options.h"
 #include "app/Play.h"
 #include "app/Progress.h"
@@ -140,6 +141,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterMissionCommands(run.console);
   RegisterWorldQuestCommands(run.console);
   RegisterBingoCommands(run.console);
+  RegisterDiceCommands(run.console);
   RegisterActivityCommands(run.console);
   RegisterAlbumCommands(run.console);
   RegisterMapCommands(run.console);

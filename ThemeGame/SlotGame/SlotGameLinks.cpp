@@ -11,6 +11,7 @@
 #include "SlotCore/SlotCore/SlotActivity/Mission/WeekMission/WeekMission.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
+#include "ThemeGame/Themes/SlotSantaDiceMaster/SlotSantaDiceMaster.h"
 #include "platform/core/Lazy.h"
 
 namespace {
@@ -50,6 +51,7 @@ SlotGameLinks& SlotGameLinks::Inst() {
 SlotGameLinks::SlotGameLinks() {
   createHotMaster = [](const std::string& comp, const json::Node& j) -> std::shared_ptr<SlotHotMaster> {
     if (comp == "pack_bingo") return std::make_shared<BingoMaster>(j);
+    if (comp == "pack_christmas") return std::make_shared<SlotSantaDiceMaster>(j);
     Note("createHotMaster");
     return nullptr;
   };
