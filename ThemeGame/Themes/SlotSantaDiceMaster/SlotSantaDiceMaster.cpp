@@ -41,9 +41,10 @@ namespace {
 
 constexpr const char* kFreshKey = "_santa_fresh_";
 
+// The game screen's shared activity icon may lack the dice's pages: quietly skipped.
 void SelectPage(const std::shared_ptr<ui::Component>& c, std::string_view controller, std::string_view page) {
   if (!ui::Alive(c)) return;
-  if (auto ctl = c->GetController(controller)) ctl->SetSelectedPage(page);
+  if (auto ctl = c->FindController(controller); ctl && ctl->PageIndex(page) >= 0) ctl->SetSelectedPage(page);
 }
 
 uint64_t DieProgressMax() {
@@ -164,6 +165,8 @@ void SlotSantaDiceMaster::Dispose() {
 void SlotSantaDiceMaster::Reset() {
   SlotHotMaster::Reset();
   SlotDB::Default().SetBool(kFreshKey, true);
+  ActivityStats::Count(package, "new editions");
+  ActivityStats::Histogram(package, "dice taken by a new edition", DiceCount());
   SlotShop::Inst().AddSantaDiceCount(-DiceCount());
   nowLevel = 0;
   end = false;
@@ -294,7 +297,8 @@ void SlotSantaDiceMaster::UpdateIcon() {
   SelectPage(icon, "c1", "progress");
   SelectPage(icon, "notice", dice > 0 ? "yes" : "no");
   if (dice > 0) {
-    if (auto tip = icon->Child<ui::TextField>("tip_num")) tip->SetText(std::to_string(dice));
+    if (auto tip = std::dynamic_pointer_cast<ui::TextField>(icon->FindChild("tip_num")))
+      tip->SetText(std::to_string(dice));
   }
 }
 
@@ -321,8 +325,12 @@ void SlotSantaDiceMaster::OnCollectFragments(const UniValue& v) {
           if (auto light = self->icon->Child<ui::SkeletonLoader>("light"))
             SkeletonLoaderExtend::SafelyPlayOnce(light, "blast");
         }
-        if (DiceCount() % 5 == 0 && self->prisonCount == 0)
+        ActivityStats::Count(self->package, "dice");
+        if (DiceCount() % 5 == 0 && self->prisonCount == 0) {
+          ActivityStats::Count(self->package, "play popups queued");
+          ActivityStats::Histogram(self->package, "dice at a play popup", DiceCount());
           PopupQueue::Inst().PushWindow([self] { self->PopupPlay(); });
+        }
         PopupQueue::Inst().PushWindow([self] { self->ResumeSpin(); });
         PopupQueue::Inst().StartWindowQueue();
       },
