@@ -133,10 +133,13 @@ void SlotSantaDiceMaster::ShowCollectWindow(int id, int count) {
   auto pointer = dbl->FindChild("n9");
   std::weak_ptr<ui::Object> weakPointer = pointer;
   // Back and forth without end: a linear phase 0..2, eased on each leg.
-  auto setPointer = [weakDbl, weakContent, weakPointer, state](float phase) {
+  // Held weakly: the state keeps the tween that calls this.
+  std::weak_ptr<CollectState> weakState = state;
+  auto setPointer = [weakDbl, weakContent, weakPointer, weakState](float phase) {
     auto p = weakPointer.lock();
     auto d = weakDbl.lock();
-    if (!ui::Alive(p) || !ui::Alive(d)) return;
+    auto state = weakState.lock();
+    if (!ui::Alive(p) || !ui::Alive(d) || !state) return;
     const float leg = phase <= 1 ? phase : 2 - phase;
     const float x = kPointerFrom + (kPointerTo - kPointerFrom) * InOutQuad(leg);
     p->SetX(x);
