@@ -99,7 +99,8 @@ bool TapOffered(const std::shared_ptr<ui::Component>& content) {
 // and out of prison by level-ups, the board opened again. True while
 // something still moves or waits.
 bool Answer(SlotSantaDiceMaster& d, int& levelUps) {
-  if (d.rolling) return true;
+  // The how-to shows 0.8 s after it is made; the board takes no tap meanwhile.
+  if (d.rolling || (d.howToWindow && ui::Alive(d.howToWindow) && !d.howToWindow->showing())) return true;
   if (auto w = TopPopup(d)) {
     auto c = w->content();
     if (c->name == "Coin_Minus" && c->numControllers() > 0 && c->ControllerAt(0)->selectedIndex() == 1) {
