@@ -18,6 +18,7 @@
 #include "SlotCore/SlotCore/MainUI/MainUICommands.h"
 #include "SlotCore/SlotCore/SlotActivity/Bingo/BingoCommands.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/AlbumCommands.h"
+#include "SlotCore/SlotCore/SlotActivity/EasterEggCommands.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/MissionCommands.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
@@ -142,6 +143,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterWorldQuestCommands(run.console);
   RegisterBingoCommands(run.console);
   RegisterDiceCommands(run.console);
+  RegisterEggCommands(run.console);
   RegisterActivityCommands(run.console);
   RegisterAlbumCommands(run.console);
   RegisterMapCommands(run.console);
