@@ -18,6 +18,7 @@
 #include "SlotCore/SlotCore/MainUI/MainUICommands.h"
 #include "SlotCore/SlotCore/SlotActivity/Bingo/BingoCommands.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/AlbumCommands.h"
+#include "SlotCore/SlotCore/SlotActivity/EasterEggCommands.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/MissionCommands.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
@@ -32,6 +33,7 @@
 #include "ThemeGame/GameUI/ScreenCommands.h"
 #include "ThemeGame/SlotGame/Target/OutcomeRun.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "ThemeGame/Themes/SlotSantaDiceMaster/DiceCommands.h"
 #include "app/Options.h"
 #include "app/Play.h"
 #include "app/Progress.h"
@@ -140,6 +142,8 @@ bool Boot(const Options& o, Run& run) {
   RegisterMissionCommands(run.console);
   RegisterWorldQuestCommands(run.console);
   RegisterBingoCommands(run.console);
+  RegisterDiceCommands(run.console);
+  RegisterEggCommands(run.console);
   RegisterActivityCommands(run.console);
   RegisterAlbumCommands(run.console);
   RegisterMapCommands(run.console);

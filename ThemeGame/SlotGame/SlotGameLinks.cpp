@@ -6,12 +6,15 @@
 #include "SlotCore/SlotCore/SlotActivity/BattlePass/SlotBattlePassMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Bingo/BingoMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/RoundWheel/RoundWheel.h"
+#include "SlotCore/SlotCore/SlotActivity/EasterEgg.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyMission/DailyMission.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/DailyTaskMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/WeekMission/WeekMission.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotAdGiftMaster.h"
 #include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
+#include "ThemeGame/GameUI/BotChoices.h"
+#include "ThemeGame/Themes/SlotSantaDiceMaster/SlotSantaDiceMaster.h"
 #include "platform/core/Lazy.h"
 
 namespace {
@@ -51,6 +54,18 @@ SlotGameLinks& SlotGameLinks::Inst() {
 SlotGameLinks::SlotGameLinks() {
   createHotMaster = [](const std::string& comp, const json::Node& j) -> std::shared_ptr<SlotHotMaster> {
     if (comp == "pack_bingo") return std::make_shared<BingoMaster>(j);
+    if (comp == "pack_christmas") return std::make_shared<SlotSantaDiceMaster>(j);
+    if (comp == "Pack_EasterCarnival") {
+      auto egg = std::make_shared<Zeph::Activity::EasterEgg>(j);
+      // The full-grid popup waits on a tap the screen bot does not know.
+      egg->offerTap = [](const std::string& path, bool offered) {
+        if (offered)
+          BotChoices::Inst().Add(path);
+        else
+          BotChoices::Inst().Withdraw(path);
+      };
+      return egg;
+    }
     Note("createHotMaster");
     return nullptr;
   };

@@ -15,6 +15,7 @@
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
+#include "SlotCore/SlotCore/SlotActivity/ActivityStats.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/UniValue.h"
@@ -38,9 +39,14 @@ namespace {
 // Longer lists than this are no record of ours.
 constexpr int32_t kMaxStoredList = 64;
 
-void SelectPage(const std::shared_ptr<ui::Component>& c, std::string_view controller, std::string_view page) {
-  if (!ui::Alive(c)) return;
-  if (auto ctl = c->GetController(controller)) ctl->SetSelectedPage(page);
+// False when the controller or its page is missing; nothing is recorded, as
+// the icon is set at every bet.
+bool SelectPage(const std::shared_ptr<ui::Component>& c, std::string_view controller, std::string_view page) {
+  if (!ui::Alive(c)) return true;
+  auto ctl = c->FindController(controller);
+  if (!ctl || ctl->PageIndex(page) < 0) return false;
+  ctl->SetSelectedPage(page);
+  return true;
 }
 
 std::vector<int32_t> Iota(int n) {
@@ -131,6 +137,17 @@ void EasterEgg::Init() {
   for (const Stage& s : stages)
     for (const SlotPrize& p : s.eggPrizes)
       allCount += p.count;
+
+  if (Valid() && IsUnlocked()) {
+    RegisterGameEvent("bet", [this](const UniValue& v) { OnBet(v); });
+    RegisterGameEvent("collect-fragments", [this](const UniValue& v) { OnCollectFragments(v); });
+  }
+}
+
+void EasterEgg::EnsureOrders() {
+  // Drawn when the hunt is first played, not at Init: the registry makes the
+  // activity anew at every refresh, and shuffling there would move the shared
+  // shuffle stream under every theme's draws.
   if (prizeIdxs.empty()) {
     prizeIdxs = Iota(kEggs);
     SlotTools::Shuffle(prizeIdxs);
@@ -138,11 +155,6 @@ void EasterEgg::Init() {
   if (rabbitIdxs.empty()) {
     rabbitIdxs = Iota(kRabbits);
     SlotTools::Shuffle(rabbitIdxs);
-  }
-
-  if (Valid() && IsUnlocked()) {
-    RegisterGameEvent("bet", [this](const UniValue& v) { OnBet(v); });
-    RegisterGameEvent("collect-fragments", [this](const UniValue& v) { OnCollectFragments(v); });
   }
 }
 
@@ -299,7 +311,11 @@ void EasterEgg::InitIcon(std::shared_ptr<ui::Button> btn, bool theme) {
 // [SECTION] bets and hammers
 
 void EasterEgg::OnBet(const UniValue& v) {
-  if (!ui::Alive(icon) || end) return;
+  if (!ui::Alive(icon)) return;
+  if (end) {
+    ActivityStats::Count(package, "bets after the end");
+    return;
+  }
   ui::Component* holder = icon->parent() ? icon->parent()->parent() : nullptr;
   if (!holder || !holder->visible()) return;
   if (v.type() != typeid(uint64_t)) {
@@ -308,6 +324,7 @@ void EasterEgg::OnBet(const UniValue& v) {
   }
   uint64_t bet = v.Get<uint64_t>();
   if (ILegacySlotGame* game = LegacySlot::SlotGame::Inst()) bet = std::min(bet, game->GetMaxBetPerLine(-1));
+  if (hammerCount >= LeftEgg()) ActivityStats::Count(package, "bets at a covered grid");
   if (hammerCount < LeftEgg()) progress += static_cast<int64_t>(std::min<uint64_t>(bet, INT64_MAX));
   UpdateProgress();
   UpdateIcon();
@@ -335,12 +352,19 @@ void EasterEgg::UpdateProgressBar() {
 
 void EasterEgg::UpdateIcon() {
   if (!ui::Alive(icon)) return;
-  SelectPage(icon, "c1", "progress");
-  SelectPage(icon, "notice", hammerCount > 0 ? "yes" : "no");
+  bool ok = SelectPage(icon, "c1", "progress");
+  ok = SelectPage(icon, "notice", hammerCount > 0 ? "yes" : "no") && ok;
   if (hammerCount > 0) {
-    if (auto tip = icon->Child<ui::TextField>("tip_num")) tip->SetText(std::to_string(hammerCount));
+    if (auto tip = std::dynamic_pointer_cast<ui::TextField>(icon->FindChild("tip_num")))
+      tip->SetText(std::to_string(hammerCount));
   }
-  if (hammerCount >= LeftEgg() || end) SelectPage(icon, "c1", "normal");
+  if (hammerCount >= LeftEgg() || end) ok = SelectPage(icon, "c1", "normal") && ok;
+  if (!ok && !iconWarned_) {
+    iconWarned_ = true;
+    core::Log::Warningf(
+        "egg hunt {}: the activity icon lacks the pages \"c1\" progress/normal or \"notice\" yes/no",
+        package);
+  }
 }
 
 void EasterEgg::ResumeSpin() {
@@ -360,6 +384,7 @@ void EasterEgg::OnCollectFragments(const UniValue& v) {
       "ui://common/public", "light", "hammer",
       [self](bool) {
         self->hammerCount += 1;
+        ActivityStats::Count(self->package, "hammers");
         if (self->usedHammerCount + self->hammerCount >= self->allCount) self->end = true;
         self->UpdateIcon();
         if (self->hammerCount < self->LeftEgg()) {
@@ -393,6 +418,7 @@ bool EasterEgg::BreakEggData(int i) {
   if (hammerCount <= 0 || breaking || i < 0 || i >= static_cast<int>(nineEggs.size()) ||
       !nineEggs[static_cast<size_t>(i)] || !CurrentStage())
     return false;
+  EnsureOrders();
   breaking = true;
   hammerCount -= 1;
   UpdateIcon();
@@ -400,6 +426,7 @@ bool EasterEgg::BreakEggData(int i) {
   nineEggs[static_cast<size_t>(i)] = false;
   ProduceNextPrize();
   nowPrizeCount = RandomPrizeCount(static_cast<int>(nowPrizeType));
+  stageKinds[nowStageId].push_back(nowPrizeType);
   CollectPrizeData(static_cast<int>(nowPrizeType), static_cast<int>(nowPrizeCount));
   return true;
 }
@@ -455,7 +482,7 @@ void EasterEgg::CollectPrizeData(int type, int count) {
     default:
       break;
   }
-  if (static_cast<size_t>(nowPrizeId) == prizeIdxs.size()) ToNext();
+  if (!prizeIdxs.empty() && static_cast<size_t>(nowPrizeId) == prizeIdxs.size()) ToNext();
 }
 
 void EasterEgg::ToNext() {
@@ -490,6 +517,7 @@ std::optional<num::BigInt> EasterEgg::CollectEndPrize() {
   const auto units = static_cast<int64_t>((1.0f + coinUp) * static_cast<float>(at(0)));
   num::BigInt coins = num::BigInt(units) * num::BigInt(SlotTools::HistoryBet());
   if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(coins, true);
+  ActivityStats::Book(package, "end prize", coins);
   return coins;
 }
 

@@ -2,11 +2,13 @@
 // EasterEgg: the egg hunt of the Easter event. Bets fill a bar on the
 // activity icon, each full bar flies one hammer in, a hammer breaks one of a
 // stage's nine eggs and books its prize, and six rabbits hidden over the
-// stages unlock one end prize. This is the model and its record; the egg
-// window and the prize popups hook in through the virtual seams below.
+// stages unlock one end prize. The model and its record are in
+// EasterEgg.cpp, the egg window and its roll in EasterEggWindow.cpp, the
+// prize popups in EasterEggPopups.cpp.
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,9 +17,12 @@
 #include "SlotCore/SlotCore/Prize.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotHotMaster.h"
 #include "platform/num/BigInt.h"
+#include "platform/tween/Tween.h"
 
 namespace ui {
+class Object;
 class ProgressBar;
+class SkeletonLoader;
 }  // namespace ui
 class UniValue;
 
@@ -87,6 +92,29 @@ class EasterEgg : public SlotHotMaster {
   std::optional<num::BigInt> CollectEndPrize();
   // The stage in play, or null when the configuration has none.
   const Stage* CurrentStage() const;
+  // The shuffled egg and rabbit orders, made on first play.
+  void EnsureOrders();
+
+  // ---- screens ----
+  void Show() override;
+  // Refreshes the open egg window from the model and binds its buttons.
+  void UpdateShowWindow();
+  void CloseWindow();
+  void BreakEgg(const std::shared_ptr<ui::Button>& egg, int i);
+  // Grants what the tap did not book (coins, the popups of kinds 6..11);
+  // listener(true) goes on.
+  void CollectPrize(int type, float count, const std::shared_ptr<ui::Object>& start,
+                    std::function<void(bool)> listener, bool fly);
+  void ExhibitRabbits(std::function<void()> onClose);
+  void PopupCongrate(std::function<void()> onClose);
+  void BindEndPrize(const std::shared_ptr<ui::Component>& rewardComp);
+  void PopupHowTo(std::function<void()> listener);
+  void CollectCoinEgg();
+  // The roll's random frame before step k of 15 (the final one shows the egg).
+  PrizeType RandomFrameKind(int k) const;
+  // The icon of a kind on the roll, empty for the rabbit.
+  std::string KindIcon(PrizeType type) const;
+  static const char* KindName(PrizeType type);
 
   void OnBet(const UniValue& v);
   void OnCollectFragments(const UniValue& v);
@@ -118,15 +146,45 @@ class EasterEgg : public SlotHotMaster {
   int32_t resultCount = 1;
   std::shared_ptr<ui::ProgressBar> progressBar;
 
+  // Screens: each lives while it shows; the rabbit window is kept once made.
+  std::shared_ptr<ui::Window> eggsWindow;
+  std::shared_ptr<ui::Window> rollWindow;
+  std::shared_ptr<ui::Window> coinWindow;
+  std::shared_ptr<ui::Window> rabbitWindow;
+  // The onClose of the latest ExhibitRabbits.
+  std::function<void()> rabbitClose;
+  // The coin egg's prize is taken once.
+  bool coinClick = false;
+  // The game's bot hears of the taps a popup waits on (path, offered).
+  std::function<void(const std::string&, bool)> offerTap;
+  // The kinds broken per stage since the object was made, for the console.
+  std::map<int32_t, std::vector<PrizeType>> stageKinds;
+  // Kinds the roll showed for the current egg, for the console.
+  std::vector<PrizeType> rollFrames;
+
  protected:
   // Whether the activity's UI package is present.
   virtual bool PackagePresent();
   // The text of the package's "config.json", none when it is missing.
   virtual std::optional<std::string> ConfigText();
-  // The full-grid popup, a step of the popup queue; nothing opens here.
-  virtual void PopupLeisure() {}
+  // The full-grid popup, a step of the popup queue.
+  virtual void PopupLeisure();
 
  private:
+  std::shared_ptr<EasterEgg> Self() { return std::static_pointer_cast<EasterEgg>(shared_from_this()); }
+  std::weak_ptr<EasterEgg> Weak() { return std::static_pointer_cast<EasterEgg>(shared_from_this()); }
+  std::shared_ptr<ui::Component> Content() const;
+  void IdleShake();
+  void RunRoll();
+  void FrameChange(PrizeType type, float amount, bool final);
+  void RollEnd();
+  void CoinGetPrize(float amount);
+  void TakeEndPrize();
+  void StopPointer();
+
+  bool iconWarned_ = false;
+  tween::Tween rollTween_;
+  tween::Tween pointerTween_;
   void RecomputeProgressMax();
   void ResumeSpin();
 };

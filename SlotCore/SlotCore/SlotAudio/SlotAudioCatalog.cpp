@@ -468,9 +468,10 @@ void SlotAudio::BuildBaseCatalog() {
   _baseCatalog["pack_cardmain"] = {"ad_lightshow", "ad_zhongjiang", "card_bg",      "card_fly",
                                    "card_open",    "open_album",    "open_bg",      "open_card",
                                    "open_pack",    "open_popup",    "wheel_scroll", "scroll"};
-  _baseCatalog["pack_christmas"] = {"pack_christmas", "christmas_collect", "christmas_collect_success",
-                                    "christmas_main", "christmas_reward",  "christmas_start",
-                                    "christmas_tiao", "christmas_chengfa", "christmas_Coin_Collect"};
+  // The dice board's window is the package's item "pack_christmas"; no sound can share its name.
+  _baseCatalog["pack_christmas"] = {"christmas_collect", "christmas_collect_success", "christmas_main",
+                                    "christmas_reward",  "christmas_start",           "christmas_tiao",
+                                    "christmas_chengfa", "christmas_Coin_Collect"};
   _baseCatalog["pack_eastercarnival"] = {"Bunny_collect", "coin_collect_zhongjiang", "easter_main",
                                          "eggs",          "lucky_draw_choujiang",    "zadan"};
   _baseCatalog["pack_bingo"] = Concat({"bingo", "bingo_main", "bingo_reward", "box_open", "num_click",

@@ -15,10 +15,12 @@
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
+#include "SlotCore/SlotCore/SlotActivity/ActivityStats.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/UniValue.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
@@ -33,14 +35,16 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/SkeletonLoader.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
 constexpr const char* kFreshKey = "_santa_fresh_";
 
+// The game screen's shared activity icon may lack the dice's pages: quietly skipped.
 void SelectPage(const std::shared_ptr<ui::Component>& c, std::string_view controller, std::string_view page) {
   if (!ui::Alive(c)) return;
-  if (auto ctl = c->GetController(controller)) ctl->SetSelectedPage(page);
+  if (auto ctl = c->FindController(controller); ctl && ctl->PageIndex(page) >= 0) ctl->SetSelectedPage(page);
 }
 
 uint64_t DieProgressMax() {
@@ -149,11 +153,20 @@ void SlotSantaDiceMaster::Dispose() {
   SlotHotMaster::Dispose();
   levels.clear();
   progressBar.reset();
+  std::shared_ptr<ui::Window> w = window;
+  ForgetScreen();
+  for (auto* popup : {&rollWindow, &collectWindow, &minusWindow, &playWindow, &howToWindow}) {
+    if (*popup && ui::Alive(*popup)) SlotTools::ClosePopupWindow(*popup, true);
+    popup->reset();
+  }
+  if (w && ui::Alive(w)) SlotTools::ClosePopupWindow(w, true);
 }
 
 void SlotSantaDiceMaster::Reset() {
   SlotHotMaster::Reset();
   SlotDB::Default().SetBool(kFreshKey, true);
+  ActivityStats::Count(package, "new editions");
+  ActivityStats::Histogram(package, "dice taken by a new edition", DiceCount());
   SlotShop::Inst().AddSantaDiceCount(-DiceCount());
   nowLevel = 0;
   end = false;
@@ -284,7 +297,8 @@ void SlotSantaDiceMaster::UpdateIcon() {
   SelectPage(icon, "c1", "progress");
   SelectPage(icon, "notice", dice > 0 ? "yes" : "no");
   if (dice > 0) {
-    if (auto tip = icon->Child<ui::TextField>("tip_num")) tip->SetText(std::to_string(dice));
+    if (auto tip = std::dynamic_pointer_cast<ui::TextField>(icon->FindChild("tip_num")))
+      tip->SetText(std::to_string(dice));
   }
 }
 
@@ -311,8 +325,12 @@ void SlotSantaDiceMaster::OnCollectFragments(const UniValue& v) {
           if (auto light = self->icon->Child<ui::SkeletonLoader>("light"))
             SkeletonLoaderExtend::SafelyPlayOnce(light, "blast");
         }
-        if (DiceCount() % 5 == 0 && self->prisonCount == 0)
+        ActivityStats::Count(self->package, "dice");
+        if (DiceCount() % 5 == 0 && self->prisonCount == 0) {
+          ActivityStats::Count(self->package, "play popups queued");
+          ActivityStats::Histogram(self->package, "dice at a play popup", DiceCount());
           PopupQueue::Inst().PushWindow([self] { self->PopupPlay(); });
+        }
         PopupQueue::Inst().PushWindow([self] { self->ResumeSpin(); });
         PopupQueue::Inst().StartWindowQueue();
       },
@@ -351,6 +369,12 @@ int SlotSantaDiceMaster::DrawSector() {
 }
 
 SlotSantaDiceMaster::RollRefusal SlotSantaDiceMaster::Roll(int& sector) {
+  const RollRefusal refusal = SpendDie();
+  if (refusal == RollRefusal::None) sector = std::clamp(DrawSector(), 0, 5);
+  return refusal;
+}
+
+SlotSantaDiceMaster::RollRefusal SlotSantaDiceMaster::SpendDie() {
   if (IsTargetFull()) {
     OrvelSdk::Instance().Toast("please collect prize");
     return RollRefusal::TargetFull;
@@ -367,17 +391,19 @@ SlotSantaDiceMaster::RollRefusal SlotSantaDiceMaster::Roll(int& sector) {
   UpdateIcon();
   ChangeWs();
   chainedMoves = 0;
-  sector = std::clamp(DrawSector(), 0, 5);
   return RollRefusal::None;
 }
 
-void SlotSantaDiceMaster::Move(int step, bool /*special*/, bool go) {
+void SlotSantaDiceMaster::Move(int step, bool special, bool go) {
+  // A step cell's move keeps a revealed mystery showing its prize.
+  if (!special) ResetUnknownCell();
   if (step <= 0) return;
   if (++chainedMoves > kMaxChainedMoves) {
     core::Log::Errorf("dice board {}: step cells lead into each other past {} moves; the move ends", package,
                       kMaxChainedMoves);
     return;
   }
+  std::vector<int> path;
   for (int k = 0; k < step; ++k) {
     if (go) {
       nowPos += 1;
@@ -388,8 +414,12 @@ void SlotSantaDiceMaster::Move(int step, bool /*special*/, bool go) {
       if (nowPos < 0) nowPos = kCells - 1;
     }
     nowPos %= kCells;
+    path.push_back(nowPos);
   }
-  MoveEnd(-1, -1, -1);
+  std::weak_ptr<SlotSantaDiceMaster> weak = Self();
+  Hop(path, [weak] {
+    if (auto self = weak.lock()) self->MoveEnd(-1, -1, -1);
+  });
 }
 
 std::vector<int32_t> SlotSantaDiceMaster::GetUnknownPrize() const {
@@ -411,12 +441,22 @@ void SlotSantaDiceMaster::MoveEnd(int uType, int uCount, int /*uCubeType*/) {
   const RouterPoint& point = GetCurrentLevel()->rps[static_cast<size_t>(id)];
   int kind = point.prizeType;
   int count = point.prizeCount;
-  if (uType >= 0) {
+  const bool revealed = uType >= 0;
+  if (revealed) {
     kind = uType;
     count = uCount;
   }
   if (kind < 0 || kind > 17) return;
+  if (!revealed && helpId >= 0 && nowPos == helpId) ++helpHits;
   SlotAudio::Inst().PlaySoundLong(kind == 1 || kind == 7 ? "christmas_chengfa" : "christmas_reward");
+  std::weak_ptr<SlotSantaDiceMaster> weak = Self();
+  LandingLight(revealed, kind, count, [weak, kind, count] {
+    if (auto self = weak.lock()) self->Landed(kind, count);
+  });
+}
+
+void SlotSantaDiceMaster::Landed(int kind, int count) {
+  if (landingListener) landingListener(kind, count);
   switch (kind) {
     case 0:
     case 4:
@@ -428,7 +468,10 @@ void SlotSantaDiceMaster::MoveEnd(int uType, int uCount, int /*uCubeType*/) {
       num::BigInt coins = num::BigInt(count) * num::BigInt(SlotTools::HistoryBet());
       // A penalty takes at most what the player has.
       if (coins > player->GetGold()) coins = player->GetGold();
-      if (coins.Sign() > 0) player->UpdateGold(coins, false);
+      if (coins.Sign() > 0) {
+        player->UpdateGold(coins, false);
+        ActivityStats::Book(package, "penalty", num::BigInt(0) - coins);
+      }
       PopupPenalty(coins);
       break;
     }
@@ -438,6 +481,7 @@ void SlotSantaDiceMaster::MoveEnd(int uType, int uCount, int /*uCubeType*/) {
       break;
     case 7:
       prisonCount += count;
+      UpdateWheelCountUI();
       PopupPrison();
       break;
     case 6: {
@@ -452,15 +496,17 @@ void SlotSantaDiceMaster::MoveEnd(int uType, int uCount, int /*uCubeType*/) {
     case 11:
     case 12: {
       if (end) break;
-      std::weak_ptr<SlotHotMaster> weak = weak_from_this();
+      std::weak_ptr<SlotSantaDiceMaster> weak = Self();
       FlyItems(kind, count, [weak, kind, count] {
-        auto self = std::static_pointer_cast<SlotSantaDiceMaster>(weak.lock());
+        auto self = weak.lock();
         if (!self) return;
         if (kind == 5) {
           SlotShop::Inst().AddSantaDiceCount(count);
           self->UpdateIcon();
+          self->UpdateWheelCountUI();
         } else {
           self->CollectTarget(count);
+          self->UpdateTargetUi(false);
         }
       });
       break;
@@ -493,31 +539,54 @@ bool SlotSantaDiceMaster::IsTargetFull() const {
   return level && targetCompleteCount >= level->targetCount && !end;
 }
 
-void SlotSantaDiceMaster::CollectTargetPrize() {
+void SlotSantaDiceMaster::CollectTargetPrize(std::shared_ptr<ui::Object> start) {
   const RouterLevel* level = GetCurrentLevel();
   if (!level || !IsTargetFull()) return;
   const std::vector<SlotPrize> prizes = level->prizes;
   const bool last = nowLevel + 1u >= levels.size();
   for (const SlotPrize& p : prizes) {
     if (p.type == "coin") {
-      if (SlotPlayer* player = SlotPlayer::Inst())
-        player->UpdateGold(num::BigInt(p.count) * num::BigInt(SlotTools::HistoryBet()), true);
+      const num::BigInt coins = num::BigInt(p.count) * num::BigInt(SlotTools::HistoryBet());
+      PayCoins(coins, "level box");
+      SlotUIMaster::Inst().Trigger(SlotUIMSG::COLLECT_COIN_START, std::any(window));
       if (last) CollectEndPrizes();
       UpdateLevel();
+      std::weak_ptr<SlotSantaDiceMaster> weak = Self();
+      boxOpening = true;
+      SlotTools::CreateCoinAction(start, Coins64(coins), [weak](bool done) {
+        if (!done) return;
+        SlotUIMaster::Inst().Trigger(SlotUIMSG::COLLECT_COIN_END);
+        auto self = weak.lock();
+        if (!self) return;
+        self->boxOpening = false;
+        self->Redraw();
+      });
     } else if (p.type == "ticket") {
       // The configuration's "ticket" means scratch cards and "scratch-card" tickets.
       SlotShop::Inst().AddCardCount(p.count);
+      SlotTools::CreateScratchAction(start, nullptr, p.count, nullptr, 1, rotation);
+      SlotUIMaster::Inst().Trigger(SlotUIMSG::UPDATE_SCRATCH_CARD);
     } else if (p.type == "scratch-card") {
       SlotShop::Inst().AddTicketCount(p.count);
     }
   }
 }
 
+void SlotSantaDiceMaster::PayCoins(const num::BigInt& coins, std::string_view kind) {
+  if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(coins, true);
+  ActivityStats::Book(package, kind, coins);
+  if (paidListener) paidListener(kind, coins);
+}
+
 void SlotSantaDiceMaster::CollectEndPrizes() {
-  if (SlotPlayer* player = SlotPlayer::Inst())
-    player->UpdateGold(num::BigInt(endPrizes[0]) * num::BigInt(SlotTools::HistoryBet()), true);
+  const num::BigInt coins = num::BigInt(endPrizes[0]) * num::BigInt(SlotTools::HistoryBet());
+  PayCoins(coins, "end prize");
+  std::shared_ptr<ui::Object> from;
+  if (ui::Alive(rewardComp) && rewardComp->numChildren() > 0) from = rewardComp->GetChildAt(0);
+  if (from) SlotTools::CreateCoinAction(from, Coins64(coins), nullptr);
   SlotShop::Inst().AddTicketCount(endPrizes[1]);
   SlotShop::Inst().AddDiamondCount(endPrizes[2]);
+  ActivityStats::Count(package, "boards ended");
 }
 
 void SlotSantaDiceMaster::UpdateLevel() {
@@ -530,6 +599,9 @@ void SlotSantaDiceMaster::UpdateLevel() {
   } else {
     targetCompleteCount = 0;
     nowPos = 0;
+    if (ui::Alive(lightSkeleton)) lightSkeleton->SetVisible(false);
+    lightSkeleton.reset();
   }
+  ActivityStats::Count(package, "levels done");
   Save();
 }

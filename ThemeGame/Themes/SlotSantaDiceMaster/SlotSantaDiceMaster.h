@@ -2,9 +2,10 @@
 // SlotSantaDiceMaster: the dice board of the Christmas event. Bets fill a bar
 // of dice; a die moves a token round 36 cells that pay, take coins, move it
 // again or lock the board until level-ups; a full target of items opens the
-// level's box, and the last level's box pays the end prizes. This is the
-// model and its record; the board window and its popups hook in through the
-// virtual seams below.
+// level's box, and the last level's box pays the end prizes. The model and
+// its record are in SlotSantaDiceMaster.cpp, the board window in
+// SlotSantaDiceMasterWindow.cpp, its popups in SlotSantaDiceMasterPopups.cpp.
+// Without a window (headless, tests) every presentation step ends at once.
 
 #include <array>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SlotCore/SlotCore/Prize.h"
@@ -19,9 +21,17 @@
 #include "platform/num/BigInt.h"
 
 namespace ui {
+class Button;
+class Component;
+class Loader;
+class Object;
 class ProgressBar;
+class SkeletonLoader;
+class TextField;
+class Window;
 }  // namespace ui
 class UniValue;
+class Wheel;
 
 class SlotSantaDiceMaster : public SlotHotMaster {
  public:
@@ -56,6 +66,7 @@ class SlotSantaDiceMaster : public SlotHotMaster {
   void Dispose() override;
   void Reset() override;
   void Save() override;
+  void Show() override;
   int32_t GetCollectableCount() override { return 0; }
   void CheckCatch() override;
   void InitIcon(std::shared_ptr<ui::Button> icon, bool inTheme) override;
@@ -67,6 +78,10 @@ class SlotSantaDiceMaster : public SlotHotMaster {
   void ChangeWs();
   // Refuses, or spends a die and answers the sector drawn on `ws`.
   RollRefusal Roll(int& sector);
+  // The roll's checks and its die spent, with the weights set.
+  RollRefusal SpendDie();
+  // The die on the board's wheel: ws over 600, pointer 6, two entries a sector.
+  void SetWheelWeights(Wheel& wheel) const;
   // Sectors 0..5 move 1, 6, 5, 4, 3, 2 cells.
   static int StepsOfSector(int sector) { return sector == 0 ? 1 : 7 - sector; }
   void Move(int step, bool special, bool go);
@@ -74,13 +89,42 @@ class SlotSantaDiceMaster : public SlotHotMaster {
   std::vector<int32_t> GetUnknownPrize() const;
   void CollectTarget(int count);
   bool IsTargetFull() const;
-  void CollectTargetPrize();
+  // Pays the level's prizes, their coins flying from start, and moves on.
+  void CollectTargetPrize(std::shared_ptr<ui::Object> start = nullptr);
   void CollectEndPrizes();
   void UpdateLevel();
   void UpdateProgess();
   void UpdateIcon();
   bool IsFresh() const;
   static int32_t DiceCount();
+
+  // ---- board window ----
+  void OnBind(const std::shared_ptr<ui::Component>& content);
+  // The dice button's tap: the checks, the wheel, then the move.
+  void RollFromButton();
+  void UpdateWheelCountUI();
+  void UpdateTargetUi(bool init);
+  void UiPressEffect(const std::shared_ptr<ui::Button>& btn);
+  void ResetUnknownCell();
+  void BindCollectCell(int type, int count, const std::shared_ptr<ui::Component>& collectComp);
+  void ShowCollectWindow(int id, int count);
+  void PopupPrisonWindow();
+  void PopupHowTo(std::function<void()> after = {});
+  std::shared_ptr<ui::Component> Content() const;
+  // Fires the board's close, as the prison popup's "go" does.
+  void CloseBoard();
+
+  // For the console's roll bot: every landing (kind, count) and every coin
+  // prize paid (what paid it, coins).
+  std::function<void(int, int)> landingListener;
+  std::function<void(std::string_view, const num::BigInt&)> paidListener;
+  // The help cell was reached by a helped die.
+  int helpHits = 0;
+  bool moving = false;
+  bool rolling = false;
+  bool boxOpening = false;
+  // Item flies from cells still under way.
+  int flying = 0;
 
   void OnLevelUp(const UniValue& v);
   void OnBet(const UniValue& v);
@@ -102,21 +146,51 @@ class SlotSantaDiceMaster : public SlotHotMaster {
   // Moves chained in the roll under way.
   int chainedMoves = 0;
   std::shared_ptr<ui::ProgressBar> progressBar;
+  float rotation = 0;
+
+  // ---- screen references while the board window exists ----
+  std::shared_ptr<ui::Window> window;
+  std::vector<std::shared_ptr<ui::Button>> routersUi;
+  std::shared_ptr<ui::Component> nowIcon;
+  std::shared_ptr<ui::Button> wheelBtn;
+  std::shared_ptr<ui::Loader> targetIcon;
+  std::shared_ptr<ui::Component> rewardComp;
+  std::shared_ptr<ui::SkeletonLoader> lightSkeleton;
+  std::shared_ptr<ui::Button> unknownCell;
+  // Open popups of the board, each made anew.
+  std::shared_ptr<ui::Window> rollWindow;
+  std::shared_ptr<ui::Window> collectWindow;
+  std::shared_ptr<ui::Window> minusWindow;
+  std::shared_ptr<ui::Window> playWindow;
+  std::shared_ptr<ui::Window> howToWindow;
 
  protected:
   virtual bool PackagePresent();
   virtual std::optional<std::string> ConfigText();
   // The sector a die shows; the board window throws it on its wheel.
   virtual int DrawSector();
-  // Seams of the board window and its popups; by default nothing shows and
-  // a fly ends at once.
-  virtual void PopupPlay() {}
-  virtual void PopupPrison() {}
-  virtual void PopupCollect(int /*kind*/, int /*count*/) {}
-  virtual void PopupPenalty(const num::BigInt& /*taken*/) {}
-  virtual void PopupPrizes(int /*kind*/, int /*count*/) {}
-  virtual void FlyItems(int /*kind*/, int /*count*/, std::function<void()> done) { done(); }
+  // The board's popups and flies (overridable for the model's tests).
+  virtual void PopupPlay();
+  virtual void PopupPrison() { PopupPrisonWindow(); }
+  virtual void PopupCollect(int kind, int count) { ShowCollectWindow(kind, count); }
+  virtual void PopupPenalty(const num::BigInt& taken);
+  virtual void PopupPrizes(int kind, int count);
+  virtual void FlyItems(int kind, int count, std::function<void()> done);
 
  private:
   void ResumeSpin();
+  // The token's hops over path (the cells after each step), then done.
+  void Hop(const std::vector<int>& path, std::function<void()> done);
+  // The landing light; effect runs after it (at once for a revealed mystery).
+  void LandingLight(bool revealed, int kind, int count, std::function<void()> effect);
+  void Landed(int kind, int count);
+  void PayCoins(const num::BigInt& coins, std::string_view kind);
+  void ForgetScreen();
+  // The board drawn again after a level's box: the new level, token on its cell.
+  void Redraw();
+  static uint64_t Coins64(const num::BigInt& coins);
+  void OnBoxClick();
+  std::shared_ptr<ui::Object> WheelTarget() const;
+  std::shared_ptr<ui::Object> TargetTarget() const;
+  std::weak_ptr<SlotSantaDiceMaster> Self();
 };

@@ -345,6 +345,9 @@ TEST(EasterEggRecord, ARecordThatDoesNotFitStartsTheHuntOver) {
     EXPECT_EQ(back->rabbitCount, 0) << c.why;
     EXPECT_EQ(back->LeftEgg(), 9) << c.why;
     EXPECT_EQ(back->nineEggs.size(), 9u) << c.why;
+    // The orders are drawn again when the hunt is next played.
+    EXPECT_TRUE(back->prizeIdxs.empty() && back->rabbitIdxs.empty()) << c.why;
+    back->EnsureOrders();
     EXPECT_EQ(back->prizeIdxs.size(), 9u) << c.why;
     EXPECT_EQ(back->rabbitIdxs.size(), 6u) << c.why;
   }

@@ -19,9 +19,11 @@
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "SlotCore/SlotCore/Wheel.h"
 #include "platform/core/ByteReader.h"
 #include "platform/json/Node.h"
 #include "platform/testing/Harness.h"
+#include "platform/ui/Component.h"
 #include "tests/SlotCore/LegacyThemeAdapter/FakeLegacySlotGame.h"
 
 namespace {
@@ -125,10 +127,25 @@ TEST(SantaDiceRoll, EqualSectorsAndTheHelpDieLandsOnTheHelpCell) {
   SlotRandom::SeedForTests(5);
   auto d = DiceWorld::Make("[" + Level({}) + "]");
   d->ChangeWs();
+  // Thrown on the board's wheel widget, as the roll does.
+  auto face = std::make_shared<ui::Component>();
+  for (int j = 1; j <= 6; ++j) {
+    auto sector = std::make_shared<ui::Component>();
+    sector->name = "n" + std::to_string(j);
+    face->AddChild(sector);
+  }
+  Wheel wheel(face);
+  d->SetWheelWeights(wheel);
+  ASSERT_EQ(wheel.count, 6);
   std::array<int, 6> seen{};
   constexpr int kDraws = 6000;
-  for (int k = 0; k < kDraws; ++k)
-    ++seen[static_cast<size_t>(d->DrawSector())];
+  for (int k = 0; k < kDraws; ++k) {
+    int got = -1;
+    wheel.Start(
+        true, [&got](uint16_t sector) { got = sector; }, 0, 0.01f, false);
+    ASSERT_TRUE(w.h.RunUntil([&got] { return got >= 0; }, 10));
+    ++seen[static_cast<size_t>(got)];
+  }
   double chi = 0;
   for (int n : seen)
     chi += (n - kDraws / 6.0) * (n - kDraws / 6.0) / (kDraws / 6.0);
