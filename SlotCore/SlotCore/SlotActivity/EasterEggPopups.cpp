@@ -153,8 +153,11 @@ void EasterEgg::ExhibitRabbits(std::function<void()> onClose) {
     std::weak_ptr<EasterEgg> weak = Weak();
     rabbitWindow = SlotTools::CreatePopupWindow(
         package, "Popup_Bunny",
-        [weak] {
-          auto self = weak.lock();
+        [weak, pkg = package] {
+          // The window outlives a registry refresh; the hunt made since then takes its close.
+          std::shared_ptr<EasterEgg> self = weak.lock();
+          if (!self)
+            self = std::dynamic_pointer_cast<EasterEgg>(SlotActivityMaster::Inst().GetHotMaster(pkg));
           if (!self) return;
           std::function<void()> f = std::move(self->rabbitClose);
           self->rabbitClose = nullptr;
