@@ -85,6 +85,8 @@ std::shared_ptr<ui::Component> EasterEgg::Content() const {
 
 void EasterEgg::Show() {
   EnsureOrders();
+  // A window disposed behind our back (a screen change) is made again.
+  if (eggsWindow && (!ui::Alive(eggsWindow) || !eggsWindow->content())) eggsWindow.reset();
   if (!eggsWindow) {
     SlotTools::AddPackage(package);
     std::weak_ptr<EasterEgg> weak = Weak();
@@ -116,7 +118,12 @@ void EasterEgg::Show() {
 }
 
 void EasterEgg::CloseWindow() {
-  if (eggsWindow) SlotTools::ClosePopupWindow(eggsWindow, true);
+  if (!eggsWindow) return;
+  // As its close button does.
+  std::shared_ptr<ui::Window> w = std::move(eggsWindow);
+  SlotAudio::Inst().PlayLastMusic();
+  SlotEvent::Trigger("resume-autospin", UniValue::Empty());
+  SlotTools::ClosePopupWindow(w, true);
 }
 
 void EasterEgg::IdleShake() {
