@@ -175,6 +175,7 @@ class EasterEgg : public SlotHotMaster {
   std::weak_ptr<EasterEgg> Weak() { return std::static_pointer_cast<EasterEgg>(shared_from_this()); }
   std::shared_ptr<ui::Component> Content() const;
   void IdleShake();
+  void IdleStep(int gen, bool shake);
   void RunRoll();
   void FrameChange(PrizeType type, float amount, bool final);
   void RollEnd();
@@ -183,6 +184,7 @@ class EasterEgg : public SlotHotMaster {
   void StopPointer();
 
   bool iconWarned_ = false;
+  int idleGen_ = 0;
   tween::Tween rollTween_;
   tween::Tween pointerTween_;
   void RecomputeProgressMax();

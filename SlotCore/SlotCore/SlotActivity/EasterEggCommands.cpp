@@ -90,7 +90,8 @@ void RegisterEggCommands(debug::Console& console) {
                      egg->hammerCount =
                          std::max<int32_t>(0, egg->hammerCount + static_cast<int32_t>(a.integer));
                      egg->UpdateIcon();
-                     egg->UpdateShowWindow();
+                     // A refresh mid-break would cut the egg's animation, and the roll with it.
+                     if (!egg->breaking) egg->UpdateShowWindow();
                      return Result::Ok(fmt::format("egg hammers {}", egg->hammerCount));
                    });
   console.Register("egg state", "the egg hunt: stage, eggs, hammers, rabbits, the end prize, kinds per stage",

@@ -153,8 +153,11 @@ void EasterEgg::ExhibitRabbits(std::function<void()> onClose) {
     std::weak_ptr<EasterEgg> weak = Weak();
     rabbitWindow = SlotTools::CreatePopupWindow(
         package, "Popup_Bunny",
-        [weak] {
-          auto self = weak.lock();
+        [weak, pkg = package] {
+          // The window outlives a registry refresh; the hunt made since then takes its close.
+          std::shared_ptr<EasterEgg> self = weak.lock();
+          if (!self)
+            self = std::dynamic_pointer_cast<EasterEgg>(SlotActivityMaster::Inst().GetHotMaster(pkg));
           if (!self) return;
           std::function<void()> f = std::move(self->rabbitClose);
           self->rabbitClose = nullptr;
@@ -221,7 +224,7 @@ void EasterEgg::BindEndPrize(const std::shared_ptr<ui::Component>& strip) {
   if (!ui::Alive(strip) || stages.empty()) return;
   const std::vector<SlotPrize>& p = stages.back().prizes;
   auto at = [&p](size_t k) -> int64_t { return k < p.size() ? p[k].count : 0; };
-  SetText(strip, "coin", CoinText(at(0), 2));
+  SetText(strip, "coin", SlotTools::FormatGoldUnit(Bets(at(0)), 2));
   SetText(strip, "prop1_num", "x" + std::to_string(at(2)));
   SetText(strip, "prop2_num", "x" + std::to_string(at(1)));
   if (auto pct = Get<ui::TextField>(strip, "+10%_num")) {
@@ -229,7 +232,8 @@ void EasterEgg::BindEndPrize(const std::shared_ptr<ui::Component>& strip) {
     if (strip->numControllers() > 0) strip->ControllerAt(0)->SetSelectedIndex(coinUp != 0 ? 1 : 0);
     return;
   }
-  SetText(strip, "coin", CoinText(static_cast<int64_t>((coinUp + 1) * static_cast<float>(at(0))), 2));
+  SetText(strip, "coin",
+          SlotTools::FormatGoldUnit(Bets(static_cast<int64_t>((coinUp + 1) * static_cast<float>(at(0)))), 2));
 }
 
 // [SECTION] small popups

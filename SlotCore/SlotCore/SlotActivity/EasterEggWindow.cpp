@@ -85,6 +85,8 @@ std::shared_ptr<ui::Component> EasterEgg::Content() const {
 
 void EasterEgg::Show() {
   EnsureOrders();
+  // A window disposed behind our back (a screen change) is made again.
+  if (eggsWindow && (!ui::Alive(eggsWindow) || !eggsWindow->content())) eggsWindow.reset();
   if (!eggsWindow) {
     SlotTools::AddPackage(package);
     std::weak_ptr<EasterEgg> weak = Weak();
@@ -116,35 +118,43 @@ void EasterEgg::Show() {
 }
 
 void EasterEgg::CloseWindow() {
-  if (eggsWindow) SlotTools::ClosePopupWindow(eggsWindow, true);
+  if (!eggsWindow) return;
+  // As its close button does.
+  std::shared_ptr<ui::Window> w = std::move(eggsWindow);
+  SlotAudio::Inst().PlayLastMusic();
+  SlotEvent::Trigger("resume-autospin", UniValue::Empty());
+  SlotTools::ClosePopupWindow(w, true);
 }
 
 void EasterEgg::IdleShake() {
-  std::weak_ptr<EasterEgg> weak = Weak();
-  std::weak_ptr<ui::Window> window = eggsWindow;
-  SlotTools::DelayCall(kIdleSeconds, [weak, window] {
-    auto self = weak.lock();
-    auto w = window.lock();
-    // A new window starts its own loop.
-    if (!self || !w || w != self->eggsWindow || !Shown(w) || !w->onStage() || self->end) return;
-    int pos = SlotRandom::GetSlotRandom(0, kEggs - 1);
+  // One loop a window: a second Show of the open window starts afresh.
+  IdleStep(++idleGen_, false);
+}
+
+void EasterEgg::IdleStep(int gen, bool shake) {
+  auto w = eggsWindow;
+  if (gen != idleGen_ || !Shown(w) || !w->onStage() || end) return;
+  if (shake) {
+    const int pos = SlotRandom::GetSlotRandom(0, kEggs - 1);
     int whole = -1;
     for (int k = 0; k < kEggs; ++k) {
       const int i = (pos + k) % kEggs;
-      if (self->nineEggs[static_cast<size_t>(i)]) {
+      if (nineEggs[static_cast<size_t>(i)]) {
         whole = i;
         break;
       }
     }
-    const bool top = ui::Root::Inst().TopWindow() == w.get();
-    if (whole >= 0 && !self->breaking && top) {
-      auto eggs = Get<ui::Component>(self->Content(), "eggs");
-      auto button = Get<ui::Component>(eggs, "egg" + std::to_string(whole + 1));
+    if (whole >= 0 && !breaking && ui::Root::Inst().TopWindow() == w.get()) {
+      auto button =
+          Get<ui::Component>(Get<ui::Component>(Content(), "eggs"), "egg" + std::to_string(whole + 1));
       SlotAudio::Inst().PlaySoundIsolate("eggs");
       SkeletonLoaderExtend::SafelyPlayOnce(Get<ui::SkeletonLoader>(button, "egg"),
                                            "egg_" + std::to_string(whole + 1));
     }
-    self->IdleShake();
+  }
+  std::weak_ptr<EasterEgg> weak = Weak();
+  SlotTools::DelayCall(kIdleSeconds, [weak, gen] {
+    if (auto self = weak.lock()) self->IdleStep(gen, true);
   });
 }
 
