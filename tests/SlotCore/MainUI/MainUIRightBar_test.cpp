@@ -113,10 +113,16 @@ TEST(MainUIRightBar, TheLevelShortcutOpensTheChallengeFromLevelFive) {
       EXPECT_EQ(l.w.h.sdk()->toasts().back(), "Unlock at level 5");
     }
     EXPECT_EQ(shown, *c.shown ? std::vector<std::string>{c.shown} : std::vector<std::string>{});
-    ASSERT_TRUE(l.Tap("root/mainui/et"));
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back(), "ENDLESS TREASURE");
   }
+  // Its own world: the events window the level shortcut opened would lie above "et".
+  LobbyWorld l;
+  ASSERT_TRUE(l.ok);
+  std::vector<std::string> shown;
+  NewSlotEvent::Register(SlotEventCmd::OnShowEvent,
+                         [&shown](const std::any& a) { shown.push_back(std::any_cast<std::string>(a)); });
+  ASSERT_TRUE(l.Tap("root/mainui/et"));
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), "ENDLESS TREASURE");
 }
 
 class Holiday : public SlotHotMaster {
@@ -138,6 +144,10 @@ TEST(MainUIRightBar, WithBothHolidaysOnTheSecondOneIsShown) {
   auto easter = std::make_shared<Holiday>("pack_eastercarnival", "EASTER");
   auto christmas = std::make_shared<Holiday>("pack_christmas", "CHRISTMAS");
   auto& acts = SlotActivityMaster::Inst().hotMasters;
+  // The built-in boards of those packages are not open at a new player's level.
+  std::erase_if(acts, [](const auto& a) {
+    return a->package == "pack_eastercarnival" || a->package == "pack_christmas";
+  });
   acts.push_back(easter);
   acts.push_back(christmas);
   l.UI().rightBar().BindRightBar(l.UI().view());
