@@ -137,6 +137,8 @@ void SlotAdGiftMaster::AddAdCount() {
 }
 
 void SlotAdGiftMaster::CheckTime() {
+  // Made before the login (a pause on the loading page), it read no player's record yet.
+  if (source_.Stale()) Read();
   if (loginTime == 0) loginTime = SlotTools::Today(0, 0, 0);
   if (SlotTools::GetNowTime() - loginTime > 86400) {
     loginTime = SlotTools::Today(0, 0, 0);

@@ -73,6 +73,8 @@ class SlotAdGiftMaster {
   int32_t spinMax = kSpins;
   int32_t lastId = 0;
 
+  // The prize popup of ring position s, as a landing opens it.
+  void PopupPrize(int32_t s);
   // The panel last opened, or null once it is gone.
   std::shared_ptr<ui::Window> window() const;
 
@@ -83,7 +85,6 @@ class SlotAdGiftMaster {
   void ShowCounter(const std::shared_ptr<View>& v);
   void Spin(const std::shared_ptr<View>& v);
   void Land(const std::shared_ptr<View>& v, int32_t s);
-  void PopupPrize(int32_t s);
 
   // Kept while the panel may still be open: its handlers hold it weakly.
   std::shared_ptr<View> view_;
