@@ -113,6 +113,10 @@ TEST(MainUIRightBar, TheLevelShortcutOpensTheChallengeFromLevelFive) {
       EXPECT_EQ(l.w.h.sdk()->toasts().back(), "Unlock at level 5");
     }
     EXPECT_EQ(shown, *c.shown ? std::vector<std::string>{c.shown} : std::vector<std::string>{});
+    // The events window opened on the challenge covers the bar.
+    if (*c.shown) {
+      ASSERT_TRUE(l.Tap("window:dailyevents/bt_close"));
+    }
     ASSERT_TRUE(l.Tap("root/mainui/et"));
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), "ENDLESS TREASURE");
