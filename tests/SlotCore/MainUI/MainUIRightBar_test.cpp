@@ -113,16 +113,14 @@ TEST(MainUIRightBar, TheLevelShortcutOpensTheChallengeFromLevelFive) {
       EXPECT_EQ(l.w.h.sdk()->toasts().back(), "Unlock at level 5");
     }
     EXPECT_EQ(shown, *c.shown ? std::vector<std::string>{c.shown} : std::vector<std::string>{});
+    // The events window opened on the challenge covers the bar.
+    if (*c.shown) {
+      ASSERT_TRUE(l.Tap("window:dailyevents/bt_close"));
+    }
+    ASSERT_TRUE(l.Tap("root/mainui/et"));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "ENDLESS TREASURE");
   }
-  // Its own world: the events window the level shortcut opened would lie above "et".
-  LobbyWorld l;
-  ASSERT_TRUE(l.ok);
-  std::vector<std::string> shown;
-  NewSlotEvent::Register(SlotEventCmd::OnShowEvent,
-                         [&shown](const std::any& a) { shown.push_back(std::any_cast<std::string>(a)); });
-  ASSERT_TRUE(l.Tap("root/mainui/et"));
-  ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown.back(), "ENDLESS TREASURE");
 }
 
 class Holiday : public SlotHotMaster {
