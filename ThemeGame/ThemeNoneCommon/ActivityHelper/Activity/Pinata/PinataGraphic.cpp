@@ -318,9 +318,9 @@ std::vector<std::vector<int>> PinataSpinGraphic::GetResultSymbol(int resultSymbo
 }
 
 std::function<float(float, float)> PinataSpinGraphic::TimeScale() {
-  constexpr float total = kRounds * kSecPerRound;
   auto still = std::make_shared<float>(0.0f);
-  return [still, total](float elapsed, float deltaTime) {
+  return [still](float elapsed, float deltaTime) {
+    constexpr float total = kRounds * kSecPerRound;
     if (elapsed < total - 3 * kSecPerRound) return 1.0f;
     if (elapsed < total - 0.5f * kSecPerRound) return 0.4f;
     *still += deltaTime;

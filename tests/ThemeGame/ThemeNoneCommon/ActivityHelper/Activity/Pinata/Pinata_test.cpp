@@ -144,14 +144,15 @@ TEST(Pinata, OnlyBigPiecesSwitchToTheBonusReel) {
 TEST(Pinata, TheBonusReelLandsOnTheClampedResultWithFreshCoinsPassingBy) {
   const std::vector<int> pages = {0, 2, 4, 3, 5};
   struct Case {
+    bool monkey;
     int result;
     int landed;
   };
-  for (const Case& c : {Case{7, 4}, Case{-1, 0}, Case{2, 2}}) {
-    SCOPED_TRACE(c.result);
+  for (const Case& c : {Case{false, 7, 4}, Case{false, -1, 0}, Case{false, 2, 2}, Case{true, -1, 0}}) {
+    SCOPED_TRACE(testing::Message() << (c.monkey ? "monkey " : "pinata ") << c.result);
     Rig rig;
-    const PinataConfigMap config = piecefixture::Config(false);
-    auto p = Piece(rig, config, 0, 0, 2, 2);
+    const PinataConfigMap config = piecefixture::Config(c.monkey);
+    auto p = Piece(rig, config, 0, 0, 2, 2, c.monkey);
     int draws = 0;
     auto fresh = [&draws] { return 1000 * static_cast<uint64_t>(++draws); };
     int blasts = 0;
@@ -160,9 +161,9 @@ TEST(Pinata, TheBonusReelLandsOnTheClampedResultWithFreshCoinsPassingBy) {
         1234567, fresh, c.result, 103, [&blasts] { ++blasts; }, [&spins] { ++spins; })));
     EXPECT_EQ(blasts, 1);
     EXPECT_EQ(spins, 1);
-    // The burst (0.6 s), then the reel: 6.57 s at full speed, 1.52 s slowed,
-    // the 0.8 s creep and the snap.
-    EXPECT_NEAR(rig.frames / 60.0, 9.5, 0.1);
+    // The pinata's burst (0.6 s; the monkey game bursts before the tap), then
+    // the reel: 6.57 s at full speed, 1.52 s slowed, the 0.8 s creep and the snap.
+    EXPECT_NEAR(rig.frames / 60.0, c.monkey ? 8.9 : 9.5, 0.1);
     auto spin = std::dynamic_pointer_cast<PinataSpinGraphic>(p->graphic());
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->groot()->sortingOrder(), 103);
@@ -175,6 +176,8 @@ TEST(Pinata, TheBonusReelLandsOnTheClampedResultWithFreshCoinsPassingBy) {
     EXPECT_EQ(draws, 20);
     if (c.landed == 0) {
       EXPECT_EQ(cell->Child<ui::TextField>("coin1_num")->text(), "1M");
+      // The monkey's landed coin lights up.
+      EXPECT_EQ(cell->FindChild("coin_light")->visible(), c.monkey);
     }
   }
 }
