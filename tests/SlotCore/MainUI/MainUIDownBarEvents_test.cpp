@@ -296,7 +296,11 @@ TEST(MainUIDownBarEvents, SlotPagesLockTeaseAndDownloadOnce) {
   EventFiles files(kFourEvents, R"([
     {"name": "LAMP", "icon": "", "themeName": "theme_wonderfullamp", "state": 0},
     {"name": "MONKEY", "icon": "", "themeName": "theme_monkeyking", "state": 2},
-    {"name": "MONKEY2", "icon": "", "themeName": "theme_monkeyking", "state": 0}])");
+    {"name": "MONKEY2", "icon": "", "themeName": "theme_offdevice", "state": 0}])");
+  // Listed, but with no package anywhere: its download fails.
+  auto offDevice = std::make_shared<SlotTheme>();
+  offDevice->_name = "theme_offdevice";
+  SlotConfig::Inst()._games.push_back(offDevice);
   l.Player().SetLevel(25);
   l.Rebuild();
   const std::string pages = std::string(kWin) + "/list_theme/list_event/";
@@ -315,15 +319,14 @@ TEST(MainUIDownBarEvents, SlotPagesLockTeaseAndDownloadOnce) {
   // Two presses before the download reports back.
   auto play = ui::Query::TryFind(pages + "2/bt_play")->As<ui::Button>();
   play->FireClick(false);
-  std::shared_ptr<SlotTheme> monkey = SlotConfig::Inst().GetTheme("theme_monkeyking");
-  ASSERT_TRUE(monkey);
-  const auto first = monkey->task;
+  ASSERT_EQ(SlotConfig::Inst().GetTheme("theme_offdevice"), offDevice);
+  const auto first = offDevice->task;
   EXPECT_TRUE(first) << "the download runs on the descriptor the lobby tiles share";
   play->FireClick(false);
-  EXPECT_EQ(monkey->task, first) << "a second press starts nothing";
+  EXPECT_EQ(offDevice->task, first) << "a second press starts nothing";
   // No such package anywhere: the download fails, and the next press may start another.
   l.h().Advance(1);
-  EXPECT_FALSE(monkey->task);
+  EXPECT_FALSE(offDevice->task);
   EXPECT_EQ(l.Top(), "Popup_NetWork");
   ASSERT_EQ(toasts.size(), before + 4);
   EXPECT_EQ(toasts[before], "Unlock at level 30");
