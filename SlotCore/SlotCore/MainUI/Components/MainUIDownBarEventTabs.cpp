@@ -107,6 +107,26 @@ void OnPlay(const ui::Ptr<ui::Button>& play, std::function<void()> fn) {
   play->onClick.Add([fn = std::move(fn)](const ui::TouchEvent&) { fn(); });
 }
 
+// A page scrolled into view selects its title and counts as seen.
+template <class Entry, class StampOf>
+void OnPageChanged(const ui::Ptr<ui::List>& titles, const ui::Ptr<ui::List>& pages,
+                   const std::shared_ptr<std::vector<Entry>>& entries, StampOf stampOf,
+                   const MainUIDownBar::Action& updateRed) {
+  if (!pages) return;
+  std::weak_ptr<ui::List> weakTitles = titles, weakPages = pages;
+  pages->scroll().onScrollEnd.Clear();
+  pages->scroll().onScrollEnd.Add([weakTitles, weakPages, entries, stampOf, updateRed] {
+    auto ps = weakPages.lock();
+    if (!ps || entries->empty()) return;
+    const int i = std::clamp(PageIndex(ps), 0, static_cast<int>(entries->size()) - 1);
+    auto ts = weakTitles.lock();
+    SelectTitle(ts, i);
+    SetTip(ts, i, false);
+    MainUIDownBar::Stamp(stampOf((*entries)[static_cast<size_t>(i)]));
+    Run(updateRed);
+  });
+}
+
 }  // namespace
 
 // [SECTION] events list
@@ -191,20 +211,8 @@ void MainUIDownBar::BindEventTab(const ui::Ptr<ui::Component>& content, const ui
     });
   }
 
-  if (pages) {
-    std::weak_ptr<ui::List> weakTitles = titles, weakPages = pages;
-    pages->scroll().onScrollEnd.Clear();
-    pages->scroll().onScrollEnd.Add([weakTitles, weakPages, entries, updateEventRed] {
-      auto ps = weakPages.lock();
-      if (!ps || entries->empty()) return;
-      const int i = std::clamp(PageIndex(ps), 0, static_cast<int>(entries->size()) - 1);
-      auto ts = weakTitles.lock();
-      SelectTitle(ts, i);
-      SetTip(ts, i, false);
-      Stamp(kEventStamp + (*entries)[static_cast<size_t>(i)].name);
-      Run(updateEventRed);
-    });
-  }
+  OnPageChanged(
+      titles, pages, entries, [](const EventEntry& e) { return kEventStamp + e.name; }, updateEventRed);
   if (entries->empty()) return;
   const auto found = std::find_if(entries->begin(), entries->end(),
                                   [&](const EventEntry& e) { return !target.empty() && e.name == target; });
@@ -307,20 +315,8 @@ void MainUIDownBar::BindSlotsTab(const ui::Ptr<ui::Component>& content, Action u
     BindSlotThemeItem(static_cast<int>(i), title, page, entries, titles, pages, updateSlotsRed,
                       closeEventWindow);
   }
-  if (pages) {
-    std::weak_ptr<ui::List> weakTitles = titles, weakPages = pages;
-    pages->scroll().onScrollEnd.Clear();
-    pages->scroll().onScrollEnd.Add([weakTitles, weakPages, entries, updateSlotsRed] {
-      auto ps = weakPages.lock();
-      if (!ps || entries->empty()) return;
-      const int i = std::clamp(PageIndex(ps), 0, static_cast<int>(entries->size()) - 1);
-      auto ts = weakTitles.lock();
-      SelectTitle(ts, i);
-      SetTip(ts, i, false);
-      Stamp(kSlotsStamp + (*entries)[static_cast<size_t>(i)].themeName);
-      Run(updateSlotsRed);
-    });
-  }
+  OnPageChanged(
+      titles, pages, entries, [](const SlotEntry& e) { return kSlotsStamp + e.themeName; }, updateSlotsRed);
   if (entries->empty()) return;
   const auto found = std::find_if(entries->begin(), entries->end(), [&](const SlotEntry& e) {
     return !target.empty() && (e.name == target || e.themeName == target);
