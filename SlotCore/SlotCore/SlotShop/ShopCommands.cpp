@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SlotCore/ABTest/ABTestManager.h"
+#include "SlotCore/Debug/ConsoleChecks.h"
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/SlotCore/SlotDB.h"
@@ -29,6 +30,7 @@
 namespace {
 
 using debug::ArgKind;
+using debug::CannotRun;
 using debug::Result;
 
 // Ten seconds of frames: the simulated store answers within a few.
@@ -57,14 +59,6 @@ bool ParseWhole(std::string_view text, T& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
-}
-
-// A failure when the line cannot step frames or reach the game.
-std::optional<Result> CannotRun() {
-  engine::World* world = engine::World::Current();
-  if (!world) return Result::Fail("no world is running");
-  if (world->stepping()) return Result::Fail("cannot run while a frame is being stepped");
-  return std::nullopt;
 }
 
 std::string Items(const char* title, const std::vector<SlotShopIt>& items, uint64_t hisb, bool coinPacks) {

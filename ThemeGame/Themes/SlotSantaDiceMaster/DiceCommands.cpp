@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SlotCore/Debug/ConsoleChecks.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/UniValue.h"
@@ -26,6 +27,7 @@
 
 using debug::Arg;
 using debug::ArgKind;
+using debug::CannotRun;
 using debug::Result;
 
 namespace {
@@ -40,13 +42,6 @@ constexpr std::array<const char*, 18> kKindNames = {
 std::shared_ptr<SlotSantaDiceMaster> Dice() {
   return std::dynamic_pointer_cast<SlotSantaDiceMaster>(
       SlotActivityMaster::Inst().GetHotMaster("pack_christmas"));
-}
-
-std::optional<Result> CannotRun() {
-  engine::World* world = engine::World::Current();
-  if (!world) return Result::Fail("no world is running");
-  if (world->stepping()) return Result::Fail("cannot run while a frame is being stepped");
-  return std::nullopt;
 }
 
 bool Open(const std::shared_ptr<ui::Window>& w) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "SlotCore/Debug/ConsoleChecks.h"
 #include "SlotCore/SlotCore/SlotActivity/Bingo/BingoMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
@@ -22,6 +23,7 @@
 
 using debug::Arg;
 using debug::ArgKind;
+using debug::CannotRun;
 using debug::Result;
 
 namespace {
@@ -31,13 +33,6 @@ constexpr int kTurnFrames = 60 * 60;
 
 std::shared_ptr<BingoMaster> Bingo() {
   return std::dynamic_pointer_cast<BingoMaster>(SlotActivityMaster::Inst().GetHotMaster("pack_bingo"));
-}
-
-std::optional<Result> CannotRun() {
-  engine::World* world = engine::World::Current();
-  if (!world) return Result::Fail("no world is running");
-  if (world->stepping()) return Result::Fail("cannot run while a frame is being stepped");
-  return std::nullopt;
 }
 
 bool Open(const std::shared_ptr<ui::Window>& w) {
