@@ -55,6 +55,15 @@ struct Options {
   bool enter = true;
 };
 
+// A theme drawing its own grids, with coins enough for long runs.
+inline Options Unscripted(const char* theme) {
+  Options o;
+  o.theme = theme;
+  o.scripted = false;
+  o.coins = 1000000000;
+  return o;
+}
+
 class ScreenWorld {
  public:
   explicit ScreenWorld(Options o = {}) : opt(std::move(o)), w(opt.harness) {

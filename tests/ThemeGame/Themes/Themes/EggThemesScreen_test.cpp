@@ -49,14 +49,6 @@ const std::vector<Twin>& Twins() {
   return all;
 }
 
-screentest::Options Screen(const char* theme) {
-  screentest::Options o;
-  o.theme = theme;
-  o.scripted = false;
-  o.coins = 1000000000;
-  return o;
-}
-
 EggGame& Inner(screentest::ScreenWorld& s) {
   auto* theme = dynamic_cast<EggTheme<ThemeEasterCarnival>*>(s.game().gameTheme.get());
   if (theme) return *theme->game;
@@ -101,7 +93,7 @@ TEST(EggThemesScreen, ForcedRoundsPlayThroughOfferedTapsAndPayAsPlanned) {
   for (const Twin& t : Twins()) {
     SCOPED_TRACE(t.id);
     QuietLog quiet;
-    screentest::ScreenWorld s(Screen(t.id));
+    screentest::ScreenWorld s(screentest::Unscripted(t.id));
     s.Listen({"start-specialSpin", "end-specialSpin"});
     constexpr int kRounds = 4;
     for (int i = 0; i < kRounds; ++i) {
@@ -125,7 +117,7 @@ TEST(EggThemesScreen, ForcedRoundsPlayThroughOfferedTapsAndPayAsPlanned) {
 // The look of a stopped or rolling egg: the code's kind and frame.
 TEST(EggThemesScreen, SetSymbolShowsKindAndFrame) {
   QuietLog quiet;
-  screentest::ScreenWorld s(Screen("theme_eastercarnival"));
+  screentest::ScreenWorld s(screentest::Unscripted("theme_eastercarnival"));
   EggGame& g = Inner(s);
   SymbolNode& n = *s.game()._reels.at(0)->GetSymbolNode(0);
   auto root = std::dynamic_pointer_cast<ui::Component>(n.GetRoot());
@@ -150,7 +142,7 @@ TEST(EggThemesScreen, SetSymbolShowsKindAndFrame) {
 // collected shows it plain.
 TEST(EggThemesScreen, GiftCellsShowTheirJackpotOnce) {
   QuietLog quiet;
-  screentest::ScreenWorld s(Screen("theme_santasfavor"));
+  screentest::ScreenWorld s(screentest::Unscripted("theme_santasfavor"));
   EggGame& g = Inner(s);
   SymbolNode& n = *s.game()._reels.at(1)->GetSymbolNode(1);
   auto root = std::dynamic_pointer_cast<ui::Component>(n.GetRoot());
@@ -169,7 +161,7 @@ TEST(EggThemesScreen, GiftCellsShowTheirJackpotOnce) {
 // popup opens.
 TEST(EggThemesScreen, NormalSpinEggPointsStartTheRewardFromSix) {
   QuietLog quiet;
-  screentest::ScreenWorld s(Screen("theme_eastercarnival"));
+  screentest::ScreenWorld s(screentest::Unscripted("theme_eastercarnival"));
   EggGame& g = Inner(s);
   auto& stack = s.game().spinCompleteHandlerStack;
   const std::vector<uint16_t> five = {6, 5, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -197,7 +189,7 @@ TEST(EggThemesScreen, NormalWinEggsSurviveTheLineFill) {
   QuietLog quiet;
   for (const Twin& t : Twins()) {
     SCOPED_TRACE(t.id);
-    screentest::ScreenWorld s(Screen(t.id));
+    screentest::ScreenWorld s(screentest::Unscripted(t.id));
     EggGame& g = Inner(s);
     TargetController& controller = *s.game()._controller;
     int placed = 0;
@@ -221,7 +213,7 @@ TEST(EggThemesScreen, NormalWinEggsSurviveTheLineFill) {
 // However many symbols fly into the meter, "collect" sounds at most once per 0.5 s.
 TEST(EggThemesScreen, TheCollectSoundRestsHalfASecond) {
   QuietLog quiet;
-  screentest::ScreenWorld s(Screen("theme_eastercarnival"));
+  screentest::ScreenWorld s(screentest::Unscripted("theme_eastercarnival"));
   SlotCollectConfig& config = *s.game()._collectConfigs.at(0);
   s.audio().Clear();
   config._playeffect();
@@ -241,7 +233,7 @@ TEST(EggThemesScreen, TheCollectSoundRestsHalfASecond) {
 // unlocks "i" sends the map back to its start. A tap shows it on "no".
 TEST(EggThemesScreen, TheMapLoopsThroughNineSteps) {
   QuietLog quiet;
-  screentest::ScreenWorld s(Screen("theme_eastercarnival"));
+  screentest::ScreenWorld s(screentest::Unscripted("theme_eastercarnival"));
   ASSERT_TRUE(s.h().Tap(s.Root() + "/collect_item"));
   s.h().Advance(1);
   ASSERT_TRUE(s.Showing("map_coins"));
@@ -323,7 +315,7 @@ TEST(EggThemesScreen, ScriptedPlansRevealStepByStep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QuietLog quiet;
-    screentest::ScreenWorld s(Screen("theme_eastercarnival"));
+    screentest::ScreenWorld s(screentest::Unscripted("theme_eastercarnival"));
     s.Listen({"end-specialSpin"});
     EggRespin& r = *Inner(s).easterRespin;
     r.eggRouter = c.plan;
@@ -363,7 +355,7 @@ TEST(EggThemesScreen, ScriptedPlansRevealStepByStep) {
 // data does not list pays 0.
 TEST(EggThemesScreen, JackpotPopupPaysByPosition) {
   QuietLog quiet;
-  screentest::ScreenWorld s(Screen("theme_eastercarnival"));
+  screentest::ScreenWorld s(screentest::Unscripted("theme_eastercarnival"));
   EggRespin& r = *Inner(s).easterRespin;
   auto& list = s.game()._jackpotList;
   ASSERT_EQ(list.size(), 5u);
@@ -408,7 +400,7 @@ TEST(EggThemesScreen, JackpotPopupPaysByPosition) {
 // points), and the collected counts shown up to 3.
 TEST(EggThemesScreen, PanelsShowLevelsAndCounts) {
   QuietLog quiet;
-  screentest::ScreenWorld s(Screen("theme_eastercarnival"));
+  screentest::ScreenWorld s(screentest::Unscripted("theme_eastercarnival"));
   EggRespin& r = *Inner(s).easterRespin;
   auto panel = s.Comp(s.Root() + "/egg_reward");
   ASSERT_NE(panel, nullptr);

@@ -37,14 +37,6 @@ struct QuietLog {
   ~QuietLog() { core::Log::SetMinLevel(core::LogLevel::Info); }
 };
 
-screentest::Options Screen(const char* theme) {
-  screentest::Options o;
-  o.theme = theme;
-  o.scripted = false;
-  o.coins = 1000000000;
-  return o;
-}
-
 void ExpectNoMisses() {
   for (const auto& m : ui::Diagnostics::Inst().misses())
     ADD_FAILURE() << m.path << " " << m.why;
@@ -67,7 +59,7 @@ int Badge(const std::shared_ptr<SymbolNode>& node) {
 TEST(QuickFireThemesScreen, EnterWithEveryItemTheyLookFor) {
   for (const char* theme : {"theme_royalganesh", "theme_thanksgivingparty", "theme_vero777"}) {
     QuietLog quiet;
-    screentest::ScreenWorld s(Screen(theme));
+    screentest::ScreenWorld s(screentest::Unscripted(theme));
     s.h().Advance(1);
     EXPECT_EQ(s.h().log().Errors(), 0) << theme;
     const uint64_t bet = s.game().GetBet();
@@ -93,7 +85,7 @@ TEST(QuickFireThemesScreen, ThePopupPaysItsCountsPrizeOnCollect) {
         Case{"theme_thanksgivingparty", "popup_featuregame", 9}, Case{"theme_vero777", "popup_jackpot", 9}}) {
     SCOPED_TRACE(c.theme);
     QuietLog quiet;
-    screentest::ScreenWorld s(Screen(c.theme));
+    screentest::ScreenWorld s(screentest::Unscripted(c.theme));
     SlotQuickFireController::Inst().qFCountAll = c.count;
     const num::BigInt before = s.player->GetGold();
     int next = 0;
@@ -132,7 +124,7 @@ TEST(QuickFireThemesScreen, LandingPopNumbersTheCellsOnceOrAtEveryEntry) {
   for (const Case& c : {Case{"theme_royalganesh", 9, true}, Case{"theme_thanksgivingparty", 12, false}}) {
     SCOPED_TRACE(c.theme);
     QuietLog quiet;
-    screentest::ScreenWorld s(Screen(c.theme));
+    screentest::ScreenWorld s(screentest::Unscripted(c.theme));
     SlotGameTheme<>& theme = *s.game().gameTheme;
     theme.OnBeforeSpin();
     auto cells = Cells(s);
@@ -168,7 +160,7 @@ TEST(QuickFireThemesScreen, TheTurkeyNeedsTheFifthReelAndThreeNines) {
   for (const Case& c : {Case{4, 3, true}, Case{3, 3, false}, Case{4, 2, false}}) {
     SCOPED_TRACE(c.reel * 10 + c.nines);
     QuietLog quiet;
-    screentest::ScreenWorld s(Screen("theme_thanksgivingparty"));
+    screentest::ScreenWorld s(screentest::Unscripted("theme_thanksgivingparty"));
     auto& grid = s.game()._resultSymbols;
     grid.assign(15, 1);
     for (int i = 0; i < c.nines; ++i)
@@ -196,7 +188,7 @@ TEST(QuickFireThemesScreen, TheTenthStarOffersTheFeatureAndTheSpinEndsOnce) {
   for (bool video : {false, true}) {
     SCOPED_TRACE(video);
     QuietLog quiet;
-    screentest::ScreenWorld s(Screen("theme_vero777"));
+    screentest::ScreenWorld s(screentest::Unscripted("theme_vero777"));
     s.h().sdk()->SetRewardedAvailable(video);
     auto& v = static_cast<ThemeVero777&>(*s.game().gameTheme);
     ThemeDB::Inst().AddData(ThemeVero777::GetCollectKey(s.game().GetBet()), 9);

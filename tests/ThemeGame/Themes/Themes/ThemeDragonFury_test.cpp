@@ -254,14 +254,6 @@ TEST(ThemeDragonFury, FreeGamesPlayOnTheDrawnSetsWithSharedWildColumns) {
 
 // [SECTION] on the screen
 
-screentest::Options Screen(const char* theme) {
-  screentest::Options o;
-  o.theme = theme;
-  o.scripted = false;
-  o.coins = 1000000000;
-  return o;
-}
-
 // Frames until done: each frame taps the first offered choice (never a
 // video), or the plain collect of the engine's win windows.
 bool PlayOffers(screentest::ScreenWorld& s, double maxSecs, const std::function<bool()>& done) {
@@ -313,7 +305,7 @@ TEST(ThemeDragonFuryScreen, EachFeaturePlaysThroughOfferedTaps) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(p.id) + " " + c.feature);
       QuietLog quiet;
-      screentest::ScreenWorld s(Screen(p.id));
+      screentest::ScreenWorld s(screentest::Unscripted(p.id));
       SlotCollect& meter = *s.game()._collectConfigs.at(0)->_collect;
       meter._completeCount = c.level;
       meter._forceFill = !c.free;
@@ -338,7 +330,7 @@ TEST(ThemeDragonFuryScreen, ATapOnTheMapPaysNothing) {
   for (const Pair& p : Themes()) {
     SCOPED_TRACE(p.id);
     QuietLog quiet;
-    screentest::ScreenWorld s(Screen(p.id));
+    screentest::ScreenWorld s(screentest::Unscripted(p.id));
     const num::BigInt before = s.player->GetGold();
     ASSERT_TRUE(s.h().Tap(s.Root() + "/effect_map"));
     s.h().Advance(1);
@@ -363,7 +355,7 @@ TEST(ThemeDragonFuryScreen, AnyCloseOfAFeatureWindowGoesOnOnce) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(p.id) + " " + c.window);
       QuietLog quiet;
-      screentest::ScreenWorld s(Screen(p.id));
+      screentest::ScreenWorld s(screentest::Unscripted(p.id));
       SlotCollect& meter = *s.game()._collectConfigs.at(0)->_collect;
       meter._completeCount = c.level;
       meter._forceFill = !c.free;
@@ -403,7 +395,7 @@ TEST(ThemeDragonFuryScreen, AddedSpinsShowWhatTheyArePlayedOn) {
   for (const Pair& p : Themes()) {
     SCOPED_TRACE(p.id);
     QuietLog quiet;
-    screentest::ScreenWorld s(Screen(p.id));
+    screentest::ScreenWorld s(screentest::Unscripted(p.id));
     CoinMap& map = MapOf(s.game());
     SlotCollect& meter = *s.game()._collectConfigs.at(0)->_collect;
     meter._completeCount = 9;
@@ -426,7 +418,7 @@ TEST(ThemeDragonFuryScreen, AddedSpinsShowWhatTheyArePlayedOn) {
 // A view without the multiplier strip: one line names it, the multiplier
 // spins play unseen and each spin ends once.
 TEST(ThemeDragonFuryScreen, AMissingItemIsLoggedOnceAndTheFlowGoesOn) {
-  screentest::ScreenWorld s(Screen("theme_dragonfury"));
+  screentest::ScreenWorld s(screentest::Unscripted("theme_dragonfury"));
   auto strip = s.view->FindChild("multiple_reel");
   ASSERT_NE(strip, nullptr);
   s.view->RemoveChild(*strip, true);

@@ -26,14 +26,6 @@ namespace {
 
 using themetest::PlayOffers;
 
-screentest::Options Screen(const char* theme) {
-  screentest::Options o;
-  o.theme = theme;
-  o.scripted = false;
-  o.coins = 1000000000;
-  return o;
-}
-
 bool Idle(screentest::ScreenWorld& s) {
   return !s.bar().spinning && ui::Root::Inst().openWindowCount() == 0 &&
          s.game().spinCompleteHandlerStack.empty();
@@ -69,7 +61,7 @@ const FeatureStats::Feature* Stats(const std::string& name) {
 TEST(SlotExtraMultipleSpin, AForcedGamePlaysThroughItsWindowsAndCreditsOnceAtTheEnd) {
   for (const char* theme : {"theme_legendofathena", "theme_creepyhalloween"}) {
     SCOPED_TRACE(theme);
-    screentest::ScreenWorld s(Screen(theme));
+    screentest::ScreenWorld s(screentest::Unscripted(theme));
     ASSERT_TRUE(s.game().gameTheme->ForceFeature("activity", ""));
     const std::string stats = std::string(theme) + " wheel game";
     std::vector<std::string> counts;
@@ -160,7 +152,7 @@ TEST(SlotExtraMultipleSpin, EachMissingPieceEndsTheGameCleanly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    screentest::ScreenWorld s(Screen("theme_legendofathena"));
+    screentest::ScreenWorld s(screentest::Unscripted("theme_legendofathena"));
     auto paras = ConfigExtend::GetAthenaFeatureParas();
     c.spoil(*paras, *s.view);
     Direct d(s, paras);
@@ -176,7 +168,7 @@ TEST(SlotExtraMultipleSpin, EachMissingPieceEndsTheGameCleanly) {
 
 // The leave window gone by the end: logged, and what was won is still paid.
 TEST(SlotExtraMultipleSpin, WithoutALeaveWindowTheWinIsStillPaid) {
-  screentest::ScreenWorld s(Screen("theme_legendofathena"));
+  screentest::ScreenWorld s(screentest::Unscripted("theme_legendofathena"));
   auto paras = ConfigExtend::GetAthenaFeatureParas();
   Direct d(s, paras);
   const num::BigInt before = s.player->GetGold();
@@ -209,7 +201,7 @@ TEST(SlotExtraMultipleSpin, AWheelMissingItsPartsStillDraws) {
   } cases[] = {{"no button", "no_spin", "wildreel_reel"}, {"no rings", "spin", "no_ring"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    screentest::ScreenWorld s(Screen("theme_legendofathena"));
+    screentest::ScreenWorld s(screentest::Unscripted("theme_legendofathena"));
     auto paras = ConfigExtend::GetAthenaFeatureParas();
     paras->wheelParas.spinBtnName = c.button;
     paras->wheelParas.innerWheelName = c.ring;
@@ -238,7 +230,7 @@ TEST(SlotExtraMultipleSpin, AWheelMissingItsPartsStillDraws) {
 
 // A group without a usable slot: nine spins of nothing, the windows, 0 coins.
 TEST(SlotExtraMultipleSpin, AnEmptyGroupPlaysNineEmptySpins) {
-  screentest::ScreenWorld s(Screen("theme_legendofathena"));
+  screentest::ScreenWorld s(screentest::Unscripted("theme_legendofathena"));
   auto paras = ConfigExtend::GetAthenaFeatureParas();
   for (auto& l : paras->wheelParas.labels)
     l.slotCount = 4;

@@ -42,14 +42,6 @@ struct Twin {
 const Twin kTwins[] = {{"theme_pinataparty", "pinata party feature", 10},
                        {"theme_monkeyking", "monkey king feature", 6}};
 
-screentest::Options Screen(const char* theme) {
-  screentest::Options o;
-  o.theme = theme;
-  o.scripted = false;
-  o.coins = 1000000000;
-  return o;
-}
-
 bool Idle(screentest::ScreenWorld& s) {
   return !s.bar().spinning && ui::Root::Inst().openWindowCount() == 0 &&
          s.game().spinCompleteHandlerStack.empty();
@@ -145,7 +137,7 @@ void ExpectCleanEnd(screentest::ScreenWorld& s) {
 TEST(PinataFeatureGame, TheBotPlaysTwoBoardsAndEachPaysOnceOnCollect) {
   for (const Twin& t : kTwins) {
     SCOPED_TRACE(t.theme);
-    screentest::ScreenWorld s(Screen(t.theme));
+    screentest::ScreenWorld s(screentest::Unscripted(t.theme));
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(round);
       const FeatureStats::Feature before = FeatureStats::Inst().data().count(t.stats)
@@ -184,7 +176,7 @@ TEST(PinataFeatureGame, TheBotPlaysTwoBoardsAndEachPaysOnceOnCollect) {
 
 // No mini spin: the starting board merges, bursts and pays.
 TEST(PinataFeatureGame, ABoardOfNoSpinsPaysItsStartingPieces) {
-  screentest::ScreenWorld s(Screen("theme_pinataparty"));
+  screentest::ScreenWorld s(screentest::Unscripted("theme_pinataparty"));
   Game(s).pParas()->spinCount = 0;
   const Played r = Play(s, 10);
   ASSERT_TRUE(r.idle);
@@ -201,7 +193,7 @@ TEST(PinataFeatureGame, ABoardOfNoSpinsPaysItsStartingPieces) {
 TEST(PinataFeatureGame, MissingPartsEndTheGameWithTheSpinBackAndTheWinPaid) {
   {
     SCOPED_TRACE("no mini slots");
-    screentest::ScreenWorld s(Screen("theme_pinataparty"));
+    screentest::ScreenWorld s(screentest::Unscripted("theme_pinataparty"));
     // The main reels keep their bound cells; the mini slot finds no "r1".
     s.view->GetChild("r1")->name = "gone";
     const Played r = Play(s, 10);
@@ -214,7 +206,7 @@ TEST(PinataFeatureGame, MissingPartsEndTheGameWithTheSpinBackAndTheWinPaid) {
   }
   {
     SCOPED_TRACE("no congratulation window");
-    screentest::ScreenWorld s(Screen("theme_monkeyking"));
+    screentest::ScreenWorld s(screentest::Unscripted("theme_monkeyking"));
     Game(s).pParas()->cgtWindowName = "gone";
     const Played r = Play(s, 6);
     ASSERT_TRUE(r.idle);
@@ -235,7 +227,7 @@ namespace {
 // key's columns wild in every row of every set, the view on the set count's
 // page while it plays and back on page 0 after, one trigger, the pipeline back.
 TEST(MonkeyKingFreeGame, PlaysOnTheDrawnSetsAndComesBackToPageZero) {
-  screentest::ScreenWorld s(Screen("theme_monkeyking"));
+  screentest::ScreenWorld s(screentest::Unscripted("theme_monkeyking"));
   auto* theme = dynamic_cast<ThemeMonkeyking*>(s.game().gameTheme.get());
   ASSERT_NE(theme, nullptr);
   WildWheelFreeGame& free = theme->freeGame();
