@@ -12,6 +12,7 @@
 #include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/Assets/SlotDownLoadMaster.h"
+#include "SlotCore/SlotCore/MainUI/Components/MainUIThemeList.h"
 #include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
@@ -487,57 +488,13 @@ void ThemeMap::BindTheme(ui::Ptr<ui::Component> item, std::shared_ptr<SlotTheme>
     });
     return;
   }
-  SelectFirst(tile, st->IsCached() ? "None" : "Download_fail");
   hotPage();
-  if (auto progress = tile->Child<ui::ProgressBar>("progress")) {
-    progress->SetMax(100);
-    progress->SetValue(0);
-  }
-  std::weak_ptr<ui::Button> weakTile = tile;
-  std::weak_ptr<SlotTheme> weakTheme = st;
-  auto adopt = [weakTile, weakTheme](const std::shared_ptr<assets::Downloader>& task) {
-    task->onProgress = [weakTile](int total, int done, int64_t, int64_t) {
-      auto t = weakTile.lock();
-      if (!ui::Alive(t) || !t->onStage()) return;
-      if (auto bar = t->Child<ui::ProgressBar>("progress"))
-        bar->SetValue(total > 0 ? 100.0 * done / total : 0.0);
-    };
-    task->onFinish = [weakTile, weakTheme](bool ok) {
-      if (auto theme = weakTheme.lock()) theme->task.reset();
-      auto t = weakTile.lock();
-      if (!ui::Alive(t) || !t->onStage()) return;
-      if (ok) {
-        if (auto bar = t->Child<ui::ProgressBar>("progress")) bar->SetValue(100);
-        SelectFirst(t, "None");
-      } else {
-        SelectFirst(t, "Download_fail");
-        SlotMainUI::Inst().PopupNetWorkError();
-      }
-    };
-  };
-  if (auto running = std::dynamic_pointer_cast<assets::Downloader>(st->task)) {
-    SelectFirst(tile, "Download");
-    adopt(running);
-  }
-  tile->onClick.Add([weakTile, weakTheme, adopt](const ui::TouchEvent&) {
-    auto theme = weakTheme.lock();
-    auto t = weakTile.lock();
-    if (!theme || !t) return;
-    if (theme->IsCached()) {
-      if (AbTest* group = ABTestManager::Instance().abTest.get()) group->EnterGame(theme->_name, "House");
-      return;
-    }
-    if (theme->task) return;
-    SelectFirst(t, "Download");
-    auto task = SlotDownLoadMaster::Inst().DownForce(theme->_name);
-    if (!task) {
-      core::Log::Errorf("theme map: {} cannot be downloaded now", theme->_name);
-      SelectFirst(t, "Download_fail");
-      return;
-    }
-    theme->task = task;
-    adopt(task);
-  });
+  MainUIThemeList::BindTileDownload(
+      tile, st,
+      [](const std::string& id) {
+        if (AbTest* group = ABTestManager::Instance().abTest.get()) group->EnterGame(id, "House");
+      },
+      "theme map");
 }
 
 }  // namespace Zeph::Activity

@@ -30,6 +30,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/SlotCore/Loading/BootWorld.h"
+#include "tests/SlotCore/MainUI/OffDeviceTheme.h"
 
 namespace {
 
@@ -347,6 +348,28 @@ TEST(ThemeMapScreens, TilesOpenUpToTheMapLevel) {
     EXPECT_EQ(t->GetController("state")->selectedPage(), c.state) << c.theme << " " << c.index;
     EXPECT_EQ(t->GetController(0)->selectedPage(), c.first) << c.theme << " " << c.index;
   }
+}
+
+// A download that ends with the theme still off the device fails on the tile,
+// as the lobby's tiles do.
+TEST(ThemeMapScreens, ADownloadLeavingTheThemeOffTheDeviceFailsOnTheTile) {
+  MapWorld m;
+  ASSERT_TRUE(m.ok);
+  lobbytest::ListOffDeviceLogo();
+  auto tile = std::make_shared<ui::Button>();
+  tile->AddController("c1", {"None", "Download_fail", "Download", "Update", "soon", "Lock"});
+  ui::Root::Inst().AddChild(tile);
+  auto st = std::make_shared<SlotTheme>();
+  st->_name = lobbytest::kOffDevice;
+  m.Map().BindTheme(tile, st, 0);
+  EXPECT_EQ(tile->GetController(0)->selectedPage(), "Download_fail");
+  tile->FireClick(false);
+  ASSERT_TRUE(st->task);
+  EXPECT_EQ(tile->GetController(0)->selectedPage(), "Download");
+  ASSERT_TRUE(m.w.h.RunUntil([&st] { return !st->task; }, 3000));
+  EXPECT_EQ(tile->GetController(0)->selectedPage(), "Download_fail");
+  EXPECT_EQ(m.Top(), "Popup_NetWork");
+  tile->RemoveFromParent();
 }
 
 }  // namespace

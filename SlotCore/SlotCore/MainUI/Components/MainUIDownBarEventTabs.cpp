@@ -20,6 +20,7 @@
 #include "SlotCore/SlotCore/Assets/SlotDownLoadMaster.h"
 #include "SlotCore/SlotCore/MainUI/Components/MainUIDownBar.h"
 #include "SlotCore/SlotCore/MainUI/Components/MainUIEventKit.h"
+#include "SlotCore/SlotCore/MainUI/Components/MainUIThemeList.h"
 #include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/SlotActivity/Bingo/BingoMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/EndLessTreasure/Endlesstreasure.h"
@@ -413,11 +414,7 @@ void MainUIDownBar::BindSlotThemeItem(int index, const ui::Ptr<ui::Button>& titl
     task->onFinish = [weakTheme, weakPlay](bool ok) {
       if (auto t = weakTheme.lock()) {
         t->task.reset();
-        // A download with nothing to fetch still leaves the theme off the device.
-        if (ok && !t->IsCached()) {
-          core::Log::Warningf("events window: {} is still not on the device after its download", t->_name);
-          ok = false;
-        }
+        ok = MainUIThemeList::Landed(*t, ok);
       }
       auto p = weakPlay.lock();
       if (!ok && ui::Alive(p) && p->onStage()) SlotMainUI::Inst().PopupNetWorkError();

@@ -40,25 +40,6 @@ void SetFirst(const ui::Ptr<ui::Component>& c, const char* page) {
   if (c && c->numControllers() > 0) c->GetController(0)->SetSelectedPage(page);
 }
 
-// A download that ends well but leaves the package missing failed all the
-// same: offline or with no download address nothing could come; online, the
-// asset list does not know the package.
-bool Landed(const SlotTheme& st, bool ok) {
-  if (ok && !st.IsCached()) {
-    if (!engine::World::Get().app().reachable()) {
-      core::Log::Warningf("MainUIThemeList: {} is not on the device, and the game is offline", st._name);
-    } else if (!AssetManager::HasRemoteRoot(OrvelSdk::Instance().IsDebug())) {
-      core::Log::Warningf("MainUIThemeList: {} is not on the device, and no download address is set",
-                          st._name);
-    } else {
-      core::Log::Errorf("MainUIThemeList: {} is not on the device, and the asset list does not know it",
-                        st._name);
-    }
-    return false;
-  }
-  return ok;
-}
-
 void EnterTheme(const std::string& id) {
   SlotMainUI::Inst().themeList().SetMainListPos();
   if (AbTest* group = ABTestManager::Instance().abTest.get()) group->EnterGame(id, "House");
@@ -267,6 +248,29 @@ void SlotMainUI::BindTheme(ui::Ptr<ui::Component> item, std::shared_ptr<SlotThem
     });
     return;
   }
+  MainUIThemeList::BindTileDownload(tile, st, EnterTheme, "MainUIThemeList");
+}
+
+// Offline or with no download address nothing could come; online, the asset
+// list does not know the package.
+bool MainUIThemeList::Landed(const SlotTheme& st, bool ok) {
+  if (ok && !st.IsCached()) {
+    if (!engine::World::Get().app().reachable()) {
+      core::Log::Warningf("MainUIThemeList: {} is not on the device, and the game is offline", st._name);
+    } else if (!AssetManager::HasRemoteRoot(OrvelSdk::Instance().IsDebug())) {
+      core::Log::Warningf("MainUIThemeList: {} is not on the device, and no download address is set",
+                          st._name);
+    } else {
+      core::Log::Errorf("MainUIThemeList: {} is not on the device, and the asset list does not know it",
+                        st._name);
+    }
+    return false;
+  }
+  return ok;
+}
+
+void MainUIThemeList::BindTileDownload(const ui::Ptr<ui::Button>& tile, const std::shared_ptr<SlotTheme>& st,
+                                       std::function<void(const std::string&)> enter, const char* owner) {
   SetFirst(tile, st->IsCached() ? "None" : "Download_fail");
   auto progress = tile->Child<ui::ProgressBar>("progress");
   if (progress) {
@@ -304,19 +308,19 @@ void SlotMainUI::BindTheme(ui::Ptr<ui::Component> item, std::shared_ptr<SlotThem
     SetFirst(tile, "Download");
     adopt(running);
   }
-  tile->onClick.Add([weakTile, weakTheme, adopt](const ui::TouchEvent&) {
+  tile->onClick.Add([weakTile, weakTheme, adopt, enter = std::move(enter), owner](const ui::TouchEvent&) {
     auto theme = weakTheme.lock();
     auto t = weakTile.lock();
     if (!theme || !t) return;
     if (theme->IsCached()) {
-      EnterTheme(theme->_name);
+      enter(theme->_name);
       return;
     }
     if (theme->task) return;
     SetFirst(t, "Download");
     auto task = SlotDownLoadMaster::Inst().DownForce(theme->_name);
     if (!task) {
-      core::Log::Errorf("MainUIThemeList: {} cannot be downloaded before the asset start-up", theme->_name);
+      core::Log::Errorf("{}: {} cannot be downloaded before the asset start-up", owner, theme->_name);
       SetFirst(t, "Download_fail");
       return;
     }
