@@ -61,29 +61,25 @@ namespace {
 using View = CoinMap::View;
 
 // Each missing item is logged once a game; the flow goes on without it.
-std::set<std::string>& Missed() {
-  thread_local std::set<std::string> missed;
+themekit::MissedItems& Missed() {
+  thread_local themekit::MissedItems missed;
   return missed;
 }
 
 template <class T>
 ui::Ptr<T> Item(const View& in, std::string_view name) {
-  if (!ui::Alive(in)) return nullptr;
-  ui::Ptr<T> item = std::dynamic_pointer_cast<T>(in->FindChild(name));
-  // Recorded (and logged) by the lookup that records misses.
-  if (!item && Missed().insert(fmt::format("{}/{}", in->Path(), name)).second) (void)in->Child<T>(name);
-  return item;
+  return Missed().Item<T>(in, name);
 }
 
 View Comp(const View& in, std::string_view name) {
-  return Item<ui::Component>(in, name);
+  return Missed().Comp(in, name);
 }
 
 ui::Ptr<ui::Controller> Controller(const View& in, std::string_view name) {
   if (!ui::Alive(in)) return nullptr;
   ui::Ptr<ui::Controller> c =
       name.empty() ? (in->numControllers() > 0 ? in->GetController(0) : nullptr) : in->FindController(name);
-  if (!c && Missed().insert(fmt::format("{}/controller {}", in->Path(), name)).second) {
+  if (!c && Missed().First(*in, fmt::format("controller {}", name))) {
     if (name.empty()) {
       (void)in->GetController(0);
     } else {
@@ -115,7 +111,7 @@ void Alpha(const View& in, std::string_view name) {
 void PlayTransition(const View& in, const std::string& name, CoinMap::Action done) {
   ui::Ptr<ui::Transition> t = ui::Alive(in) ? in->FindTransition(name) : nullptr;
   if (!t) {
-    if (ui::Alive(in) && Missed().insert(fmt::format("{}/transition {}", in->Path(), name)).second)
+    if (ui::Alive(in) && Missed().First(*in, fmt::format("transition {}", name)))
       (void)in->GetTransition(name);
     if (done) done();
     return;
@@ -195,7 +191,7 @@ CoinMap::~CoinMap() = default;
 
 void CoinMap::OnGameLoad() {
   life_ = std::make_shared<int>(0);
-  Missed().clear();
+  Missed().Clear();
   SlotGame* game = SlotGame::Inst();
   if (game && game->_collects.empty())
     core::Log::Errorf("{}: the data has no \"play\" entry; the coin map never fills", gameId_);

@@ -1,5 +1,7 @@
 #include "ThemeGame/Themes/Themes/ThemeKit.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <utility>
 
@@ -54,6 +56,10 @@ void PlayOnce(const ui::Ptr<ui::Object>& o, const std::string& anim, std::functi
 void PlayLoop(const ui::Ptr<ui::Object>& o, const std::string& anim) {
   if (auto loader = std::dynamic_pointer_cast<ui::SkeletonLoader>(o); ui::Alive(loader))
     SkeletonLoaderExtend::SafelyPlayLoop(loader, anim);
+}
+
+bool MissedItems::First(const ui::Component& in, std::string_view what) {
+  return missed_.insert(fmt::format("{}/{}", in.Path(), what)).second;
 }
 
 }  // namespace themekit

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "platform/ui/Component.h"
@@ -40,5 +42,30 @@ void PlayOnce(const ui::Ptr<ui::Object>& o, const std::string& anim, std::functi
               SkeletonLoaderExtend::EventCallback onEvent = {});
 // Loops anim on o's skeleton, when it is there.
 void PlayLoop(const ui::Ptr<ui::Object>& o, const std::string& anim);
+
+// The items a feature found missing, each logged once until Clear (a new game):
+// a flow that goes on without an item must not log it at every spin.
+class MissedItems {
+ public:
+  // True the first time `what` under `in` is missed.
+  bool First(const ui::Component& in, std::string_view what);
+  void Clear() { missed_.clear(); }
+
+  // in's child `name` as T, or none; the first miss is logged by the lookup
+  // that records misses.
+  template <class T>
+  ui::Ptr<T> Item(const ui::Ptr<ui::Component>& in, std::string_view name) {
+    if (!ui::Alive(in)) return nullptr;
+    ui::Ptr<T> item = std::dynamic_pointer_cast<T>(in->FindChild(name));
+    if (!item && First(*in, name)) (void)in->Child<T>(name);
+    return item;
+  }
+  ui::Ptr<ui::Component> Comp(const ui::Ptr<ui::Component>& in, std::string_view name) {
+    return Item<ui::Component>(in, name);
+  }
+
+ private:
+  std::set<std::string> missed_;
+};
 
 }  // namespace themekit

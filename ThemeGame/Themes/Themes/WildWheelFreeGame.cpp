@@ -32,22 +32,18 @@ namespace {
 using View = WildWheelFreeGame::View;
 
 // Each missing item is logged once a game; the flow goes on without it.
-std::set<std::string>& Missed() {
-  thread_local std::set<std::string> missed;
+themekit::MissedItems& Missed() {
+  thread_local themekit::MissedItems missed;
   return missed;
 }
 
 template <class T>
 ui::Ptr<T> Item(const View& in, std::string_view name) {
-  if (!ui::Alive(in)) return nullptr;
-  ui::Ptr<T> item = std::dynamic_pointer_cast<T>(in->FindChild(name));
-  // Recorded (and logged) by the lookup that records misses.
-  if (!item && Missed().insert(fmt::format("{}/{}", in->Path(), name)).second) (void)in->Child<T>(name);
-  return item;
+  return Missed().Item<T>(in, name);
 }
 
 View Comp(const View& in, std::string_view name) {
-  return Item<ui::Component>(in, name);
+  return Missed().Comp(in, name);
 }
 
 // The first controller's page by index.
@@ -55,7 +51,7 @@ void Index(const View& in, int index) {
   if (!ui::Alive(in)) return;
   if (in->numControllers() > 0) {
     in->GetController(0)->SetSelectedIndex(index);
-  } else if (Missed().insert(fmt::format("{}/controller", in->Path())).second) {
+  } else if (Missed().First(*in, "controller")) {
     (void)in->GetController(0);
   }
 }
@@ -96,7 +92,7 @@ WildWheelFreeGame::~WildWheelFreeGame() {
 
 void WildWheelFreeGame::Install() {
   life_ = std::make_shared<int>(0);
-  Missed().clear();
+  Missed().Clear();
   if (auto main = SpinPipeline::Main()) {
     std::weak_ptr<int> life = life_;
     main->onFreeGameListener = [this, life](int count, uint64_t) {

@@ -215,26 +215,23 @@ namespace {
 
 using View = EggRespin::View;
 
-std::set<std::string>& Missed() {
-  thread_local std::set<std::string> missed;
+themekit::MissedItems& Missed() {
+  thread_local themekit::MissedItems missed;
   return missed;
 }
 
 void LogMiss(const View& in, const std::string& what) {
-  if (ui::Alive(in) && Missed().insert(fmt::format("{}/{}", in->Path(), what)).second)
+  if (ui::Alive(in) && Missed().First(*in, what))
     core::Log::Warningf("{}: {} is missing; skipped", in->Path(), what);
 }
 
 template <class T>
 ui::Ptr<T> Item(const View& in, std::string_view name) {
-  if (!ui::Alive(in)) return nullptr;
-  ui::Ptr<T> item = std::dynamic_pointer_cast<T>(in->FindChild(name));
-  if (!item && Missed().insert(fmt::format("{}/{}", in->Path(), name)).second) (void)in->Child<T>(name);
-  return item;
+  return Missed().Item<T>(in, name);
 }
 
 View Comp(const View& in, std::string_view name) {
-  return Item<ui::Component>(in, name);
+  return Missed().Comp(in, name);
 }
 
 ui::Ptr<ui::Controller> Controller(const View& in, std::string_view name) {
