@@ -301,20 +301,8 @@ void MainUIDownBar::Bind4Task(const ui::Ptr<ui::Window>& window) {
   state->content = TabContent(window, "daily");
   if (!state->content) return;
   if (auto fly = state->content->GetChild("point_fly")) fly->SetVisible(false);
-  SlotTimer& timers = SlotTimer::Inst();
-  timers.Remove(kTimer);
-  timers.Travel(kTimer, SlotTools::Today(0, 0, 0) + 86399 - SlotTools::GetNowTime());
-  if (auto timer = Find<ui::TextField>(state->content, "timer")) {
-    std::weak_ptr<ui::TextField> weakTimer = timer;
-    timers.Tick(timer, kTimer, [weakTimer](int32_t s) {
-      auto t = weakTimer.lock();
-      if (!t) return;
-      if (s > 86399)
-        t->SetVar("time", std::to_string(s / 86400));
-      else
-        t->SetText(SlotTimer::Format(std::max(s, 0), SlotTimerField::HMS));
-    });
-  }
+  missiontab::StartCountdown("daily mission", state->content, kTimer,
+                             SlotTools::Today(0, 0, 0) + 86399 - SlotTools::GetNowTime());
   _mission4 = state;
   state->BindUltimate(state);
   state->BindRows(state);

@@ -54,11 +54,6 @@ ui::Ptr<ui::Object> CoinCounter() {
   return game ? game->_sCoinPosition() : nullptr;
 }
 
-std::string Countdown(int32_t s) {
-  if (s > 86399) return std::to_string(s / 86400);
-  return SlotTimer::Format(std::max(s, 0), SlotTimerField::HMS);
-}
-
 }  // namespace
 
 // One binding of the tab; the lambdas hold it weakly through the content.
@@ -193,20 +188,7 @@ struct MainUIDownBar::Board7 {
         if (auto s = weak.lock(); s && s->Alive()) s->CollectAll(s);
       });
     }
-    SlotTimer& timers = SlotTimer::Inst();
-    timers.Remove(kTimer);
-    timers.Travel(kTimer, (8 - b._loginDay) * 86400 - 1);
-    if (auto timer = Find<ui::TextField>(content, "timer")) {
-      std::weak_ptr<ui::TextField> weakTimer = timer;
-      timers.Tick(content, kTimer, [weakTimer](int32_t s) {
-        auto t = weakTimer.lock();
-        if (!t) return;
-        if (s > 86399)
-          t->SetVar("time", Countdown(s));
-        else
-          t->SetText(Countdown(s));
-      });
-    }
+    missiontab::StartCountdown("seven-day board", content, kTimer, (8 - b._loginDay) * 86400 - 1, content);
     if (days && unlocked > 0 && unlocked <= days->numChildren()) {
       if (auto btn = std::dynamic_pointer_cast<ui::Button>(days->GetChildAt(unlocked - 1)))
         btn->FireClick(false);

@@ -264,20 +264,7 @@ void MainUIDownBar::BindWeekend(const ui::Ptr<ui::Window>& window) {
       if (auto r = weakRules.lock()) r->SetVisible(!r->visible());
     });
   }
-  SlotTimer& timers = SlotTimer::Inst();
-  timers.Remove(kTimer);
-  timers.Travel(kTimer, w.LeftTime());
-  if (auto timer = Find<ui::TextField>(state->content, "timer")) {
-    std::weak_ptr<ui::TextField> weakTimer = timer;
-    timers.Tick(timer, kTimer, [weakTimer](int32_t s) {
-      auto t = weakTimer.lock();
-      if (!t) return;
-      if (s > 86399)
-        t->SetVar("time", std::to_string(s / 86400));
-      else
-        t->SetText(SlotTimer::Format(std::max(s, 0), SlotTimerField::HMS));
-    });
-  }
+  missiontab::StartCountdown("weekend mission", state->content, kTimer, w.LeftTime());
   _weekend = state;
   state->BindRows(state);
   if (auto all = Find<ui::Button>(state->content, "btn_Unlock")) {
