@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -18,6 +16,7 @@
 #include "platform/core/ByteReader.h"
 #include "platform/core/Log.h"
 #include "platform/json/Node.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScene.h"
 
 namespace {
@@ -40,17 +39,7 @@ std::string LoadAndSave(const std::string& root) {
   SlotDB::SeedSalts(7);
   album->Save();
   wheel.Save();
-  std::string out;
-  for (const char* file : kFiles) {
-    std::ifstream in(root + "/" + file, std::ios::binary);
-    out += std::string(std::istreambuf_iterator<char>(in), {}) + "|";
-  }
-  return out;
-}
-
-void Put(const std::string& path, const uint8_t* data, size_t size) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return fuzztest::ReadAll(root, kFiles);
 }
 
 }  // namespace
@@ -62,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     core::Log::ResetSinks(false);
   });
   const std::string root = SlotDB::RootDir();
-  for (const char* file : kFiles)
-    Put(root + "/" + file, data, size);
+  fuzztest::PutAll(root, kFiles, data, size);
   const std::string first = LoadAndSave(root);
   if (LoadAndSave(root) != first) {
     std::fprintf(stderr, "fuzz: a loaded album record reads differently after Save and load\n");

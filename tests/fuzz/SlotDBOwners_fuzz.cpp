@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "SlotCore/SlotCore/SlotDB.h"
@@ -20,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/testing/TempDir.h"
+#include "tests/fuzz/FuzzFiles.h"
 
 namespace {
 
@@ -35,17 +34,7 @@ std::string LoadAndSave(const std::string& dir, const std::string& root) {
   if (!SlotDB::Inst("default").Save() || !player->Save() || !SlotTimer::Inst().Save() ||
       !SlotOnce::Inst().Save())
     return {};
-  std::string out;
-  for (const char* file : kOwnerFiles) {
-    std::ifstream in(root + "/" + file, std::ios::binary);
-    out += std::string(std::istreambuf_iterator<char>(in), {}) + "|";
-  }
-  return out;
-}
-
-void Put(const std::string& path, const uint8_t* data, size_t size) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return fuzztest::ReadAll(root, kOwnerFiles);
 }
 
 }  // namespace
@@ -58,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::error_code ec;
   std::filesystem::remove_all(dir.path() + "/Db", ec);
   std::filesystem::create_directories(root, ec);
-  for (const char* file : kOwnerFiles)
-    Put(root + "/" + file, data, size);
+  fuzztest::PutAll(root, kOwnerFiles, data, size);
   const std::string first = LoadAndSave(dir.path(), root);
   if (!first.empty() && LoadAndSave(dir.path(), root) != first) {
     std::fprintf(stderr, "fuzz: a loaded record reads differently after Save and load\n");
