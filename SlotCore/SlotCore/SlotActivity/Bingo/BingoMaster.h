@@ -188,6 +188,7 @@ class BingoMaster : public SlotHotMaster {
   void ShowReward(uint64_t rewardCoins, bool completesStage, std::function<void()> collectedCallback);
   void ShowStageReward(int p, bool completesStage);
   void ShowChestReward(uint64_t rewardCoins, std::function<void()> collectedCallback);
+  void OpenChestRewardWindow(const std::shared_ptr<ui::Component>& content);
   void ShowFinalReward();
   void CollectChestReward(bool doubleCoins);
   void CollectChestRewardByAd();

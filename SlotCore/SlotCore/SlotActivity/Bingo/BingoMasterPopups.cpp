@@ -141,17 +141,7 @@ void BingoMaster::ShowReward(uint64_t rewardCoins, bool completesStage,
   content->SetTouchable(true);
   SelectPage(content, 0, 0);
   SetText(content, "coin", Coins(rewardCoins));
-  std::weak_ptr<bool> life = Life();
-  const bool offer = content->Child<ui::Button>("bt_collect_normal") != nullptr;
-  if (offer) {
-    Touch(BindButton(content, "collect", life, [this] { CollectChestRewardByAd(); }), true);
-    Touch(BindButton(content, "bt_collect_normal", life, [this] { CollectChestReward(false); }), true);
-  } else {
-    Touch(BindButton(content, "collect", life, [this] { CollectChestReward(false); }), true);
-  }
-  Touch(PlayButton(), false);
-  SlotTools::ShowPopupWindow(chestRewardWindow, "popup_open", true);
-  PlayBingoSound("bingo_reward");
+  OpenChestRewardWindow(content);
 }
 
 void BingoMaster::ShowStageReward(int p, bool completesStage) {
@@ -192,6 +182,11 @@ void BingoMaster::ShowFinalReward() {
     const char* text = c->GetChild("count_down") ? "count_down" : "num";
     SetText(c, text, std::to_string(count));
   }
+  OpenChestRewardWindow(content);
+}
+
+// With a plain collect beside it, "collect" doubles by video; alone it collects.
+void BingoMaster::OpenChestRewardWindow(const ui::Ptr<ui::Component>& content) {
   std::weak_ptr<bool> life = Life();
   const bool offer = content->Child<ui::Button>("bt_collect_normal") != nullptr;
   if (offer) {
