@@ -2,17 +2,10 @@
 
 #include <utility>
 
+#include "SlotCore/SlotCore/SlotActivity/EndLessTreasure/Endlesstreasure.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/SlotNewbieTaskMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "platform/core/Lazy.h"
-
-namespace {
-
-void Note(const char* name) {
-  GameUILinks::Inst().calls.Add(name);
-}
-
-}  // namespace
 
 GameUILinks& GameUILinks::Inst() {
   return core::Lazy<GameUILinks>::Inst();
@@ -33,9 +26,9 @@ GameUILinks::GameUILinks() {
     }
     return static_cast<int>(k);
   };
-  endlessTreasureIcon = [](ui::Ptr<ui::Button>, bool) {
-    Note("endlessTreasureIcon");
-    return false;
+  endlessTreasureIcon = [](ui::Ptr<ui::Button> item, bool inTheme) {
+    Endlesstreasure::GetInstance().GameN20(item, inTheme);
+    return true;
   };
   newbieForceComplete = [] { SlotNewbieTaskMaster::Inst().ForceComplete(); };
   for (const char* name :

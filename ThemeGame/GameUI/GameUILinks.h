@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "ThemeGame/SlotGame/SlotGameLinks.h"
 #include "platform/ui/Object.h"
 
 namespace ui {
@@ -20,9 +19,9 @@ class SlotCollectConfig;
 template <class T>
 class SlotGameTheme;
 
-// One slot per call; each default records its name in `calls` and answers
-// neutrally (nothing shown, none found, false). The part that lands replaces
-// its slot. Per thread, fresh after core::ResetAllSingletons.
+// One slot per call the game screen makes into the lobby's activities and the
+// theme classes, so the screen does not depend on them. Per thread, fresh
+// after core::ResetAllSingletons.
 struct GameUILinks {
   using Action = std::function<void()>;
   using View = ui::Ptr<ui::Component>;
@@ -39,14 +38,12 @@ struct GameUILinks {
   GameUILinks();
   static GameUILinks& Inst();
 
-  SlotGameLinks::CallLog calls;
-
   // ---- timed activities and missions ----
   // Refreshes the timed activities and dresses the first of `items` with the
   // ones that show in a theme; answers how many it dressed.
   std::function<int(const std::vector<ui::Ptr<ui::Button>>& items, bool inTheme)> dressHotIcons;
   // Endlesstreasure::GameN20: dresses item as the endless treasure's icon;
-  // answers whether it did (an icon not dressed stays hidden).
+  // answers whether it did.
   std::function<bool(ui::Ptr<ui::Button> item, bool inTheme)> endlessTreasureIcon;
   // SlotNewbieTaskMaster::ForceComplete.
   Action newbieForceComplete;

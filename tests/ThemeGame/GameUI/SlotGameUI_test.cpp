@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <string>
 #include <vector>
 
 #include "SlotCore/Debug/SlotTrace.h"
+#include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
 #include "SlotCore/SlotCore/SlotTools.h"
+#include "ThemeGame/GameUI/GameUILinks.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
+#include "platform/ui/Loader.h"
+#include "platform/ui/Query.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 
 namespace {
@@ -261,6 +267,34 @@ TEST(SlotGameUIInput, ABarWithoutASpinButtonStillBuilds) {
   EXPECT_NE(s.game().GetBet(), bet);
   SlotUIMaster::Inst().Trigger(SlotUIMSG::SPIN);
   EXPECT_FALSE(s.bar().spinning);
+}
+
+// A list item the activities leave is the endless treasure's icon, which opens
+// its event; with every item taken it has no room.
+TEST(SlotGameUITopBar, TheEndlessTreasureTakesTheFirstFreeActivityIcon) {
+  for (int dressed : {0, 4}) {
+    SCOPED_TRACE(dressed);
+    Options o;
+    o.enter = false;
+    ScreenWorld s(o);
+    GameUILinks::Inst().dressHotIcons = [dressed](const std::vector<ui::Ptr<ui::Button>>&, bool) {
+      return dressed;
+    };
+    std::vector<std::string> shown;
+    NewSlotEvent::Register(SlotEventCmd::OnShowEvent,
+                           [&shown](const std::any& a) { shown.push_back(std::any_cast<std::string>(a)); });
+    s.Enter();
+    const std::string item = s.Top("n20/list#" + std::to_string(dressed));
+    auto icon = ui::Query::TryFind(item + "/event_icon");
+    if (dressed == 4) {
+      EXPECT_EQ(icon, nullptr);
+      continue;
+    }
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->As<ui::Loader>()->url(), "ui://pack_endlesstreasure/event_icon");
+    ASSERT_TRUE(s.h().Tap(item));
+    EXPECT_EQ(shown, std::vector<std::string>{"ENDLESS TREASURE"});
+  }
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ Endlesstreasure& Endlesstreasure::GetInstance() {
 
 void Endlesstreasure::GameN20(const ui::Ptr<ui::Button>& icon, bool /*inTheme*/) {
   if (!ui::Alive(icon)) return;
-  if (auto loader = icon->Child<ui::Loader>("event_icon"))
+  auto loader = icon->Child<ui::Loader>("event_icon");
+  if (loader && SlotTools::AddPackage(kPackage))
     loader->SetUrl(std::string("ui://") + kPackage + "/event_icon");
   for (int i = 0; i < 2 && i < icon->numControllers(); ++i)
     icon->ControllerAt(i)->SetSelectedIndex(1);
