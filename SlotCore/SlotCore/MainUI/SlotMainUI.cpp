@@ -11,7 +11,9 @@
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
+#include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
@@ -70,17 +72,13 @@ void SlotMainUI::Init(ui::Ptr<ui::Component> view) {
   acts.RefreshHotMaster();
   acts.InitHotMaster();
 
-  std::shared_ptr<SlotHotMaster> bingo = acts.GetHotMaster("pack_bingo");
-  ui::Ptr<ui::Button> bingoBtn = _view ? _view->Child<ui::Button>("bingo") : nullptr;
-  if (bingo && bingoBtn) {
-    bingoBtn->SetVisible(bingo->Valid());
-    if (bingo->Valid()) bingo->InitIcon(bingoBtn, false);
-  }
+  BindBingo(_view);
 
-  std::vector<std::shared_ptr<SlotHotMaster>> kept = acts.GetActHotMaster();
-  SlotEvent::RegisterEvent("mainui", "popupHotActivity", [kept](const UniValue&) {
+  // The activities are asked for when the event comes: a refresh since the
+  // lobby was built has replaced them.
+  SlotEvent::RegisterEvent("mainui", "popupHotActivity", [](const UniValue&) {
     Default().SetBool("popup-hot-window-per", true);
-    for (const auto& m : kept) {
+    for (const auto& m : SlotActivityMaster::Inst().GetActHotMaster()) {
       if (!m->Valid() || m->end) continue;
       if (m->IsUnlocked()) {
         std::weak_ptr<SlotHotMaster> weak = m;
@@ -92,8 +90,8 @@ void SlotMainUI::Init(ui::Ptr<ui::Component> view) {
       }
     }
   });
-  SlotEvent::RegisterEvent("mainui", "popupHotActivityLater", [kept](const UniValue&) {
-    for (const auto& m : kept) {
+  SlotEvent::RegisterEvent("mainui", "popupHotActivityLater", [](const UniValue&) {
+    for (const auto& m : SlotActivityMaster::Inst().GetActHotMaster()) {
       if (!m->Valid() || m->end || !m->IsUnlocked()) continue;
       std::weak_ptr<SlotHotMaster> weak = m;
       PopupQueue::Inst().PushFrontWindow([weak] {
@@ -107,7 +105,20 @@ void SlotMainUI::Init(ui::Ptr<ui::Component> view) {
   if (downBar) _downBar->Init(downBar);
   _rightBar->Init(_view);
   if (_view) _themeList->Init(_view);
+  // The first purchase refreshes the activities under the open lobby.
+  std::weak_ptr<ui::Component> weakView = _view;
+  NewSlotEvent::Register(SlotEventCmd::OnBuyFirstPurchase, [weakView] {
+    if (auto v = weakView.lock(); ui::Alive(v)) BindBingo(v);
+  });
   SlotRateUs::BindRateUs();
+}
+
+void SlotMainUI::BindBingo(const ui::Ptr<ui::Component>& view) {
+  std::shared_ptr<SlotHotMaster> bingo = SlotActivityMaster::Inst().GetHotMaster("pack_bingo");
+  ui::Ptr<ui::Button> bingoBtn = view ? view->Child<ui::Button>("bingo") : nullptr;
+  if (!bingo || !bingoBtn) return;
+  bingoBtn->SetVisible(bingo->Valid());
+  if (bingo->Valid()) bingo->InitIcon(bingoBtn, false);
 }
 
 void SlotMainUI::Destroy() {

@@ -57,6 +57,8 @@ class SlotMainUI {
   MainUIThemeList& themeList() { return *_themeList; }
 
  private:
+  static void BindBingo(const ui::Ptr<ui::Component>& view);
+
   ui::Ptr<ui::Component> _view;
   std::unique_ptr<MainUITopBar> _topBar;
   std::unique_ptr<MainUIDownBar> _downBar;

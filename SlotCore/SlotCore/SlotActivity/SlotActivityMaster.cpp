@@ -1,8 +1,11 @@
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 
+#include <climits>
 #include <optional>
 #include <string>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SDK/OrvelSdk.h"
@@ -110,9 +113,33 @@ void SlotActivityMaster::RefreshHotMaster() {
       levelUpHandlers_.emplace_back(e, SlotEvent::HandleCounter());
       continue;
     }
+    if (!ScheduleUsable(entry)) continue;
     if (std::shared_ptr<SlotHotMaster> m = SlotHotMaster::Create(entry)) hotMasters.push_back(std::move(m));
   }
   if (ILegacySlotGame* game = LegacySlot::SlotGame::Inst()) game->OnRefreshHotMaster(hotMasters);
+}
+
+bool SlotActivityMaster::ScheduleUsable(const json::Node& entry) {
+  const std::string package = entry["package"].AsString("");
+  const int64_t start = entry["start_time"].AsInt(0);
+  const int64_t end = entry["end_time"].AsInt(0);
+  const int64_t duration = entry["duration"].AsInt(0);
+  const int64_t interval = entry["circulation"].AsInt(0) != 0 ? entry["interval"].AsInt(0) : -1;
+  const std::string key = package + "@" + std::to_string(start);
+  auto once = [&](const std::string& why) {
+    if (loggedSchedules_.insert(key).second) core::Log::Error("Configs/ac: " + package + " " + why);
+  };
+  if (interval >= 1) {
+    // The cycle arithmetic is 32-bit: a longer period would wrap.
+    const int64_t period = duration + interval;
+    if (period < 1 || period > INT32_MAX) {
+      once(fmt::format("repeats every {} s (duration {} + interval {}); left out", period, duration,
+                       interval));
+      return false;
+    }
+  }
+  if (end < start) once(fmt::format("ends ({}) before it starts ({}); never valid", end, start));
+  return true;
 }
 
 void SlotActivityMaster::InitHotMaster() {

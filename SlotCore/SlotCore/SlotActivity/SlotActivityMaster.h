@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,9 +92,13 @@ class SlotActivityMaster {
   void SaveCampaigns();
   void RunCloseChain(bool manual);
   void OnPopupEvent(const std::shared_ptr<ActionStruct>& c, const std::string& e);
+  // False for a cyclic entry whose period the 32-bit schedule cannot hold.
+  bool ScheduleUsable(const json::Node& entry);
 
   // Handles of the "popup_level_up_" handlers of switched-off entries.
   std::vector<std::pair<std::string, int>> levelUpHandlers_;
+  // Entries whose schedule was logged as broken, so a refresh logs them once.
+  std::set<std::string> loggedSchedules_;
   // While BindSaleWindow runs: binds the same window again, so that a window
   // left open after a purchase shows the next step.
   Callback rebinding_;

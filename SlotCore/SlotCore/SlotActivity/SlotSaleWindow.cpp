@@ -289,7 +289,9 @@ void SlotActivityMaster::SetPayButton(const std::string& /*tag*/, const std::sha
               SlotDB::SaveDB(a->name, ActionStruct::kRecordVersion,
                              [a](core::ByteWriter& w, int32_t ver, int32_t salt) { a->Save(w, salt, ver); });
               if (a->package == "sale_firstpurchase") {
+                // The new objects serve the lobby's buttons only once initialised.
                 self.RefreshHotMaster();
+                self.InitHotMaster();
                 NewSlotEvent::Trigger(SlotEventCmd::OnBuyFirstPurchase, std::any());
               }
               if (rebind) tween::TweenClock::ui().Delay(0.0, rebind);

@@ -240,10 +240,10 @@ void MainUIDownBar::BindCard(const ui::Ptr<ui::Component>& downBar) {
     cards->onClick.Add([](const ui::TouchEvent&) { OrvelSdk::Instance().Toast("Downloading"); });
     return;
   }
-  std::weak_ptr<SlotHotMaster> weakAlbum = album;
-  cards->onClick.Add([weakAlbum](const ui::TouchEvent&) {
+  // Asked at the tap: a refresh since the binding replaced the album.
+  cards->onClick.Add([](const ui::TouchEvent&) {
     Track("pack_cardmain");
-    auto a = weakAlbum.lock();
+    auto a = SlotActivityMaster::Inst().GetHotMaster("pack_cardmain");
     if (a && a->IsCatched()) {
       a->Show();
     } else {

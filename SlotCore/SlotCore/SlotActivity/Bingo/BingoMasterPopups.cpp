@@ -540,8 +540,9 @@ void BingoMaster::BindSalePack(const std::shared_ptr<ui::Component>& content, co
   if (!price) return;
   const SlotBill bill = SlotShop::Inst().GetBillInfo(static_cast<uint8_t>(pack.billId));
   price->SetTitle(bill._localPrice);
+  // The button's texts are optional: a missing one is no fault of the package.
   for (const char* t : {"Price", "desc", "title"}) {
-    if (auto text = price->GetChild(t) ? price->Child<ui::TextField>(t) : nullptr)
+    if (auto text = std::dynamic_pointer_cast<ui::TextField>(price->FindChild(t)))
       text->SetText(bill._localPrice);
   }
   std::weak_ptr<bool> life = Life();
@@ -576,7 +577,7 @@ void BingoMaster::SetSaleWindowTouchable(bool touchable) {
   if (!content) return;
   Touch(content->Child<ui::Button>("close"), touchable);
   for (const SalePack& pack : SalePacks) {
-    auto comp = content->GetChild(pack.name) ? content->Child<ui::Component>(pack.name) : nullptr;
+    auto comp = std::dynamic_pointer_cast<ui::Component>(content->FindChild(pack.name));
     if (comp) Touch(comp->Child<ui::Button>("Price"), touchable);
   }
 }

@@ -55,6 +55,8 @@ void SlotCardCollectMaster::Show() {
 }
 
 void SlotCardCollectMaster::ShowAlbum(int32_t season) {
+  // A refresh replaced this album: its state is no longer the one saved.
+  if (!*alive_) return;
   ILegacySlotGame* game = LegacySlot::SlotGame::Inst();
   if (!window) {
     SlotTools::AddPackage(package.empty() ? kPackage : package);

@@ -129,9 +129,10 @@ void SlotCardCollectMaster::FreeWheel(const std::shared_ptr<ui::Button>& btn) {
   };
   touchable(false);
   TweenHelper::Delay(1.0f, [this, alive, touchable] {
+    // The window may outlive a disposed album: it must never stay untouchable.
+    touchable(true);
     auto a = alive.lock();
     if (!a || !*a) return;
-    touchable(true);
     if (Wheel().first) {
       PopupFreeWheel([this, alive, touchable] {
         touchable(false);
