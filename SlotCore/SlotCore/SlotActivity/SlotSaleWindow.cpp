@@ -292,7 +292,8 @@ void SlotActivityMaster::SetPayButton(const std::string& /*tag*/, const std::sha
                 // The new objects serve the lobby's buttons only once initialised.
                 self.RefreshHotMaster();
                 self.InitHotMaster();
-                NewSlotEvent::Trigger(SlotEventCmd::OnBuyFirstPurchase, std::any());
+                // With no data: the lobby listens with its no-argument handlers.
+                NewSlotEvent::Trigger(SlotEventCmd::OnBuyFirstPurchase);
               }
               if (rebind) tween::TweenClock::ui().Delay(0.0, rebind);
             });

@@ -113,10 +113,10 @@ TEST(MainUIDownBarEvents, CountsWhatIsNotSeenTodayUntilMidnight) {
   ASSERT_TRUE(l.ok);
   EventFiles files(kFourEvents, kThreeSlots);
   February(l);
-  ASSERT_EQ(Bar(l).popupNames().size(), 5u) << "the Frosty Frenzy countdown runs too";
+  ASSERT_EQ(Bar(l).popupNames().size(), 4u) << "the year-round sales of the carousel";
   EXPECT_EQ(MainUIDownBar::BuildEventList().size(), 4u);
   EXPECT_TRUE(l.h().log().Contains("\"BROKEN\" has the icon \"pack_weekend/event_page\""));
-  EXPECT_EQ(Text("root/mainui/DownBar/Events/red_txt"), "12");
+  EXPECT_EQ(Text("root/mainui/DownBar/Events/red_txt"), "11");
   EXPECT_EQ(l.Page("root/mainui/DownBar/Events", 0), "red");
 
   for (const auto& n : Bar(l).popupNames())
@@ -131,7 +131,7 @@ TEST(MainUIDownBarEvents, CountsWhatIsNotSeenTodayUntilMidnight) {
 
   core::Clock::Get().Shift(86400);
   NewSlotEvent::Trigger("UpdateAllEventRed");
-  EXPECT_EQ(Text("root/mainui/DownBar/Events/red_txt"), "12");
+  EXPECT_EQ(Text("root/mainui/DownBar/Events/red_txt"), "11");
 }
 
 TEST(MainUIDownBarEvents, MissingFilesGiveEmptyTabs) {
@@ -189,19 +189,19 @@ TEST(MainUIDownBarEvents, HotTitlesAndPagesMarkWhatTheyShow) {
   ASSERT_TRUE(l.ok);
   February(l);
   ASSERT_TRUE(l.Tap("root/mainui/DownBar/Events"));
-  EXPECT_EQ(Text(std::string(kWin) + "/bt_hot/num"), "4");
+  EXPECT_EQ(Text(std::string(kWin) + "/bt_hot/num"), "3");
   ASSERT_TRUE(l.Tap(std::string(kWin) + "/list_title/2"));
   l.h().Advance(1);
   EXPECT_EQ(Shown(std::string(kWin) + "/list_sales/list_sales"), 2);
   EXPECT_TRUE(Seen(l, "dailyEvent-SPECIAL OFFER"));
-  EXPECT_EQ(Text(std::string(kWin) + "/bt_hot/num"), "3");
+  EXPECT_EQ(Text(std::string(kWin) + "/bt_hot/num"), "2");
   EXPECT_EQ(l.Page(std::string(kWin) + "/list_title/2", 1), "no");
   // A swipe to the next page marks it, without a recount.
   ListAt(std::string(kWin) + "/list_sales/list_sales")->scroll().ScrollRight(1, true);
   l.h().Advance(1);
   EXPECT_TRUE(Seen(l, "dailyEvent-VEGAS PROMOTION"));
   EXPECT_EQ(l.Page(std::string(kWin) + "/list_title/3", 0), "down");
-  EXPECT_EQ(Text(std::string(kWin) + "/bt_hot/num"), "3");
+  EXPECT_EQ(Text(std::string(kWin) + "/bt_hot/num"), "2");
 }
 
 TEST(MainUIDownBarEvents, ClosingShowsTheBannerAndRunsTheAdoptedActionOnce) {

@@ -330,6 +330,42 @@ TEST(SlotActivityRegistry, VersionGateSwitchRefreshAndLevelUpHandler) {
   EXPECT_EQ(icons, 2);
 }
 
+TEST(SlotActivityRegistry, BrokenSchedulesAreLoggedOnceAndCyclesTheClockCannotHoldLeftOut) {
+  testkit::Harness h;
+  LegacySlot::SlotGameHandlerRegister::RegisterSlotGameHandler<FakeLegacySlotGame>();
+  FakeLegacySlotGame* game = FakeLegacySlotGame::Installed();
+  std::vector<std::string> log;
+  game->makeHotMaster = [&log](const std::string&, const json::Node& j) {
+    return std::make_shared<BetCounter>(j, &log);
+  };
+  ConfigOverlay res(ConfigOverlay::Texts{{"Configs/ac", R"({"data": [
+      {"package": "p_zero", "comp": "a", "start_time": 1000, "end_time": 9000, "duration": -50,
+       "circulation": 1, "interval": 50},
+      {"package": "p_wide", "comp": "b", "start_time": 1000, "end_time": 9000, "duration": 2147483000,
+       "circulation": 1, "interval": 1000},
+      {"package": "p_back", "comp": "c", "start_time": 9000, "end_time": 1000},
+      {"package": "p_once", "comp": "d", "start_time": 1000, "end_time": 9000, "duration": 100,
+       "circulation": 1, "interval": 0},
+      {"package": "p_cycle", "comp": "e", "start_time": 1000, "end_time": 9000, "duration": 0,
+       "circulation": 1, "interval": 1}]})"}});
+  SlotActivityMaster& acts = SlotActivityMaster::Inst();
+  core::Clock::Get().Set(5000);
+  for (int i = 0; i < 3; ++i) {
+    acts.RefreshHotMaster();
+    acts.InitHotMaster();
+  }
+  EXPECT_FALSE(acts.GetHotMaster("p_zero")) << "a period of 0 s";
+  EXPECT_FALSE(acts.GetHotMaster("p_wide")) << "a period past 32 bits";
+  ASSERT_TRUE(acts.GetHotMaster("p_back"));
+  EXPECT_FALSE(acts.GetHotMaster("p_back")->Valid());
+  ASSERT_TRUE(acts.GetHotMaster("p_once"));
+  EXPECT_TRUE(acts.GetHotMaster("p_once")->Valid()) << "an interval of 0 is one window";
+  ASSERT_TRUE(acts.GetHotMaster("p_cycle")) << "a period of 1 s is kept";
+  EXPECT_EQ(h.log().Errors(), 3) << "one line each for p_zero, p_wide and p_back over three refreshes";
+  for (const char* name : {"p_zero", "p_wide", "p_back"})
+    EXPECT_TRUE(h.log().Contains(name)) << name;
+}
+
 TEST(SlotActivityRegistry, CloseTriggersByExactWindowName) {
   testkit::Harness h;
   SlotActivityMaster::Inst();
