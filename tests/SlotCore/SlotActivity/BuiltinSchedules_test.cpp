@@ -96,9 +96,9 @@ TEST(BuiltinSchedules, WhatRunsOnDaysUpToTheEndOf2036) {
       {1952035200, "the harvest season of 2031", "harvest bingo album egg dice level",
        "BEST OF FALL SALE 2031"},
       {1954627200, "the frost sale of 2031", "bingo album egg dice level", "Frosty Frenzy 2031"},
-      {2093515200, "the last second of a dice board cycle", "bingo album dice level", ""},
-      {2093515201, "its pause", "bingo album level", ""},
-      {2093558400, "the next dice board cycle", "bingo album egg dice level", ""},
+      {2093738400, "the last second of a dice board cycle", "bingo album egg dice level", ""},
+      {2093738401, "its pause", "bingo album egg level", ""},
+      {2093774400, "the next dice board cycle", "bingo album egg dice level", ""},
       {2108937600, "both holiday seasons of 2036", "halloween harvest bingo album egg dice level",
        "SUPER HALLOWEEN 2036, BEST OF FALL SALE 2036"},
       {2114380799, "the last second of 2036", "bingo album egg dice level", "Frosty Frenzy 2036"},
@@ -153,8 +153,8 @@ TEST(BuiltinSchedules, EachCycleEndClearsOnlyItsOwnActivity) {
   p.Play();
   const num::BigInt coins = l.Player().GetGold();
 
-  // The dice board's second cycle (7 days and a 12-hour pause): the egg hunt's first one still runs.
-  RefreshAt(start + 7 * 86400 + 43200 + 60);
+  // The dice board's second cycle (7 days and a 10-hour pause): the egg hunt's first one still runs.
+  RefreshAt(start + 7 * 86400 + 36000 + 60);
   p.Find();
   EXPECT_EQ(Played::Dice(), 0);
   EXPECT_EQ(p.egg->hammerCount, 9);

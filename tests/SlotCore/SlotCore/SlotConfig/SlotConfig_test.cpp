@@ -358,7 +358,7 @@ TEST_F(SlotConfigTest, BuiltInCatalogListsEveryTheme) {
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()), expected);
     EXPECT_EQ(c._games.size(), expected.size());
     EXPECT_GE(vip, 2);
-    EXPECT_GE(soon, 1);
+    EXPECT_EQ(soon, 0) << "every built-in theme opens";
     EXPECT_EQ(c._games.front()->_name, "theme_dragonfury");
     EXPECT_TRUE(c._games.front()->_builtin);
   }
