@@ -114,9 +114,11 @@ TEST_F(BingoWindows, WithNoBallsPlayOpensTheSaleAndItsCloseOffersVideoBalls) {
   bingo->AddAvailableBallCount(-5);
   auto play = Content(bingo->window)->Child<ui::Button>("btn_play");
   EXPECT_EQ(Page(play), 1);
+  l.h().log().Clear();
   ClickPlay();
   l.h().Advance(1);
   ASSERT_EQ(l.Top(), "popup_sale");
+  EXPECT_FALSE(l.h().log().Contains("lookup missed")) << "a price button without its optional texts";
   EXPECT_EQ(bingo->availableBallCount, 0);
   EXPECT_TRUE(bingo->stageBallPlan.empty()) << "nothing drawn";
   // The packs at a history bet of 2000, in their order.
