@@ -133,9 +133,9 @@ void MainUIRightBar::BindRightBar(const ui::Ptr<ui::Component>& view) {
       holiday->SetVisible(true);
       mainui::SetText(holiday, "title", act->type);
       if (auto icon = holiday->Child<ui::Loader>("icon")) icon->SetUrl(std::string("ui://common/") + h.icon);
-      std::weak_ptr<SlotHotMaster> weak = act;
-      OnClick(holiday, [weak] {
-        if (auto a = weak.lock()) a->Show();
+      // Asked at the tap: a refresh since the binding replaced the activity.
+      OnClick(holiday, [package = act->PackageName()] {
+        if (auto a = SlotActivityMaster::Inst().GetHotMaster(package)) a->Show();
       });
     }
   }
