@@ -43,6 +43,8 @@ const char* DrawKindName(DrawKind kind) {
       return "clip-pop";
     case DrawKind::Dim:
       return "dim";
+    case DrawKind::Mesh:
+      return "mesh";
   }
   return "?";
 }
@@ -187,6 +189,12 @@ struct Builder {
         }
       }
       out.push_back(std::move(c));
+    } else if (auto* mesh = dynamic_cast<const ui::MeshGraphic*>(&o)) {
+      if (!mesh->Triangles().empty()) {
+        DrawCommand c = Make(DrawKind::Mesh, o, path, m, alpha, grayed);
+        c.triangles = mesh->Triangles();
+        out.push_back(std::move(c));
+      }
     } else if (auto* mc = dynamic_cast<const ui::MovieClip*>(&o)) {
       DrawCommand c = Make(DrawKind::MovieClip, o, path, m, alpha, grayed);
       c.url = mc->url();
@@ -309,6 +317,9 @@ std::string DrawList::ToText() const {
         break;
       case DrawKind::MovieClip:
         out += fmt::format(" {} frame {}/{}", c.url, c.frame, c.frameCount);
+        break;
+      case DrawKind::Mesh:
+        out += fmt::format(" {} triangles", c.triangles.size() / 3);
         break;
       case DrawKind::ClipPush:
       case DrawKind::ClipPop:
