@@ -114,6 +114,15 @@ void Input::SetCloseButton(const Ptr<Window>& win, const Ptr<Button>& button) {
   if (button) closers.emplace_back(win, button);
 }
 
+void Input::SetCloseButton(const Ptr<Button>& button) {
+  if (!button) return;
+  for (Object* o = button->parent(); o; o = o->parent())
+    if (auto* w = dynamic_cast<Window*>(o)) {
+      SetCloseButton(std::static_pointer_cast<Window>(w->shared_from_this()), button);
+      return;
+    }
+}
+
 Ptr<Button> Input::CloseButtonOf(const Window& win) {
   Stage* stage = Stage::Current();
   if (!stage) return nullptr;

@@ -55,6 +55,8 @@ class Input {
 
   // [close] The button that closes `win`, recorded where its owner binds it.
   static void SetCloseButton(const Ptr<Window>& win, const Ptr<Button>& button);
+  // The same for the window that holds `button` now (nothing when none does).
+  static void SetCloseButton(const Ptr<Button>& button);
   // Null when none was recorded or it is gone.
   static Ptr<Button> CloseButtonOf(const Window& win);
 

@@ -78,7 +78,7 @@ TEST(MainUIRightBarCode, FieldsGoInOrderEncodedAndBlankTextSendsNothing) {
   EXPECT_EQ(b.server.RequestCount(), 0u);
   // Bytes that are no text show as U+FFFD in the field and are never sent.
   auto field = ui::Query::TryFind("window:Popup_Code/Enter")->As<ui::TextInput>();
-  field->Type("SPRING\xff50");
+  field->Type("SPRING\xff" "50");
   EXPECT_EQ(field->text(),
             "SPRING\xEF\xBF\xBD"
             "50");

@@ -283,7 +283,9 @@ TEST(Input, ATappedFieldHasTheFocusUntilATouchElsewhere) {
 TEST(Input, AWindowKeepsTheCloseButtonItsOwnerRecorded) {
   Screen s;
   EXPECT_EQ(ui::Input::CloseButtonOf(*s.popup), nullptr);
-  ui::Input::SetCloseButton(s.popup, s.popupButton);
+  ui::Input::SetCloseButton(s.bt);  // in no window: nothing to record
+  EXPECT_EQ(ui::Input::CloseButtonOf(*s.popup), nullptr);
+  ui::Input::SetCloseButton(s.popupButton);  // the window that holds it
   EXPECT_EQ(ui::Input::CloseButtonOf(*s.popup), s.popupButton);
   auto other = std::make_shared<Button>();
   ui::Input::SetCloseButton(s.popup, other);  // bound again: the last binding counts
