@@ -284,6 +284,9 @@ std::string ScrollList(engine::World& world, const Entry& entry, const std::stri
   auto list = std::dynamic_pointer_cast<ui::List>(entry.object);
   if (!list) return "error: entry is a " + std::string(KindWord(entry.kind)) + ", not a list";
   if (world.stepping()) return "error: cannot scroll while a frame is being stepped";
+  // A finger that cannot reach the list cannot swipe it either.
+  if (const std::string why = Blocker(*list); !why.empty())
+    return "error: the list cannot be scrolled: " + why;
   const std::string ways = ScrollWays(*list);
   if (way != "up" && way != "down" && way != "left" && way != "right")
     return "error: scroll N up, down, left or right";
