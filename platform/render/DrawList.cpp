@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graph.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/List.h"
 #include "platform/ui/Loader.h"
 #include "platform/ui/MovieClip.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Root.h"
 #include "platform/ui/SkeletonLoader.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/Window.h"
 
 namespace render {
@@ -164,6 +166,8 @@ struct Builder {
       out.push_back(std::move(c));
     } else if (auto* t = dynamic_cast<const ui::TextField*>(&o)) {
       std::string shown = t->displayText();
+      // The field being typed into shows where the typing goes.
+      if (auto focused = ui::Input::Focused(); focused && focused.get() == t) shown += "|";
       if (!shown.empty()) {
         DrawCommand c = Make(DrawKind::Text, o, path, m, alpha, grayed);
         c.text = std::move(shown);

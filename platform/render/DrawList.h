@@ -5,7 +5,7 @@
 // one transform to screen pixels, lists clipped to their views, and a dim
 // below the topmost modal layer. Things that have no pictures headless
 // (skeletons, movie clips, placeholders) carry what a painter needs to show
-// them as labelled boxes.
+// them as labelled boxes. The text input being typed into ends in a caret.
 
 #include <cstdint>
 #include <string>
