@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "SlotCore/Loading/LoadingCommands.h"
 #include "SlotCore/Loading/SlotLoading.h"
 #include "SlotCore/Loading/StartUpScene.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
@@ -31,6 +32,7 @@ std::unique_ptr<FirstScreen> ShowFirstScreen(engine::World& world, std::string* 
     *why = "the boot did not reach the lobby";
     return nullptr;
   }
+  NoteBooted();
   return std::make_unique<BootedScreen>();
 }
 

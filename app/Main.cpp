@@ -9,6 +9,7 @@
 
 #include "SlotCore/Debug/ActivityCommands.h"
 #include "SlotCore/Debug/DebugController.h"
+#include "SlotCore/Debug/DebugTools.h"
 #include "SlotCore/Debug/StateProbes.h"
 #include "SlotCore/Debug/TraceCommands.h"
 #include "SlotCore/Loading/LoadingCommands.h"
@@ -131,6 +132,7 @@ bool Boot(const Options& o, Run& run) {
   RegisterShopCommands(run.console);
   RegisterTraceCommands(run.console);
   RegisterDebugCommands(run.console);
+  DebugTools::RegisterTrackerCommands(run.console);
   RegisterNotificationCommands(run.console);
   // The debug panel registers its commands here when a debug build shows it.
   DebugController::SetConsole(&run.console);

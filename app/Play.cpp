@@ -4,10 +4,13 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
+#include "SlotCore/Debug/DebugTools.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "app/FirstScreen.h"
 #include "app/Options.h"
@@ -27,6 +30,7 @@
 #include "platform/ui/Query.h"
 #include "platform/ui/Root.h"
 #include "platform/ui/Stage.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/Window.h"
 #endif
 
@@ -126,6 +130,19 @@ ui::Ptr<ui::Object> ReachableButton(std::initializer_list<const char*> names, bo
   return found;
 }
 
+// What closes the top window: the button its owner recorded, else a button
+// of a usual close name that has a click bound. Null when the window has no
+// close a finger reaches now: it stays open.
+ui::Ptr<ui::Object> TopWindowClose() {
+  ui::Window* top = ui::Stage::Get().root().TopWindow();
+  if (!top) return nullptr;
+  if (auto b = ui::Input::CloseButtonOf(*top)) return ui::Input::Blocker(*b).empty() ? b : nullptr;
+  auto named = ReachableButton({"bt_close", "Button_Close", "Close"}, true);
+  auto* b = dynamic_cast<ui::Button*>(named.get());
+  if (!b || (b->onClick.empty() && !b->clickAction)) return nullptr;
+  return named;
+}
+
 // A tap at the button's drawn centre, the way the mouse would give it.
 void TapButton(const ui::Ptr<ui::Object>& button) {
   if (!button) return;
@@ -217,6 +234,30 @@ void RegisterInputCommands(debug::Console& console, engine::World& world, render
                      front->Frames(1);
                      return debug::Result::Ok("key " + a.text);
                    });
+  console.Register("text", "STRING: typed on the keyboard, as the window's text input gives it",
+                   debug::ArgKind::Text, [w, front, kInFrame](const debug::Arg& a) {
+                     if (w->stepping()) return debug::Result::Fail(kInFrame);
+                     const std::string& typed = a.text;
+                     // An event holds a few bytes; a character is never split between two.
+                     constexpr size_t kChunk = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1;
+                     for (size_t at = 0; at < typed.size();) {
+                       size_t n = std::min(kChunk, typed.size() - at);
+                       for (size_t back = 0; back < 3 && at + n < typed.size() && n > 1 &&
+                                             (static_cast<unsigned char>(typed[at + n]) & 0xC0) == 0x80;
+                            ++back)
+                         --n;
+                       SDL_Event e{};
+                       e.type = SDL_TEXTINPUT;
+                       e.text.windowID = SDL_GetWindowID(front->window());
+                       std::memcpy(e.text.text, typed.data() + at, n);
+                       SDL_PushEvent(&e);
+                       at += n;
+                     }
+                     front->Frames(1);
+                     auto field = ui::Input::Focused();
+                     return debug::Result::Ok(field ? "typed into " + ui::Query::PathOf(*field)
+                                                    : std::string("typed; no field has the focus"));
+                   });
 }
 
 std::string ClipName(const render::DrawCommand& c) {
@@ -293,8 +334,15 @@ int RunPlay(const PlayOptions& options, engine::World& world, debug::Console& co
   // Space spins while the game screen shows; Escape closes the top window, else goes back.
   front->BindKey("Space", [] { TapButton(ReachableButton({"Spin_Button"}, false)); });
   front->BindKey("Escape", [] {
-    auto close = ReachableButton({"bt_close", "Button_Close", "Close"}, true);
+    auto close = TopWindowClose();
     TapButton(close ? close : ReachableButton({"Back", "bt_back"}, false));
+  });
+  // A coin tracker placed from the console: S draws its chart, C clears it.
+  front->BindKey("S", [] {
+    if (CoinTracker* t = CoinTracker::Inst()) t->OnClickDraw();
+  });
+  front->BindKey("C", [] {
+    if (CoinTracker* t = CoinTracker::Inst()) t->OnClickClear();
   });
   RegisterInputCommands(console, world, *front);
 
@@ -319,7 +367,7 @@ int RunPlay(const PlayOptions& options, engine::World& world, debug::Console& co
   // However the run ended, the game leaves the way closing the window does.
   if (!world.app().quitRequested()) world.app().Quit();
   code = FinalSave(code);
-  for (const char* name : {"click", "press", "key"})
+  for (const char* name : {"click", "press", "key", "text"})
     console.Unregister(name);
   console.RegisterArgProbe("window.drawn", [](std::string_view) { return std::string("null"); });
   screen.reset();

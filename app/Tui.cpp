@@ -15,21 +15,55 @@
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/List.h"
 #include "platform/ui/Query.h"
 #include "platform/ui/Root.h"
+#include "platform/ui/ScrollPane.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/Window.h"
 
 namespace app {
 
 namespace {
 
+enum class Kind { Text, Button, Input, List };
+
 struct Entry {
   ui::Ptr<ui::Object> object;
-  bool button = false;
+  Kind kind = Kind::Text;
   std::string label;
+  bool touched() const { return kind != Kind::Text; }
 };
+
+const char* KindWord(Kind k) {
+  switch (k) {
+    case Kind::Button:
+      return "button";
+    case Kind::Input:
+      return "input";
+    case Kind::List:
+      return "list";
+    case Kind::Text:
+      break;
+  }
+  return "text";
+}
+
+// The ways a list can scroll from where it stands, or "" when all it holds shows.
+std::string ScrollWays(const ui::List& l) {
+  const ui::ScrollPane& s = l.scroll();
+  std::string ways;
+  auto add = [&](bool can, const char* way) {
+    if (can) ways += (ways.empty() ? "" : "|") + std::string(way);
+  };
+  add(s.maxY() > 0 && !s.atTopEnd(), "up");
+  add(s.maxY() > 0 && !s.atBottomEnd(), "down");
+  add(s.maxX() > 0 && !s.atLeftEnd(), "left");
+  add(s.maxX() > 0 && !s.atRightEnd(), "right");
+  return ways;
+}
 
 // A button's words: its title, else the first text inside it.
 std::string ButtonLabel(const ui::Button& b) {
@@ -47,17 +81,29 @@ std::string ButtonLabel(const ui::Button& b) {
   return b.name;
 }
 
-// Shown buttons and texts in drawing order; the texts of a button are its label.
+// Shown buttons, text inputs, texts and lists that scroll, in drawing order;
+// the texts of a button are its label.
 void Collect(const ui::Ptr<ui::Object>& o, std::vector<Entry>& out) {
   if (!o->shown() || o->alpha() <= 0) return;
   if (auto b = std::dynamic_pointer_cast<ui::Button>(o)) {
-    out.push_back({o, true, ButtonLabel(*b)});
+    out.push_back({o, Kind::Button, ButtonLabel(*b)});
+    return;
+  }
+  if (auto* in = dynamic_cast<const ui::TextInput*>(o.get())) {
+    std::string text = in->displayText();
+    if (text.empty()) text = in->promptText.empty() ? "(empty)" : "(" + in->promptText + ")";
+    out.push_back({o, Kind::Input, std::move(text)});
     return;
   }
   if (auto* t = dynamic_cast<const ui::TextField*>(o.get())) {
     std::string text = t->displayText();
-    if (!text.empty()) out.push_back({o, false, std::move(text)});
+    if (!text.empty()) out.push_back({o, Kind::Text, std::move(text)});
     return;
+  }
+  if (auto* l = dynamic_cast<const ui::List*>(o.get())) {
+    const ui::ScrollPane& s = l->scroll();
+    if (s.maxX() > 0 || s.maxY() > 0)
+      out.push_back({o, Kind::List, fmt::format("{} items, scrolls {}", l->numItems(), ScrollWays(*l))});
   }
   if (auto* c = dynamic_cast<const ui::Component*>(o.get()))
     for (const auto& child : c->children())
@@ -83,7 +129,7 @@ std::vector<Entry> Entries(std::string* scope) {
         if (p == t.get()) return true;
       return false;
     });
-    if (!listed && t->onStage()) out.push_back({t, true, "guide: " + t->name});
+    if (!listed && t->onStage()) out.push_back({t, Kind::Button, "guide: " + t->name});
   }
   return out;
 }
@@ -212,6 +258,51 @@ std::string Blocker(const ui::Object& o) {
   return why;
 }
 
+// The rest of a "type N TEXT" line after N, as it was typed.
+std::string TypedText(const std::string& line) {
+  size_t at = line.find_first_not_of(' ');
+  for (int word = 0; word < 2 && at != std::string::npos; ++word) {
+    at = line.find(' ', at);
+    if (at != std::string::npos) at = line.find_first_not_of(' ', at);
+  }
+  return at == std::string::npos ? std::string() : line.substr(at);
+}
+
+// A finger on the field, then the text typed as one entry, which leaves it.
+std::string TypeInto(engine::World& world, const Entry& entry, const std::string& text) {
+  auto field = std::dynamic_pointer_cast<ui::TextInput>(entry.object);
+  if (!field) return "error: entry is a " + std::string(KindWord(entry.kind)) + ", not an input";
+  const std::string touched = Touch(world, field);
+  if (ui::Input::Focused() != field) return "error: " + touched + "; it takes no typing";
+  field->Type(text);
+  engine::FrameLoop(world).Step(1);
+  return "typed into " + ui::Query::PathOf(*field);
+}
+
+// A list's view moved by most of its size, the way a finger's swipe would.
+std::string ScrollList(engine::World& world, const Entry& entry, const std::string& way) {
+  auto list = std::dynamic_pointer_cast<ui::List>(entry.object);
+  if (!list) return "error: entry is a " + std::string(KindWord(entry.kind)) + ", not a list";
+  if (world.stepping()) return "error: cannot scroll while a frame is being stepped";
+  // A finger that cannot reach the list cannot swipe it either.
+  if (const std::string why = Blocker(*list); !why.empty())
+    return "error: the list cannot be scrolled: " + why;
+  const std::string ways = ScrollWays(*list);
+  if (way != "up" && way != "down" && way != "left" && way != "right")
+    return "error: scroll N up, down, left or right";
+  if (("|" + ways + "|").find("|" + way + "|") == std::string::npos)
+    return "error: the list scrolls no further " + way;
+  ui::ScrollPane& s = list->scroll();
+  const ui::Vec2 view = s.viewSize();
+  constexpr float kPage = 0.8f;  // a swipe keeps a little of what was in view
+  if (way == "up") s.SetPosY(s.posY() - view.y * kPage);
+  if (way == "down") s.SetPosY(s.posY() + view.y * kPage);
+  if (way == "left") s.SetPosX(s.posX() - view.x * kPage);
+  if (way == "right") s.SetPosX(s.posX() + view.x * kPage);
+  engine::FrameLoop(world).Step(2);
+  return "scrolled " + ui::Query::PathOf(*list) + " " + way;
+}
+
 }  // namespace
 
 std::string TuiListing(engine::World& world) {
@@ -221,12 +312,13 @@ std::string TuiListing(engine::World& world) {
       fmt::format("-- {} (frame {}, {:.2f} s)\n", scope, world.time().frameCount(), world.time().time());
   for (size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
-    std::string line = fmt::format("{:>3} {:<6} {}", i + 1, e.button ? "button" : "text", OneLine(e.label));
-    if (e.button) {
+    std::string line = fmt::format("{:>3} {:<6} {}", i + 1, KindWord(e.kind), OneLine(e.label));
+    if (e.touched()) {
       line += "  [" + ui::Query::PathOf(*e.object) + "]";
       const std::string why = Blocker(*e.object);
       if (!why.empty()) line += " (cannot be tapped: " + why + ")";
       if (why.empty() && GuideTarget(*e.object)) line += " (the guide points here)";
+      if (e.kind == Kind::Input && ui::Input::Focused() == e.object) line += " (typing here)";
     }
     out += line + "\n";
   }
@@ -257,8 +349,12 @@ int RunTui(engine::World& world, debug::Console& console, std::istream& in, std:
       print(TuiListing(world));
       continue;
     }
-    // "tap N" and "press N SECS" name an entry of the listing just shown.
-    if ((words[0] == "tap" && words.size() == 2) || (words[0] == "press" && words.size() == 3)) {
+    // "tap N", "press N SECS", "type N TEXT" and "scroll N WAY" name an entry
+    // of the listing just shown.
+    const bool typing = words[0] == "type" && words.size() >= 2;
+    const bool scrolling = words[0] == "scroll" && words.size() == 3;
+    if ((words[0] == "tap" && words.size() == 2) || (words[0] == "press" && words.size() == 3) || typing ||
+        scrolling) {
       std::string scope;
       const std::vector<Entry> entries = Entries(&scope);
       char* end = nullptr;
@@ -267,7 +363,18 @@ int RunTui(engine::World& world, debug::Console& console, std::istream& in, std:
         print(fmt::format("error: no entry {} (1 to {})", words[1], entries.size()));
         continue;
       }
-      const ui::Ptr<ui::Object>& target = entries[static_cast<size_t>(n - 1)].object;
+      const Entry& entry = entries[static_cast<size_t>(n - 1)];
+      const ui::Ptr<ui::Object>& target = entry.object;
+      if (typing) {
+        print(TypeInto(world, entry, TypedText(line)));
+        print(TuiListing(world));
+        continue;
+      }
+      if (scrolling) {
+        print(ScrollList(world, entry, words[2]));
+        print(TuiListing(world));
+        continue;
+      }
       if (words[0] == "tap") {
         print(Touch(world, target));
         if (world.app().quitRequested()) break;

@@ -1,8 +1,11 @@
 #pragma once
 // The terminal mode: after every step it lists what the top window (or the
-// screen, when no window shows) has visible, its buttons and texts numbered,
-// and reads one line: "tap N", "press N SECS", "wait S", "list", or any
-// console line. It ends at the end of its input, through the game's quit.
+// screen, when no window shows) has visible, its buttons, text inputs, texts
+// and lists that scroll numbered, and reads one line: "tap N", "press N SECS",
+// "type N TEXT" (a finger on input N, then TEXT typed as one entry),
+// "scroll N up|down|left|right" (list N by most of its view), "wait S",
+// "list", or any console line. It ends at the end of its input, through the
+// game's quit.
 
 #include <cstddef>
 #include <iosfwd>

@@ -14,6 +14,10 @@
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/debug/Console.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Query.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Stage.h"
 
 // [SECTION] console
 
@@ -142,12 +146,26 @@ void CoinLineChart::ClearChart() {
   dirty_ = true;
 }
 
-const ChartMesh& CoinLineChart::mesh() {
-  if (dirty_) {
+const ChartMesh& CoinLineChart::mesh() const {
+  if (dirty_ || !(builtFor_ == size())) {
     mesh_ = BuildMesh(width(), height(), _data, style);
+    triangles_.clear();
+    triangles_.reserve(mesh_.indices.size());
+    // The chart's y runs up from its centre.
+    for (uint32_t i : mesh_.indices) {
+      const ChartVertex& v = mesh_.vertices[i];
+      triangles_.push_back(
+          {{width() / 2 + v.x, height() / 2 - v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}});
+    }
+    builtFor_ = size();
     dirty_ = false;
   }
   return mesh_;
+}
+
+const std::vector<ui::MeshVertex>& CoinLineChart::Triangles() const {
+  mesh();
+  return triangles_;
 }
 
 // [SECTION] tracker
@@ -189,6 +207,71 @@ void CoinTracker::OnClickDraw() {
 void CoinTracker::OnClickClear() {
   _history.clear();
   if (chart) chart->ClearChart();
+}
+
+// [SECTION] tracker commands
+
+namespace {
+
+constexpr const char* kTrackerObject = "CoinTracker";
+constexpr int kChartOrder = 10000;
+
+// Records the player's balance on the tracker of its object whenever it changes.
+class BalanceRecorder : public engine::Behaviour {
+ public:
+  void Update() override {
+    const SlotPlayer* player = SlotPlayer::Inst();
+    CoinTracker* tracker = sceneObject() ? sceneObject()->GetComponent<CoinTracker>().get() : nullptr;
+    if (!player || !tracker) return;
+    const num::BigInt& gold = player->GetGold();
+    if (seen_ && gold == last_) return;
+    seen_ = true;
+    last_ = gold;
+    tracker->Record(static_cast<float>(gold.ToDouble()));
+  }
+
+ private:
+  bool seen_ = false;
+  num::BigInt last_;
+};
+
+}  // namespace
+
+void DebugTools::RegisterTrackerCommands(debug::Console& console) {
+  console.Register(
+      "tracker place", "puts a coin tracker on the screen: its chart records the balance as it changes",
+      debug::ArgKind::None, [](const debug::Arg&) {
+        engine::World* world = engine::World::Current();
+        if (!world) return debug::Result::Fail("tracker: no world");
+        if (CoinTracker::Inst()) return debug::Result::Ok("a coin tracker is placed already");
+        auto object = world->scenes().Create(kTrackerObject, true);
+        auto tracker = object->AddComponent<CoinTracker>();
+        object->AddComponent<BalanceRecorder>();
+        auto chart = std::make_shared<CoinLineChart>();
+        chart->name = "CoinLineChart";
+        chart->SetSize(ui::Root::kDesignWidth - 80, 600);
+        chart->SetPosition(40, 300);
+        // Over every screen and window, and never in the way of a finger.
+        chart->SetTouchable(false);
+        chart->SetSortingOrder(kChartOrder);
+        ui::Stage::Get().root().AddChild(chart);
+        tracker->chart = chart;
+        return debug::Result::Ok("coin tracker placed; its chart is " + ui::Query::PathOf(*chart));
+      });
+  console.Register("tracker draw", "draws the coin tracker's chart (at least 2 points)", debug::ArgKind::None,
+                   [](const debug::Arg&) {
+                     CoinTracker* t = CoinTracker::Inst();
+                     if (!t) return debug::Result::Fail("no coin tracker is placed (tracker place)");
+                     t->OnClickDraw();
+                     return debug::Result::Ok(fmt::format("{} points", t->history().size()));
+                   });
+  console.Register("tracker clear", "empties the coin tracker's history and chart", debug::ArgKind::None,
+                   [](const debug::Arg&) {
+                     CoinTracker* t = CoinTracker::Inst();
+                     if (!t) return debug::Result::Fail("no coin tracker is placed (tracker place)");
+                     t->OnClickClear();
+                     return debug::Result::Ok("cleared");
+                   });
 }
 
 // [SECTION] particle report

@@ -11,6 +11,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/fx/Particle.h"
 #include "platform/num/BigInt.h"
+#include "platform/ui/Mesh.h"
 #include "platform/ui/Object.h"
 
 namespace debug {
@@ -22,6 +23,9 @@ struct DebugTools {
   static void RegisterCommands(debug::Console& console);
   // The "gold" effect; |n| is taken as a BigInt, so the smallest int64 works.
   static bool Gold(int64_t n);
+  // "tracker place" (a CoinTracker on a scene object, its chart on the
+  // screen, the balance recorded as it changes), "tracker draw", "tracker clear".
+  static void RegisterTrackerCommands(debug::Console& console);
 };
 
 enum class CoinColor : int32_t { A = 0, B = 1, C = 2, D = 3 };
@@ -43,7 +47,7 @@ struct ChartMesh {
 };
 
 // A line chart of coin values, drawn into a mesh.
-class CoinLineChart : public ui::Object {
+class CoinLineChart : public ui::MeshGraphic {
  public:
   struct Point {
     float value = 0;
@@ -69,16 +73,20 @@ class CoinLineChart : public ui::Object {
 
   void Draw(std::vector<Point> points = {});
   void ClearChart();
-  // The mesh of the last redraw, rebuilt when the data changed.
-  const ChartMesh& mesh();
+  // The mesh of the last redraw, rebuilt when the data or the size changed.
+  const ChartMesh& mesh() const;
+  // The mesh as the screen draws it: in the object's space, y down.
+  const std::vector<ui::MeshVertex>& Triangles() const override;
   const std::vector<Point>& data() const { return _data; }
 
   Style style;
 
  private:
   std::vector<Point> _data;
-  ChartMesh mesh_;
-  bool dirty_ = true;
+  mutable ChartMesh mesh_;
+  mutable std::vector<ui::MeshVertex> triangles_;
+  mutable bool dirty_ = true;
+  mutable ui::Vec2 builtFor_;
 };
 
 // Records coin values and draws them on its chart.

@@ -195,6 +195,11 @@ std::string Flag(bool SlotLoading::*field) {
 
 }  // namespace
 
+void NoteBooted() {
+  Commands().booted = true;
+  Commands().firstRun = !SlotDB::Inst("default").GetBool("privacy-accepted", false);
+}
+
 void RegisterLoadingCommands(debug::Console& console) {
   debug::Console* c = &console;
   console.Register("boot", "boots from the boot scene to the lobby and prints the steps", ArgKind::None,

@@ -20,3 +20,7 @@ class Console;
 // store.bigint(STORE,KEY) and saved.bigint(STORE,KEY) (the store in memory,
 // and as its file holds it)
 void RegisterLoadingCommands(debug::Console& console);
+
+// The first screen of `play` or `tui` booted the game: "boot first-run" and
+// "boot later-run" lines read this boot.
+void NoteBooted();

@@ -21,6 +21,7 @@
 #include "platform/core/TextUtil.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controller.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/PackageRegistry.h"
 #include "platform/ui/SkeletonLoader.h"
 #include "platform/ui/TextField.h"
@@ -111,6 +112,7 @@ void WireCloseButton(const ui::Ptr<ui::Window>& win, std::function<void()> close
   if (setSound) {
     if (auto clip = SlotAudio::Inst().GetUiAudioClip("common", "popup_close")) btn->sound = clip->url();
   }
+  ui::Input::SetCloseButton(win, btn);
   std::weak_ptr<ui::Window> weakWin = win;
   std::weak_ptr<ui::Component> weakContent = content;
   std::weak_ptr<ui::Transition> disappear = FindTransition(*content, "diappear");

@@ -231,7 +231,10 @@ void UiCommands::Register(Console& console, engine::World& world) {
   console.RegisterArgProbe("ui.page", [find](std::string_view arg) -> std::string {
     size_t comma = arg.rfind(',');
     if (comma == std::string_view::npos) return "null";
-    auto c = std::dynamic_pointer_cast<ui::Component>(find(arg.substr(0, comma)));
+    ui::Ptr<ui::Object> o = find(arg.substr(0, comma));
+    // A window's controllers are its content's.
+    if (auto w = std::dynamic_pointer_cast<ui::Window>(o); w && w->content()) o = w->content();
+    auto c = std::dynamic_pointer_cast<ui::Component>(o);
     auto ctl = c ? c->FindController(Trim(arg.substr(comma + 1))) : nullptr;
     return ctl ? ctl->selectedPage() : std::string("null");
   });

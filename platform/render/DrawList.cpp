@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graph.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/List.h"
 #include "platform/ui/Loader.h"
 #include "platform/ui/MovieClip.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Root.h"
 #include "platform/ui/SkeletonLoader.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/Window.h"
 
 namespace render {
@@ -43,6 +45,8 @@ const char* DrawKindName(DrawKind kind) {
       return "clip-pop";
     case DrawKind::Dim:
       return "dim";
+    case DrawKind::Mesh:
+      return "mesh";
   }
   return "?";
 }
@@ -162,6 +166,8 @@ struct Builder {
       out.push_back(std::move(c));
     } else if (auto* t = dynamic_cast<const ui::TextField*>(&o)) {
       std::string shown = t->displayText();
+      // The field being typed into shows where the typing goes.
+      if (auto focused = ui::Input::Focused(); focused && focused.get() == t) shown += "|";
       if (!shown.empty()) {
         DrawCommand c = Make(DrawKind::Text, o, path, m, alpha, grayed);
         c.text = std::move(shown);
@@ -187,6 +193,12 @@ struct Builder {
         }
       }
       out.push_back(std::move(c));
+    } else if (auto* mesh = dynamic_cast<const ui::MeshGraphic*>(&o)) {
+      if (!mesh->Triangles().empty()) {
+        DrawCommand c = Make(DrawKind::Mesh, o, path, m, alpha, grayed);
+        c.triangles = mesh->Triangles();
+        out.push_back(std::move(c));
+      }
     } else if (auto* mc = dynamic_cast<const ui::MovieClip*>(&o)) {
       DrawCommand c = Make(DrawKind::MovieClip, o, path, m, alpha, grayed);
       c.url = mc->url();
@@ -309,6 +321,9 @@ std::string DrawList::ToText() const {
         break;
       case DrawKind::MovieClip:
         out += fmt::format(" {} frame {}/{}", c.url, c.frame, c.frameCount);
+        break;
+      case DrawKind::Mesh:
+        out += fmt::format(" {} triangles", c.triangles.size() / 3);
         break;
       case DrawKind::ClipPush:
       case DrawKind::ClipPop:

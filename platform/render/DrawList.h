@@ -5,12 +5,13 @@
 // one transform to screen pixels, lists clipped to their views, and a dim
 // below the topmost modal layer. Things that have no pictures headless
 // (skeletons, movie clips, placeholders) carry what a painter needs to show
-// them as labelled boxes.
+// them as labelled boxes. The text input being typed into ends in a caret.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/ui/Mesh.h"
 #include "platform/ui/Object.h"
 #include "platform/ui/TextField.h"
 
@@ -30,7 +31,8 @@ enum class DrawKind {
   MovieClip,    // a clip item: `frame` of `frameCount`
   ClipPush,     // what follows, up to the matching ClipPop, is cut to this rectangle
   ClipPop,
-  Dim,  // the modal dim, over the whole screen
+  Dim,   // the modal dim, over the whole screen
+  Mesh,  // coloured triangles: `triangles`, in the object's space
 };
 const char* DrawKindName(DrawKind kind);
 
@@ -41,22 +43,23 @@ struct Rect {
 
 struct DrawCommand {
   DrawKind kind = DrawKind::Rect;
-  std::string path;       // the object drawn, as a console path
-  ui::Affine transform;   // the object's space -> screen pixels
-  ui::Vec2 size;          // the object's rectangle, from (0, 0)
-  float alpha = 1;        // the object's alpha times its ancestors'
-  bool grayed = false;    // it or an ancestor is grayed
-  ui::Color color;        // rectangle fill, placeholder or dim colour
-  std::string url;        // image, skeleton and movie clip items
-  std::string text;       // text, or a placeholder's label
-  ui::TextStyle style;    // text
-  double value = 0;       // progress
-  std::string animation;  // skeleton
-  double trackTime = 0;   // skeleton
-  double duration = 0;    // skeleton
-  int frame = 0;          // movie clip
-  int frameCount = 0;     // movie clip
-  int depth = 0;          // clip nesting, for reading the list
+  std::string path;                       // the object drawn, as a console path
+  ui::Affine transform;                   // the object's space -> screen pixels
+  ui::Vec2 size;                          // the object's rectangle, from (0, 0)
+  float alpha = 1;                        // the object's alpha times its ancestors'
+  bool grayed = false;                    // it or an ancestor is grayed
+  ui::Color color;                        // rectangle fill, placeholder or dim colour
+  std::string url;                        // image, skeleton and movie clip items
+  std::string text;                       // text, or a placeholder's label
+  ui::TextStyle style;                    // text
+  double value = 0;                       // progress
+  std::string animation;                  // skeleton
+  double trackTime = 0;                   // skeleton
+  double duration = 0;                    // skeleton
+  int frame = 0;                          // movie clip
+  int frameCount = 0;                     // movie clip
+  std::vector<ui::MeshVertex> triangles;  // mesh
+  int depth = 0;                          // clip nesting, for reading the list
   // An image whose name is not drawn should its picture be missing: a text
   // beside it or its button's title labels it.
   bool labelled = false;

@@ -16,6 +16,7 @@
 #include "platform/render_sdl/Snapshot.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Root.h"
+#include "platform/ui/TextInput.h"
 
 namespace render {
 
@@ -201,7 +202,11 @@ void SdlFrontend::HandleEvent(const SDL_Event& e) {
       HandleKey(e.key);
       break;
     case SDL_TEXTINPUT:
-      if (promptOpen_) prompt_ += e.text.text;
+      if (promptOpen_) {
+        prompt_ += e.text.text;
+      } else if (auto field = ui::Input::Focused()) {
+        field->Insert(e.text.text);
+      }
       break;
     default:
       break;
@@ -213,11 +218,7 @@ void SdlFrontend::HandleKey(const SDL_KeyboardEvent& key) {
   if (k == SDLK_F1) {
     promptOpen_ = !promptOpen_;
     prompt_.clear();
-    if (promptOpen_) {
-      SDL_StartTextInput();
-    } else {
-      SDL_StopTextInput();
-    }
+    SyncTextInput();
     return;
   }
   if (promptOpen_) {
@@ -228,7 +229,17 @@ void SdlFrontend::HandleKey(const SDL_KeyboardEvent& key) {
       PopChar(prompt_);
     } else if (k == SDLK_ESCAPE) {
       promptOpen_ = false;
-      SDL_StopTextInput();
+      SyncTextInput();
+    }
+    return;
+  }
+  // A focused field takes the keys: its text comes as text input, Escape
+  // and Return leave it, and no key the game binds acts meanwhile.
+  if (auto field = ui::Input::Focused(); field && k != SDLK_F12) {
+    if (k == SDLK_BACKSPACE) {
+      field->Erase();
+    } else if (k == SDLK_ESCAPE || k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+      if (!key.repeat) ui::Input::LeaveField();
     }
     return;
   }
@@ -264,6 +275,18 @@ void SdlFrontend::RunPromptLines() {
   }
 }
 
+void SdlFrontend::SyncTextInput() {
+  // The system's text entry (an input method, a screen keyboard) runs only
+  // while something takes text.
+  const bool want = promptOpen_ || ui::Input::Focused() != nullptr;
+  if (want == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+  if (want) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
 void SdlFrontend::PaintOverlay() {
   if (!promptOpen_) return;
   std::vector<std::string> lines = promptOutput_;
@@ -283,6 +306,7 @@ void SdlFrontend::Frame(double dt) {
   // Frames a console line steps on its own (a script's wait) are not painted.
   renderer.SetPainter(nullptr);
   if (world_.app().quitRequested()) done_ = true;
+  SyncTextInput();
   if (drawingPaused_) return;
   PaintOverlay();
   SDL_RenderPresent(renderer_);

@@ -3,7 +3,9 @@
 // into the window and letterboxed; the mouse drives the UI's pointer (the
 // same hit test scripts use); F1 opens a console line, F12 writes a
 // screenshot into the data directory; other keys run what the game binds to
-// them. Focus lost and regained pause and resume the application, closing
+// them. A text input the player tapped takes the typed text (Backspace
+// erases, Escape or Return leaves it) and, while it has the focus, no bound
+// key acts. Focus lost and regained pause and resume the application, closing
 // the window quits it. A window made 0x0 or minimised stops drawing while
 // the game goes on.
 
@@ -82,6 +84,7 @@ class SdlFrontend {
   void HandleEvent(const SDL_Event& e);
   void HandleKey(const SDL_KeyboardEvent& key);
   void RunPromptLines();
+  void SyncTextInput();
   void PaintOverlay();
 
   engine::World& world_;

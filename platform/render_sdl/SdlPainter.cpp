@@ -415,6 +415,9 @@ void SdlPainter::Draw(const DrawCommand& c) {
     case DrawKind::MovieClip:
       DrawClipTile(c);
       break;
+    case DrawKind::Mesh:
+      DrawMesh(c);
+      break;
     case DrawKind::ClipPush: {
       SDL_Rect r = ToRect(c.Bounds());
       if (!clips_.empty()) r = Intersect(r, clips_.back());
@@ -427,6 +430,18 @@ void SdlPainter::Draw(const DrawCommand& c) {
       SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
       break;
   }
+}
+
+void SdlPainter::DrawMesh(const DrawCommand& c) {
+  std::vector<SDL_Vertex> v;
+  v.reserve(c.triangles.size());
+  for (const ui::MeshVertex& p : c.triangles) {
+    const ui::Vec2 at = c.transform.Apply(p.at);
+    v.push_back({{at.x, at.y}, ToSdl(p.color, c), {0, 0}});
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+  Record(c, fmt::format("{} triangles", c.triangles.size() / 3));
 }
 
 void SdlPainter::DrawPlaceholder(const DrawCommand& c, const std::string& label, const ui::Color& fill) {

@@ -103,6 +103,7 @@ class SdlPainter : public Painter {
   void DrawProgress(const DrawCommand& c);
   void DrawText(const DrawCommand& c);
   void DrawImage(const DrawCommand& c);
+  void DrawMesh(const DrawCommand& c);
   void Record(const DrawCommand& c, std::string label);
 
   SDL_Color ToSdl(ui::Color c, const DrawCommand& cmd) const;

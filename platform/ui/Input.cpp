@@ -8,6 +8,7 @@
 #include "platform/ui/Root.h"
 #include "platform/ui/ScrollPane.h"
 #include "platform/ui/Stage.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -77,6 +78,60 @@ std::string Input::Blocker(const Object& obj) {
   if (auto* w = dynamic_cast<const Window*>(top); w && w->modal)
     return "modal window " + NameOf(*w) + " lies above";
   return "covered by " + hit->Path();
+}
+
+Ptr<TextInput> Input::Focused() {
+  Stage* stage = Stage::Current();
+  if (!stage) return nullptr;
+  Input& in = stage->input();
+  Ptr<TextInput> f = in.focus_.lock();
+  if (f && (f->disposed() || !Blocker(*f).empty())) {
+    in.focus_.reset();  // a field one cannot see or reach takes no keys
+    f.reset();
+  }
+  return f;
+}
+
+void Input::Focus(const Ptr<TextInput>& field) {
+  Input& in = Stage::Get().input();
+  if (in.focus_.lock() == field) return;
+  LeaveField();
+  in.focus_ = field;
+}
+
+void Input::LeaveField() {
+  Stage* stage = Stage::Current();
+  if (!stage) return;
+  Ptr<TextInput> f = stage->input().focus_.lock();
+  stage->input().focus_.reset();
+  if (f && !f->disposed()) f->onFocusOut.Fire();
+}
+
+void Input::SetCloseButton(const Ptr<Window>& win, const Ptr<Button>& button) {
+  if (!win) return;
+  auto& closers = Stage::Get().input().closers_;
+  std::erase_if(closers, [&](const auto& c) { return c.first.expired() || c.first.lock() == win; });
+  if (button) closers.emplace_back(win, button);
+}
+
+void Input::SetCloseButton(const Ptr<Button>& button) {
+  if (!button) return;
+  for (Object* o = button->parent(); o; o = o->parent())
+    if (auto* w = dynamic_cast<Window*>(o)) {
+      SetCloseButton(std::static_pointer_cast<Window>(w->shared_from_this()), button);
+      return;
+    }
+}
+
+Ptr<Button> Input::CloseButtonOf(const Window& win) {
+  Stage* stage = Stage::Current();
+  if (!stage) return nullptr;
+  for (const auto& [w, b] : stage->input().closers_) {
+    if (w.lock().get() != &win) continue;
+    Ptr<Button> button = b.lock();
+    return button && !button->disposed() ? button : nullptr;
+  }
+  return nullptr;
 }
 
 void Input::PointerDown(Vec2 screen) {
@@ -222,6 +277,7 @@ void Input::Down(Vec2 screen) {
   Stage& stage = Stage::Get();
   Ptr<Object> hit = stage.root().HitTest(screen);
   if (!hit) return;  // the root takes no touches at all
+  if (Ptr<TextInput> f = focus_.lock(); f && !IsWithin(hit.get(), *f)) LeaveField();
   touch_ = Touch{};
   touch_.down = true;
   touch_.target = hit;
@@ -283,6 +339,14 @@ void Input::Up(Vec2 screen) {
       dragged = dragged || l->scroll().isDragged();
       l->scroll().TouchEnd(e);
     }
+  }
+  // A tap released on a text input gives it the focus.
+  for (const auto& o : chain) {
+    auto field = std::dynamic_pointer_cast<TextInput>(o);
+    if (!field || field->disposed() || dragged || !field->onStage()) continue;
+    Ptr<Object> over = field->root()->HitTest(screen);
+    if (over && IsWithin(over.get(), *field)) Focus(field);
+    break;
   }
   Button* b = NearestButton(chain);
   if (!b) return;

@@ -14,12 +14,16 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/Object.h"
 
 namespace ui {
 
 class Button;
+class TextInput;
+class Window;
 
 class Input {
  public:
@@ -41,6 +45,20 @@ class Input {
   static std::string Blocker(const Object& obj);
   // The centre of `obj` in screen pixels.
   static Vec2 CentreOf(const Object& obj);
+
+  // [focus] The text input being typed into: null when none, or when it is
+  // gone, hidden or covered now (the focus is then dropped).
+  static Ptr<TextInput> Focused();
+  static void Focus(const Ptr<TextInput>& field);
+  // Leaves the focused field, which fires its onFocusOut.
+  static void LeaveField();
+
+  // [close] The button that closes `win`, recorded where its owner binds it.
+  static void SetCloseButton(const Ptr<Window>& win, const Ptr<Button>& button);
+  // The same for the window that holds `button` now (nothing when none does).
+  static void SetCloseButton(const Ptr<Button>& button);
+  // Null when none was recorded or it is gone.
+  static Ptr<Button> CloseButtonOf(const Window& win);
 
   // One input step: delivers queued pointer events, advances a held press
   // and runs one step of the front gesture.
@@ -87,6 +105,8 @@ class Input {
   void Up(Vec2 screen);
   void Hold(double dt);
 
+  std::weak_ptr<TextInput> focus_;
+  std::vector<std::pair<std::weak_ptr<Window>, std::weak_ptr<Button>>> closers_;
   std::deque<PointerEvent> events_;
   std::deque<Gesture> gestures_;
   Touch touch_;

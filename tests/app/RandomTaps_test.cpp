@@ -1,5 +1,6 @@
 // Seeded random taps over the lobby and three games in the terminal mode, as
-// a player who taps whatever is listed: no screen may stick, no modal window
+// a player who taps whatever is listed (text fields too, sometimes typing
+// into them): no screen may stick, a focused field included, no modal window
 // may be invisible, the balance never goes below 0, and a restart finds the
 // balance the session left.
 //
@@ -35,11 +36,12 @@ struct Entry {
   std::string number;
   std::string path;
   bool reachable = false;
+  bool input = false;
 };
 
 std::vector<Entry> Buttons(const std::string& listing) {
   std::vector<Entry> out;
-  static const std::regex line(R"(^\s*(\d+) button .*\[([^\]]+)\](.*)$)");
+  static const std::regex line(R"(^\s*(\d+) (button|input) .*\[([^\]]+)\](.*)$)");
   size_t start = 0;
   while (start < listing.size()) {
     size_t end = listing.find('\n', start);
@@ -48,7 +50,8 @@ std::vector<Entry> Buttons(const std::string& listing) {
     if (!text.empty() && text.back() == '\r') text.pop_back();  // the terminal's line end
     std::smatch m;
     if (std::regex_search(text, m, line))
-      out.push_back({m[1].str(), m[2].str(), m[3].str().find("cannot be tapped") == std::string::npos});
+      out.push_back({m[1].str(), m[3].str(), m[4].str().find("cannot be tapped") == std::string::npos,
+                     m[2].str() == "input"});
     start = end + 1;
   }
   return out;
@@ -110,7 +113,9 @@ void PlaySeed(uint64_t seed, int steps) {
     } else if (inGame && chance(0.01)) {
       line = "game back";
     } else if (!reachable.empty()) {
-      line = "tap " + reachable[random() % reachable.size()].number;
+      const Entry& e = reachable[random() % reachable.size()];
+      // Blank text only: a code typed into the redeem box would be sent off the machine.
+      line = (e.input && chance(0.5) ? "type " : "tap ") + e.number + (e.input ? "    " : "");
     } else {
       line = "wait 1";
     }

@@ -113,7 +113,7 @@ inline std::string LastListing(const std::string& screen) {
   return at == std::string::npos ? screen : screen.substr(at + 1);
 }
 
-// The number of the first listed line holding all of `parts`, or empty.
+// The number of the first listed button, input or list holding all of `parts`, or empty.
 inline std::string EntryWith(const std::string& listing, std::initializer_list<const char*> parts) {
   size_t start = 0;
   while (start < listing.size()) {
@@ -124,7 +124,7 @@ inline std::string EntryWith(const std::string& listing, std::initializer_list<c
     for (const char* p : parts)
       all = all && line.find(p) != std::string::npos;
     std::smatch m;
-    if (all && std::regex_search(line, m, std::regex(R"(^\s*(\d+) button)"))) return m[1].str();
+    if (all && std::regex_search(line, m, std::regex(R"(^\s*(\d+) (button|input|list) )"))) return m[1].str();
     start = end + 1;
   }
   return {};

@@ -280,4 +280,96 @@ TEST(Tui, AStopSignalSavesTheSession) {
   }
 }
 
+// A player types by number into what the listing shows as an input: the
+// profile name saved and read back after a restart, a redeem code sent (with
+// no connection: the network toast); a list scrolls to rows out of its view.
+TEST(Tui, TypedTextIsSavedAndSentAndListsScrollToEveryRow) {
+  std::string templ = (fs::temp_directory_path() / "slotgame-tui-type-XXXXXX").string();
+  const fs::path data = mkdtemp(templ.data());
+  const std::vector<std::string> args = {"--data-dir", data.string(), "--clock", "virtual", "tui"};
+  auto run = [](Terminal& t, const std::string& line, const std::string& mark = "(frame") {
+    t.Type(line);
+    return t.ReadUntilPrompt(mark);
+  };
+  auto tapEntry = [&](Terminal& t, std::initializer_list<const char*> parts) {
+    const std::string n = EntryWith(LastListing(t.seen()), parts);
+    if (n.empty()) return false;
+    return run(t, "tap " + n, "tapped");
+  };
+  {
+    Terminal t(args);
+    ASSERT_TRUE(t.ReadUntilPrompt("-- window Popup_Privacy")) << t.seen();
+    for (const char* line :
+         {"ui tap window:Popup_Privacy/Button_Accept", "wait 0.9", "ui tap window:Popup_Survey/bt_old",
+          "wait 1", "ui tap window:pack_guide/bt_collect", "wait 3", "ui tap window:dailybonus/bt_close",
+          "wait 3", "ui tap window:Popup_start/bt_close", "wait 1", "ui tap window:pig_start/bt_close",
+          "wait 1", "lobby guide", "wait 1"})
+      ASSERT_TRUE(run(t, line)) << line << "\n" << t.seen();
+    // The name field takes no typing until EDIT.
+    std::string listing = LastListing(t.seen());
+    std::string field = EntryWith(listing, {"input  Player Name", "/n6]"});
+    ASSERT_FALSE(field.empty()) << listing;
+    ASSERT_TRUE(run(t, "type " + field + " Alice", "error:")) << t.seen();
+    ASSERT_TRUE(tapEntry(t, {"button EDIT"})) << t.seen();
+    ASSERT_TRUE(run(t, "type " + field + " Alice", "typed into root/Popup_Personal/n6")) << t.seen();
+    EXPECT_NE(LastListing(t.seen()).find(" input  Alice"), std::string::npos) << t.seen();
+    ASSERT_TRUE(tapEntry(t, {"button SAVE"})) << t.seen();
+    ASSERT_TRUE(run(t, "wait 1"));
+    t.Forget();
+    ASSERT_TRUE(run(t, "expect ui.text(root/mainui/TopBar/Head_icon/name) == Alice")) << t.seen();
+    EXPECT_EQ(t.seen().find("failed"), std::string::npos) << t.seen();
+
+    // The redeem box of the settings: a code typed into its field and sent.
+    ASSERT_TRUE(run(t, "net offline"));
+    ASSERT_TRUE(tapEntry(t, {"/bt_setting]"})) << t.seen();
+    ASSERT_TRUE(run(t, "wait 1"));
+    ASSERT_TRUE(tapEntry(t, {"/Code]"})) << t.seen();
+    ASSERT_TRUE(run(t, "wait 1"));
+    listing = LastListing(t.seen());
+    field = EntryWith(listing, {"input", "/Enter]"});
+    ASSERT_FALSE(field.empty()) << listing;
+    ASSERT_TRUE(run(t, "type " + field + " SPRING-2027", "typed into")) << t.seen();
+    ASSERT_TRUE(tapEntry(t, {"/bt_ok]"})) << t.seen();
+    ASSERT_TRUE(run(t, "wait 2"));
+    t.Forget();
+    ASSERT_TRUE(run(t, "expect sdk.last contains Network error")) << t.seen();
+    EXPECT_EQ(t.seen().find("failed"), std::string::npos) << t.seen();
+    ASSERT_TRUE(tapEntry(t, {"Popup_Code/bt_close]"})) << t.seen();
+    ASSERT_TRUE(run(t, "wait 1"));
+    ASSERT_TRUE(tapEntry(t, {"SettingMenu/bt_close]"})) << t.seen();
+    ASSERT_TRUE(run(t, "wait 1"));
+
+    // The theme list scrolls down to its last row, every tile there in reach, and back up.
+    listing = LastListing(t.seen());
+    const std::string list = EntryWith(listing, {"list", "Theme_List/Theme_List]"});
+    ASSERT_FALSE(list.empty()) << listing;
+    for (int i = 0; i < 30 && LastListing(t.seen()).find("down  [root/mainui/Theme_List/Theme_List]") !=
+                                  std::string::npos;
+         ++i)
+      ASSERT_TRUE(run(t, "scroll " + list + " down", "scrolled")) << t.seen();
+    listing = LastListing(t.seen());
+    EXPECT_NE(listing.find("items, scrolls up  [root/mainui/Theme_List/Theme_List]"), std::string::npos)
+        << listing;
+    const size_t last = listing.rfind("[root/mainui/Theme_List/Theme_List#");
+    ASSERT_NE(last, std::string::npos) << listing;
+    const std::string lastRow = listing.substr(last, listing.find('\n', last) - last);
+    EXPECT_EQ(lastRow.find("cannot be tapped"), std::string::npos) << listing;
+    ASSERT_TRUE(run(t, "scroll " + list + " down", "error: the list scrolls no further down")) << t.seen();
+    ASSERT_TRUE(run(t, "scroll " + list + " up", "scrolled")) << t.seen();
+    ASSERT_TRUE(run(t, "scroll " + EntryWith(LastListing(t.seen()), {"SETTINGS"}) + " up", "not a list"))
+        << t.seen();
+    EXPECT_EQ(t.EndInput(), 0) << t.seen();
+  }
+  {
+    Terminal t(args);
+    ASSERT_TRUE(t.ReadUntilPrompt("(frame")) << t.seen();
+    t.Forget();
+    ASSERT_TRUE(run(t, "expect store.text(default,Slot_player_name) == Alice")) << t.seen();
+    ASSERT_TRUE(run(t, "expect ui.text(root/mainui/TopBar/Head_icon/name) == Alice")) << t.seen();
+    EXPECT_EQ(t.seen().find("failed"), std::string::npos) << t.seen();
+    EXPECT_EQ(t.EndInput(), 0) << t.seen();
+  }
+  fs::remove_all(data);
+}
+
 }  // namespace

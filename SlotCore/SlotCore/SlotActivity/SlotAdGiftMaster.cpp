@@ -30,6 +30,7 @@
 #include "platform/tween/TweenClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controller.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/SkeletonLoader.h"
 #include "platform/ui/TextField.h"
@@ -239,7 +240,9 @@ void SlotAdGiftMaster::Popup() {
   auto v = std::make_shared<View>();
   v->win = win;
   std::weak_ptr<ui::Window> weak = win;
-  OnClick(content->Child<ui::Button>("n21"), [weak] { Close(weak); });
+  auto close = content->Child<ui::Button>("n21");
+  OnClick(close, [weak] { Close(weak); });
+  ui::Input::SetCloseButton(win, close);
   SlotTools::ShowPopupWindow(win, "popup_open", true);
 
   for (int32_t i = 0; i < kCells; ++i) {

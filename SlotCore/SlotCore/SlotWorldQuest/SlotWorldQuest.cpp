@@ -32,6 +32,7 @@
 #include "platform/json/Write.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controller.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/List.h"
 #include "platform/ui/Loader.h"
 #include "platform/ui/ProgressBar.h"
@@ -256,6 +257,7 @@ void SlotWorldQuest::Popup() {
   OnClick(close, [weak] {
     if (auto w = weak.lock(); ui::Alive(w) && w->showing()) SlotTools::ClosePopupWindow(w, false);
   });
+  ui::Input::SetCloseButton(win, close);
   // One closing handler however often the window opens.
   if (_endHandle >= 0) SlotEvent::RemoveEvent(kEndEvent, _endHandle);
   std::weak_ptr<ui::Button> weakClose = close;

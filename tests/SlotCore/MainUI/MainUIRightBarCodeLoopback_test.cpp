@@ -76,6 +76,16 @@ TEST(MainUIRightBarCode, FieldsGoInOrderEncodedAndBlankTextSendsNothing) {
   b.l.h().Advance(1);
   EXPECT_FALSE(ui::Root::Inst().modalWaitShowing());
   EXPECT_EQ(b.server.RequestCount(), 0u);
+  // Bytes that are no text show as U+FFFD in the field and are never sent.
+  auto field = ui::Query::TryFind("window:Popup_Code/Enter")->As<ui::TextInput>();
+  field->Type("SPRING\xff" "50");
+  EXPECT_EQ(field->text(),
+            "SPRING\xEF\xBF\xBD"
+            "50");
+  ASSERT_TRUE(b.l.Tap("window:Popup_Code/bt_ok"));
+  b.l.h().Advance(1);
+  EXPECT_FALSE(ui::Root::Inst().modalWaitShowing());
+  EXPECT_EQ(b.server.RequestCount(), 0u);
   ASSERT_TRUE(b.Submit("  SPRING 50%+&=  "));
   ASSERT_EQ(b.server.RequestCount(), 1u);
   const testkit::HttpTestRequest sent = b.server.requests().front();

@@ -6,6 +6,7 @@
 #include "platform/debug/PlatformCommands.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/TextInput.h"
 #include "tests/platform/render_sdl/SdlTestScreen.h"
 
 namespace {
@@ -42,6 +43,13 @@ struct Window {
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
     Push(e);
+  }
+  void Text(const char* typed) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(front->window());
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", typed);
+    SDL_PushEvent(&e);
   }
   void Key(SDL_Keycode key) {
     SDL_Event e{};
@@ -174,6 +182,61 @@ TEST(SdlFrontend, F1TypesAConsoleLineAndF12WritesAScreenshot) {
   for (const auto& e : std::filesystem::directory_iterator(win.s.data / "screenshots"))
     shot = shot || e.path().extension() == ".png";
   EXPECT_TRUE(shot);
+}
+
+// A field clicked in the window takes the window's text input; Backspace
+// erases; while it has the focus no bound key acts, and the first Escape only
+// leaves the field.
+TEST(SdlFrontend, AClickedFieldTakesTypedTextAndEscapeLeavesItFirst) {
+  Window win;
+  ASSERT_TRUE(win.front);
+  auto field = std::make_shared<ui::TextInput>();
+  field->name = "code";
+  field->maxLength = 8;
+  field->SetPosition(100, 1400);
+  field->SetSize(600, 100);
+  win.s.screen->AddChild(field);
+  int spins = 0, escapes = 0, left = 0;
+  win.front->BindKey("Space", [&spins] { ++spins; });
+  win.front->BindKey("Escape", [&escapes] { ++escapes; });
+  field->onFocusOut.Add([&left] { ++left; });
+  win.front->Frames(1);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+
+  win.Text("lost");  // no field has the focus: typing goes nowhere
+  const auto [x, y] = win.At(*field);
+  win.Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+  win.Mouse(SDL_MOUSEBUTTONUP, x, y);
+  win.front->Frames(1);
+  EXPECT_EQ(field->text(), "");
+  ASSERT_EQ(ui::Input::Focused(), field);
+  EXPECT_TRUE(SDL_IsTextInputActive()) << "the system's text entry runs while a field takes text";
+
+  win.Text("AB C");
+  win.Key(SDLK_SPACE);  // the space came as text; the bound key stays still
+  win.Text("\x01\xC3\xA9\xff");
+  win.front->Frames(1);
+  EXPECT_EQ(field->text(), "AB C\xC3\xA9\xEF\xBF\xBD");
+  win.Key(SDLK_BACKSPACE);
+  win.Key(SDLK_BACKSPACE);
+  win.Text("DEFGHIJ");  // the field holds 8 characters
+  win.front->Frames(1);
+  EXPECT_EQ(field->text(), "AB CDEFG");
+  EXPECT_EQ(spins, 0);
+
+  win.Key(SDLK_ESCAPE);
+  win.front->Frames(1);
+  EXPECT_EQ(ui::Input::Focused(), nullptr);
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(escapes, 0) << "the first Escape leaves the field";
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  win.Key(SDLK_ESCAPE);
+  win.Key(SDLK_SPACE);
+  win.Text("x");
+  win.front->Frames(1);
+  EXPECT_EQ(escapes, 1);
+  EXPECT_EQ(spins, 1);
+  EXPECT_EQ(field->text(), "AB CDEFG");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/ui/UiTestWorld.h"
 
@@ -231,6 +232,75 @@ TEST(Input, PointerEventsOfOneFrameRunInOrder) {
   s.w.Step();
   EXPECT_EQ(seen, (std::vector<std::string>{"begin", "move 20", "move 30", "end"}));
   EXPECT_EQ(s.clicks, 1);
+}
+
+// A tap on a text input gives it the focus; a touch elsewhere, or the field
+// hidden or covered, takes it away, and only a touch away says the field was left.
+TEST(Input, ATappedFieldHasTheFocusUntilATouchElsewhere) {
+  Screen s;
+  auto field = std::make_shared<ui::TextInput>();
+  field->name = "field";
+  field->SetPosition(0, 200);
+  field->SetSize(300, 60);
+  s.view->AddChild(field);
+  int left = 0;
+  field->onFocusOut.Add([&] { ++left; });
+  EXPECT_EQ(ui::Input::Focused(), nullptr);
+  ASSERT_TRUE(ui::Input::Tap(field));
+  s.w.Step(2);
+  EXPECT_EQ(ui::Input::Focused(), field);
+  // Tapping it again keeps it; a button elsewhere takes the focus away, then clicks.
+  ASSERT_TRUE(ui::Input::Tap(field));
+  s.w.Step(2);
+  EXPECT_EQ(left, 0);
+  ASSERT_TRUE(ui::Input::Tap(s.bt));
+  s.w.Step(2);
+  EXPECT_EQ(ui::Input::Focused(), nullptr);
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(s.clicks, 1);
+
+  // A modal window over it, or the field hidden: it takes no more keys.
+  ui::Input::Focus(field);
+  s.popup->modal = true;
+  s.popup->SetPosition(0, 0);
+  s.popup->Show();
+  EXPECT_EQ(ui::Input::Focused(), nullptr);
+  s.popup->Hide();
+  ui::Input::Focus(field);
+  field->SetVisible(false);
+  EXPECT_EQ(ui::Input::Focused(), nullptr);
+  field->SetVisible(true);
+  EXPECT_EQ(ui::Input::Focused(), nullptr) << "a dropped focus does not come back by itself";
+  // An untouchable field cannot be tapped into.
+  field->SetTouchable(false);
+  EXPECT_FALSE(ui::Input::Tap(field));
+  ui::Input::PointerDown(ui::Input::CentreOf(*field));
+  ui::Input::PointerUp(ui::Input::CentreOf(*field));
+  s.w.Step();
+  EXPECT_EQ(ui::Input::Focused(), nullptr);
+}
+
+TEST(Input, AWindowKeepsTheCloseButtonItsOwnerRecorded) {
+  Screen s;
+  EXPECT_EQ(ui::Input::CloseButtonOf(*s.popup), nullptr);
+  ui::Input::SetCloseButton(s.bt);  // in no window: nothing to record
+  EXPECT_EQ(ui::Input::CloseButtonOf(*s.popup), nullptr);
+  ui::Input::SetCloseButton(s.popupButton);  // the window that holds it
+  EXPECT_EQ(ui::Input::CloseButtonOf(*s.popup), s.popupButton);
+  auto other = std::make_shared<Button>();
+  ui::Input::SetCloseButton(s.popup, other);  // bound again: the last binding counts
+  EXPECT_EQ(ui::Input::CloseButtonOf(*s.popup), other);
+  other->Dispose();
+  EXPECT_EQ(ui::Input::CloseButtonOf(*s.popup), nullptr);
+  auto gone = std::make_shared<ui::Window>();
+  ui::Input::SetCloseButton(gone, s.bt);
+  const ui::Window* was = gone.get();
+  gone.reset();
+  auto again = std::make_shared<ui::Window>();
+  // A window made where a gone one lay does not inherit its close.
+  if (again.get() == was) {
+    EXPECT_EQ(ui::Input::CloseButtonOf(*again), nullptr);
+  }
 }
 
 }  // namespace

@@ -139,6 +139,11 @@ void MainUIRightBar::PopupCode() {
 void MainUIRightBar::SubmitCode(const ui::Ptr<ui::Component>& box, const std::string& typed) {
   const std::string text = SlotTools::Trim(typed);
   if (text.empty()) return;
+  // Bytes that were no text show as U+FFFD in the field; no server gets them.
+  if (ui::TextInput::HoldsReplacement(text)) {
+    core::Log::Warning("redeem: the code holds characters that are no text; not sent");
+    return;
+  }
   RunTestCode(text);
   ui::Root::Inst().ShowModalWait();
   const SlotPlayer* player = SlotPlayer::Inst();

@@ -11,6 +11,7 @@
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controller.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/List.h"
 #include "platform/ui/Loader.h"
 #include "platform/ui/ProgressBar.h"
@@ -166,13 +167,15 @@ void MainUITopBar::EditName() {
     std::weak_ptr<ui::TextInput> weak = input;
     edit->ClearClick();
     edit->onClick.Add([weak](const ui::TouchEvent&) {
-      if (auto in = weak.lock()) in->SetTouchable(true);
+      if (auto in = weak.lock()) {
+        in->SetTouchable(true);
+        ui::Input::Focus(in);
+      }
     });
   }
   if (input) {
     input->maxLength = kNameMax;
-    // The toolkit reports a finished entry, not focus: the entry's end is where the field is left.
-    input->onChanged.Add([this] { NameFocusOut(); });
+    input->onFocusOut.Add([this] { NameFocusOut(); });
   }
   auto save = _root->Child<ui::Button>("bt_save");
   if (!save) return;

@@ -25,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/Controller.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/SkeletonLoader.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -358,7 +359,8 @@ void BingoMaster::ShowStep(bool manualOpen) {
   std::weak_ptr<bool> life = Life();
   if (!Open(stepWindow)) {
     stepWindow = MakePopup(package, "popup_step");
-    BindButton(ContentOf(stepWindow), "close", life, [this] { CloseStepWindow(); });
+    ui::Input::SetCloseButton(
+        BindButton(ContentOf(stepWindow), "close", life, [this] { CloseStepWindow(); }));
   }
   if (!stepWindow) return;
   SlotTools::ShowPopupWindow(stepWindow, "popup_open", true);
@@ -520,7 +522,8 @@ void BingoMaster::ShowSale() {
     saleWindow = MakePopup(package, "popup_sale");
     auto content = ContentOf(saleWindow);
     if (!content) return;
-    BindButton(content, "close", life, [this] { CloseSaleWindowAndShowAdBalls(); });
+    ui::Input::SetCloseButton(
+        BindButton(content, "close", life, [this] { CloseSaleWindowAndShowAdBalls(); }));
     for (const SalePack& pack : SalePacks)
       BindSalePack(content, pack);
   }
@@ -610,7 +613,7 @@ void BingoMaster::ShowBallGift(bool fromSale) {
     apply(content);
     SetText(content, "title", "Balls x5");
     std::weak_ptr<bool> life = Life();
-    BindButton(content, "close", life, [this] { CloseBallGiftWindow(); });
+    ui::Input::SetCloseButton(BindButton(content, "close", life, [this] { CloseBallGiftWindow(); }));
     BindButton(content, "collect", life, [this] { CollectIntroBalls(); });
     BindButton(content, "get", life, [this] { CollectIntroBallsByAd(); });
   } else {
@@ -656,7 +659,8 @@ void BingoMaster::ShowDetail() {
   if (!Open(detailWindow)) {
     detailWindow = MakePopup(package, "detail_howtoplay");
     std::weak_ptr<bool> life = Life();
-    BindButton(ContentOf(detailWindow), "close", life, [this] { CloseDetailWindow(); });
+    ui::Input::SetCloseButton(
+        BindButton(ContentOf(detailWindow), "close", life, [this] { CloseDetailWindow(); }));
   }
   if (detailWindow) SlotTools::ShowPopupWindow(detailWindow, "popup_open", true);
 }
@@ -696,6 +700,7 @@ void BingoMaster::InitPopupStartContent(const std::shared_ptr<ui::Window>& popup
     close->onClick.Add([weak](const ui::TouchEvent&) {
       if (auto w = weak.lock(); ui::Alive(w)) SlotTools::ClosePopupWindow(w, true);
     });
+    ui::Input::SetCloseButton(popup, close);
   }
   StartPopupCountdown(popup);
 }

@@ -26,6 +26,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/Controller.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/SkeletonLoader.h"
 #include "platform/ui/TextField.h"
@@ -138,6 +139,7 @@ void BingoMaster::Show() {
       close->onClick.Add([this, life](const ui::TouchEvent&) {
         if (!life.expired()) CloseWindow();
       });
+      ui::Input::SetCloseButton(window, close);
     }
     InitBoardNumbers();
     InitTableProgress();
