@@ -42,13 +42,18 @@ void SlotRespinPipeline::SetReels(std::shared_ptr<SlotEffect> e, std::vector<std
       auto p = weak.lock();
       if (!p || !p->stickSymbolListener) return;
       if (end && s == p->sym) {
-        const auto it = p->frame.find(idx);
-        p->stickSymbolListener(n.GetRoot(), s, it == p->frame.end() ? 0 : it->second);
+        p->stickSymbolListener(n.GetRoot(), s, p->CoinAt(idx));
       } else {
         p->stickSymbolListener(n.GetRoot(), s, 0);
       }
     };
   }
+}
+
+uint64_t SlotRespinPipeline::CoinAt(int32_t cell) const {
+  if (const auto it = frame.find(cell); it != frame.end()) return it->second;
+  const auto it = held_.find(cell);
+  return it == held_.end() ? 0 : it->second;
 }
 
 void SlotRespinPipeline::SetSymbol(int32_t symbol, int32_t maxSymbol) {
@@ -124,6 +129,7 @@ void SlotRespinPipeline::ProduceFrames(uint64_t reward, uint64_t minBet) {
 void SlotRespinPipeline::StartRespin(uint64_t minBet, uint64_t totalWin, Action listener) {
   spinTime = kRespins;
   final_ = std::move(listener);
+  held_.clear();
   ProduceFrames(totalWin, minBet);
   Step();
 }
@@ -171,6 +177,8 @@ void SlotRespinPipeline::Spin(Action listener) {
 
 void SlotRespinPipeline::SpinDone() {
   std::weak_ptr<SlotRespinPipeline> weak = weak_from_this();
+  for (const auto& [cell, value] : frame)
+    held_[cell] = value;
   if (effect) {
     for (const auto& entry : frame) {
       const uint64_t value = entry.second;
@@ -199,6 +207,7 @@ void SlotRespinPipeline::SpinDone() {
 }
 
 void SlotRespinPipeline::Reset() {
+  held_.clear();
   if (effect) effect->ClearStickSymbols();
   for (auto& reel : reels) {
     if (!reel) continue;

@@ -61,5 +61,9 @@ class SlotRespinPipeline : public std::enable_shared_from_this<SlotRespinPipelin
  private:
   void Step();
   void SpinDone();
+  // The coin a cell holds: this respin's, else the one it landed earlier.
+  uint64_t CoinAt(int32_t cell) const;
   Action final_;
+  // Every coin landed so far: a held cell a later respin sets again shows it.
+  Frame held_;
 };
