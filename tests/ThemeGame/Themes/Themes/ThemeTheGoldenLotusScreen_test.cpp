@@ -190,6 +190,13 @@ TEST(ThemeTheGoldenLotusScreen, HeldCoinsKeepTheirValuesAndAddUpToThePay) {
       const auto cell = reels.at(static_cast<size_t>(index % col))->GetSymbolNode(index / col);
       ASSERT_NE(cell, nullptr);
       EXPECT_EQ(coinOf(cell->GetRoot()), v) << "the reel cell under a held coin";
+      // Drawn over its cell: the two centres meet.
+      const ui::Object& over = *node->GetRoot();
+      const ui::Object& under = *cell->GetRoot();
+      const ui::Vec2 a = over.LocalToGlobal({over.width() / 2, over.height() / 2});
+      const ui::Vec2 b = under.LocalToGlobal({under.width() / 2, under.height() / 2});
+      EXPECT_NEAR(a.x, b.x, 1.0f);
+      EXPECT_NEAR(a.y, b.y, 1.0f);
     }
     const FeatureStats::Feature& f = FeatureStats::Inst().data().at("lotus coin respin");
     EXPECT_EQ(num::BigInt(sum), f.coins.at("booked coin respin"));
