@@ -104,6 +104,9 @@ void SlotRespinPipeline::ProduceFrames(uint64_t reward, uint64_t minBet) {
     }
     values[cell] += minBet;
   }
+  // What is left under one unit rides on a coin, so the coins add up to the total paid.
+  if (const uint64_t rest = reward - units * minBet; rest > 0 && !chosen.empty())
+    values[chosen.front()] += rest;
 
   size_t placed = 0;
   while (placed < chosen.size()) {
