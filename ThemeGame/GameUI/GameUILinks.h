@@ -1,7 +1,6 @@
 #pragma once
-// GameUILinks: what the game screen reaches in parts of the game that are not
-// built yet (timed activities, missions) and the table of
-// theme classes that react to a bet change.
+// GameUILinks: what the game screen reaches in the lobby's timed activities
+// and missions, and the table of theme classes that react to a bet change.
 
 #include <cstdint>
 #include <functional>
@@ -52,7 +51,7 @@ struct GameUILinks {
   // ThemeLegendofnezha, ThemeLumoActivityBase<ThemeLegendOfAthena>,
   // ThemeRichPiggy, ThemeVero777, ThemeDadeDudava,
   // ThemeLumoActivityBase<ThemeCreepyhalloween>, ThemeDragonVsTiger,
-  // ThemeSnowWhite, ThemeZizurevabingo. Until a theme lands its row matches
-  // nothing.
+  // ThemeSnowWhite, ThemeZizurevabingo. A row matches nothing until its
+  // theme, loading, fills it in.
   std::vector<BetReaction> betReactions;
 };

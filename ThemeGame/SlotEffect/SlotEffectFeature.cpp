@@ -416,6 +416,13 @@ bool SlotEffect::StickSymbol(uint16_t index, std::function<void(ui::Ptr<ui::Obje
     if (auto cell = std::dynamic_pointer_cast<ui::Component>(effectNodes2[index])) {
       cell->AddChild(obj);
       cell->SetVisible(true);
+      // Centred on its symbol: the cell sits at the symbol's pivot, which may be a corner.
+      const int columns = static_cast<int>(effectNodes.size());
+      SymbolNode* node = columns > 0 ? SymbolCell(index % columns, index / columns) : nullptr;
+      if (node && node->GetRoot()) {
+        const ui::Object& o = *node->GetRoot();
+        obj->SetPosition(cell->GlobalToLocal(o.LocalToGlobal({o.width() / 2, o.height() / 2})));
+      }
     }
   }
   return true;

@@ -9,6 +9,7 @@
 // "paid": the simulation's ledger counts them with the spins' own records.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -58,7 +59,13 @@ class FeatureStats {
   // The free spins that follow, up to the next paid spin, are this feature's
   // prize (its free games, a pick's free spins): what they win in the spins'
   // records counts for its share, as kWon. The simulation books it.
-  void FreeGamesOf(std::string_view feature) { freeGamesOf_.assign(feature); }
+  void FreeGamesOf(std::string_view feature) {
+    if (beforeFreeGamesOf) beforeFreeGamesOf();
+    freeGamesOf_.assign(feature);
+  }
+  // Runs before the free spins change hands (a feature's free game right
+  // after another free game): what the spins so far won stays with theirs.
+  std::function<void()> beforeFreeGamesOf;
   const std::string& freeGamesOf() const { return freeGamesOf_; }
   void EndFreeGamesOf() { freeGamesOf_.clear(); }
 

@@ -1,6 +1,5 @@
 #include "ThemeGame/SlotGame/SlotGameLinks.h"
 
-#include <type_traits>
 #include <utility>
 
 #include "SlotCore/SlotCore/SlotActivity/BattlePass/SlotBattlePassMaster.h"
@@ -21,15 +20,6 @@ namespace {
 
 void Note(const char* name) {
   SlotGameLinks::Inst().calls.Add(name);
-}
-
-// A default that records its name and answers R{}.
-template <class R, class... Args>
-std::function<R(Args...)> Recorder(const char* name) {
-  return [name](Args...) -> R {
-    Note(name);
-    if constexpr (!std::is_void_v<R>) return R{};
-  };
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // SlotGameLinks: the calls the controller and the theme base make into the
-// missions and timed activities, which are not built yet.
+// missions and timed activities, so the game does not depend on them.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,10 +18,9 @@ class Component;
 }
 class SlotHotMaster;
 
-// One slot per call. Each default records its name in `calls` and does
-// nothing else (answers are neutral: none, 0, false).
-// The part that lands replaces its slots with the real call. Per thread,
-// fresh after core::ResetAllSingletons.
+// One slot per call, each wired to its feature; a test may put its own in.
+// A hot activity of a package the game does not know records its name in
+// `calls` and makes nothing. Per thread, fresh after core::ResetAllSingletons.
 struct SlotGameLinks {
   using Action = std::function<void()>;
 

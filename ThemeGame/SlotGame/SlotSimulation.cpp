@@ -283,6 +283,7 @@ SlotSimulation::SlotSimulation(SlotSimulationSetup setup)
 }
 
 SlotSimulation::~SlotSimulation() {
+  FeatureStats::Inst().beforeFreeGamesOf = nullptr;
   // Its event handler goes while the event bus is the game's.
   drive_.reset();
   // The game's singletons may hold the World's services: they go first.
@@ -444,6 +445,7 @@ bool SlotSimulation::Boot() {
     active_ = binding_.get();
   }
   HeadlessUiBinding::SeedChoices(setup_.seed);
+  FeatureStats::Inst().beforeFreeGamesOf = [this] { CloseFreeSegment(); };
 
   Impl* impl = impl_.get();
   SlotEvent::RegisterEvent("win", [impl](const std::any& data) {

@@ -42,13 +42,18 @@ void SlotRespinPipeline::SetReels(std::shared_ptr<SlotEffect> e, std::vector<std
       auto p = weak.lock();
       if (!p || !p->stickSymbolListener) return;
       if (end && s == p->sym) {
-        const auto it = p->frame.find(idx);
-        p->stickSymbolListener(n.GetRoot(), s, it == p->frame.end() ? 0 : it->second);
+        p->stickSymbolListener(n.GetRoot(), s, p->CoinAt(idx));
       } else {
         p->stickSymbolListener(n.GetRoot(), s, 0);
       }
     };
   }
+}
+
+uint64_t SlotRespinPipeline::CoinAt(int32_t cell) const {
+  if (const auto it = frame.find(cell); it != frame.end()) return it->second;
+  const auto it = held_.find(cell);
+  return it == held_.end() ? 0 : it->second;
 }
 
 void SlotRespinPipeline::SetSymbol(int32_t symbol, int32_t maxSymbol) {
@@ -99,6 +104,9 @@ void SlotRespinPipeline::ProduceFrames(uint64_t reward, uint64_t minBet) {
     }
     values[cell] += minBet;
   }
+  // What is left under one unit rides on a coin, so the coins add up to the total paid.
+  if (const uint64_t rest = reward - units * minBet; rest > 0 && !chosen.empty())
+    values[chosen.front()] += rest;
 
   size_t placed = 0;
   while (placed < chosen.size()) {
@@ -124,6 +132,7 @@ void SlotRespinPipeline::ProduceFrames(uint64_t reward, uint64_t minBet) {
 void SlotRespinPipeline::StartRespin(uint64_t minBet, uint64_t totalWin, Action listener) {
   spinTime = kRespins;
   final_ = std::move(listener);
+  held_.clear();
   ProduceFrames(totalWin, minBet);
   Step();
 }
@@ -171,6 +180,8 @@ void SlotRespinPipeline::Spin(Action listener) {
 
 void SlotRespinPipeline::SpinDone() {
   std::weak_ptr<SlotRespinPipeline> weak = weak_from_this();
+  for (const auto& [cell, value] : frame)
+    held_[cell] = value;
   if (effect) {
     for (const auto& entry : frame) {
       const uint64_t value = entry.second;
@@ -199,6 +210,7 @@ void SlotRespinPipeline::SpinDone() {
 }
 
 void SlotRespinPipeline::Reset() {
+  held_.clear();
   if (effect) effect->ClearStickSymbols();
   for (auto& reel : reels) {
     if (!reel) continue;

@@ -39,7 +39,8 @@ class SlotRespinPipeline : public std::enable_shared_from_this<SlotRespinPipelin
   int32_t RandomSymbol() const;
   // As RandomSymbol, never the coin symbol.
   int32_t RandomOtherSymbol() const;
-  // Splits reward into coins of minBet on distinct cells and plans the respins they land in.
+  // Splits reward into coins of minBet on distinct cells (one of them also
+  // carrying what is left under a unit) and plans the respins they land in.
   void ProduceFrames(uint64_t reward, uint64_t minBet);
   // One respin: every reel rolls, the last one calls the completion.
   void Spin(Action listener);
@@ -61,5 +62,9 @@ class SlotRespinPipeline : public std::enable_shared_from_this<SlotRespinPipelin
  private:
   void Step();
   void SpinDone();
+  // The coin a cell holds: this respin's, else the one it landed earlier.
+  uint64_t CoinAt(int32_t cell) const;
   Action final_;
+  // Every coin landed so far: a held cell a later respin sets again shows it.
+  Frame held_;
 };

@@ -308,7 +308,10 @@ void SlotGame::LinkTargetController() {
   if (!_controller) return;
   TargetController::Links& links = _controller->_links;
   links.gameId = &props_._gameId;
-  links.isVip = Player() ? &Player()->_isVip : nullptr;
+  links.isVip = [] {
+    const SlotPlayer* player = SlotPlayer::Inst();
+    return player && player->_isVip;
+  };
   links.isNewStrategy = &_isNewStrategy;
   links.slotWin = _slotWin.get();
   links.featureBuy = &_featureBuy;

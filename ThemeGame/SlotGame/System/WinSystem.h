@@ -18,9 +18,9 @@ template <class T>
 class SlotGameTheme;
 class SlotJackpot;
 
-// What the win evaluation reaches outside the controller. Each member starts
-// as a neutral default; the part that owns the call replaces it. Per thread,
-// fresh after core::ResetAllSingletons.
+// What the win evaluation reaches outside the controller, wired to the part
+// that owns the call; a test may put its own in. Per thread, fresh after
+// core::ResetAllSingletons.
 struct SlotWinLinks {
   SlotWinLinks();
   static SlotWinLinks& Inst();

@@ -92,7 +92,7 @@ void OutcomeRig::Wire() {
 
   TargetController::Links& l = c._links;
   l.gameId = &gameId;
-  l.isVip = &data._isVip;
+  l.isVip = [this] { return data._isVip; };
   l.isNewStrategy = &economy;
   l.slotWin = &win;
   l.featureBuy = &featureBuy;

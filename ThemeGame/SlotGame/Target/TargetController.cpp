@@ -180,8 +180,8 @@ void TargetController::ProduceWinResult(std::vector<uint16_t>& results) {
 
   SlotDB& db = SlotDB::Default();
   _free2 = TakeFlag(db, Keys().free2);
-  const bool economy = (_links.isVip != nullptr && *_links.isVip) ||
-                       (_links.isNewStrategy != nullptr && *_links.isNewStrategy);
+  const bool economy =
+      (_links.isVip && _links.isVip()) || (_links.isNewStrategy != nullptr && *_links.isNewStrategy);
   if (economy) {
     EconomyPath(db, results, _free2);
   } else {

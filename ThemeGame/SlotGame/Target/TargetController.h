@@ -125,7 +125,8 @@ class TargetController {
   // free games, no respin game, bet 0, theme hooks that do nothing.
   struct Links {
     const std::string* gameId = nullptr;
-    const bool* isVip = nullptr;
+    // Read at every decision: the player it asks may be replaced meanwhile.
+    std::function<bool()> isVip;
     const bool* isNewStrategy = nullptr;
     // Its _isFreeSpin marks a free spin.
     const SlotWin_* slotWin = nullptr;

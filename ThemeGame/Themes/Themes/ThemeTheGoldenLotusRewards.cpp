@@ -4,6 +4,7 @@
 // Index: [SECTION] multiplier spins · [SECTION] coin respin ·
 // [SECTION] coin wheel · [SECTION] wild-reel wheel
 
+#include <memory>
 #include <utility>
 
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
@@ -155,7 +156,10 @@ void ThemeTheGoldenLotus::CoinRespinStart() {
           const char* anim = left == 1 ? "spins_1c" : left == 2 ? "spins_1b" : "spins_1a";
           themekit::PlayOnce(loader, anim, std::move(next));
         };
-        respin_->SetReels(respin_->effect, g->GetReels(), g->_col, g->_row);
+        // The main reels' own layer holds the landed coins over their cells;
+        // not owned: the shared presenter outlives the respin.
+        respin_->SetReels(std::shared_ptr<SlotEffect>(std::shared_ptr<SlotEffect>(), &SlotEffect::Inst()),
+                          g->GetReels(), g->_col, g->_row);
         respin_->SetSymbol(kCoinSymbol, kMaxRespinSymbol);
         const int r = SlotRandom::GetSlotRandom(3, 50);
         const uint64_t win = CoinRespinWin(hb, r);

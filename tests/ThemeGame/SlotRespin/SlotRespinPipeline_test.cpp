@@ -30,6 +30,8 @@ struct Plan {
   std::set<int32_t> cells;
   int maxGap = 0;
   int trailing = 0;
+  // Coins that are not whole units: at most the one carrying the rest.
+  int odd = 0;
 };
 
 Plan Read(const SlotRespinPipeline& p) {
@@ -46,7 +48,7 @@ Plan Read(const SlotRespinPipeline& p) {
     for (const auto& [cell, value] : f) {
       EXPECT_TRUE(plan.cells.insert(cell).second) << "cell " << cell << " planned twice";
       EXPECT_GT(value, 0u);
-      EXPECT_EQ(value % kCoin, 0u);
+      if (value % kCoin != 0) ++plan.odd;
       plan.total += value;
     }
   }
@@ -54,9 +56,10 @@ Plan Read(const SlotRespinPipeline& p) {
   return plan;
 }
 
-// Over many seeds: the coins sum to the total on distinct cells of the grid,
-// their count is in range, at most two empty respins lie between two that
-// land coins, and three end the plan unless the grid is full.
+// Over many seeds: the coins sum to the total on distinct cells of the grid
+// (one of them carries the half unit left over), their count is in range, at
+// most two empty respins lie between two that land coins, and three end the
+// plan unless the grid is full.
 TEST(SlotRespinPipeline, PlansSplitTheTotalAcrossDistinctCells) {
   struct Case {
     int col, row;
@@ -82,7 +85,8 @@ TEST(SlotRespinPipeline, PlansSplitTheTotalAcrossDistinctCells) {
       p->ProduceFrames(c.units * kCoin + kCoin / 2, kCoin);
       const Plan plan = Read(*p);
       const size_t area = static_cast<size_t>(c.col * c.row);
-      EXPECT_EQ(plan.total, c.units * kCoin) << c.units << " seed " << seed;
+      EXPECT_EQ(plan.total, c.units * kCoin + kCoin / 2) << c.units << " seed " << seed;
+      EXPECT_EQ(plan.odd, 1) << c.units << " seed " << seed;
       EXPECT_GE(plan.cells.size(), c.fewest) << c.units << " seed " << seed;
       EXPECT_LE(plan.cells.size(), c.most) << c.units << " seed " << seed;
       for (int32_t cell : plan.cells)

@@ -19,6 +19,7 @@ class Transition;
 class TextField;
 }  // namespace ui
 class Reel;
+class SpinPipeline;
 
 class ThemeRichPiggy : public SlotGameTheme<ThemeRichPiggy> {
  public:
@@ -63,6 +64,7 @@ class ThemeRichPiggy : public SlotGameTheme<ThemeRichPiggy> {
   int unlocked() const { return NowUnlockReelCount; }
   bool featureRunning() const { return featureRunning_; }
   const std::vector<std::unique_ptr<Reel>>& reels() const { return freeReels; }
+  uint64_t resultTotal() const { return resultTotal_; }
 
   const std::vector<int> reelUnlockData = {0, 10, 20, 30};
   const std::map<int, std::vector<uint16_t>> wildReel = {{0, {}}, {1, {4}}, {2, {4}}, {3, {3, 4}}};
@@ -86,6 +88,8 @@ class ThemeRichPiggy : public SlotGameTheme<ThemeRichPiggy> {
   void WinStep();
   void FeatureFinish();
   void Later(float seconds, std::function<void()> fn);
+  // Removes the feature's context when it is the current one.
+  void DropContext();
   void Store(uint64_t bet, int count);
   int Load(uint64_t bet) const;
 
@@ -100,7 +104,9 @@ class ThemeRichPiggy : public SlotGameTheme<ThemeRichPiggy> {
   bool featureRunning_ = false;
   bool finished_ = false;
   int featureStarts_ = 0;
-  uint64_t featureTotal_ = 0;
+  std::shared_ptr<SpinPipeline> context_;
+  // What the feature spins credited so far.
+  uint64_t credited_ = 0;
   uint64_t resultTotal_ = 0;
 
   View gameView;

@@ -44,15 +44,26 @@ void ThemeRichPiggy::ClearAllGameProgress() {
 void ThemeRichPiggy::StartFeature() {
   SlotGame* game = SlotGame::Inst();
   if (!game) return;
-  // The feature plays inside the round of the free game that opened it.
+  // Queued under the free game's own end, which drops its context first:
+  // the feature then books into a context of its own, and the round stays
+  // open until its collect, so no paid spin starts inside it.
   std::weak_ptr<bool> alive = alive_;
-  game->PushSpinEndHandler([this, alive] {
+  std::function<void()> start = [this, alive] {
     if (alive.expired()) {
       if (SlotGame* g = SlotGame::Inst()) g->HandNextSpinEndHandler();
       return;
     }
     Later(1.0f, [this] { StartFeaturePrepare(); });
-  });
+  };
+  auto& stack = game->spinCompleteHandlerStack;
+  if (stack.empty()) {
+    game->PushSpinEndHandler(std::move(start));
+    return;
+  }
+  std::function<void()> top = std::move(stack.back());
+  stack.pop_back();
+  stack.push_back(std::move(start));
+  stack.push_back(std::move(top));
 }
 
 void ThemeRichPiggy::ClearFeatureData() {
@@ -69,10 +80,14 @@ void ThemeRichPiggy::StartFeaturePrepare() {
   ++featureStarts_;
   finished_ = false;
   featureRunning_ = true;
+  // The feature's running total, which its result window shows.
+  context_ = SpinPipeline::Create(0, 0, true);
+  credited_ = 0;
   ClearFeatureData();
   if (freeReels.empty()) {
     core::Log::Errorf("{}: no feature reels; the heart reels are not played", gameId);
     featureRunning_ = false;
+    DropContext();
     if (SlotGame* g = SlotGame::Inst()) g->HandNextSpinEndHandler();
     return;
   }
@@ -199,7 +214,7 @@ void ThemeRichPiggy::WinStep() {
   if (std::shared_ptr<SpinPipeline> current = SpinPipeline::Current()) current->OnWin(win, true);
   if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(num::BigInt(win), true);
   FeatureStats::Inst().Book(kFeature, "spin wins", num::BigInt(win));
-  featureTotal_ += win;
+  credited_ += win;
   std::weak_ptr<bool> alive = alive_;
   SlotUIMaster::Inst().TriggerWin(
       win,
@@ -216,9 +231,11 @@ void ThemeRichPiggy::FeatureFinish() {
   FeatureStats& stats = FeatureStats::Inst();
   stats.Histogram(kFeature, "hearts per feature", featureCollectHeartCount);
   stats.Histogram(kFeature, "reels unlocked", NowUnlockReelCount);
-  const uint64_t total = featureTotal_;
-  featureTotal_ = 0;
   SlotGame* game = SlotGame::Inst();
+  const uint64_t total = game ? game->GetTotalWin() : 0;
+  // The window shows the context's total: it is what the feature spins credited.
+  stats.Count(kFeature, "result mismatches", total == credited_ ? 0 : 1);
+  credited_ = 0;
   std::weak_ptr<bool> alive = alive_;
   auto show = [this, alive, total] {
     if (!alive.expired()) Later(0.5f, [this, total] { ShowResult(total); });
@@ -228,4 +245,9 @@ void ThemeRichPiggy::FeatureFinish() {
   } else {
     show();
   }
+}
+
+void ThemeRichPiggy::DropContext() {
+  std::shared_ptr<SpinPipeline> mine = std::exchange(context_, nullptr);
+  if (mine && SpinPipeline::Current() == mine) SpinPipeline::DestroyCurrent();
 }

@@ -133,5 +133,6 @@ void ThemeRichPiggy::OnFeatureCollectBtnClick() {
   if (gameView && gameView->FindController("c1")) gameView->FindController("c1")->SetSelectedIndex(0);
   TaskTypeController::EndFeatureTirgger(resultTotal_);
   SlotAudio::Inst().PlayMusic("bg", true, true);
+  DropContext();
   if (game) game->HandNextSpinEndHandler();
 }

@@ -23,6 +23,7 @@
 #include "ThemeGame/SlotBingoFeature/SlotExcludeFeature.h"
 #include "ThemeGame/SlotBingoFeature/SlotQuickFireController.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
+#include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SlotGameType.h"
 #include "ThemeGame/SlotGame/SlotWin_.h"
@@ -374,7 +375,9 @@ void ThemeVero777::ShowVero777FeatureStart() {
     if (FeatureTaps::OnScreen())
       core::Log::Errorf("{}: no popup_featuregame; the feature starts at once", gameId);
     SetUiTouchable(true);
-    StartVero777FeatureFreeGame(FeatureFreeSpinCount);
+    // The headless player answers the window's video offer as the screen's would.
+    const bool video = !FeatureTaps::OnScreen() && ADSDK::HasRewardedAd() && HeadlessUiBinding::TakeVideo();
+    StartVero777FeatureFreeGame(FeatureFreeSpinCount + (video ? FeatureAdExtraSpinCount : 0));
     return;
   }
   offer_ = win;
@@ -416,6 +419,7 @@ void ThemeVero777::StartVero777FeatureFreeGame(int spinCount) {
     _isVero777FeatureFreeGame = true;
     _waitingVero777FeatureStart = false;
     FeatureStats::Inst().Histogram(kFeature, "feature runs by spins", spinCount);
+    FeatureStats::Inst().FreeGamesOf(kFeature);
     SpinPipeline::Create(spinCount, 0, true);
     if (game->_controller) game->_controller->OnSuperFreeGameStart();
     game->OnEnterFreeGame();

@@ -24,6 +24,7 @@
 #include "ThemeGame/GameUI/SlotGameUI.h"
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
+#include "ThemeGame/SlotGame/HeadlessUiBinding.h"
 #include "ThemeGame/SlotGame/RespinController.h"
 #include "ThemeGame/SlotGame/SlotCollect.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
@@ -833,6 +834,11 @@ void TwinBallTheme::CloseSuperPopup() {
 }
 
 void TwinBallTheme::OfferSuperFree() {
+  if (!OnScreen()) {
+    // Nobody taps the window: the headless player answers its video offer as the screen's would.
+    StartSuperFree(ADSDK::HasRewardedAd() && HeadlessUiBinding::TakeVideo() ? kVideoSpins : kSuperSpins);
+    return;
+  }
   superPopup_ = SuperPopup();
   auto close = Child<ui::Button>(superPopup_, "bt_close");
   if (!close) {
@@ -902,6 +908,7 @@ void TwinBallTheme::StartSuperFree(int spins) {
   CloseSuperPopup();
   SlotAudio::Inst().PlaySound("popup_close");
   FeatureStats::Inst().Histogram(kSuperFree, "spins", spins);
+  FeatureStats::Inst().FreeGamesOf(kSuperFree);
   SlotGame* game = SlotGame::Inst();
   if (!game) return;
   spinPipeline = SpinPipeline::Create(spins, 0, true);

@@ -4,18 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
+#include "SlotCore/SlotCore/SlotTools.h"
 #include "ThemeGame/GameUI/BotChoices.h"
+#include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotCollect.h"
 #include "ThemeGame/SlotGame/SlotCollectConfig.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
+#include "ThemeGame/SlotReel/SlotReel.h"
+#include "ThemeGame/SlotReel/SymbolNode.h"
 #include "ThemeGame/Themes/Themes/FeatureSpinLoop.h"
 #include "ThemeGame/Themes/Themes/ThemeTheGoldenLotus.h"
 #include "platform/ui/Diagnostics.h"
 #include "platform/ui/Query.h"
+#include "platform/ui/TextField.h"
 #include "tests/ThemeGame/GameUI/ScreenTestWorld.h"
 #include "tests/ThemeGame/Themes/Themes/OfferTaps.h"
 
@@ -117,6 +124,87 @@ TEST(ThemeTheGoldenLotusScreen, TheCoinWheelPaysAtTheThousandsStop) {
   EXPECT_TRUE(
       PlayOffers(s, 60, [&] { return !s.bar().spinning && ui::Root::Inst().openWindowCount() == 0; }));
   EXPECT_EQ(meter.CurrentLevel(), 3);
+}
+
+// The coin respin on the screen: each landed coin is held over its cell on
+// the main reels' layer and keeps its planned value through the later
+// respins, the reel cell under it shows the same, and the coins shown add up
+// to what the respin pays (a few seeds).
+TEST(ThemeTheGoldenLotusScreen, HeldCoinsKeepTheirValuesAndAddUpToThePay) {
+  auto coinOf = [](const ui::Ptr<ui::Object>& cell) -> int64_t {
+    auto c = std::dynamic_pointer_cast<ui::Component>(cell);
+    auto t = c ? std::dynamic_pointer_cast<ui::TextField>(c->FindChild("coin")) : nullptr;
+    if (!t || !t->visible()) return -1;
+    return SlotTools::ParseGoldUnit(t->text()).amount.ToInt64();
+  };
+  auto respins = [] {
+    const auto& data = FeatureStats::Inst().data();
+    auto f = data.find("lotus coin respin");
+    return f == data.end() ? uint64_t{0} : f->second.counts.at(FeatureStats::kTriggers);
+  };
+  // Paid once the respins are over, as the collect window opens.
+  auto paid = [] {
+    const auto& data = FeatureStats::Inst().data();
+    auto f = data.find("lotus coin respin");
+    return f != data.end() && f->second.coins.count("booked coin respin") > 0;
+  };
+  int played = 0;
+  for (uint64_t seed = 1; seed <= 60 && played < 3; ++seed) {
+    screentest::ScreenWorld s(LotusScreen());
+    SlotRandom::SeedForTests(seed);
+    SlotDB::Inst("default").SetInt(Lotus::kCharacterKey, 0);
+    // Even, so every coin of half of it is a whole unit.
+    SlotDB::Inst("default").SetLong("hisb", 2000);
+    SlotCollect& meter = *s.game()._collectConfigs.at(0)->_collect;
+    std::map<uint16_t, int64_t> shown;
+    int changed = 0;
+    auto watch = [&] {
+      for (const auto& [index, node] : SlotEffect::Inst().GeteStickSyms()) {
+        const int64_t v = coinOf(node ? node->GetRoot() : nullptr);
+        auto [it, fresh] = shown.emplace(index, v);
+        if (!fresh && it->second != v) ++changed;
+      }
+    };
+    meter._completeCount = 2;
+    meter._forceFill = true;
+    ASSERT_TRUE(s.TapSpin());
+    // Up to the respin's pay, or the key point's other draws played out.
+    PlayOffers(
+        s, 300, [&] { return paid() || (respins() == 0 && !s.bar().spinning); }, watch);
+    if (respins() == 0) continue;
+    SCOPED_TRACE(seed);
+    ++played;
+    ASSERT_TRUE(paid());
+    EXPECT_EQ(changed, 0);
+    const auto& held = SlotEffect::Inst().GeteStickSyms();
+    ASSERT_FALSE(held.empty());
+    const auto& reels = s.game().GetReels();
+    const int col = s.game()._col;
+    int64_t sum = 0;
+    for (const auto& [index, node] : held) {
+      SCOPED_TRACE(index);
+      const int64_t v = coinOf(node->GetRoot());
+      EXPECT_GT(v, 0);
+      EXPECT_EQ(v, shown.at(index));
+      sum += v;
+      const auto cell = reels.at(static_cast<size_t>(index % col))->GetSymbolNode(index / col);
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(coinOf(cell->GetRoot()), v) << "the reel cell under a held coin";
+      // Drawn over its cell: the two centres meet.
+      const ui::Object& over = *node->GetRoot();
+      const ui::Object& under = *cell->GetRoot();
+      const ui::Vec2 a = over.LocalToGlobal({over.width() / 2, over.height() / 2});
+      const ui::Vec2 b = under.LocalToGlobal({under.width() / 2, under.height() / 2});
+      EXPECT_NEAR(a.x, b.x, 1.0f);
+      EXPECT_NEAR(a.y, b.y, 1.0f);
+    }
+    const FeatureStats::Feature& f = FeatureStats::Inst().data().at("lotus coin respin");
+    EXPECT_EQ(num::BigInt(sum), f.coins.at("booked coin respin"));
+    EXPECT_TRUE(
+        PlayOffers(s, 60, [&] { return !s.bar().spinning && ui::Root::Inst().openWindowCount() == 0; }));
+    EXPECT_TRUE(SlotEffect::Inst().GeteStickSyms().empty());
+  }
+  EXPECT_EQ(played, 3);
 }
 
 // The result popup's close collects as its collect does: the feature waiting
