@@ -21,6 +21,7 @@
 #include "SlotCore/SlotCore/SlotActivity/EasterEggCommands.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/MissionCommands.h"
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/SlotWorldQuest/WorldQuestCommands.h"
@@ -48,6 +49,7 @@
 #include "platform/debug/UiCommands.h"
 #include "platform/engine/World.h"
 #include "platform/jni/ClassRegistry.h"
+#include "platform/task/Scheduler.h"
 #include "platform/jni/Value.h"
 #include "sdk_bridge/SimulatedSdk.h"
 
@@ -115,6 +117,11 @@ bool Boot(const Options& o, Run& run) {
   config.hasUtcOffset = o.utcOffset.has_value();
   config.utcOffset = o.utcOffset.value_or(0);
   run.world = std::make_unique<engine::World>(config);
+  // What a frame changed is on disk when it ends: after the frame's
+  // end-of-frame waiters, whose scheduler goes first.
+  SlotCommit::SetFrameCommits(true);
+  task::detail::Scheduler::Of(*run.world);
+  run.world->AddPhaseHook(engine::Phase::EndOfFrame, [](const engine::FrameTime&) { SlotCommit::CommitFrame(); });
 
   if (o.offline) run.world->app().SetReachable(false);
   AssetManager::SetCdnRoot(o.cdn);
@@ -196,7 +203,11 @@ int RunScriptMode(const Options& o, Run& run) {
   StopSignals::Install();
   debug::ScriptOptions options;
   options.lenient = o.lenient;
-  options.stop = [] { return StopSignals::Caught() != 0; };
+  // Asked before every line: what the line before changed goes to disk first.
+  options.stop = [] {
+    SlotCommit::Commit();
+    return StopSignals::Caught() != 0;
+  };
   options.print = [](std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (text.back() != '\n') std::fputc('\n', stdout);

@@ -16,6 +16,7 @@
 #include "app/RunFolder.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Application.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/engine/World.h"
 #include "platform/json/Write.h"
 #include "platform/num/BigInt.h"
@@ -343,6 +344,8 @@ int RunSimulate(const SimulateOptions& o) {
     std::fprintf(stderr, "simulate: %s\n", why.c_str());
     return 3;
   }
+  // A throwaway folder: its saves need no fsync (still written whole, temp then rename).
+  core::SetAtomicSync(false);
   SlotSimulationSetup setup;
   setup.dataRoot = folder->path();
   setup.assetsRoot = o.assetsRoot;

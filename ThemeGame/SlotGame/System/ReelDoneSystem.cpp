@@ -30,6 +30,8 @@
 #include "ThemeGame/SlotEffect/SlotEffect.h"
 #include "ThemeGame/SlotGame/FeatureStats.h"
 #include "ThemeGame/SlotGame/SlotController.h"
+#include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/SlotGame/SpinPipeline.h"
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
@@ -555,6 +557,7 @@ void SlotGame::OnWinShared(std::shared_ptr<SlotWinResult> result, SlotNextAction
   SlotController::Inst().OnReward(GetBet(), credited);
   SlotCoinPigMaster::Inst().Update(credited, true);
   if (SlotPlayer* player = Player()) player->UpdateGold(credited, true);
+  SlotCommit::Release(this);
 
   // The presentation; the result is shared with it, since it outlives this call.
   SlotNextAction next = std::move(nextAction);
