@@ -200,6 +200,8 @@ void SlotGame::AfterReelDoneFrom(std::shared_ptr<SlotWin_> record, ChainStep fro
       [[fallthrough]];
     case ChainStep::kResults:
       if (ResultSteps(*record)) return;
+      // Every win of the spin is credited: the bet and its wins go in together.
+      SlotCommit::Release(this);
       if (gameTheme && HookHolds(gameTheme->AfterReelDoneWinRespinGame(), record, ChainStep::kEnd)) return;
       [[fallthrough]];
     case ChainStep::kEnd:
@@ -557,7 +559,6 @@ void SlotGame::OnWinShared(std::shared_ptr<SlotWinResult> result, SlotNextAction
   SlotController::Inst().OnReward(GetBet(), credited);
   SlotCoinPigMaster::Inst().Update(credited, true);
   if (SlotPlayer* player = Player()) player->UpdateGold(credited, true);
-  SlotCommit::Release(this);
 
   // The presentation; the result is shared with it, since it outlives this call.
   SlotNextAction next = std::move(nextAction);
@@ -612,6 +613,7 @@ void SlotGame::TriggerWinEvent(uint64_t gold) {
 // [SECTION] small members
 
 void SlotGame::OnSpinComplete() {
+  SlotCommit::Release(this);
   HandNextSpinEndHandler();
 }
 
