@@ -49,8 +49,8 @@
 #include "platform/debug/UiCommands.h"
 #include "platform/engine/World.h"
 #include "platform/jni/ClassRegistry.h"
-#include "platform/task/Scheduler.h"
 #include "platform/jni/Value.h"
+#include "platform/task/Scheduler.h"
 #include "sdk_bridge/SimulatedSdk.h"
 
 namespace app {
@@ -121,7 +121,8 @@ bool Boot(const Options& o, Run& run) {
   // end-of-frame waiters, whose scheduler goes first.
   SlotCommit::SetFrameCommits(true);
   task::detail::Scheduler::Of(*run.world);
-  run.world->AddPhaseHook(engine::Phase::EndOfFrame, [](const engine::FrameTime&) { SlotCommit::CommitFrame(); });
+  run.world->AddPhaseHook(engine::Phase::EndOfFrame,
+                          [](const engine::FrameTime&) { SlotCommit::CommitFrame(); });
 
   if (o.offline) run.world->app().SetReachable(false);
   AssetManager::SetCdnRoot(o.cdn);

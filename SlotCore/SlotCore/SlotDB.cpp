@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Entropy.h"
@@ -21,7 +22,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prng.h"
-#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "platform/engine/World.h"
 
 // [SECTION] state
@@ -371,7 +371,8 @@ bool Apply(std::map<std::string, core::Bytes>& files) {
   bool journaled = false;
   if (files.size() > 1 && !journal.empty()) {
     journaled = core::AtomicWrite(journal, core::ByteView(JournalBytes(files)));
-    if (!journaled) core::Log::Error("SlotDB: the save's journal could not be written; its files go one by one");
+    if (!journaled)
+      core::Log::Error("SlotDB: the save's journal could not be written; its files go one by one");
   }
   bool all = true;
   for (auto& [path, bytes] : files) {

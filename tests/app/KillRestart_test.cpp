@@ -101,8 +101,8 @@ class KillRestart : public ::testing::Test {
     all.push_back("wait 3600");
     clitest::Child child({"--data-dir", data, "--clock", "virtual", "script", Script("run.txt", all)});
     EXPECT_TRUE(child.started());
-    const bool reached = child.ReadUntil([marks](const clitest::Exit& e) { return Marks(e.err).size() >= marks; },
-                                         std::chrono::seconds(240));
+    const bool reached = child.ReadUntil(
+        [marks](const clitest::Exit& e) { return Marks(e.err).size() >= marks; }, std::chrono::seconds(240));
     EXPECT_TRUE(reached) << "the marks never came";
     if (delay.count() > 0) std::this_thread::sleep_for(delay);
     child.Signal(SIGKILL);
@@ -129,8 +129,8 @@ class KillRestart : public ::testing::Test {
 
 TEST_F(KillRestart, AWinShownIsKeptByAKillRightAfterIt) {
   std::vector<std::string> lines = kIntoTheme;
-  // The fixture's first spins at this seed: the third pays.
-  lines.insert(lines.end(), {Mark("coins"), "spin 3", Mark("coins")});
+  // The fixture's first two spins: the second pays 4,560,000 (a kill here used to lose it).
+  lines.insert(lines.end(), {Mark("coins"), "spin 2", Mark("coins")});
   const std::string data = dir_ + "/data";
   const auto marks = RunAndKill(data, lines, 2, std::chrono::milliseconds(0));
   ASSERT_EQ(marks.size(), 2u);
@@ -177,11 +177,12 @@ TEST_F(KillRestart, AnEggsPrizeWindowOpenAtTheKillIsPaidOnceAtTheNextStart) {
 // states the uninterrupted run showed between balls, never a part of one.
 TEST_F(KillRestart, BingoBallsKilledMidwayRestartAtAStateBetweenBalls) {
   std::vector<std::string> lines = kIntoTheme;
-  lines.insert(lines.end(), {"game back", "wait 3", "ui tap window:Popup_NetWork/bt_close", "wait 1",
-                             "ui tap window:popup/bt_close", "wait 2", "ui tap window:popup/bt_close", "wait 2",
-                             "ui tap window:Popup_start/close", "wait 1", "ui tap root/mainui/bingo", "wait 1",
-                             "ui tap window:detail_howtoplay/close", "wait 1",
-                             "ui tap window:popup_item_adget/collect", "wait 1", "bingo balls 395"});
+  lines.insert(lines.end(),
+               {"game back", "wait 3", "ui tap window:Popup_NetWork/bt_close", "wait 1",
+                "ui tap window:popup/bt_close", "wait 2", "ui tap window:popup/bt_close", "wait 2",
+                "ui tap window:Popup_start/close", "wait 1", "ui tap root/mainui/bingo", "wait 1",
+                "ui tap window:detail_howtoplay/close", "wait 1", "ui tap window:popup_item_adget/collect",
+                "wait 1", "bingo balls 395"});
   constexpr int kBalls = 40;
   const std::vector<std::string> state = {Mark("coins"), Mark("bingo.balls"), Mark("bingo.stage"),
                                           Mark("prize.owedcoins")};
@@ -193,8 +194,8 @@ TEST_F(KillRestart, BingoBallsKilledMidwayRestartAtAStateBetweenBalls) {
   // The uninterrupted run: every state between balls, the balance with what was then owed.
   std::vector<std::string> whole = lines;
   whole.push_back("quit");
-  const clitest::Exit ref = clitest::Run(
-      {"--data-dir", dir_ + "/ref", "--clock", "virtual", "script", Script("ref.txt", whole)});
+  const clitest::Exit ref =
+      clitest::Run({"--data-dir", dir_ + "/ref", "--clock", "virtual", "script", Script("ref.txt", whole)});
   const auto refMarks = Marks(ref.err);
   ASSERT_EQ(refMarks.size(), state.size() * (kBalls + 1));
   // A ball is drawn (and saved in the tray) before the bot marks it: between
@@ -202,8 +203,8 @@ TEST_F(KillRestart, BingoBallsKilledMidwayRestartAtAStateBetweenBalls) {
   std::vector<std::string> passed;
   auto at = [&](size_t k, size_t field) { return refMarks[k * state.size() + field].second; };
   auto text = [&](size_t coinsOf, size_t ballsOf) {
-    return std::to_string(std::stoll(at(coinsOf, 0)) + std::stoll(at(coinsOf, 3))) + " " + at(ballsOf, 1) + " " +
-           at(coinsOf, 2);
+    return std::to_string(std::stoll(at(coinsOf, 0)) + std::stoll(at(coinsOf, 3))) + " " + at(ballsOf, 1) +
+           " " + at(coinsOf, 2);
   };
   for (size_t k = 0; k <= static_cast<size_t>(kBalls); ++k) {
     passed.push_back(text(k, k));
@@ -216,7 +217,8 @@ TEST_F(KillRestart, BingoBallsKilledMidwayRestartAtAStateBetweenBalls) {
     int delayMs;
   };
   for (const Row& row : {Row{3, 0}, Row{7, 2}, Row{12, 5}, Row{20, 1}, Row{31, 8}}) {
-    SCOPED_TRACE("killed after ball " + std::to_string(row.ball) + " + " + std::to_string(row.delayMs) + " ms");
+    SCOPED_TRACE("killed after ball " + std::to_string(row.ball) + " + " + std::to_string(row.delayMs) +
+                 " ms");
     const std::string data = dir_ + "/kill" + std::to_string(row.ball);
     RunAndKill(data, lines, state.size() * (row.ball + 1), std::chrono::milliseconds(row.delayMs));
     const Probes after = Restart(data, {"coins", "bingo.balls", "bingo.stage", "prize.owed"});

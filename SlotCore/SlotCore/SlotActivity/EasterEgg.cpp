@@ -432,8 +432,8 @@ bool EasterEgg::BreakEggData(int i) {
   CollectPrizeData(static_cast<int>(nowPrizeType), static_cast<int>(nowPrizeCount));
   // The coin egg's prize waits in its window: owed from the break to the collect.
   if (nowPrizeType == PrizeType::COIN)
-    PrizeDebt::Owe(DebtId(), num::BigInt(static_cast<int64_t>(nowPrizeCount)) *
-                                 num::BigInt(SlotTools::HistoryBet()));
+    PrizeDebt::Owe(DebtId(),
+                   num::BigInt(static_cast<int64_t>(nowPrizeCount)) * num::BigInt(SlotTools::HistoryBet()));
   // The broken egg, the hammer spent and the prize go in with this frame.
   SlotCommit::Touch();
   return true;

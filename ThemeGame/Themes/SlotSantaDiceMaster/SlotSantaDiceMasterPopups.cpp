@@ -10,10 +10,10 @@
 
 #include "SlotCore/SDK/ADSDK.h"
 #include "SlotCore/SDK/MakeArrangements.h"
-#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/PrizeDebt.h"
 #include "SlotCore/SlotCore/SlotActivity/ActivityStats.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"

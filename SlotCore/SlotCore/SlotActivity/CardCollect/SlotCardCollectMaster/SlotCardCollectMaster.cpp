@@ -9,10 +9,10 @@
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "SlotCore/SlotCore/PrizeDebt.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/CardStats.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/CardUi.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
-#include "SlotCore/SlotCore/PrizeDebt.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
