@@ -50,7 +50,6 @@
 #include "platform/engine/World.h"
 #include "platform/jni/ClassRegistry.h"
 #include "platform/jni/Value.h"
-#include "platform/task/Scheduler.h"
 #include "sdk_bridge/SimulatedSdk.h"
 
 namespace app {
@@ -117,13 +116,6 @@ bool Boot(const Options& o, Run& run) {
   config.hasUtcOffset = o.utcOffset.has_value();
   config.utcOffset = o.utcOffset.value_or(0);
   run.world = std::make_unique<engine::World>(config);
-  // What a frame changed is on disk when it ends: after the frame's
-  // end-of-frame waiters, whose scheduler goes first.
-  SlotCommit::SetFrameCommits(true);
-  task::detail::Scheduler::Of(*run.world);
-  run.world->AddPhaseHook(engine::Phase::EndOfFrame,
-                          [](const engine::FrameTime&) { SlotCommit::CommitFrame(); });
-
   if (o.offline) run.world->app().SetReachable(false);
   AssetManager::SetCdnRoot(o.cdn);
   AssetManager::SetTestServerRoot(o.cdnDebug);
@@ -175,6 +167,11 @@ bool Boot(const Options& o, Run& run) {
       }
     }
   }
+  // What a frame changed is on disk when it ends; registered last, after the
+  // end-of-frame work of everything above.
+  SlotCommit::SetFrameCommits(true);
+  run.world->AddPhaseHook(engine::Phase::EndOfFrame,
+                          [](const engine::FrameTime&) { SlotCommit::CommitFrame(); });
   return true;
 }
 

@@ -248,12 +248,15 @@ namespace {
 
 // The pause's saves; with commits on they go as one commit (its saver runs them).
 void SaveForPause() {
-  if (SlotCommit::FrameCommits()) {
-    SlotCommit::Touch();
-    SlotCommit::Commit(/*durable=*/true);
-  } else if (ILegacySlotGame* game = Game()) {
-    game->Pause();
+  if (!SlotCommit::FrameCommits()) {
+    if (ILegacySlotGame* game = Game()) game->Pause();
+    return;
   }
+  {
+    const SlotCommit::Batch batch;
+    if (ILegacySlotGame* game = Game()) game->Pause();
+  }
+  SlotCommit::Commit(/*durable=*/true);
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ struct SlotDBState {
   bool frameCommits = false;
   int batch = 0;
   bool committing = false;
+  bool saverRunning = false;
   bool touched = false;
   std::function<void()> saver;
   // Files a commit will write, by path.
@@ -263,7 +264,8 @@ bool Deferring(const SlotDBState& st) {
 void Queue(const std::string& path, int32_t version, const SlotDB::WriteFunc& write) {
   auto& st = State();
   auto known = st.known.find(path);
-  if (known != st.known.end()) {
+  // Left as it is only while it is there: a file gone is written again.
+  if (known != st.known.end() && core::Files::IsFile(path)) {
     core::ByteWriter same;
     SlotDB::WriteDBHeader(same, version, known->second.salt);
     if (write) write(same, version, known->second.salt);
@@ -445,6 +447,17 @@ void Touch() {
   State().touched = true;
 }
 
+bool SaverRunning() {
+  return State().saverRunning;
+}
+
+Batch::Batch() {
+  ++State().batch;
+}
+Batch::~Batch() {
+  --State().batch;
+}
+
 bool Commit(bool durable) {
   auto& st = State();
   // A save made by the commit's own saver.
@@ -456,11 +469,13 @@ bool Commit(bool durable) {
   const bool changed = st.touched || st.storesDirty || !st.pending.empty() || !st.unsaved.empty();
   if (changed) {
     if (st.saver) {
+      st.saverRunning = true;
       try {
         st.saver();
       } catch (const std::exception& e) {
         core::Log::Errorf("SlotDB: saving the records for a commit failed: {}", e.what());
       }
+      st.saverRunning = false;
     }
     // Unchanged stores are passed over by the queue.
     for (auto& [name, store] : st.stores)

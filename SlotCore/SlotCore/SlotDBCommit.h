@@ -22,6 +22,17 @@ bool FrameCommits();
 // saves the records of every feature (what the pause saves), so what one
 // change spans goes in together. Empty: none.
 void SetSaver(std::function<void()> saver);
+// True while the saver runs for a commit: a feature not made yet is left
+// unmade there (making one may draw its day; the pause makes it).
+bool SaverRunning();
+// Saves made while one lives wait for the next commit (the pause's saves, say).
+class Batch {
+ public:
+  Batch();
+  ~Batch();
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+};
 // A record's owner changed it (no store may show it): the next commit runs.
 void Touch();
 // Writes what changed since the last commit as one commit; true when all of
