@@ -212,6 +212,8 @@ int RunScriptMode(const Options& o, Run& run) {
   };
   // The file's own error line has been logged: nothing ran.
   auto report = debug::RunScriptFile(run.console, o.scriptFile, options);
+  // The last line's changes too.
+  SlotCommit::Commit();
   if (const int sig = StopSignals::Caught()) {
     // Stopped midway: the game leaves as a pause would, saved.
     if (!run.world->app().quitRequested()) run.world->app().Quit();
