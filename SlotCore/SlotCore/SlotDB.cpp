@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -47,7 +48,7 @@ struct SlotDBState {
   std::map<std::string, core::Bytes> unsaved;
   core::Prng salts{core::EntropyWord()};
   SlotDB* last = nullptr;
-  // Commits (see SlotDB.h).
+  // Commits (see SlotDBCommit.h).
   bool frameCommits = false;
   int batch = 0;
   bool committing = false;
