@@ -22,6 +22,7 @@
 #include "SlotCore/SlotCore/SlotActivity/EasterEggCommands.h"
 #include "SlotCore/SlotCore/SlotActivity/Mission/MissionCommands.h"
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotShop/ShopCommands.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "SlotCore/SlotCore/SlotWorldQuest/WorldQuestCommands.h"
@@ -116,7 +117,6 @@ bool Boot(const Options& o, Run& run) {
   config.hasUtcOffset = o.utcOffset.has_value();
   config.utcOffset = o.utcOffset.value_or(0);
   run.world = std::make_unique<engine::World>(config);
-
   if (o.offline) run.world->app().SetReachable(false);
   AssetManager::SetCdnRoot(o.cdn);
   AssetManager::SetTestServerRoot(o.cdnDebug);
@@ -169,6 +169,11 @@ bool Boot(const Options& o, Run& run) {
       }
     }
   }
+  // What a frame changed is on disk when it ends; registered last, after the
+  // end-of-frame work of everything above.
+  SlotCommit::SetFrameCommits(true);
+  run.world->AddPhaseHook(engine::Phase::EndOfFrame,
+                          [](const engine::FrameTime&) { SlotCommit::CommitFrame(); });
   return true;
 }
 
@@ -198,13 +203,19 @@ int RunScriptMode(const Options& o, Run& run) {
   StopSignals::Install();
   debug::ScriptOptions options;
   options.lenient = o.lenient;
-  options.stop = [] { return StopSignals::Caught() != 0; };
+  // Asked before every line: what the line before changed goes to disk first.
+  options.stop = [] {
+    SlotCommit::Commit();
+    return StopSignals::Caught() != 0;
+  };
   options.print = [](std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (text.back() != '\n') std::fputc('\n', stdout);
   };
   // The file's own error line has been logged: nothing ran.
   auto report = debug::RunScriptFile(run.console, o.scriptFile, options);
+  // The last line's changes too.
+  SlotCommit::Commit();
   if (const int sig = StopSignals::Caught()) {
     // Stopped midway: the game leaves as a pause would, saved.
     if (!run.world->app().quitRequested()) run.world->app().Quit();

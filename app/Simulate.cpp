@@ -14,6 +14,7 @@
 #include "app/Options.h"
 #include "app/Progress.h"
 #include "app/RunFolder.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/World.h"
@@ -343,6 +344,8 @@ int RunSimulate(const SimulateOptions& o) {
     std::fprintf(stderr, "simulate: %s\n", why.c_str());
     return 3;
   }
+  // A throwaway folder: its saves need no fsync (still written whole, temp then rename).
+  core::SetAtomicSync(false);
   SlotSimulationSetup setup;
   setup.dataRoot = folder->path();
   setup.assetsRoot = o.assetsRoot;

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <vector>
 
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "platform/debug/Console.h"
 #include "platform/engine/FrameLoop.h"
@@ -386,6 +387,8 @@ int RunTui(engine::World& world, debug::Console& console, std::istream& in, std:
       command = line;
     }
     debug::Result r = console.Execute(command);
+    // What the line changed is on disk before it is shown.
+    SlotCommit::Commit();
     if (!r.ok) {
       print("error: " + (r.output.empty() ? std::string("the line failed") : r.output));
     } else {

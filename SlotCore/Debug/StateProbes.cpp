@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "SlotCore/SlotCore/PrizeDebt.h"
 #include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "platform/core/Prefs.h"
@@ -30,6 +31,17 @@ void RegisterStateProbes(debug::Console& console) {
   console.RegisterProbe("coins", [] {
     const SlotPlayer* player = SlotPlayer::Inst();
     return player ? player->GetGold().ToString() : std::string(kNull);
+  });
+  // Prizes shown in a window and not collected yet: their count, and their coins.
+  console.RegisterProbe("prize.owed", [] {
+    return SlotDB::RootDir().empty() ? std::string(kNull) : std::to_string(PrizeDebt::All().size());
+  });
+  console.RegisterProbe("prize.owedcoins", [] {
+    if (SlotDB::RootDir().empty()) return std::string(kNull);
+    num::BigInt sum;
+    for (const PrizeDebt::Debt& d : PrizeDebt::All())
+      sum += d.coins;
+    return sum.ToString();
   });
   console.RegisterArgProbe("store.int", [](std::string_view arg) {
     auto names = StoreAndKey(arg);

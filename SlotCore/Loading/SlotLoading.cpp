@@ -26,6 +26,7 @@
 #include "SlotCore/SlotCore/Data/DataController.h"
 #include "SlotCore/SlotCore/MainUI/SlotMainUI.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
+#include "SlotCore/SlotCore/PrizeDebt.h"
 #include "SlotCore/SlotCore/SafeAreaHelper.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
@@ -33,6 +34,7 @@
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotOnce.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
@@ -121,6 +123,12 @@ void SlotLoading::OnCreate() {
   sdk.Init();
   if (sdk.IsDebug()) DebugController::Instantiate(engine::World::Get().scenes());
   engine::Time::Get().SetTargetFrameRate(60);
+  // Every commit saves what the pause saves, once start-up has read it all.
+  SlotCommit::SetSaver([] {
+    auto self = Live();
+    if (!self || !self->isLoadDown) return;
+    if (ILegacySlotGame* game = Game()) game->Pause();
+  });
   Note("created");
 }
 
@@ -401,6 +409,8 @@ task::Task<> SlotLoading::LoadPackageMain(std::vector<std::string> packages, std
   }
   isLoadDown = true;
   core::Log::Info("isloaddown true0");
+  // What a quit, a pause or a kill left shown and not collected.
+  PrizeDebt::PayOwed();
 }
 
 void SlotLoading::PopupPrivacy(Action listener) {

@@ -21,6 +21,7 @@
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
@@ -243,6 +244,23 @@ task::Task<> SlotLoading::LoadPackage(std::vector<std::string> packages, Action 
 
 // [SECTION] lifecycle
 
+namespace {
+
+// The pause's saves; with commits on they go as one commit (its saver runs them).
+void SaveForPause() {
+  if (!SlotCommit::FrameCommits()) {
+    if (ILegacySlotGame* game = Game()) game->Pause();
+    return;
+  }
+  {
+    const SlotCommit::Batch batch;
+    if (ILegacySlotGame* game = Game()) game->Pause();
+  }
+  SlotCommit::Commit(/*durable=*/true);
+}
+
+}  // namespace
+
 void SlotLoading::OnAppPause(bool paused) {
   if (!isLoadDown) return;
   engine::Time& time = engine::Time::Get();
@@ -250,7 +268,7 @@ void SlotLoading::OnAppPause(bool paused) {
     Note("pause");
     time.SetTimeScale(0);
     SlotNotification::Inst().EnterBack();
-    if (ILegacySlotGame* game = Game()) game->Pause();
+    SaveForPause();
     SlotAudio::Inst().PauseAll();
     return;
   }
@@ -268,6 +286,6 @@ void SlotLoading::OnAppQuit() {
   if (!isLoadDown) return;
   Note("quit");
   SlotNotification::Inst().EnterBack();
-  if (ILegacySlotGame* game = Game()) game->Pause();
+  SaveForPause();
   OrvelSdk::Instance().ForceQuit();
 }

@@ -5,13 +5,16 @@
 // [SECTION] sources · [SECTION] store operations · [SECTION] M hooks
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <utility>
 
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Entropy.h"
@@ -20,6 +23,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prng.h"
+#include "platform/engine/World.h"
 
 // [SECTION] state
 
@@ -44,11 +48,39 @@ struct SlotDBState {
   std::map<std::string, core::Bytes> unsaved;
   core::Prng salts{core::EntropyWord()};
   SlotDB* last = nullptr;
+  // Commits (see SlotDBCommit.h).
+  bool frameCommits = false;
+  int batch = 0;
+  bool committing = false;
+  bool saverRunning = false;
+  bool touched = false;
+  std::function<void()> saver;
+  // Files a commit will write, by path.
+  std::map<std::string, core::Bytes> pending;
+  // The last bytes given each file in commit mode and their salt: a file
+  // saved again with the same content is left as it is.
+  struct Known {
+    int32_t salt = 0;
+    core::Bytes bytes;
+  };
+  std::map<std::string, Known, std::less<>> known;
+  std::array<const void*, 8> holds{};
+  int heldFrames = 0;
+  bool lapseLogged = false;
+  // A store changed since the last commit.
+  bool storesDirty = false;
+  // A feature asked for a save (not the commit's own saves): this commit
+  // syncs its files, as such a save always did.
+  bool durable = false;
   ~SlotDBState() { slotdb_detail::defaultStore = nullptr; }
 };
 
 SlotDBState& State() {
   return core::Lazy<SlotDBState>::Inst();
+}
+
+void MarkStoresDirty() {
+  State().storesDirty = true;
 }
 
 // Sets the damage reason unless a more precise one is already there.
@@ -127,6 +159,8 @@ bool ReportDamaged(const std::string& file, const std::string& path, const core:
   return !aside.empty();
 }
 
+void ReplayJournal(const std::string& root);
+
 }  // namespace
 
 // [SECTION] files
@@ -158,6 +192,9 @@ void SlotDB::InitWithUUID(const std::string& uuid) {
     core::Log::Errorf("SlotDB: cannot create the storage root \"{}\"", st.root);
   }
   core::SweepAtomicTemps(st.root);
+  ReplayJournal(st.root);
+  st.known.clear();
+  st.pending.clear();
   // A store asked for before login found no file; read it again now, or a
   // later save would write that empty stand-in over the player's data.
   for (auto& [name, store] : st.stores) {
@@ -215,6 +252,150 @@ void SlotDB::WriteDBHeader(core::ByteWriter& writer, int32_t version, int32_t sa
   WriteInt(writer, AddSalt(version, salt));
 }
 
+namespace {
+
+// Saves wait for the commit: inside one, or while a frame is stepped.
+bool Deferring(const SlotDBState& st) {
+  if (st.batch > 0) return true;
+  const engine::World* w = engine::World::Current();
+  return w && w->stepping();
+}
+
+// Queues a file for the commit, unless what it would hold is what it holds.
+void Queue(const std::string& path, int32_t version, const SlotDB::WriteFunc& write) {
+  auto& st = State();
+  auto known = st.known.find(path);
+  // Left as it is only while it is there: a file gone is written again.
+  if (known != st.known.end() && core::Files::IsFile(path)) {
+    core::ByteWriter same;
+    SlotDB::WriteDBHeader(same, version, known->second.salt);
+    if (write) write(same, version, known->second.salt);
+    if (same.bytes() == known->second.bytes) return;
+  }
+  const int32_t salt = NewSalt();
+  core::ByteWriter w;
+  SlotDB::WriteDBHeader(w, version, salt);
+  if (write) write(w, version, salt);
+  core::Bytes bytes = w.Take();
+  st.known.insert_or_assign(path, SlotDBState::Known{salt, bytes});
+  st.pending.insert_or_assign(path, std::move(bytes));
+}
+
+// FNV-1a: a journal cut or garbled never replays.
+uint64_t Checksum(core::ByteView bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint8_t b : bytes) {
+    h ^= b;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+constexpr uint32_t kJournalMagic = 0x4A4C5331;  // "1SLJ" little-endian
+
+core::Bytes JournalBytes(const std::map<std::string, core::Bytes>& files) {
+  core::ByteWriter w;
+  w.WriteUInt32(kJournalMagic);
+  w.WriteUInt32(static_cast<uint32_t>(files.size()));
+  for (const auto& [path, bytes] : files) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    w.WriteUInt32(static_cast<uint32_t>(name.size()));
+    w.WriteBytes(core::ByteView(reinterpret_cast<const uint8_t*>(name.data()), name.size()));
+    w.WriteUInt32(static_cast<uint32_t>(bytes.size()));
+    w.WriteBytes(core::ByteView(bytes));
+  }
+  w.WriteUInt64(Checksum(core::ByteView(w.bytes())));
+  return w.Take();
+}
+
+// A bare name of the root that a journal may write.
+bool JournalName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name != SlotCommit::kJournalFile;
+}
+
+// The files of a whole journal; nullopt when it is cut short or garbled.
+std::optional<std::vector<std::pair<std::string, core::Bytes>>> ParseJournal(const core::Bytes& bytes) {
+  if (bytes.size() < 16) return std::nullopt;
+  const core::ByteView body(bytes.data(), bytes.size() - 8);
+  core::ByteReader tail(core::ByteView(bytes.data() + body.size(), 8));
+  if (tail.ReadUInt64() != Checksum(body)) return std::nullopt;
+  core::ByteReader r(body);
+  if (r.ReadUInt32() != kJournalMagic) return std::nullopt;
+  const uint32_t count = r.ReadUInt32();
+  std::vector<std::pair<std::string, core::Bytes>> files;
+  for (uint32_t i = 0; r.ok() && i < count; ++i) {
+    const uint32_t n = r.ReadUInt32();
+    if (!r.ok() || n > r.remaining()) return std::nullopt;
+    const core::Bytes name = r.ReadBytes(n);
+    const uint32_t size = r.ReadUInt32();
+    if (!r.ok() || size > r.remaining()) return std::nullopt;
+    std::string text(name.begin(), name.end());
+    if (!JournalName(text)) return std::nullopt;
+    files.emplace_back(std::move(text), r.ReadBytes(size));
+  }
+  if (!r.ok() || r.remaining() != 0) return std::nullopt;
+  return files;
+}
+
+// Finishes the commit a kill cut short after its journal was in place.
+void ReplayJournal(const std::string& root) {
+  const std::string path = core::Paths::Join(root, SlotCommit::kJournalFile);
+  if (!core::Files::IsFile(path)) return;
+  auto bytes = core::Files::ReadAll(path);
+  auto files = bytes ? ParseJournal(*bytes) : std::nullopt;
+  if (!files) {
+    // Written whole or not at all: a garbled one began no change of a file.
+    core::Log::Errorf("SlotDB: \"{}\" is damaged; the save it began is dropped, the files stay as they were",
+                      SlotCommit::kJournalFile);
+  } else {
+    int written = 0;
+    for (const auto& [name, content] : *files) {
+      const std::string target = core::Paths::Join(root, name);
+      auto now = core::Files::ReadAll(target);
+      if (now && *now == content) continue;
+      if (WriteGeneration(target, core::ByteView(content))) {
+        ++written;
+      } else {
+        core::Log::Errorf("SlotDB: finishing the interrupted save of \"{}\" failed", name);
+      }
+    }
+    core::Log::Warningf("SlotDB: a save cut short was finished from its journal ({} of {} files written)",
+                        written, files->size());
+  }
+  core::Files::Delete(path);
+}
+
+// Writes a commit's files: through the journal when there are several.
+bool Apply(std::map<std::string, core::Bytes>& files) {
+  auto& st = State();
+  if (files.empty()) return true;
+  const std::string journal = SlotDB::FilePath(SlotCommit::kJournalFile);
+  bool journaled = false;
+  if (files.size() > 1 && !journal.empty()) {
+    journaled = core::AtomicWrite(journal, core::ByteView(JournalBytes(files)));
+    if (!journaled)
+      core::Log::Error("SlotDB: the save's journal could not be written; its files go one by one");
+  }
+  bool all = true;
+  for (auto& [path, bytes] : files) {
+    if (WriteGeneration(path, core::ByteView(bytes))) {
+      st.unsaved.erase(path);
+      continue;
+    }
+    all = false;
+    core::Log::Errorf("SlotDB: saving \"{}\" failed; the previous file is kept and the save is tried again",
+                      std::filesystem::path(path).filename().string());
+    // Written again from these bytes: the next commit must not think it holds them.
+    st.known.erase(path);
+    st.unsaved.insert_or_assign(path, std::move(bytes));
+  }
+  if (journaled) core::Files::Delete(journal);
+  return all;
+}
+
+}  // namespace
+
 bool SlotDB::SaveDB(const std::string& file, int32_t version, const WriteFunc& write) {
   const std::string& root = RootDir();
   if (root.empty()) {
@@ -222,11 +403,21 @@ bool SlotDB::SaveDB(const std::string& file, int32_t version, const WriteFunc& w
     return false;
   }
   if (!core::Files::IsDirectory(root)) core::Files::MakeDirs(root);
+  auto& st = State();
+  if (st.frameCommits) {
+    const std::string path = FilePath(file);
+    if (!st.committing) st.durable = true;
+    Queue(path, version, write);
+    if (Deferring(st)) return true;
+    // Outside a frame: this save and whatever else changed, now, together.
+    SlotCommit::Commit();
+    return st.unsaved.find(path) == st.unsaved.end();
+  }
   auto f = OpenFile(file, false);
   const int32_t salt = NewSalt();
   WriteDBHeader(f->writer(), version, salt);
   if (write) write(f->writer(), version, salt);
-  auto& unsaved = State().unsaved;
+  auto& unsaved = st.unsaved;
   if (!f->Close()) {
     core::Log::Errorf("SlotDB: saving \"{}\" failed; the previous file is kept and the save is tried again",
                       file);
@@ -237,8 +428,123 @@ bool SlotDB::SaveDB(const std::string& file, int32_t version, const WriteFunc& w
   return true;
 }
 
+// [SECTION] commits
+
+namespace SlotCommit {
+
+void SetFrameCommits(bool on) {
+  State().frameCommits = on;
+}
+
+bool FrameCommits() {
+  return State().frameCommits;
+}
+
+void SetSaver(std::function<void()> saver) {
+  State().saver = std::move(saver);
+}
+
+void Touch() {
+  State().touched = true;
+}
+
+bool SaverRunning() {
+  return State().saverRunning;
+}
+
+Batch::Batch() {
+  ++State().batch;
+}
+Batch::~Batch() {
+  --State().batch;
+}
+
+bool Commit(bool durable) {
+  auto& st = State();
+  // A save made by the commit's own saver.
+  if (st.committing) return true;
+  if (durable) st.durable = true;
+  if (st.root.empty()) return st.pending.empty();
+  st.committing = true;
+  ++st.batch;
+  const bool changed = st.touched || st.storesDirty || !st.pending.empty() || !st.unsaved.empty();
+  if (changed) {
+    if (st.saver) {
+      st.saverRunning = true;
+      try {
+        st.saver();
+      } catch (const std::exception& e) {
+        core::Log::Errorf("SlotDB: saving the records for a commit failed: {}", e.what());
+      }
+      st.saverRunning = false;
+    }
+    // Unchanged stores are passed over by the queue.
+    for (auto& [name, store] : st.stores)
+      store->Save();
+  }
+  --st.batch;
+  st.touched = false;
+  st.storesDirty = false;
+  for (const auto& [path, bytes] : st.unsaved)
+    if (st.pending.find(path) == st.pending.end()) st.pending.emplace(path, bytes);
+  std::map<std::string, core::Bytes> files = std::move(st.pending);
+  st.pending.clear();
+  // A frame's own commit needs no fsync: a killed process leaves each file
+  // whole either way, and the journal orders them.
+  const core::ScopedAtomicNoSync noSync(!st.durable);
+  st.durable = false;
+  const bool ok = Apply(files);
+  st.committing = false;
+  return ok;
+}
+
+void CommitFrame() {
+  auto& st = State();
+  if (!st.frameCommits) return;
+  if (Held()) {
+    if (++st.heldFrames <= kMaxHeldFrames) return;
+    if (!st.lapseLogged) {
+      st.lapseLogged = true;
+      core::Log::Infof("SlotDB: a change held the saves for {} frames; they go on", kMaxHeldFrames);
+    }
+    st.holds.fill(nullptr);
+  }
+  st.heldFrames = 0;
+  Commit();
+}
+
+void Hold(const void* owner) {
+  auto& st = State();
+  if (!st.frameCommits || !owner) return;
+  for (const void* h : st.holds)
+    if (h == owner) return;
+  for (const void*& h : st.holds) {
+    if (!h) {
+      h = owner;
+      return;
+    }
+  }
+}
+
+void Release(const void* owner) {
+  auto& st = State();
+  if (!st.frameCommits) return;
+  for (const void*& h : st.holds)
+    if (h == owner) h = nullptr;
+}
+
+bool Held() {
+  for (const void* h : State().holds)
+    if (h) return true;
+  return false;
+}
+
+}  // namespace SlotCommit
+
 bool SlotDB::SaveUnsaved() {
   auto& unsaved = State().unsaved;
+  // The next commit writes them first.
+  if (State().frameCommits) return unsaved.empty();
   for (auto it = unsaved.begin(); it != unsaved.end();) {
     if (WriteGeneration(it->first, core::ByteView(it->second))) {
       it = unsaved.erase(it);
@@ -367,6 +673,8 @@ bool SlotDB::DeleteDB(const std::string& file) {
   const std::string path = FilePath(file);
   if (path.empty()) return false;
   State().unsaved.erase(path);
+  State().pending.erase(path);
+  State().known.erase(path);
   return core::Files::Delete(PreviousPath(path)) && core::Files::Delete(path);
 }
 
@@ -651,15 +959,17 @@ bool SlotDBSource::MaySave(const std::string& file) const {
 
 namespace {
 
-// True when the key was new.
+// True when the key was new. A value that changes marks the stores dirty.
 template <class M>
 bool SetIn(M& map, std::string_view key, typename M::mapped_type v) {
   auto it = map.find(key);
   if (it != map.end()) {
+    if (!(it->second == v)) MarkStoresDirty();
     it->second = std::move(v);
     return false;
   }
   map.emplace(std::string(key), std::move(v));
+  MarkStoresDirty();
   return true;
 }
 
@@ -685,7 +995,7 @@ bool SlotDB::HasInt(std::string_view key) const {
   return _intDB.find(key) != _intDB.end();
 }
 void SlotDB::RemoveInt(std::string_view key) {
-  if (EraseIn(_intDB, key)) _intShape = NewShape();
+  if (EraseIn(_intDB, key)) _intShape = NewShape(), MarkStoresDirty();
 }
 
 bool SlotDB::GetBool(std::string_view key, bool def) const {
@@ -723,7 +1033,7 @@ bool SlotDB::HasLong(std::string_view key) const {
   return _uint64DB.find(key) != _uint64DB.end();
 }
 void SlotDB::RemoveLong(std::string_view key) {
-  if (EraseIn(_uint64DB, key)) _intShape = NewShape();
+  if (EraseIn(_uint64DB, key)) _intShape = NewShape(), MarkStoresDirty();
 }
 
 std::string SlotDB::GetString(std::string_view key) const {
@@ -734,13 +1044,19 @@ std::string SlotDB::GetString(std::string_view key, std::string_view def) const 
   return it == _stringDB.end() ? std::string(def) : it->second;
 }
 void SlotDB::SetString(std::string_view key, std::string_view v) {
-  SetIn(_stringDB, key, std::string(v));
+  auto it = _stringDB.find(key);
+  if (it != _stringDB.end()) {
+    if (it->second != v) it->second.assign(v), MarkStoresDirty();
+    return;
+  }
+  _stringDB.emplace(std::string(key), std::string(v));
+  MarkStoresDirty();
 }
 bool SlotDB::HasString(std::string_view key) const {
   return _stringDB.find(key) != _stringDB.end();
 }
 void SlotDB::RemoveString(std::string_view key) {
-  EraseIn(_stringDB, key);
+  if (EraseIn(_stringDB, key)) MarkStoresDirty();
 }
 
 float SlotDB::GetFloat(std::string_view key, float def) const {
@@ -761,6 +1077,7 @@ num::BigInt SlotDB::GetBigInteger(std::string_view key, const num::BigInt& def) 
 void SlotDB::SetBigInteger(std::string_view key, const num::BigInt& v) {
   // Assigned in place: the wallet is written on every gold change.
   auto it = _bigIntDB.find(key);
+  MarkStoresDirty();
   if (it != _bigIntDB.end()) {
     it->second = v;
     return;
@@ -776,6 +1093,7 @@ num::BigInt* SlotDB::Refind(const BigKey& key) const {
 }
 void SlotDB::SetBigInteger(const BigKey& key, const num::BigInt& v) {
   if (num::BigInt* slot = Resolve(key)) {
+    MarkStoresDirty();
     *slot = v;
   } else {
     SetBigInteger(key.key_, v);
@@ -786,11 +1104,11 @@ bool SlotDB::HasBigInteger(std::string_view key) const {
 }
 
 void SlotDB::Remove(std::string_view key) {
-  if (EraseIn(_intDB, key)) _intShape = NewShape();
-  EraseIn(_stringDB, key);
-  if (EraseIn(_uint64DB, key)) _intShape = NewShape();
-  EraseIn(_floatDB, key);
-  if (EraseIn(_bigIntDB, key)) _intShape = NewShape();
+  if (EraseIn(_intDB, key)) _intShape = NewShape(), MarkStoresDirty();
+  if (EraseIn(_stringDB, key)) MarkStoresDirty();
+  if (EraseIn(_uint64DB, key)) _intShape = NewShape(), MarkStoresDirty();
+  if (EraseIn(_floatDB, key)) MarkStoresDirty();
+  if (EraseIn(_bigIntDB, key)) _intShape = NewShape(), MarkStoresDirty();
 }
 
 // [SECTION] M hooks

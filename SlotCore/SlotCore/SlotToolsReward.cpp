@@ -14,6 +14,7 @@
 #include "SlotCore/SDK/ADSDK.h"
 #include "SlotCore/SDK/MakeArrangements.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
+#include "SlotCore/SlotCore/PrizeDebt.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
@@ -132,6 +133,8 @@ struct CollectState {
   WeakWindow window;
   CollectPlan plan;
   bool collected = false;
+  // The id the coins are owed under (PrizeDebt) while the window is open; empty: none.
+  std::string debt;
 };
 
 // Pays the plan times m once, rolls the texts, flies the coins to the
@@ -144,6 +147,7 @@ void Collect(const std::shared_ptr<CollectState>& state, int m) {
   content->SetTouchable(false);
   const CollectPlan& plan = state->plan;
   const num::BigInt coins = plan.coin * num::BigInt(m);
+  if (!state->debt.empty()) PrizeDebt::Settle(state->debt);
   if (SlotPlayer* player = SlotPlayer::Inst())
     player->UpdateGold(coins, true);
   else
@@ -292,9 +296,12 @@ void SlotTools::PopupCommonCollect(const std::string& tag, const std::map<std::s
 
 // [SECTION] daily mini-game win
 
-void SlotTools::PopupDailyGameWin(uint64_t winCoin, std::function<void()> listener) {
-  AddPackage("dailygame");
-  ui::Ptr<ui::Window> win = CreatePopupWindow("dailygame", "popup_collect_coin", {}, true, false, false);
+namespace {
+
+void ShowDailyGameWin(uint64_t winCoin, std::function<void()> listener, std::string debt) {
+  SlotTools::AddPackage("dailygame");
+  ui::Ptr<ui::Window> win =
+      SlotTools::CreatePopupWindow("dailygame", "popup_collect_coin", {}, true, false, false);
   ui::Ptr<ui::Component> content = win->content();
   if (!content) {
     // Nothing can be shown, so nothing is paid; the caller's flow goes on.
@@ -302,14 +309,22 @@ void SlotTools::PopupDailyGameWin(uint64_t winCoin, std::function<void()> listen
     if (listener) listener();
     return;
   }
-  ShowPopupWindow(win, "popup_open");
+  SlotTools::ShowPopupWindow(win, "popup_open");
   SetText(Find<ui::TextField>(content, "coin"), CoinText(num::BigInt(winCoin)));
   TrackVideo("show_button", "dailygameslot");
   auto state = std::make_shared<CollectState>();
   state->window = win;
   state->plan =
       CollectPlan{"dailygameslot", num::BigInt(winCoin), 0, 0, false, "n4", Once(std::move(listener))};
+  if (!debt.empty()) PrizeDebt::Owe(debt, num::BigInt(winCoin));
+  state->debt = std::move(debt);
   WireCollectButtons(state, content);
+}
+
+}  // namespace
+
+void SlotTools::PopupDailyGameWin(uint64_t winCoin, std::function<void()> listener) {
+  ShowDailyGameWin(winCoin, std::move(listener), {});
 }
 
 // [SECTION] chest and card
@@ -323,11 +338,15 @@ uint64_t CentCoins() {
 
 // Opens the win popup for `coins`; when it closes, the reveal window closes
 // and the caller's listener runs.
+// A chest's or a card's coins are owed from the reveal to the collect.
 void PayThroughWinPopup(uint64_t coins, const WeakWindow& reveal, const Listener& listener) {
-  SlotTools::PopupDailyGameWin(coins, [reveal, listener] {
-    if (auto w = reveal.lock(); ui::Alive(w)) SlotTools::ClosePopupWindow(w, true);
-    if (listener) listener();
-  });
+  ShowDailyGameWin(
+      coins,
+      [reveal, listener] {
+        if (auto w = reveal.lock(); ui::Alive(w)) SlotTools::ClosePopupWindow(w, true);
+        if (listener) listener();
+      },
+      "prize:revealed");
 }
 
 }  // namespace

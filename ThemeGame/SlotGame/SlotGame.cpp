@@ -18,6 +18,7 @@
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotConfig/SlotConfig.h"
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
@@ -548,6 +549,8 @@ void SlotGame::Clear() {
   RespinController::Inst().Reset();
   _spinListener = nullptr;
   _spinBtn.reset();
+  // A spin cut short by the leave holds no save back.
+  SlotCommit::Release(this);
 }
 
 void SlotGame::ResetReels() {

@@ -11,12 +11,20 @@
 #include "SlotCore/SlotCore/SlotActivity/Mission/WeekMission/WeekMission.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotAdGiftMaster.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotWorldQuest/SlotWorldQuest.h"
 #include "ThemeGame/GameUI/BotChoices.h"
 #include "ThemeGame/Themes/SlotSantaDiceMaster/SlotSantaDiceMaster.h"
 #include "platform/core/Lazy.h"
 
 namespace {
+
+// A commit's saves pass over a feature not made yet: making one draws its
+// day's tasks, which the pause (it makes them) does at its own moment.
+template <class T>
+bool Made() {
+  return !SlotCommit::SaverRunning() || core::Lazy<T>::Exists();
+}
 
 void Note(const char* name) {
   SlotGameLinks::Inst().calls.Add(name);
@@ -62,11 +70,25 @@ SlotGameLinks::SlotGameLinks() {
   saveWorldQuest = [] {
     if (SlotWorldQuest* q = SlotWorldQuest::Instance()) q->OnSave();
   };
-  saveDailyTasks = [] { DailyTaskMaster::Inst().Save(); };
-  saveTimedActivities = [] { SlotActivityMaster::Inst().Save(); };
-  saveDailyMissions = [] { DailyMission::Inst().Save(); };
-  saveWeekMissions = [] { WeekMission::Inst().Save(); };
-  saveAdGift = [] { SlotAdGiftMaster::Inst().Save(); };
-  saveBattlePass = [] { SlotBattlePassMaster::Inst().Save(); };
-  saveRoundWheel = [] { RoundWheelMaster::Inst().Save(); };
+  saveDailyTasks = [] {
+    if (Made<DailyTaskMaster>()) DailyTaskMaster::Inst().Save();
+  };
+  saveTimedActivities = [] {
+    if (Made<SlotActivityMaster>()) SlotActivityMaster::Inst().Save();
+  };
+  saveDailyMissions = [] {
+    if (Made<DailyMission>()) DailyMission::Inst().Save();
+  };
+  saveWeekMissions = [] {
+    if (Made<WeekMission>()) WeekMission::Inst().Save();
+  };
+  saveAdGift = [] {
+    if (Made<SlotAdGiftMaster>()) SlotAdGiftMaster::Inst().Save();
+  };
+  saveBattlePass = [] {
+    if (Made<SlotBattlePassMaster>()) SlotBattlePassMaster::Inst().Save();
+  };
+  saveRoundWheel = [] {
+    if (Made<RoundWheelMaster>()) RoundWheelMaster::Inst().Save();
+  };
 }

@@ -18,6 +18,8 @@ namespace core {
 namespace {
 
 thread_local AtomicFaultHook t_faultHook;
+std::atomic<bool> g_sync{true};
+thread_local bool t_noSync = false;
 
 // True when the step should fail; sets errno as a real failure would.
 bool Injected(AtomicStep step) {
@@ -68,6 +70,20 @@ bool Fail(const std::string& path, AtomicStep step) {
 }
 
 }  // namespace
+
+void SetAtomicSync(bool on) {
+  g_sync.store(on, std::memory_order_relaxed);
+}
+bool AtomicSync() {
+  return g_sync.load(std::memory_order_relaxed);
+}
+
+ScopedAtomicNoSync::ScopedAtomicNoSync(bool skip) : previous_(t_noSync) {
+  if (skip) t_noSync = true;
+}
+ScopedAtomicNoSync::~ScopedAtomicNoSync() {
+  t_noSync = previous_;
+}
 
 const char* AtomicStepName(AtomicStep step) {
   switch (step) {
@@ -126,7 +142,8 @@ bool AtomicWrite(const std::string& path, ByteView bytes) {
     done += static_cast<size_t>(n);
   }
   if (bytes.empty() && Injected(AtomicStep::Write)) return abandon(AtomicStep::Write);
-  if (Injected(AtomicStep::Fsync) || ::fsync(fd) != 0) return abandon(AtomicStep::Fsync);
+  const bool sync = g_sync.load(std::memory_order_relaxed) && !t_noSync;
+  if (Injected(AtomicStep::Fsync) || (sync && ::fsync(fd) != 0)) return abandon(AtomicStep::Fsync);
   // close can report a deferred write error (NFS), so it is checked too. The
   // descriptor is released either way.
   bool closeInjected = Injected(AtomicStep::Close);
@@ -139,6 +156,7 @@ bool AtomicWrite(const std::string& path, ByteView bytes) {
   if (Injected(AtomicStep::Rename) || ::rename(temp.c_str(), path.c_str()) != 0)
     return abandon(AtomicStep::Rename);
 
+  if (!sync && !t_faultHook) return true;
   const std::string dir = DirOf(path);
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) return Fail(path, AtomicStep::DirFsync);

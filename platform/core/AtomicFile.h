@@ -17,6 +17,23 @@ namespace core {
 bool AtomicWrite(const std::string& path, ByteView bytes);
 bool AtomicWrite(const std::string& path, std::string_view text);
 
+// Off: writes skip their fsyncs (still temp and rename, so a killed process
+// leaves the old file or the new; only a power loss could lose the new). For
+// throwaway folders, such as a simulation's. Process-wide; on by default.
+void SetAtomicSync(bool on);
+bool AtomicSync();
+// Writes on this thread skip their fsyncs for the scope's life (when `skip`).
+class ScopedAtomicNoSync {
+ public:
+  explicit ScopedAtomicNoSync(bool skip);
+  ~ScopedAtomicNoSync();
+  ScopedAtomicNoSync(const ScopedAtomicNoSync&) = delete;
+  ScopedAtomicNoSync& operator=(const ScopedAtomicNoSync&) = delete;
+
+ private:
+  bool previous_;
+};
+
 // Deletes the temp files that writes killed mid-way left in `dir` (not below
 // it): names "<file>.tmp-<pid>-<n>" of a process that is no longer running.
 // A temp file of this process, or of another running one, may be a write in

@@ -119,13 +119,17 @@ bool Prefs::Save() {
     Log::Errorf("prefs: {}; invalid bytes saved as U+FFFD", e.what());
     text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
   }
+  if (!saved_.empty() && text == saved_ && Files::IsFile(FilePath())) return true;
   if (!Files::MakeDirs(Paths::DataDir())) return false;
-  return AtomicWrite(FilePath(), text);
+  if (!AtomicWrite(FilePath(), text)) return false;
+  saved_ = std::move(text);
+  return true;
 }
 
 bool Prefs::Load() {
   loaded_ = true;
   entries_.clear();
+  saved_.clear();
   // The data directory's own files (this one, the device id) are written
   // atomically too; what a killed write left goes before the first read.
   SweepAtomicTemps(Paths::DataDir());

@@ -44,6 +44,8 @@ class Prefs {
 
   std::map<std::string, Value, std::less<>> entries_;
   bool loaded_ = false;
+  // The text the file was last given: the same again is not written.
+  std::string saved_;
 };
 
 }  // namespace core

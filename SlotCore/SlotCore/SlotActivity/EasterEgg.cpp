@@ -14,9 +14,11 @@
 #include "SlotCore/SDK/OrvelSdk.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
 #include "SlotCore/SlotCore/PopupQueue.h"
+#include "SlotCore/SlotCore/PrizeDebt.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotActivity/ActivityStats.h"
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/UniValue.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
@@ -428,7 +430,17 @@ bool EasterEgg::BreakEggData(int i) {
   nowPrizeCount = RandomPrizeCount(static_cast<int>(nowPrizeType));
   stageKinds[nowStageId].push_back(nowPrizeType);
   CollectPrizeData(static_cast<int>(nowPrizeType), static_cast<int>(nowPrizeCount));
+  // The coin egg's prize waits in its window: owed from the break to the collect.
+  if (nowPrizeType == PrizeType::COIN)
+    PrizeDebt::Owe(DebtId(),
+                   num::BigInt(static_cast<int64_t>(nowPrizeCount)) * num::BigInt(SlotTools::HistoryBet()));
+  // The broken egg, the hammer spent and the prize go in with this frame.
+  SlotCommit::Touch();
   return true;
+}
+
+std::string EasterEgg::DebtId() const {
+  return "egg:" + package;
 }
 
 void EasterEgg::ProduceNextPrize() {

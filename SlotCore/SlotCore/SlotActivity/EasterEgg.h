@@ -87,6 +87,8 @@ class EasterEgg : public SlotHotMaster {
   // The data steps of a tap on egg i: false (nothing changes) without a
   // hammer, on a broken or unknown egg, or while an egg is breaking.
   bool BreakEggData(int i);
+  // The id its coin egg's prize is owed under (PrizeDebt) while its window is open.
+  std::string DebtId() const;
   // The end prize, once from the sixth rabbit on: the coins credited, or
   // none when it is not due.
   std::optional<num::BigInt> CollectEndPrize();

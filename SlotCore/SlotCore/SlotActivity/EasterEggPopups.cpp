@@ -10,6 +10,7 @@
 
 #include "SlotCore/SDK/ADSDK.h"
 #include "SlotCore/SDK/MakeArrangements.h"
+#include "SlotCore/SlotCore/PrizeDebt.h"
 #include "SlotCore/SlotCore/SlotActivity/ActivityStats.h"
 #include "SlotCore/SlotCore/SlotActivity/EasterEgg.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
@@ -93,6 +94,7 @@ void EasterEgg::CollectPrize(int type, float count, const std::shared_ptr<ui::Ob
     case PrizeType::COIN: {
       const num::BigInt coins = Bets(static_cast<int64_t>(count));
       if (SlotPlayer* player = SlotPlayer::Inst()) player->UpdateGold(coins, true);
+      PrizeDebt::Settle(DebtId());
       ActivityStats::Book(package, "coin egg", coins);
       if (fly) SlotTools::CreateCoinAction(start, coins.ToUInt64(), listener);
       break;

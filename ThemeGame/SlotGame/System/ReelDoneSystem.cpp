@@ -18,6 +18,8 @@
 #include "SlotCore/ABTest/ABTestManager.h"
 #include "SlotCore/SDK/TaskTypeController.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
+#include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
@@ -198,6 +200,8 @@ void SlotGame::AfterReelDoneFrom(std::shared_ptr<SlotWin_> record, ChainStep fro
       [[fallthrough]];
     case ChainStep::kResults:
       if (ResultSteps(*record)) return;
+      // Every win of the spin is credited: the bet and its wins go in together.
+      SlotCommit::Release(this);
       if (gameTheme && HookHolds(gameTheme->AfterReelDoneWinRespinGame(), record, ChainStep::kEnd)) return;
       [[fallthrough]];
     case ChainStep::kEnd:
@@ -609,6 +613,7 @@ void SlotGame::TriggerWinEvent(uint64_t gold) {
 // [SECTION] small members
 
 void SlotGame::OnSpinComplete() {
+  SlotCommit::Release(this);
   HandNextSpinEndHandler();
 }
 

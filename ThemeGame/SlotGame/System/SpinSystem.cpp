@@ -14,6 +14,7 @@
 #include "SlotCore/SlotCore/PopupQueue.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotEvent/NewSlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEventCmd.h"
@@ -115,6 +116,8 @@ bool SlotGame::Spin(std::function<void()> completeListener, bool isLong, bool is
     p->win = 0;
     _slotWin->_isFreeSpin = false;
     player->UpdateGold(bet, false);
+    // The bet and the win it leads to reach the disk together.
+    SlotCommit::Hold(this);
 
     const bool vipRoom = SlotBet::Inst().IsVip();
     if (!vipRoom) HistroyBet(bet);

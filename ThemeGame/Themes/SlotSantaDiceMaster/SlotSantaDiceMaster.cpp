@@ -19,6 +19,7 @@
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/UniValue.h"
@@ -151,6 +152,7 @@ void SlotSantaDiceMaster::Init() {
 
 void SlotSantaDiceMaster::Dispose() {
   SlotHotMaster::Dispose();
+  SlotCommit::Release(this);
   levels.clear();
   progressBar.reset();
   std::shared_ptr<ui::Window> w = window;
@@ -388,6 +390,8 @@ SlotSantaDiceMaster::RollRefusal SlotSantaDiceMaster::SpendDie() {
     return RollRefusal::NoDice;
   }
   SlotShop::Inst().AddSantaDiceCount(-1);
+  // The die spent and where it lands (with what the landing pays) go in together.
+  SlotCommit::Hold(this);
   UpdateIcon();
   ChangeWs();
   chainedMoves = 0;
@@ -457,6 +461,10 @@ void SlotSantaDiceMaster::MoveEnd(int uType, int uCount, int /*uCubeType*/) {
 
 void SlotSantaDiceMaster::Landed(int kind, int count) {
   if (landingListener) landingListener(kind, count);
+  SlotCommit::Touch();
+  // A move or a mystery lands again, and items count when their flight ends:
+  // the roll's saves wait for them.
+  bool landed = true;
   switch (kind) {
     case 0:
     case 4:
@@ -477,6 +485,7 @@ void SlotSantaDiceMaster::Landed(int kind, int count) {
     }
     case 2:
     case 3:
+      landed = false;
       Move(count, true, kind == 2);
       break;
     case 7:
@@ -486,7 +495,8 @@ void SlotSantaDiceMaster::Landed(int kind, int count) {
       break;
     case 6: {
       const std::vector<int32_t> prize = GetUnknownPrize();
-      if (prize.size() == 3) MoveEnd(prize[1], prize[2], prize[0]);
+      landed = prize.size() != 3;
+      if (!landed) MoveEnd(prize[1], prize[2], prize[0]);
       break;
     }
     case 5:
@@ -496,10 +506,13 @@ void SlotSantaDiceMaster::Landed(int kind, int count) {
     case 11:
     case 12: {
       if (end) break;
+      landed = false;
       std::weak_ptr<SlotSantaDiceMaster> weak = Self();
       FlyItems(kind, count, [weak, kind, count] {
         auto self = weak.lock();
         if (!self) return;
+        SlotCommit::Touch();
+        SlotCommit::Release(self.get());
         if (kind == 5) {
           SlotShop::Inst().AddSantaDiceCount(count);
           self->UpdateIcon();
@@ -524,6 +537,7 @@ void SlotSantaDiceMaster::Landed(int kind, int count) {
       PopupPrizes(kind, count);
       break;
   }
+  if (landed) SlotCommit::Release(this);
 }
 
 // [SECTION] targets and levels
@@ -587,6 +601,10 @@ void SlotSantaDiceMaster::CollectEndPrizes() {
   SlotShop::Inst().AddTicketCount(endPrizes[1]);
   SlotShop::Inst().AddDiamondCount(endPrizes[2]);
   ActivityStats::Count(package, "boards ended");
+}
+
+std::string SlotSantaDiceMaster::DebtId() const {
+  return "dice:" + package;
 }
 
 void SlotSantaDiceMaster::UpdateLevel() {

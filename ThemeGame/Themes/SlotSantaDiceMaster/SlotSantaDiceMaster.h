@@ -92,6 +92,8 @@ class SlotSantaDiceMaster : public SlotHotMaster {
   // Pays the level's prizes, their coins flying from start, and moves on.
   void CollectTargetPrize(std::shared_ptr<ui::Object> start = nullptr);
   void CollectEndPrizes();
+  // The id a collect window's prize is owed under (PrizeDebt) while it is open.
+  std::string DebtId() const;
   void UpdateLevel();
   void UpdateProgess();
   void UpdateIcon();

@@ -10,8 +10,10 @@
 
 #include "SlotCore/SDK/ADSDK.h"
 #include "SlotCore/SDK/MakeArrangements.h"
+#include "SlotCore/SlotCore/PrizeDebt.h"
 #include "SlotCore/SlotCore/SlotActivity/ActivityStats.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
@@ -113,6 +115,11 @@ void SlotSantaDiceMaster::ShowCollectWindow(int id, int count) {
     return;
   }
   collectWindow = win;
+  // Owed until a collect pays it: a quit or a kill with the window open pays it at the next start.
+  if (id == 4)
+    PrizeDebt::Owe(DebtId(), num::BigInt(0), count);
+  else
+    PrizeDebt::Owe(DebtId(), num::BigInt(count) * num::BigInt(SlotTools::HistoryBet()));
   SlotTools::ShowPopupWindow(win, "popup_open", true);
   SlotAudio::Inst().PlaySoundLong("christmas_Coin_Collect");
   auto item = dbl->Child<ui::Button>("item");
@@ -181,6 +188,7 @@ void SlotSantaDiceMaster::ShowCollectWindow(int id, int count) {
       if (auto win2 = weakWin.lock(); ui::Alive(win2)) SlotTools::ClosePopupWindow(win2, true);
       if (auto s = weak.lock()) s->collectWindow.reset();
     };
+    PrizeDebt::Settle(self->DebtId());
     if (state->id == 4) {
       SlotShop::Inst().AddTicketCount(n);
       if (self->paidListener) self->paidListener("ticket cell", num::BigInt(n));

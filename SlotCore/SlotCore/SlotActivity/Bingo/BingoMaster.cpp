@@ -17,6 +17,7 @@
 #include "SlotCore/SlotCore/SlotActivity/ActivityStats.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/UniValue.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
@@ -292,6 +293,7 @@ void BingoMaster::Init() {
 }
 
 void BingoMaster::Dispose() {
+  SlotCommit::Release(this);
   StopAutoPlay();
   StopStepCountdown();
   StopPopupCountdown();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "SlotCore/SlotCore/SlotActivity/SlotHotMaster.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "platform/num/BigInt.h"
 #include "platform/tween/Tween.h"
 
@@ -180,12 +181,18 @@ class BingoMaster : public SlotHotMaster {
   void MaybeShowSaleIfNoBalls(bool playNoBallsSound);
   void OnBoardCellClick(const std::shared_ptr<ui::Component>& cell);
   void HandleBoardNumberResult(int p, std::shared_ptr<ui::Button> spinButton, bool hitChest, bool pendingHit);
-  void EndBoardClickResolve() { boardClickResolving = false; }
+  // A mark's turn is over: what it paid goes in with this frame.
+  void EndBoardClickResolve() {
+    boardClickResolving = false;
+    SlotCommit::Release(this);
+  }
   bool FindBoardNumberCell(int number, std::shared_ptr<ui::Component>& hitCell);
   void StartFinishedLineFlow(int p);
 
   // ---- reward and step windows ----
   void ShowReward(uint64_t rewardCoins, bool completesStage, std::function<void()> collectedCallback);
+  // The id a chest's coins are owed under (PrizeDebt) while its window is open.
+  std::string DebtId() const;
   void ShowStageReward(int p, bool completesStage);
   void ShowChestReward(uint64_t rewardCoins, std::function<void()> collectedCallback);
   void OpenChestRewardWindow(const std::shared_ptr<ui::Component>& content);

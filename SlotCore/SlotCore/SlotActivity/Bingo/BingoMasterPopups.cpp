@@ -11,10 +11,12 @@
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SDK/ADSDK.h"
+#include "SlotCore/SlotCore/PrizeDebt.h"
 #include "SlotCore/SlotCore/SkeletonLoaderExtend.h"
 #include "SlotCore/SlotCore/SlotActivity/ActivityStats.h"
 #include "SlotCore/SlotCore/SlotActivity/Bingo/BingoMaster.h"
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotShop/SlotShop.h"
@@ -142,7 +144,14 @@ void BingoMaster::ShowReward(uint64_t rewardCoins, bool completesStage,
   content->SetTouchable(true);
   SelectPage(content, 0, 0);
   SetText(content, "coin", Coins(rewardCoins));
+  // A chest's coins are owed while its window is open; the mark that opened it is saved with the debt.
+  if (std::string_view(rewardKind_) == "chest reward") PrizeDebt::Owe(DebtId(), num::BigInt(rewardCoins));
+  SlotCommit::Release(this);
   OpenChestRewardWindow(content);
+}
+
+std::string BingoMaster::DebtId() const {
+  return "bingo:" + package;
 }
 
 void BingoMaster::ShowStageReward(int p, bool completesStage) {
@@ -257,6 +266,9 @@ void BingoMaster::CollectChestReward(bool doubleCoins) {
     Touch(content->Child<ui::Button>("bt_collect_normal"), false);
   }
   SlotUIMaster::Inst().Trigger(SlotUIMSG::COLLECT_COIN_START, std::any(content));
+  // Paid with the stage it completes, not apart from it.
+  SlotCommit::Hold(this);
+  PrizeDebt::Settle(DebtId());
   PayCoins(num::BigInt(coins), rewardKind_);
   std::weak_ptr<bool> life = Life();
   auto done = [this, life, completes, callback] {
@@ -296,6 +308,8 @@ void BingoMaster::CollectFinalReward(bool doubleCoins) {
   std::shared_ptr<ui::Object> diamondFrom = content ? content->GetChild("item2") : nullptr;
   const uint64_t coins = doubleCoins ? chestRewardCoins * 2 : chestRewardCoins;
   chestRewardCoins = 0;
+  // The final reward and the activity's reset go in together.
+  SlotCommit::Hold(this);
   SlotShop::Inst().AddTicketCount(FinalDoubleTicketCount);
   SlotShop::Inst().AddDiamondCount(FinalDiamondCount);
   PayCoins(num::BigInt(coins), "final reward");
@@ -312,6 +326,7 @@ void BingoMaster::CollectFinalReward(bool doubleCoins) {
     CloseChestRewardWindow(false);
     CloseStepWindow();
     ResetActivityProgressAfterFinalReward();
+    SlotCommit::Release(this);
   };
   auto onceLast = [landed](bool last) {
     if (last) landed();

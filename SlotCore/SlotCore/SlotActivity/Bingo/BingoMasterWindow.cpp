@@ -16,6 +16,7 @@
 #include "SlotCore/SlotCore/SlotActivity/ActivityStats.h"
 #include "SlotCore/SlotCore/SlotActivity/Bingo/BingoMaster.h"
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotTimer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
@@ -573,6 +574,8 @@ void BingoMaster::OnBoardCellClick(const std::shared_ptr<ui::Component>& cell) {
   autoPlayTweener = {};
   Touch(PlayButton(), false);
   PlayBingoSound("num_click");
+  // The mark and what it pays (a chest, a line's reward) go in together.
+  SlotCommit::Hold(this);
   drawnNumbers.push_back(number);
   SaveDrawnNumbers(p);
   if (chest) {

@@ -15,6 +15,8 @@
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/CardUi.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/SlotCardCollectMaster.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
+#include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
@@ -288,6 +290,8 @@ void SlotCardCollectMaster::OpenBag(int32_t level, const std::string&, Action li
   CardStats::Count("bags opened");
   CardStats::Histogram("bags opened by level", level);
   std::vector<Card*> cards = ProduceBagPrize(level);
+  // The bag spent and its cards go in with this frame.
+  SlotCommit::Touch();
   UpdateIcon();
   auto win = SlotTools::CreatePopupWindow(kPackage, "popup_card_open", {}, true, false, false);
   auto content = win ? win->content() : nullptr;

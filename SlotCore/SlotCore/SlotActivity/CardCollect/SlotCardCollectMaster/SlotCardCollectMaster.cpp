@@ -9,10 +9,12 @@
 
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SlotCore/Assets/AssetManager.h"
+#include "SlotCore/SlotCore/PrizeDebt.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/CardStats.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/CardUi.h"
 #include "SlotCore/SlotCore/SlotAudio/SlotAudio.h"
 #include "SlotCore/SlotCore/SlotDB.h"
+#include "SlotCore/SlotCore/SlotDBCommit.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotUIMaster.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
@@ -599,12 +601,17 @@ void SlotCardCollectMaster::PopupCollectPrize(int32_t level, bool end, Action li
   CardStats::Offer(path);
   std::weak_ptr<ui::Window> weak = win;
   std::weak_ptr<ui::Component> weakContent = content;
-  cardui::OnClick(collect, [weak, weakContent, coins, after, path] {
+  // The page is marked paid: its coins are owed until the collect, saved with the mark.
+  const std::string debt = "album:page" + std::to_string(level);
+  PrizeDebt::Owe(debt, num::BigInt(coins));
+  SlotCommit::Touch();
+  cardui::OnClick(collect, [weak, weakContent, coins, after, path, debt] {
     auto w = weak.lock();
     auto c = weakContent.lock();
     if (!w || !c) return;
     CardStats::WithdrawPrefix(path);
     if (auto b = c->Child<ui::Button>("bt_collect")) b->SetTouchable(false);
+    PrizeDebt::Settle(debt);
     SlotPlayer::Inst()->UpdateGold(num::BigInt(coins), true);
     CardStats::Book("page prize", num::BigInt(coins));
     SlotUIMaster::Inst().Trigger(SlotUIMSG::COLLECT_COIN_START, std::any(w));
