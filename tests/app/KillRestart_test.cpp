@@ -180,9 +180,9 @@ TEST_F(KillRestart, BingoBallsKilledMidwayRestartAtAStateBetweenBalls) {
   lines.insert(lines.end(),
                {"game back", "wait 3", "ui tap window:Popup_NetWork/bt_close", "wait 1",
                 "ui tap window:popup/bt_close", "wait 2", "ui tap window:popup/bt_close", "wait 2",
-                "ui tap window:Popup_start/close", "wait 1", "ui tap root/mainui/bingo", "wait 1",
-                "ui tap window:detail_howtoplay/close", "wait 1", "ui tap window:popup_item_adget/collect",
-                "wait 1", "bingo balls 395"});
+                "ui tap window:popup/bt_close", "wait 2", "ui tap window:Popup_start/close", "wait 1",
+                "ui tap root/mainui/bingo", "wait 1", "ui tap window:detail_howtoplay/close", "wait 1",
+                "ui tap window:popup_item_adget/collect", "wait 1", "bingo balls 395"});
   constexpr int kBalls = 40;
   const std::vector<std::string> state = {Mark("coins"), Mark("bingo.balls"), Mark("bingo.stage"),
                                           Mark("prize.owedcoins")};
