@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/List.h"
+#include "platform/ui/Loader.h"
 #include "platform/ui/Query.h"
 #include "platform/ui/Root.h"
 #include "platform/ui/ScrollPane.h"
@@ -66,7 +67,28 @@ std::string ScrollWays(const ui::List& l) {
   return ways;
 }
 
-// A button's words: its title, else the first text inside it.
+// The picture a button shows of its own (not an inner button's), as its package item.
+std::string PictureOf(const ui::Button& b) {
+  std::vector<const ui::Object*> stack{&b};
+  while (!stack.empty()) {
+    const ui::Object* o = stack.back();
+    stack.pop_back();
+    if (!o->shown()) continue;
+    if (auto* l = dynamic_cast<const ui::Loader*>(o); l && !l->url().empty()) {
+      constexpr std::string_view kScheme = "ui://";
+      const std::string& url = l->url();
+      return url.starts_with(kScheme) ? url.substr(kScheme.size()) : url;
+    }
+    if (o != &b && dynamic_cast<const ui::Button*>(o)) continue;
+    if (auto* c = dynamic_cast<const ui::Component*>(o))
+      for (auto it = c->children().rbegin(); it != c->children().rend(); ++it)
+        stack.push_back(it->get());
+  }
+  return {};
+}
+
+// A button's words: its title, else the first text inside it, else its name
+// and the picture it shows (icons that differ only by their picture).
 std::string ButtonLabel(const ui::Button& b) {
   if (!b.title().empty()) return b.title();
   std::vector<const ui::Object*> stack{&b};
@@ -79,15 +101,45 @@ std::string ButtonLabel(const ui::Button& b) {
       for (auto it = c->children().rbegin(); it != c->children().rend(); ++it)
         stack.push_back(it->get());
   }
-  return b.name;
+  const std::string picture = PictureOf(b);
+  return picture.empty() ? b.name : b.name + " " + picture;
+}
+
+// The innermost button on the way up from `hit` to `within`, or null.
+const ui::Button* ButtonAt(const ui::Object* hit, const ui::Object& within) {
+  for (const ui::Object* p = hit; p; p = p->parent()) {
+    if (auto* b = dynamic_cast<const ui::Button*>(p)) return b;
+    if (p == &within) break;
+  }
+  return nullptr;
+}
+
+void Collect(const ui::Ptr<ui::Object>& o, std::vector<Entry>& out, bool inButton = false);
+
+// A button and the buttons, inputs and lists inside it (a drop-down of icons,
+// a toggle on a panel). The innermost button under a finger takes the tap, so
+// one whose centre is an inner button's is left to that one.
+void CollectButton(const ui::Ptr<ui::Button>& b, std::vector<Entry>& out) {
+  const size_t at = out.size();
+  out.push_back({b, Kind::Button, ButtonLabel(*b)});
+  for (const auto& child : b->children())
+    Collect(child, out, true);
+  if (out.size() == at + 1 || !b->onStage()) return;
+  const ui::Ptr<ui::Object> hit = ui::Stage::Get().root().HitTest(ui::Input::CentreOf(*b));
+  const ui::Button* under = hit ? ButtonAt(hit.get(), *b) : nullptr;
+  bool inside = false;
+  for (const ui::Object* p = under; p && !inside; p = p->parent())
+    inside = p == b.get();
+  if (under && under != b.get() && inside) out.erase(out.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 // Shown buttons, text inputs, texts and lists that scroll, in drawing order;
-// the texts of a button are its label.
-void Collect(const ui::Ptr<ui::Object>& o, std::vector<Entry>& out) {
+// the texts of a button are its label, so inside one only what takes a touch
+// of its own is listed.
+void Collect(const ui::Ptr<ui::Object>& o, std::vector<Entry>& out, bool inButton) {
   if (!o->shown() || o->alpha() <= 0) return;
   if (auto b = std::dynamic_pointer_cast<ui::Button>(o)) {
-    out.push_back({o, Kind::Button, ButtonLabel(*b)});
+    CollectButton(b, out);
     return;
   }
   if (auto* in = dynamic_cast<const ui::TextInput*>(o.get())) {
@@ -98,7 +150,7 @@ void Collect(const ui::Ptr<ui::Object>& o, std::vector<Entry>& out) {
   }
   if (auto* t = dynamic_cast<const ui::TextField*>(o.get())) {
     std::string text = t->displayText();
-    if (!text.empty()) out.push_back({o, Kind::Text, std::move(text)});
+    if (!text.empty() && !inButton) out.push_back({o, Kind::Text, std::move(text)});
     return;
   }
   if (auto* l = dynamic_cast<const ui::List*>(o.get())) {
@@ -108,7 +160,7 @@ void Collect(const ui::Ptr<ui::Object>& o, std::vector<Entry>& out) {
   }
   if (auto* c = dynamic_cast<const ui::Component*>(o.get()))
     for (const auto& child : c->children())
-      Collect(child, out);
+      Collect(child, out, inButton);
 }
 
 std::vector<Entry> Entries(std::string* scope) {
@@ -213,6 +265,10 @@ std::string Touch(engine::World& world, const ui::Ptr<ui::Object>& target) {
   bool reached = false;
   for (const ui::Object* p = hit.get(); p && !reached; p = p->parent())
     reached = p == target.get();
+  // A button inside the target under the finger took the tap, not the target.
+  if (const ui::Button* inner = hit ? ButtonAt(hit.get(), *target) : nullptr;
+      reached && inner && inner != target.get())
+    return "touched " + path + " through " + ui::Query::PathOf(*inner);
   if (reached) return "tapped " + path;
   return "touched " + path + " through " + (hit ? ui::Query::PathOf(*hit) : std::string("nothing"));
 }

@@ -430,7 +430,7 @@ ui::Vec2 SlotTools::RandomPointInCircle(float radiusRate, float radiusMax) {
 void SlotTools::FreeMove(const ui::Ptr<ui::Button>& btn, const std::string& key, bool onlyLeft) {
   if (!ui::Alive(btn)) return;
   SlotDB& store = SlotDB::Inst("default");
-  if (store.GetFloat(key + "x", -1) > 0) btn->SetY(store.GetFloat(key + "y", 0));
+  if (store.GetFloat(key + "x", -1) >= 0) btn->SetY(store.GetFloat(key + "y", 0));
 
   struct Drag {
     ui::Vec2 touch;
@@ -459,12 +459,15 @@ void SlotTools::FreeMove(const ui::Ptr<ui::Button>& btn, const std::string& key,
     const ui::Root& root = ui::Root::Inst();
     const float W = root.width(), H = root.height();
     const float w = b->width(), h = b->height();
+    // Where the box's top left lies for a position: the position is the pivot
+    // only when the pivot is an anchor. The box rests wholly on the screen.
+    const ui::Vec2 lead = b->pivotAsAnchor() ? ui::Vec2{b->pivot().x * w, b->pivot().y * h} : ui::Vec2{0, 0};
     float y = b->y();
-    if (y - h / 2 < 0)
-      y = h / 2;
-    else if (y + h / 2 > H)
-      y = H - h / 2;
-    const float x = onlyLeft || b->x() < W / 2 ? w / 2 : W - w / 2;
+    if (y - lead.y < 0)
+      y = lead.y;
+    else if (y - lead.y + h > H)
+      y = H - h + lead.y;
+    const float x = onlyLeft || b->x() - lead.x + w / 2 < W / 2 ? lead.x : W - w + lead.x;
     SlotDB& db = SlotDB::Inst("default");
     db.SetFloat(key + "x", x);
     db.SetFloat(key + "y", y);

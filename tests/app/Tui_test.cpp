@@ -372,4 +372,92 @@ TEST(Tui, TypedTextIsSavedAndSentAndListsScrollToEveryRow) {
   fs::remove_all(data);
 }
 
+// A player raised to level 30 finds the bingo button in the lobby and, on a
+// game screen, the egg hunt's and the dice board's icons inside the drop-down
+// of activity icons, opens each and closes it; raised to level 130, the
+// player reaches the last two themes by scrolling the theme list and taps
+// into each. Taps, scrolls and waits only, but for the two level lines.
+TEST(Tui, IconsInsideAButtonAndTheLastThemesAreReachedByTaps) {
+  std::string templ = (fs::temp_directory_path() / "slotgame-tui-reach-XXXXXX").string();
+  const fs::path data = mkdtemp(templ.data());
+  {
+    Terminal t({"--data-dir", data.string(), "--clock", "virtual", "tui"});
+    ASSERT_TRUE(t.ReadUntilPrompt("-- window Popup_Privacy")) << t.seen();
+    auto run = [&](const std::string& line, const std::string& mark = "(frame") {
+      t.Type(line);
+      return t.ReadUntilPrompt(mark);
+    };
+    // The number of a listed entry holding `parts` that a finger reaches now.
+    auto reachable = [&](std::initializer_list<const char*> parts) {
+      const std::string listing = LastListing(t.seen());
+      const std::string n = EntryWith(listing, parts);
+      if (n.empty()) return n;
+      const size_t at = listing.find("\n" + std::string(n.size() < 3 ? 3 - n.size() : 0, ' ') + n + " ");
+      const std::string line = listing.substr(at + 1, listing.find('\n', at + 1) - at - 1);
+      return line.find("cannot be tapped") == std::string::npos ? n : std::string();
+    };
+    auto tap = [&](std::initializer_list<const char*> parts, const std::string& then = "wait 2") {
+      const std::string n = reachable(parts);
+      return !n.empty() && run("tap " + n, "tapped") && run(then);
+    };
+    // What pops up closes by its own buttons, and a guide is followed where it points.
+    auto settle = [&]() {
+      for (int i = 0; i < 20; ++i) {
+        const std::string listing = LastListing(t.seen());
+        std::string n = reachable({"(the guide points here)"});
+        if (n.empty() && listing.rfind("-- window", 0) == 0)
+          for (const char* close : {"/bt_close]", "/close]", "/Button_Close]", "button COLLECT"})
+            if (n.empty()) n = reachable({close});
+        if (n.empty()) return listing.rfind("-- screen", 0) == 0;
+        if (!run("tap " + n) || !run("wait 2")) return false;
+      }
+      return false;
+    };
+    ASSERT_TRUE(tap({"/Button_Accept]"}, "wait 1")) << t.seen();
+    ASSERT_TRUE(tap({"/bt_old]"}, "wait 1")) << t.seen();
+    ASSERT_TRUE(tap({"/bt_collect]"}, "wait 3")) << t.seen();
+    ASSERT_TRUE(settle()) << t.seen();
+
+    ASSERT_TRUE(run("debug level 30") && run("wait 2") && settle()) << t.seen();
+    EXPECT_FALSE(reachable({"button BINGO", "[root/mainui/bingo]"}).empty()) << LastListing(t.seen());
+    ASSERT_TRUE(tap({"theme_logo/small_theme_zeus"}, "wait 5")) << t.seen();
+    ASSERT_TRUE(settle()) << t.seen();
+    const std::string game = LastListing(t.seen());
+    EXPECT_NE(game.find("  [root/theme_zeus/gameui/topbar/n20]"), std::string::npos) << game;
+    for (const auto& [icon, window] :
+         {std::pair{"pack_eastercarnival/event_icon", "-- window Pack_EasterCarnival"},
+          std::pair{"pack_christmas/event_icon", "-- window pack_christmas"}}) {
+      const size_t from = t.seen().size();
+      ASSERT_TRUE(tap({icon, "/gameui/topbar/n20/list#"})) << icon << "\n" << LastListing(t.seen());
+      EXPECT_NE(t.seen().find(window, from), std::string::npos) << t.seen();
+      ASSERT_TRUE(settle()) << t.seen();
+      EXPECT_NE(LastListing(t.seen()).find("[root/theme_zeus/gameui/topbar/n20]"), std::string::npos)
+          << t.seen();
+    }
+
+    ASSERT_TRUE(run("debug level 130") && run("wait 2") && settle()) << t.seen();
+    for (const char* theme : {"theme_eastercarnival", "theme_santasfavor"}) {
+      ASSERT_TRUE(tap({"/gameui/topbar/Setting_button]"}, "wait 1")) << t.seen();
+      ASSERT_TRUE(tap({"/Set_Menu/Back]"}, "wait 3")) << t.seen();
+      ASSERT_TRUE(settle()) << t.seen();
+      const std::string tile = "theme_logo/small_" + std::string(theme);
+      for (int i = 0; i < 40 && reachable({tile.c_str()}).empty(); ++i) {
+        const std::string list =
+            reachable({"list", "scrolls", "down", "[root/mainui/Theme_List/Theme_List]"});
+        ASSERT_FALSE(list.empty()) << tile << "\n" << LastListing(t.seen());
+        ASSERT_TRUE(run("scroll " + list + " down", "scrolled")) << t.seen();
+      }
+      ASSERT_TRUE(tap({tile.c_str()}, "wait 5")) << t.seen();
+      ASSERT_TRUE(settle()) << t.seen();
+      const std::string entered = LastListing(t.seen());
+      EXPECT_NE(entered.find("[root/" + std::string(theme) + "/gameui/downbar/Spin_Button]"),
+                std::string::npos)
+          << entered;
+    }
+    EXPECT_EQ(t.seen().find("[error]"), std::string::npos) << t.seen();
+    EXPECT_EQ(t.EndInput(), 0) << t.seen();
+  }
+  fs::remove_all(data);
+}
+
 }  // namespace

@@ -200,19 +200,27 @@ TEST_F(FlyTest, ScratchDoesNothing) {
   EXPECT_TRUE(w.log.empty());
 }
 
-// Released left of the middle it snaps left; with onlyLeft always; dragged
-// half off the top its y becomes h/2; a saved place restores its y only.
+// Released with its middle left of the screen's it snaps left, else right;
+// with onlyLeft always left; dragged off the top it comes back down. It rests
+// wholly on the screen whether its position is its top left or its centre
+// (a pivot anchor). A saved place restores its y only.
 TEST(FreeMove, SnapsToAnEdgeAndKeepsItsPlace) {
   struct Case {
     ui::Vec2 from, to;
     bool onlyLeft;
+    bool centred;
     ui::Vec2 rest;
   };
   const Case cases[] = {
-      {{800, 900}, {300, 1000}, false, {60, 1000}},
-      {{300, 900}, {900, 1000}, false, {1020, 1000}},
-      {{300, 900}, {900, 1000}, true, {60, 1000}},
-      {{500, 900}, {200, 10}, false, {60, 60}},
+      {{800, 900}, {300, 1000}, false, true, {60, 1000}},
+      {{300, 900}, {900, 1000}, false, true, {1020, 1000}},
+      {{300, 900}, {900, 1000}, true, true, {60, 1000}},
+      {{500, 900}, {200, 10}, false, true, {60, 60}},
+      {{800, 900}, {300, 1000}, false, false, {0, 1000}},
+      {{300, 900}, {900, 1000}, false, false, {960, 1000}},
+      {{300, 900}, {900, 1000}, true, false, {0, 1000}},
+      {{500, 900}, {200, -50}, false, false, {0, 0}},
+      {{500, 900}, {200, 2000}, false, false, {0, 1800}},
   };
   for (const Case& c : cases) {
     PopupWorld w;
@@ -220,6 +228,7 @@ TEST(FreeMove, SnapsToAnEdgeAndKeepsItsPlace) {
     auto btn = std::make_shared<ui::Button>();
     btn->name = "hot";
     btn->SetSize(120, 120);
+    if (c.centred) btn->SetPivot(0.5f, 0.5f, true);
     btn->SetPosition(c.from);
     ui::Root::Inst().AddChild(btn);
     SlotTools::FreeMove(btn, "hot_btn_", c.onlyLeft);
