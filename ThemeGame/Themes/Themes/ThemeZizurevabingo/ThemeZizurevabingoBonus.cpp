@@ -1,6 +1,7 @@
 // The quack-pot five-spin bonus: the model decides everything from the plan
 // when the bonus is planned (balls, coins, the payout); the screen then only
-// reveals it spin by spin on the two feature grids and pays in its order.
+// reveals it, rolling the two feature grids as the engine's mini reels spin
+// by spin, and pays in its order.
 //
 // Index: [SECTION] model · [SECTION] start · [SECTION] the grids on the engine's reels ·
 // [SECTION] spins · [SECTION] payout
