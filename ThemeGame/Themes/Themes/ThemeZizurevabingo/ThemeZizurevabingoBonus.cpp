@@ -466,7 +466,8 @@ void ThemeZizurevabingo::KnowSymOnReelDown(ResetableSymbol& symbol, bool isReel2
     if (it == list.end()) list.emplace_back(cell, kBall);
     if (grid2 == _featureJackpotIsReel2 && cell == _featureJackpotCellIdx && !_featureJackpotApplied &&
         _featureJackpotControllerIndex >= 3) {
-      if (auto page = FeatureCell(grid2, cell)->GetController(0))
+      View root = FeatureCell(grid2, cell);
+      if (auto page = root ? root->GetController(0) : nullptr)
         page->SetSelectedIndex(_featureJackpotControllerIndex);
       _featureJackpotApplied = true;
     }
