@@ -630,7 +630,9 @@ void ThemeDadeDudava::AfterProduceWinResult(Grid& grid) {
     grid[0] = kCoin;
   if (forceMeter_ || std::find(grid.begin(), grid.end(), kCoin) == grid.end()) return;
   // The generator shows a coin on most grids; about one grid in four keeps its
-  // coins, the others show the blank in their place (neither pays).
+  // coins, the others show the blank in their place (neither pays). With a
+  // coin on every such grid the tree would bloom every 60 spins or so, and its
+  // pick alone would pay more than is bet.
   if (core::EngineRandom::Value() < kCoinKeep) return;
   std::replace(grid.begin(), grid.end(), kCoin, kBlank);
 }

@@ -22,13 +22,16 @@
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
 
 namespace ui {
+class MovieClip;
 class SkeletonLoader;
 class TextField;
 class Transition;
 class Window;
 }  // namespace ui
+class ResetableSymbol;
 class RespinController;
 class SlotLineResult;
+class SymbolNode;
 
 class ThemeZizurevabingo : public SlotGameTheme<ThemeZizurevabingo> {
  public:
@@ -154,6 +157,13 @@ class ThemeZizurevabingo : public SlotGameTheme<ThemeZizurevabingo> {
   void PlayShowFreeSoundEnd() override;
   bool ForceFeature(std::string_view kind, std::string_view type) override;
   void AddStateDigest(std::string& out, uint64_t bet) const override;
+  // The bonus's face rule and landings on the two feature grids' mini reels.
+  void SpectialResetableSymbolReset(std::shared_ptr<ui::MovieClip> symbol, std::shared_ptr<ui::Object> mask,
+                                    std::shared_ptr<ui::TextField> coinText, uint64_t coins,
+                                    ResetableSymbol& resetable, bool end, bool isReel2) override;
+  void KnowSymOnReelDown(ResetableSymbol& symbol, bool isReel2) override;
+  void OnRespinSingleEnd() override;
+  void SetSymbol(SymbolNode& node, uint16_t symbol, int index, bool end) override;
 
   // ---- the card ----
 
@@ -187,6 +197,11 @@ class ThemeZizurevabingo : public SlotGameTheme<ThemeZizurevabingo> {
   // What the card's payout decided: the paid cells and their coins, in order.
   const std::vector<std::pair<int, uint64_t>>& lastCardPays() const { return cardPays_; }
   bool completePending() const { return static_cast<bool>(bingoComplete); }
+  // The bonus rolls the engine's mini reels of both grids.
+  bool gridsOnReels() const { return gridsOnReels_; }
+  int currentSpin() const { return _currentSpinIndex; }
+  // Cell shows a ball: its "icon" is visible on the grid's first symbol.
+  bool ShowsBall(bool grid2, int cell) const;
 
  private:
   struct Life;
@@ -203,6 +218,15 @@ class ThemeZizurevabingo : public SlotGameTheme<ThemeZizurevabingo> {
   void FiveSpins();
   void Respin();
   void ShowSpin(int spin);
+  // Builds both grids as the engine's reel lists; false when the package has no mini reels there.
+  bool BuildFeatureGrids();
+  void StartGridSpin();
+  // Once grid 1 has reported the spin's end and every rolling cell has stopped.
+  void TryEndGridSpin();
+  void AfterSpin(int spin);
+  bool CellOfSymbol(const ResetableSymbol& s, bool& grid2, int& cell, bool& first) const;
+  ResetableSymbol* FirstSymbol(bool grid2, int cell) const;
+  int FillerFace(int faces);
   void GameOver();
   void PlayLineCellCollect();
   void ShowBonusTotal();
@@ -212,6 +236,7 @@ class ThemeZizurevabingo : public SlotGameTheme<ThemeZizurevabingo> {
   void Later(float seconds, std::function<void()> fn);
   View FeatureCell(bool grid2, int cell) const;
   void ShowFeatureCell(bool grid2, int cell, bool ball, uint64_t coins, int face);
+  void ShowFace(View root, const std::shared_ptr<ui::MovieClip>& clip, int face);
   void SetRespinTime(int n);
   bool Alive() const;
 
@@ -231,6 +256,14 @@ class ThemeZizurevabingo : public SlotGameTheme<ThemeZizurevabingo> {
   int32_t RespinCount = 0;
   std::vector<std::pair<int, uint16_t>> reel1;
   std::vector<std::pair<int, uint16_t>> reel2;
+  bool gridsOnReels_ = false;
+  // Cells still rolling in this spin, and whether grid 1 has reported its end.
+  int rolling_ = 0;
+  bool gridSpinEnded_ = false;
+  bool gridSpinOver_ = true;
+  uint32_t filler_ = 0;
+  // The main reels' symbols when the bonus took the reels, shown again when they come back.
+  std::vector<std::vector<uint16_t>> mainSymbols_;
   std::shared_ptr<std::vector<float>> values_;
   std::vector<std::pair<int, uint64_t>> cardPays_;
   uint64_t cardTotal_ = 0;
