@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Object.h"
 
@@ -41,6 +42,13 @@ class Input {
   static std::string Blocker(const Object& obj);
   // The centre of `obj` in screen pixels.
   static Vec2 CentreOf(const Object& obj);
+
+  // [guide] What a guide on screen points at: its dimmed layer covers them
+  // and takes a touch at them as the guided tap.
+  static void SetGuided(std::vector<std::weak_ptr<Object>> targets);
+  static std::vector<Ptr<Object>> Guided();
+  // `obj` is (or lies inside) one of them.
+  static bool IsGuided(const Object& obj);
 
   // One input step: delivers queued pointer events, advances a held press
   // and runs one step of the front gesture.
