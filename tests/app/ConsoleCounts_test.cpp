@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/app/Cli.h"
@@ -111,7 +112,9 @@ TEST(ConsoleCounts, CountsAreRefusedOrTakenDownToZero) {
   for (const Case& c : kCases) {
     if (!c.refused) continue;
     const std::string line = errors[next++];
-    const std::string command(c.line, std::string_view(c.line).rfind(' '));
+    // Every command here is named by its first two words.
+    const std::string_view text(c.line);
+    const std::string command(text.substr(0, text.find(' ', text.find(' ') + 1)));
     EXPECT_NE(line.find(command), std::string::npos) << line;
   }
 }

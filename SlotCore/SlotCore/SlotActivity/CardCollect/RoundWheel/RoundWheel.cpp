@@ -1,5 +1,7 @@
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/RoundWheel/RoundWheel.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -20,10 +22,14 @@ int32_t ReadSalted(core::ByteReader& r, int32_t salt) {
 void WriteSalted(core::ByteWriter& w, int32_t v, int32_t salt) {
   SlotDB::WriteInt(w, SlotDB::AddSalt(v, salt));
 }
-// A count cut to what the bytes left can hold.
-int32_t Bounded(int32_t count, const core::ByteReader& r, size_t each) {
-  if (count <= 0) return 0;
-  return static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), r.remaining() / each));
+// A count the bytes left can hold; any other is damage, and 0.
+int32_t Bounded(int32_t count, core::ByteReader& r, size_t each) {
+  if (!r.ok()) return 0;
+  if (count < 0 || static_cast<uint64_t>(count) * each > r.remaining()) {
+    SlotDB::MarkDamaged(r, fmt::format("a count of {} with {} bytes left", count, r.remaining()));
+    return 0;
+  }
+  return count;
 }
 
 }  // namespace

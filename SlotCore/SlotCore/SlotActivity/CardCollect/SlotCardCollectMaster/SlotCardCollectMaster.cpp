@@ -33,15 +33,20 @@ namespace {
 constexpr int32_t kRecordVersion = 1;
 
 // Fewest bytes one stored entry takes: a count past what the bytes left can
-// hold is cut to that, so a garbled count never loops for long.
+// hold is damage, so a garbled count never loops for long.
 constexpr size_t kHisBytes = 3 * 4 + 4 + 4 + 1;
 constexpr size_t kBagBytes = 4 + 4;
 constexpr size_t kPageBytes = 1 + 4;
 constexpr size_t kCardBytes = 4 + 4 + 1 + 1 + 4;
 
-int32_t Bounded(int32_t count, const core::ByteReader& r, size_t each) {
-  if (count <= 0) return 0;
-  return static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), r.remaining() / each));
+// A count the bytes left can hold; any other is damage, and 0.
+int32_t Bounded(int32_t count, core::ByteReader& r, size_t each) {
+  if (!r.ok()) return 0;
+  if (count < 0 || static_cast<uint64_t>(count) * each > r.remaining()) {
+    SlotDB::MarkDamaged(r, fmt::format("a count of {} with {} bytes left", count, r.remaining()));
+    return 0;
+  }
+  return count;
 }
 
 int32_t ReadSalted(core::ByteReader& r, int32_t salt) {
