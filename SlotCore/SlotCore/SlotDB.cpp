@@ -144,19 +144,11 @@ std::string AsideText(const std::string& aside) {
                        : fmt::format("moved to \"{}\"", std::filesystem::path(aside).filename().string());
 }
 
-// Logs a damaged file and moves it aside; true when it was moved.
-bool ReportDamaged(const std::string& file, const std::string& path, const core::ByteReader& r,
-                   const std::string& reason, bool bodyRead) {
-  const std::string aside = MoveAside(path, "damaged");
-  const std::string kept =
-      bodyRead && r.position() > 8
-          ? fmt::format("what was read whole before byte {} stays, the rest takes defaults", r.position())
-          : std::string("nothing of it is used");
-  core::Log::Errorf("SlotDB: \"{}\" is damaged ({}, at byte {} of {}); {}; file {}", file,
-                    reason.empty() ? std::string("ends early or holds an impossible length") : reason,
-                    State().damageAt >= 0 ? static_cast<size_t>(State().damageAt) : r.position(), r.size(),
-                    kept, AsideText(aside));
-  return !aside.empty();
+// Where and why a generation broke, as the damage line gives it.
+std::string DamageText(const std::string& reason, int64_t at, size_t position, size_t size) {
+  return fmt::format("{}, at byte {} of {}",
+                     reason.empty() ? std::string("ends early or holds an impossible length") : reason,
+                     at >= 0 ? static_cast<size_t>(at) : position, size);
 }
 
 void ReplayJournal(const std::string& root);
@@ -568,6 +560,9 @@ namespace {
 struct GenerationRead {
   SlotDB::ReadOutcome out;
   bool damaged = false;
+  // Damaged: why and where, and how far the owner's reader got.
+  std::string damage;
+  size_t position = 0;
 };
 
 // A version this far past the newest an owner reads is no later game's: the
@@ -576,8 +571,7 @@ constexpr int64_t kVersionsAhead = 1000;
 
 }  // namespace
 
-// Reads one generation of a record file; a damaged one is logged and, when
-// it is the current file, moved aside.
+// Reads one generation of a record file; damage is described, not logged.
 static GenerationRead ReadGeneration(const std::string& file, const std::string& path, bool current,
                                      const SlotDB::ReadFunc& read, int32_t newestVersion) {
   auto& st = State();
@@ -617,13 +611,8 @@ static GenerationRead ReadGeneration(const std::string& file, const std::string&
   }
   if (!r.ok()) {
     g.damaged = true;
-    if (current) {
-      g.out.mayReplace = ReportDamaged(file, path, r, st.damageReason, g.out.read) || g.out.read;
-    } else {
-      core::Log::Errorf("SlotDB: the previous save of \"{}\" is damaged too ({}, at byte {} of {})", file,
-                        st.damageReason.empty() ? std::string("ends early") : st.damageReason,
-                        st.damageAt >= 0 ? static_cast<size_t>(st.damageAt) : r.position(), r.size());
-    }
+    g.damage = DamageText(st.damageReason, st.damageAt, r.position(), r.size());
+    g.position = r.position();
   } else if (g.out.read) {
     g.out.mayReplace = true;
   }
@@ -632,7 +621,8 @@ static GenerationRead ReadGeneration(const std::string& file, const std::string&
   return g;
 }
 
-SlotDB::ReadOutcome SlotDB::TryReadDB(const std::string& file, const ReadFunc& read, int32_t newestVersion) {
+SlotDB::ReadOutcome SlotDB::TryReadDB(const std::string& file, const ReadFunc& read, int32_t newestVersion,
+                                      std::string_view startsOver) {
   auto& st = State();
   ReadOutcome out;
   if (st.root.empty()) {
@@ -645,15 +635,34 @@ SlotDB::ReadOutcome SlotDB::TryReadDB(const std::string& file, const ReadFunc& r
   }
   const std::string path = FilePath(file);
   GenerationRead g = ReadGeneration(file, path, true, read, newestVersion);
+  if (!g.damaged) return g.out;
+  // One line for the whole fallback: what broke, what was read instead, what is lost.
+  const std::string aside = MoveAside(path, "damaged");
+  g.out.mayReplace = !aside.empty() || g.out.read;
   const std::string prev = PreviousPath(path);
-  if (g.damaged && core::Files::IsFile(prev)) {
-    // The save before: what it holds replaces what the reader took from the damaged one.
+  std::string instead;
+  if (core::Files::IsFile(prev)) {
     GenerationRead older = ReadGeneration(file, prev, false, read, newestVersion);
     if (older.out.read && !older.damaged) {
-      core::Log::Warningf("SlotDB: \"{}\" is read from its previous save; only the last save is lost", file);
+      core::Log::Errorf(
+          "SlotDB: \"{}\" is damaged ({}) and is read from its previous save: only its last "
+          "save is lost; file {}",
+          file, g.damage, AsideText(aside));
       g.out.read = true;
+      return g.out;
     }
+    instead = older.damaged ? fmt::format("its previous save is damaged too ({}); ", older.damage)
+                            : std::string("its previous save is not read either; ");
+  } else {
+    instead = "there is no previous save; ";
   }
+  const std::string kept =
+      !startsOver.empty() ? std::string(startsOver)
+      : g.out.read && g.position > 8
+          ? fmt::format("what was read whole before byte {} stays, the rest takes defaults", g.position)
+          : std::string("nothing of it is used");
+  core::Log::Errorf("SlotDB: \"{}\" is damaged ({}); {}{}; file {}", file, g.damage, instead, kept,
+                    AsideText(aside));
   return g.out;
 }
 
@@ -921,10 +930,11 @@ core::Bytes SlotDB::WriteBytes(int32_t salt) const {
 
 // [SECTION] sources
 
-bool SlotDBSource::Read(const std::string& file, const ReadFunc& read, int32_t newestVersion) {
+bool SlotDBSource::Read(const std::string& file, const ReadFunc& read, int32_t newestVersion,
+                        std::string_view startsOver) {
   root_ = SlotDB::RootDir();
   rootShape_ = State().rootShape;
-  const SlotDB::ReadOutcome out = SlotDB::TryReadDB(file, read, newestVersion);
+  const SlotDB::ReadOutcome out = SlotDB::TryReadDB(file, read, newestVersion, startsOver);
   mayReplace_ = out.mayReplace;
   return out.read;
 }

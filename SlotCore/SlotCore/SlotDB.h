@@ -65,7 +65,7 @@ class SlotDBSource {
 
   // Reads `file` from the current root (SlotDB::ReadDB) and keeps the outcome.
   bool Read(const std::string& file, const ReadFunc& read,
-            int32_t newestVersion = std::numeric_limits<int32_t>::max());
+            int32_t newestVersion = std::numeric_limits<int32_t>::max(), std::string_view startsOver = {});
   // The root changed since the read (it was read before login): read again.
   bool Stale() const;
   // False, logged, when saving `file` now could replace a file never read.
@@ -137,11 +137,15 @@ class SlotDB {
   // broke and is moved aside too. A version far beyond `newestVersion` is a
   // garbled header: damage. After damage the previous
   // generation is read, when there is one, through the same `read`.
-  static bool ReadDB(const std::string& file, const ReadFunc& read, int32_t newestVersion = kAnyVersion) {
-    return TryReadDB(file, read, newestVersion).read;
+  // All of it is one error line, which says what was lost: the last save,
+  // or (no generation reads whole) what the rest of the file takes, or
+  // `startsOver` from an owner that takes nothing of a damaged body.
+  static bool ReadDB(const std::string& file, const ReadFunc& read, int32_t newestVersion = kAnyVersion,
+                     std::string_view startsOver = {}) {
+    return TryReadDB(file, read, newestVersion, startsOver).read;
   }
   static ReadOutcome TryReadDB(const std::string& file, const ReadFunc& read,
-                               int32_t newestVersion = kAnyVersion);
+                               int32_t newestVersion = kAnyVersion, std::string_view startsOver = {});
   // For a body reader that meets a value it cannot accept (an unknown
   // version, a negative count): fails the reader so ReadDB treats the file
   // as damaged; `why` goes into ReadDB's error line.

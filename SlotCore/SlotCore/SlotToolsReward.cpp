@@ -27,11 +27,11 @@
 #include "SlotCore/SlotCore/SlotTimer.h"
 #include "SlotCore/SlotCore/SlotTools.h"
 #include "platform/core/CsFormat.h"
-#include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controller.h"
 #include "platform/ui/Graph.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/List.h"
 #include "platform/ui/Loader.h"
 #include "platform/ui/Root.h"
@@ -519,21 +519,13 @@ void SlotTools::ListWithButton(const ui::Ptr<ui::List>& list, const ui::Ptr<ui::
 
 // [SECTION] spotlight
 
-namespace {
-struct GuideTargetsState {
-  std::vector<std::weak_ptr<ui::Object>> targets;
-};
-}  // namespace
-
+// Kept by the input, so every way of tapping takes the guided tap alike.
 std::vector<ui::Ptr<ui::Object>> SlotTools::GuideTargets() {
-  std::vector<ui::Ptr<ui::Object>> out;
-  for (const auto& weak : core::Lazy<GuideTargetsState>::Inst().targets)
-    if (auto t = weak.lock(); ui::Alive(t)) out.push_back(std::move(t));
-  return out;
+  return ui::Input::Guided();
 }
 
 void SlotTools::SetGuideTargets(std::vector<std::weak_ptr<ui::Object>> targets) {
-  core::Lazy<GuideTargetsState>::Inst().targets = std::move(targets);
+  ui::Input::SetGuided(std::move(targets));
 }
 
 void SlotTools::BrightGuide(std::vector<ui::Ptr<ui::Object>> guides, std::function<void()> listener,

@@ -105,6 +105,15 @@ void UiCommands::Register(Console& console, engine::World& world) {
                      if (!o) return noObject(a.text);
                      if (inFrame()) return Result::Fail(kInFrame);
                      std::string why = ui::Input::Blocker(*o);
+                     if (!why.empty() && ui::Input::IsGuided(*o)) {
+                       // The guide's layer covers what it points at and takes the tap for it.
+                       const ui::Vec2 at = ui::Input::CentreOf(*o);
+                       ui::Input::PointerDown(at);
+                       settle(1);
+                       ui::Input::PointerUp(at);
+                       settle(2);
+                       return Result::Ok(fmt::format("tapped {} through its guide", ui::Query::PathOf(*o)));
+                     }
                      if (!why.empty() || !ui::Input::Tap(o))
                        return Result::Fail(fmt::format("{} cannot be tapped: {}", a.text, why));
                      settle(2);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/List.h"
@@ -44,6 +45,30 @@ std::string NameOf(const Object& o) {
   return o.name.empty() ? o.id() : o.name;
 }
 }  // namespace
+
+namespace {
+struct GuidedState {
+  std::vector<std::weak_ptr<Object>> targets;
+};
+}  // namespace
+
+void Input::SetGuided(std::vector<std::weak_ptr<Object>> targets) {
+  core::Lazy<GuidedState>::Inst().targets = std::move(targets);
+}
+
+std::vector<Ptr<Object>> Input::Guided() {
+  std::vector<Ptr<Object>> out;
+  for (const auto& weak : core::Lazy<GuidedState>::Inst().targets)
+    if (auto t = weak.lock(); Alive(t)) out.push_back(std::move(t));
+  return out;
+}
+
+bool Input::IsGuided(const Object& obj) {
+  for (const Ptr<Object>& t : Guided())
+    for (const Object* p = &obj; p; p = p->parent())
+      if (p == t.get()) return true;
+  return false;
+}
 
 Vec2 Input::CentreOf(const Object& obj) {
   return obj.LocalToGlobal({obj.width() / 2, obj.height() / 2});

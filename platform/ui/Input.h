@@ -60,6 +60,13 @@ class Input {
   // Null when none was recorded or it is gone.
   static Ptr<Button> CloseButtonOf(const Window& win);
 
+  // [guide] What a guide on screen points at: its dimmed layer covers them
+  // and takes a touch at them as the guided tap.
+  static void SetGuided(std::vector<std::weak_ptr<Object>> targets);
+  static std::vector<Ptr<Object>> Guided();
+  // `obj` is (or lies inside) one of them.
+  static bool IsGuided(const Object& obj);
+
   // One input step: delivers queued pointer events, advances a held press
   // and runs one step of the front gesture.
   void Pump(double unscaledDt);

@@ -123,8 +123,9 @@ void LevelActivityData::IsSameDay() {
 }
 
 int LevelActivityData::GetUpgradeLevel() const {
-  if (GetIsTodayOver()) return GetTodayOverLevel() - GetStartLevel();
-  return ShownLevel() - GetStartLevel();
+  // Levels lost with a damaged store are no levels gained below 0.
+  if (GetIsTodayOver()) return std::max(0, GetTodayOverLevel() - GetStartLevel());
+  return std::max(0, ShownLevel() - GetStartLevel());
 }
 
 bool LevelActivityData::IsGetTargetLevel() {

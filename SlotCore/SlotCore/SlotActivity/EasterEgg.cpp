@@ -7,6 +7,7 @@
 // [SECTION] eggs, stages and the end prize
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <utility>
 
@@ -229,7 +230,11 @@ void EasterEgg::Read() {
     std::vector<bool> nineEggs, sixRabbits;
     int32_t startTime = 0, endTime = 0, innerStartTime = -1, innerEndTime = -1;
   } r;
-  const bool read = SlotDB::ReadDB(package, [&r](core::ByteReader& rd, int32_t, int32_t salt) {
+  // Only a generation read whole is taken: a damaged one leaves nothing behind
+  // for its previous save to be read on top of.
+  bool whole = false;
+  auto readBody = [&r, &whole](core::ByteReader& rd, int32_t, int32_t salt) {
+    r = Record();
     auto i32 = [&] { return SlotDB::SubSalt(SlotDB::ReadInt(rd), salt); };
     auto count = [&]() -> int32_t {
       const int32_t n = i32();
@@ -266,8 +271,24 @@ void EasterEgg::Read() {
     r.endTime = i32();
     r.innerStartTime = i32();
     r.innerEndTime = i32();
-  });
-  if (!read) return;
+    auto indices = [](const std::vector<int32_t>& list, int n) {
+      return list.empty() ||
+             (list.size() == static_cast<size_t>(n) &&
+              std::all_of(list.begin(), list.end(), [n](int32_t v) { return v >= 0 && v < n; }));
+    };
+    const bool shaped = r.nineEggs.size() == static_cast<size_t>(kEggs) &&
+                        r.sixRabbits.size() == static_cast<size_t>(kRabbits) && indices(r.prizeIdxs, kEggs) &&
+                        indices(r.rabbitIdxs, kRabbits) && r.nowPrizeId >= 0 && r.nowPrizeId <= kEggs &&
+                        r.nowRabbitId >= 0 && r.nowRabbitId <= kRabbits && r.nowStageId >= 0 &&
+                        r.nowStageId < kMaxStoredList && r.rabbitCount >= 0 && r.rabbitCount <= kRabbits &&
+                        r.hammerCount >= 0 && r.usedHammerCount >= 0 && r.progress >= 0 &&
+                        r.progressMax >= 0 && std::isfinite(r.coinUp) && r.coinUp >= 0 &&
+                        r.coinUp <= kMaxStoredList;
+    if (rd.ok() && !shaped) SlotDB::MarkDamaged(rd, "lists, places or counts that are not of a hunt");
+    whole = rd.ok();
+  };
+  SlotDB::ReadDB(package, readBody, SlotDB::kAnyVersion, "the egg hunt starts over");
+  if (!whole) return;
 
   end = r.end;
   firstHelp = r.firstHelp;
@@ -290,14 +311,7 @@ void EasterEgg::Read() {
   innerStartTime = r.innerStartTime;
   innerEndTime = r.innerEndTime;
 
-  const bool shaped = nineEggs.size() == static_cast<size_t>(kEggs) &&
-                      sixRabbits.size() == static_cast<size_t>(kRabbits) &&
-                      (prizeIdxs.empty() || prizeIdxs.size() == static_cast<size_t>(kEggs)) &&
-                      (rabbitIdxs.empty() || rabbitIdxs.size() == static_cast<size_t>(kRabbits)) &&
-                      nowPrizeId >= 0 && nowPrizeId <= kEggs && nowRabbitId >= 0 && nowRabbitId <= kRabbits;
-  if (!shaped)
-    core::Log::Errorf("egg hunt {}: the record's lists are not of a hunt; it starts over", package);
-  if (!shaped || r.startTime != startTime || r.endTime != endTime) {
+  if (r.startTime != startTime || r.endTime != endTime) {
     innerStartTime = innerEndTime = -1;
     Reset();
   }

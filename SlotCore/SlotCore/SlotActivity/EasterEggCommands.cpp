@@ -4,8 +4,10 @@
 
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "SlotCore/Debug/ConsoleChecks.h"
 #include "SlotCore/SlotCore/SlotActivity/EasterEgg.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
 #include "SlotCore/SlotCore/SlotTools.h"
@@ -87,8 +89,9 @@ void RegisterEggCommands(debug::Console& console) {
                    [](const Arg& a) {
                      std::shared_ptr<EasterEgg> egg = Egg();
                      if (!egg) return Result::Fail("egg: no egg hunt is running");
-                     egg->hammerCount =
-                         std::max<int32_t>(0, egg->hammerCount + static_cast<int32_t>(a.integer));
+                     const std::optional<int32_t> held = debug::HeldAfter(egg->hammerCount, a.integer);
+                     if (!held) return debug::TooMany(egg->hammerCount, a.integer);
+                     egg->hammerCount = *held;
                      egg->UpdateIcon();
                      // A refresh mid-break would cut the egg's animation, and the roll with it.
                      if (!egg->breaking) egg->UpdateShowWindow();

@@ -67,7 +67,14 @@ bool SlotQuestRuntime::Load() {
   _targets.clear();
   _currents.clear();
   for (const auto& goal : stage->_tasks[static_cast<size_t>(_taskIdx)]._targets) {
-    _targets[goal._name] = db.GetLong(id + goal._name + "_ta", 0);
+    const uint64_t target = db.GetLong(id + goal._name + "_ta", 0);
+    // A run whose targets a damaged store lost would count as done at 0/0.
+    if (target == 0 && TargetCount(goal._name, goal._target) > 0) {
+      core::Log::Infof("world quest: the saved run lost the target of \"{}\"; a new run starts", goal._name);
+      db.Remove(id + "_e_b");
+      return false;
+    }
+    _targets[goal._name] = target;
     _currents[goal._name] = db.GetLong(id + goal._name + "_cr", 0);
   }
   return true;

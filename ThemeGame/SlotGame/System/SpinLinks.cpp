@@ -1,6 +1,7 @@
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
 
 #include <utility>
+#include <vector>
 
 #include "SlotCore/SlotCore/SlotPlayer.h"
 #include "SlotCore/SlotCore/SlotRandom/SlotRandom.h"
@@ -59,7 +60,10 @@ SlotSpinLinks::SlotSpinLinks() {
     if (SlotEffect* effect = Bound(nullptr)) effect->SetAllEffectParticleVisisble(visible);
   };
   randomSlotCell = []() -> std::shared_ptr<ui::Object> {
-    const auto& cells = SlotEffect::Inst().slotCells;
+    // The cells of a board already left are disposed: a flight never starts from one.
+    std::vector<std::shared_ptr<ui::Object>> cells;
+    for (const auto& cell : SlotEffect::Inst().slotCells)
+      if (ui::Alive(cell)) cells.push_back(cell);
     if (cells.empty()) return nullptr;
     return cells[static_cast<size_t>(SlotRandom::GetSlotRandom(static_cast<int>(cells.size())))];
   };

@@ -209,7 +209,10 @@ void RegisterDiceCommands(debug::Console& console) {
                    [](const Arg& a) {
                      auto d = Dice();
                      if (!d) return Result::Fail("dice: no dice board is running");
-                     SlotShop::Inst().AddSantaDiceCount(static_cast<int32_t>(a.integer));
+                     const int32_t dice = SlotSantaDiceMaster::DiceCount();
+                     const std::optional<int32_t> held = debug::HeldAfter(dice, a.integer);
+                     if (!held) return debug::TooMany(dice, a.integer);
+                     SlotShop::Inst().AddSantaDiceCount(*held - dice);
                      d->UpdateIcon();
                      d->UpdateWheelCountUI();
                      return Result::Ok(fmt::format("dice {}", SlotSantaDiceMaster::DiceCount()));

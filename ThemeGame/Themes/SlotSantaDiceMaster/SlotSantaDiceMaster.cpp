@@ -207,7 +207,9 @@ void SlotSantaDiceMaster::Read() {
     bool ended = false, guideBox = false;
     uint64_t progress = 0, progressMax = 0;
   } r;
-  const bool read = SlotDB::ReadDB(name, [&r](core::ByteReader& rd, int32_t, int32_t salt) {
+  bool whole = false;
+  auto readBody = [&r, &whole](core::ByteReader& rd, int32_t, int32_t salt) {
+    r = Record();
     auto i32 = [&] { return SlotDB::SubSalt(SlotDB::ReadInt(rd), salt); };
     r.start = i32();
     r.stop = i32();
@@ -223,8 +225,16 @@ void SlotSantaDiceMaster::Read() {
     r.prisonCount = i32();
     r.guideBox = SlotDB::ReadBool(rd);
     r.noCollectCount = i32();
-  });
-  if (!read) return;
+    // No play takes a count below 0 or a bar past what a level's spins can bet.
+    constexpr uint64_t kMostBar = 1'000'000'000'000'000;
+    const bool inRange = r.completeCount >= 0 && r.nowLevel >= 0 && r.nowLevel <= 0xFFFF && r.nowPos >= 0 &&
+                         r.nowPos < kCells && r.targetCompleteCount >= 0 && r.prisonCount >= 0 &&
+                         r.noCollectCount >= 0 && r.progress <= kMostBar && r.progressMax <= kMostBar;
+    if (rd.ok() && !inRange) SlotDB::MarkDamaged(rd, "a count, cell or bar outside what play reaches");
+    whole = rd.ok();
+  };
+  SlotDB::ReadDB(name, readBody, SlotDB::kAnyVersion, "the dice board starts over");
+  if (!whole) return;
   innerStartTime = r.innerStart;
   innerEndTime = r.innerEnd;
   completeCount = r.completeCount;

@@ -849,7 +849,9 @@ TEST_F(SlotDBTest, ADamagedStoreFallsBackToItsPreviousSave) {
     auto& again = SlotDB::Inst("default");
     EXPECT_EQ(again.GetBigInteger("gold"), 100);
     EXPECT_FALSE(again.HasInt("spins")) << "nothing of the damaged file is mixed in";
-    EXPECT_TRUE(log.Contains("\"default\" is read from its previous save"));
+    EXPECT_TRUE(log.Contains("\"default\" is damaged ("));
+    EXPECT_TRUE(log.Contains("is read from its previous save: only its last save is lost"));
+    EXPECT_EQ(log.Errors() + log.Warnings(), 1) << "the damage and its fallback are one line";
     EXPECT_FALSE(log.Contains("newer than this game reads")) << "garbage is damage, not a later version";
     EXPECT_EQ(FilesStartingWith("default.damaged-").size(), 1u);
     // The next save goes on from the generation read.

@@ -7,6 +7,7 @@
 #include "platform/debug/PlatformCommands.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Diagnostics.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/List.h"
 #include "platform/ui/Query.h"
 #include "platform/ui/ScrollPane.h"
@@ -78,6 +79,20 @@ TEST_F(UiCommandsTest, CreateListTapAndProbeAScreenByName) {
   EXPECT_EQ(Probe("ui.visible(root/Main/title)"), "true");
   EXPECT_EQ(Probe("window.top"), "none");
   EXPECT_TRUE(ui::Diagnostics::Inst().empty());  // console lookups are not the game's misses
+}
+
+TEST_F(UiCommandsTest, AGuidedButtonUnderItsGuideTakesTheGuidedTap) {
+  ASSERT_TRUE(Run("ui create p Main").ok);
+  auto lid = ui::Query::TryFind("root/Main/lid");
+  int guided = 0;
+  lid->onTouchEnd.Add([&guided](const ui::TouchEvent&) { ++guided; });
+  core::LogCapture quiet;
+  EXPECT_FALSE(Run("ui tap root/Main/bt_under").ok) << "a cover is no guide";
+  ui::Input::SetGuided({ButtonAt("root/Main/bt_under")});
+  const auto tapped = Run("ui tap root/Main/bt_under");
+  EXPECT_TRUE(tapped.ok) << tapped.output;
+  EXPECT_EQ(guided, 1) << "the guide's layer takes the touch, as a finger's";
+  ui::Input::SetGuided({});
 }
 
 TEST_F(UiCommandsTest, AModalWindowTakesEveryTapAndIsDrawnAboveTheDim) {

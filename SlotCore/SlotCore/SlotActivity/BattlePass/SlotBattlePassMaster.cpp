@@ -1,5 +1,7 @@
 #include "SlotCore/SlotCore/SlotActivity/BattlePass/SlotBattlePassMaster.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <any>
 #include <map>
@@ -248,47 +250,54 @@ void SlotBattlePassMaster::GetPrize(const Level& l, bool vip, const ui::Ptr<ui::
 }
 
 void SlotBattlePassMaster::Read() {
-  source_.Read(kFile, [this](core::ByteReader& r, int32_t version, int32_t salt) {
-    SlotDB::ReadBool(r);  // reserved
-    const int32_t bp = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    const int32_t level = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    const int32_t season = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    const int32_t start = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    const int32_t guide = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    const int32_t boost = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    const bool collectEnd = SlotDB::ReadBool(r);
-    const int32_t n = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    if (!r.ok()) return;
-    if (n < 0 || static_cast<uint64_t>(n) * 2 > r.remaining()) {
-      SlotDB::MarkDamaged(r, "a level count past the bytes left");
-      return;
-    }
-    std::vector<std::pair<bool, bool>> flags;
-    for (int32_t i = 0; i < n; ++i) {
-      Level l;
-      l.Read(r, version);
-      flags.emplace_back(l._collectF, l._collectV);
-    }
-    const bool endSound = SlotDB::ReadBool(r);
-    if (!r.ok()) return;
-    _bp = bp;
-    _nowLevel = std::clamp(level, 0, kTopLevel);
-    _currentSeason = season;
-    _seasonStartTime = start;
-    _guideId = guide;
-    _boostEndTime = boost;
-    _collectEndPrize = collectEnd;
-    _endSoundPlay = endSound;
-    _extraFlags.clear();
-    for (size_t i = 0; i < flags.size(); ++i) {
-      if (i < _levels.size()) {
-        _levels[i]._collectF = flags[i].first;
-        _levels[i]._collectV = flags[i].second;
-      } else {
-        _extraFlags.push_back(flags[i]);
-      }
-    }
-  });
+  source_.Read(
+      kFile,
+      [this](core::ByteReader& r, int32_t version, int32_t salt) {
+        SlotDB::ReadBool(r);  // reserved
+        const int32_t bp = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        const int32_t level = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        const int32_t season = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        const int32_t start = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        const int32_t guide = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        const int32_t boost = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        const bool collectEnd = SlotDB::ReadBool(r);
+        const int32_t n = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        if (!r.ok()) return;
+        if (n < 0 || static_cast<uint64_t>(n) * 2 > r.remaining()) {
+          SlotDB::MarkDamaged(r, "a level count past the bytes left");
+          return;
+        }
+        if (bp < 0 || level < 0 || level > kTopLevel || season < 0) {
+          SlotDB::MarkDamaged(r, fmt::format("level {} with {} points", level, bp));
+          return;
+        }
+        std::vector<std::pair<bool, bool>> flags;
+        for (int32_t i = 0; i < n; ++i) {
+          Level l;
+          l.Read(r, version);
+          flags.emplace_back(l._collectF, l._collectV);
+        }
+        const bool endSound = SlotDB::ReadBool(r);
+        if (!r.ok()) return;
+        _bp = bp;
+        _nowLevel = std::clamp(level, 0, kTopLevel);
+        _currentSeason = season;
+        _seasonStartTime = start;
+        _guideId = guide;
+        _boostEndTime = boost;
+        _collectEndPrize = collectEnd;
+        _endSoundPlay = endSound;
+        _extraFlags.clear();
+        for (size_t i = 0; i < flags.size(); ++i) {
+          if (i < _levels.size()) {
+            _levels[i]._collectF = flags[i].first;
+            _levels[i]._collectV = flags[i].second;
+          } else {
+            _extraFlags.push_back(flags[i]);
+          }
+        }
+      },
+      SlotDB::kAnyVersion, "the battle pass starts over");
 }
 
 bool SlotBattlePassMaster::Save() const {

@@ -120,7 +120,10 @@ void RegisterBingoCommands(debug::Console& console) {
                    [](const Arg& a) {
                      std::shared_ptr<BingoMaster> bingo = Bingo();
                      if (!bingo) return Result::Fail("bingo: no bingo activity is running");
-                     bingo->AddAvailableBallCount(static_cast<int>(a.integer));
+                     const std::optional<int32_t> held =
+                         debug::HeldAfter(bingo->availableBallCount, a.integer);
+                     if (!held) return debug::TooMany(bingo->availableBallCount, a.integer);
+                     bingo->AddAvailableBallCount(*held - bingo->availableBallCount);
                      return Result::Ok(fmt::format("bingo balls {}", bingo->availableBallCount));
                    });
   console.Register("bingo bot", "N: plays N balls in the open bingo window by taps and prints every reward",

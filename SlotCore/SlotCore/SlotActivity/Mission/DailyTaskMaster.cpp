@@ -62,44 +62,47 @@ void DailyTaskMaster::CalcFinalReward() {
 }
 
 void DailyTaskMaster::Read() {
-  source_.Read(kFile, [this](core::ByteReader& r, int32_t version, int32_t salt) {
-    const int32_t lists = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    if (!r.ok()) return;
-    if (lists < 0 || static_cast<uint64_t>(lists) * 5 > r.remaining()) {
-      SlotDB::MarkDamaged(r, "a day-list count past the bytes left");
-      return;
-    }
-    std::array<DailyTask, kDays> days;
-    for (int32_t i = 0; i < lists; ++i) {
-      DailyTask extra;
-      DailyTask& into = i < kDays ? days[static_cast<size_t>(i)] : extra;
-      if (!into.Read(r, version, salt)) return;
-    }
-    std::vector<bool> got;
-    if (!ReadMissionMilestoneFlags(r, salt, got)) return;
-    const int32_t flags = static_cast<int32_t>(got.size());
-    const int32_t score = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    const int32_t loginDay = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    const uint64_t finalReward = SlotDB::ReadUlong(r);
-    const int32_t guide = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    if (!r.ok()) return;
-    if (loginDay < 0 || loginDay > kDays) {
-      SlotDB::MarkDamaged(r, "a board day outside 0..7");
-      return;
-    }
-    if (lists > kDays || flags > static_cast<int32_t>(_scores.size()))
-      core::Log::Warningf("\"{}\": {} day lists and {} milestones stored, the extras are dropped", kFile,
-                          lists, flags);
-    for (size_t i = 0; i < _scores.size() && i < got.size(); ++i)
-      _scores[i]._got = got[i];
-    _tasks = std::move(days);
-    for (auto& day : _tasks)
-      day.StartIfUnlocked();
-    _score = score;
-    _loginDay = loginDay;
-    _finalReward = finalReward;
-    guideIndex = guide;
-  });
+  source_.Read(
+      kFile,
+      [this](core::ByteReader& r, int32_t version, int32_t salt) {
+        const int32_t lists = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        if (!r.ok()) return;
+        if (lists < 0 || static_cast<uint64_t>(lists) * 5 > r.remaining()) {
+          SlotDB::MarkDamaged(r, "a day-list count past the bytes left");
+          return;
+        }
+        std::array<DailyTask, kDays> days;
+        for (int32_t i = 0; i < lists; ++i) {
+          DailyTask extra;
+          DailyTask& into = i < kDays ? days[static_cast<size_t>(i)] : extra;
+          if (!into.Read(r, version, salt)) return;
+        }
+        std::vector<bool> got;
+        if (!ReadMissionMilestoneFlags(r, salt, got)) return;
+        const int32_t flags = static_cast<int32_t>(got.size());
+        const int32_t score = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        const int32_t loginDay = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        const uint64_t finalReward = SlotDB::ReadUlong(r);
+        const int32_t guide = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        if (!r.ok()) return;
+        if (loginDay < 0 || loginDay > kDays) {
+          SlotDB::MarkDamaged(r, "a board day outside 0..7");
+          return;
+        }
+        if (lists > kDays || flags > static_cast<int32_t>(_scores.size()))
+          core::Log::Warningf("\"{}\": {} day lists and {} milestones stored, the extras are dropped", kFile,
+                              lists, flags);
+        for (size_t i = 0; i < _scores.size() && i < got.size(); ++i)
+          _scores[i]._got = got[i];
+        _tasks = std::move(days);
+        for (auto& day : _tasks)
+          day.StartIfUnlocked();
+        _score = score;
+        _loginDay = loginDay;
+        _finalReward = finalReward;
+        guideIndex = guide;
+      },
+      SlotDB::kAnyVersion, "the seven-day board starts over");
   RefreshMissionMilestones(_scores, _finalReward, _score);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SlotCore/Debug/ConsoleChecks.h"
 #include "SlotCore/LegacyThemeAdapter/SlotGame.h"
 #include "SlotCore/SlotCore/SlotActivity/BattlePass/SlotBattlePassMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/EndLessTreasure/Endlesstreasure.h"
@@ -293,11 +294,14 @@ void RegisterMissionCommands(debug::Console& console) {
 
   console.Register("pass add", "N: adds battle-pass points as a collected task does", ArgKind::Int,
                    [](const Arg& a) {
+                     if (auto refused = debug::CountOutside(a.integer)) return *refused;
                      SlotBattlePassMaster::Inst().AddBp(static_cast<int32_t>(a.integer), false);
                      return Result::Ok(PassState());
                    });
-  console.Register("pass buy", "N: buys N pass levels for diamonds", ArgKind::Int,
-                   [](const Arg& a) { return BuyLevels(a.integer); });
+  console.Register("pass buy", "N: buys N pass levels for diamonds", ArgKind::Int, [](const Arg& a) {
+    if (auto refused = debug::CountOutside(a.integer, SlotBattlePassMaster::kTopLevel)) return *refused;
+    return BuyLevels(a.integer);
+  });
   console.Register("pass collect", "LEVEL free|vip, or all: collects pass prizes as the pass panel does",
                    ArgKind::Text, [](const Arg& a) { return CollectPass(a.text); });
   console.Register("pass open", "opens the pass as the task panel does (a new season when one is due)",

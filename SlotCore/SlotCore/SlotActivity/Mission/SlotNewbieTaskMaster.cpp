@@ -17,21 +17,24 @@ SlotNewbieTaskMaster::SlotNewbieTaskMaster() {
 }
 
 void SlotNewbieTaskMaster::Read() {
-  source_.Read(kFile, [this](core::ByteReader& r, int32_t version, int32_t salt) {
-    const int32_t n = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    if (!r.ok()) return;
-    if (n < 0 || static_cast<uint64_t>(n) * DailyTask::kMinTaskBytes > r.remaining()) {
-      SlotDB::MarkDamaged(r, "a task count past the bytes left");
-      return;
-    }
-    std::vector<std::shared_ptr<DailyTaskIt>> read;
-    for (int32_t i = 0; i < n; ++i) {
-      auto task = std::make_shared<DailyTaskIt>();
-      if (!task->Read(r, version, salt)) return;
-      read.push_back(std::move(task));
-    }
-    tasks = std::move(read);
-  });
+  source_.Read(
+      kFile,
+      [this](core::ByteReader& r, int32_t version, int32_t salt) {
+        const int32_t n = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        if (!r.ok()) return;
+        if (n < 0 || static_cast<uint64_t>(n) * DailyTask::kMinTaskBytes > r.remaining()) {
+          SlotDB::MarkDamaged(r, "a task count past the bytes left");
+          return;
+        }
+        std::vector<std::shared_ptr<DailyTaskIt>> read;
+        for (int32_t i = 0; i < n; ++i) {
+          auto task = std::make_shared<DailyTaskIt>();
+          if (!task->Read(r, version, salt)) return;
+          read.push_back(std::move(task));
+        }
+        tasks = std::move(read);
+      },
+      SlotDB::kAnyVersion, "the newbie tasks start over");
 }
 
 void SlotNewbieTaskMaster::Init() {

@@ -200,8 +200,14 @@ void SlotGameExtend::SaveData(const std::string& id, const std::string& data) {
 std::string SlotGameExtend::ReadData(const std::string& id) {
   std::string text;
   if (!SlotDB::IsFileExist(id)) return text;
+  // A text cut short is no record: the previous save is read instead, or nothing.
   SlotDB::ReadDB(
-      id, [&text](core::ByteReader& r, int32_t, int32_t) { text = SlotDB::ReadUTF8(r); }, kRecordVersion);
+      id,
+      [&text](core::ByteReader& r, int32_t, int32_t) {
+        std::string read = SlotDB::ReadUTF8(r);
+        text = r.ok() ? std::move(read) : std::string();
+      },
+      kRecordVersion, "the activity's progress starts over");
   return text;
 }
 

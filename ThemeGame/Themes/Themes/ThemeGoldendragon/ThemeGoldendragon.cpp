@@ -683,10 +683,12 @@ void ThemeGoldendragon::ShowJackpotReward(int w) {
   if (auto coin = gameui::Opt<ui::TextField>(content, "coin"))
     coin->SetText(SlotTools::FormatGoldUnit(num::BigInt(prize), 0, 11));
   auto paid = std::make_shared<bool>(false);
-  gameui::OnClick(collect, [this, collect, paid, prize, token = std::weak_ptr<int>(life_)] {
+  // The button's own handler holds it weakly: a strong hold would keep both for ever.
+  std::weak_ptr<ui::Button> weakCollect = collect;
+  gameui::OnClick(collect, [this, weakCollect, paid, prize, token = std::weak_ptr<int>(life_)] {
     if (token.expired() || *paid) return;
     *paid = true;
-    collect->SetTouchable(false);
+    if (auto button = weakCollect.lock()) button->SetTouchable(false);
     EndJackpot(prize);
   });
   collect->SetTouchable(true);

@@ -90,6 +90,14 @@ TEST(LevelActivity, BelowLevelFiveNothingOpens) {
   EXPECT_TRUE(LevelActivity::IsValid());
 }
 
+TEST(LevelActivity, LevelsLostWithTheStoreAreNoLevelsGained) {
+  Challenge c;
+  c.Level(9);
+  c.Data().SetStartLevel(9);
+  c.Level(1);
+  EXPECT_EQ(c.Data().GetUpgradeLevel(), 0);
+}
+
 TEST(LevelActivity, TheStartPopupArmsOnceADayWithAtMostAnHour) {
   struct Case {
     int64_t local;

@@ -185,6 +185,22 @@ TEST(SlotQuestRuntime, ASavedTaskBeyondTheConfigurationStartsAFreshRun) {
   EXPECT_EQ(r._targets.count("spin"), 1u);
 }
 
+TEST(SlotQuestRuntime, ASavedRunWhoseTargetsWereLostStartsAFreshRun) {
+  // What a damaged store read up to its long values leaves: the run's flags, not its targets.
+  MissionWorld w;
+  SlotDB& db = MissionWorld::Store();
+  const std::string config = Config(R"({"target": {"spin": 5}})");
+  Launch(config);
+  db.SetBool("_swq_1_e_b", true);
+  db.SetInt("_swq_1_ta_i", 0);
+  db.RemoveLong("_swq_1spin_ta");
+  db.RemoveLong("_swq_1spin_cr");
+  SlotQuestRuntime& r = Launch(config);
+  EXPECT_TRUE(r._valid);
+  EXPECT_EQ(r._targets.at("spin"), 5u);
+  EXPECT_FALSE(r.IsCurrentTaskComplete()) << "no task is done at 0/0";
+}
+
 TEST(SlotQuestRuntime, BadConfigurationIsLoggedAndReadSafely) {
   MissionWorld w;
   EXPECT_FALSE(SlotWorldQuest::Install("not json"));

@@ -1,6 +1,9 @@
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/RoundWheel/RoundWheel.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/CardRandom.h"
@@ -19,10 +22,14 @@ int32_t ReadSalted(core::ByteReader& r, int32_t salt) {
 void WriteSalted(core::ByteWriter& w, int32_t v, int32_t salt) {
   SlotDB::WriteInt(w, SlotDB::AddSalt(v, salt));
 }
-// A count cut to what the bytes left can hold.
-int32_t Bounded(int32_t count, const core::ByteReader& r, size_t each) {
-  if (count <= 0) return 0;
-  return static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), r.remaining() / each));
+// A count the bytes left can hold; any other is damage, and 0.
+int32_t Bounded(int32_t count, core::ByteReader& r, size_t each) {
+  if (!r.ok()) return 0;
+  if (count < 0 || static_cast<uint64_t>(count) * each > r.remaining()) {
+    SlotDB::MarkDamaged(r, fmt::format("a count of {} with {} bytes left", count, r.remaining()));
+    return 0;
+  }
+  return count;
 }
 
 }  // namespace
@@ -111,26 +118,43 @@ void RoundWheel::WriteBody(core::ByteWriter& w, int32_t salt) const {
 }
 
 void RoundWheel::ReadBody(core::ByteReader& r, int32_t salt) {
+  // Read aside: only a wheel read whole and playable is taken, so a damaged
+  // generation leaves nothing behind for the previous one to be read on.
+  RoundWheel read = *this;
+  read.alives.clear();
+  read.rates.clear();
   const int32_t n = Bounded(ReadSalted(r, salt), r, 4);
   for (int32_t i = 0; i < n && r.ok(); ++i)
-    alives.push_back(ReadSalted(r, salt));
-  spinCount = ReadSalted(r, salt);
-  lastId = ReadSalted(r, salt);
-  first = SlotDB::ReadBool(r);
-  round = ReadSalted(r, salt);
+    read.alives.push_back(ReadSalted(r, salt));
+  read.spinCount = ReadSalted(r, salt);
+  read.lastId = ReadSalted(r, salt);
+  read.first = SlotDB::ReadBool(r);
+  read.round = ReadSalted(r, salt);
   const int32_t k = Bounded(ReadSalted(r, salt), r, 4);
   for (int32_t i = 0; i < k && r.ok(); ++i)
-    rates.push_back(SlotDB::ReadFloat(r));
-  lastTime = SlotDB::ReadInt(r);
-  if (round < 1) round = 1;
-  if (!r.ok() || !Playable()) {
-    core::Log::Warningf("wheel \"{}\": the stored wheel cannot be played; it starts its round again", name);
-    Reset();
+    read.rates.push_back(SlotDB::ReadFloat(r));
+  read.lastTime = SlotDB::ReadInt(r);
+  if (!r.ok()) return;
+  const bool rated = std::all_of(read.rates.begin(), read.rates.end(),
+                                 [](float f) { return std::isfinite(f) && f >= 0 && f <= 100; }) &&
+                     std::is_sorted(read.rates.begin(), read.rates.end());
+  if (read.round < 1 || read.lastTime < 0 || !rated || !read.Playable()) {
+    SlotDB::MarkDamaged(r, "a wheel that cannot be played");
+    return;
   }
+  alives = std::move(read.alives);
+  spinCount = read.spinCount;
+  lastId = read.lastId;
+  first = read.first;
+  round = read.round;
+  rates = std::move(read.rates);
+  lastTime = read.lastTime;
 }
 
 void RoundWheel::Read() {
-  SlotDB::ReadDB(name, [this](core::ByteReader& r, int32_t, int32_t salt) { ReadBody(r, salt); });
+  SlotDB::ReadDB(
+      name, [this](core::ByteReader& r, int32_t, int32_t salt) { ReadBody(r, salt); }, SlotDB::kAnyVersion,
+      "the wheel starts its round again");
 }
 
 void RoundWheel::Save() const {

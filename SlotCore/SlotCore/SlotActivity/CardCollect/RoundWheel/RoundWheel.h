@@ -32,7 +32,8 @@ class RoundWheel {
   void Save() const;
   void Read();
   void WriteBody(core::ByteWriter& w, int32_t salt) const;
-  // A body that does not hold a playable wheel leaves it to Reset.
+  // Takes a body only when it reads whole and holds a playable wheel; any
+  // other body is damage and changes nothing.
   void ReadBody(core::ByteReader& r, int32_t salt);
   // Whether the lists can be played: enough rates for the spins taken,
   // every slot one of the wheel's.

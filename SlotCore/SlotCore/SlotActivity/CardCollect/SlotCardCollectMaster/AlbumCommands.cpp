@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SlotCore/Debug/ConsoleChecks.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/RoundWheel/RoundWheel.h"
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/SlotCardCollectMaster.h"
 #include "SlotCore/SlotCore/SlotActivity/SlotActivityMaster.h"
@@ -66,6 +67,9 @@ void RegisterAlbumCommands(debug::Console& console) {
                        return Result::Fail("expects LEVEL (1..5) N");
                      SlotCardCollectMaster* a = RunningAlbum();
                      if (!a) return Result::Fail("no card album runs");
+                     const int64_t held = a->GetCardBagsCount();
+                     if (auto refused = debug::CountOutside(count)) return *refused;
+                     if (held + count > debug::kMaxHeldCount) return debug::TooMany(held, count);
                      a->PopupGetBag(level, count, "console", {}, {}, true);
                      return Result::Ok(fmt::format("granted {} bag(s) of level {}; {} held", count, level,
                                                    a->GetCardBagsCount()));

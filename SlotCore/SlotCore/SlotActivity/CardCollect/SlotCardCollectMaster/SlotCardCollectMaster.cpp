@@ -3,6 +3,8 @@
 
 #include "SlotCore/SlotCore/SlotActivity/CardCollect/SlotCardCollectMaster/SlotCardCollectMaster.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <any>
 #include <utility>
@@ -33,15 +35,20 @@ namespace {
 constexpr int32_t kRecordVersion = 1;
 
 // Fewest bytes one stored entry takes: a count past what the bytes left can
-// hold is cut to that, so a garbled count never loops for long.
+// hold is damage, so a garbled count never loops for long.
 constexpr size_t kHisBytes = 3 * 4 + 4 + 4 + 1;
 constexpr size_t kBagBytes = 4 + 4;
 constexpr size_t kPageBytes = 1 + 4;
 constexpr size_t kCardBytes = 4 + 4 + 1 + 1 + 4;
 
-int32_t Bounded(int32_t count, const core::ByteReader& r, size_t each) {
-  if (count <= 0) return 0;
-  return static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), r.remaining() / each));
+// A count the bytes left can hold; any other is damage, and 0.
+int32_t Bounded(int32_t count, core::ByteReader& r, size_t each) {
+  if (!r.ok()) return 0;
+  if (count < 0 || static_cast<uint64_t>(count) * each > r.remaining()) {
+    SlotDB::MarkDamaged(r, fmt::format("a count of {} with {} bytes left", count, r.remaining()));
+    return 0;
+  }
+  return count;
 }
 
 int32_t ReadSalted(core::ByteReader& r, int32_t salt) {
@@ -180,13 +187,16 @@ void SlotCardCollectMaster::Album::WriteBody(core::ByteWriter& w, int32_t salt) 
 }
 
 void SlotCardCollectMaster::Album::ReadBody(core::ByteReader& r, int32_t salt) {
-  isCollectedPrize = SlotDB::ReadBool(r);
-  isCompleted = SlotDB::ReadBool(r);
+  // Read into a fresh copy: only an album read whole is taken.
+  Album read = *this;
+  read.Reset();
+  read.isCollectedPrize = SlotDB::ReadBool(r);
+  read.isCompleted = SlotDB::ReadBool(r);
   const int32_t p = Bounded(ReadSalted(r, salt), r, kPageBytes);
   // Pages and cards beyond the configured ones are read and dropped.
   Page spare;
   for (int32_t i = 0; i < p && r.ok(); ++i) {
-    Page& page = static_cast<size_t>(i) < pages.size() ? pages[static_cast<size_t>(i)] : spare;
+    Page& page = static_cast<size_t>(i) < read.pages.size() ? read.pages[static_cast<size_t>(i)] : spare;
     page.isCollectedPrize = SlotDB::ReadBool(r);
     const int32_t c = Bounded(ReadSalted(r, salt), r, kCardBytes);
     for (int32_t k = 0; k < c && r.ok(); ++k) {
@@ -197,16 +207,20 @@ void SlotCardCollectMaster::Album::ReadBody(core::ByteReader& r, int32_t salt) {
       card.isNew = SlotDB::ReadBool(r);
       card.isHaved = SlotDB::ReadBool(r);
       card.leftCount = ReadSalted(r, salt);
-      if (level < 1 || level > 5) {
-        core::Log::Errorf("card album: a stored card level {} is outside 1..5; clamped", level);
+      if (r.ok() && (level < 1 || level > 5 || card.count < 0 || card.leftCount < 0)) {
+        SlotDB::MarkDamaged(r, fmt::format("a card of level {} and count {}", level, card.count));
+        return;
       }
-      card.level = std::clamp(level, 1, 5);
+      card.level = level;
     }
   }
+  if (r.ok()) *this = std::move(read);
 }
 
 void SlotCardCollectMaster::Album::Read(int32_t id) {
-  SlotDB::ReadDB(AlbumFile(id), [this](core::ByteReader& r, int32_t, int32_t salt) { ReadBody(r, salt); });
+  SlotDB::ReadDB(
+      AlbumFile(id), [this](core::ByteReader& r, int32_t, int32_t salt) { ReadBody(r, salt); },
+      SlotDB::kAnyVersion, "the album's cards start over");
 }
 
 void SlotCardCollectMaster::Album::Save(int32_t id) const {
@@ -286,9 +300,21 @@ void SlotCardCollectMaster::Init() {
   }
   SlotHotMaster::Init();
   currentSeason = 1;
-  const bool read =
-      SlotDB::ReadDB(name, [this](core::ByteReader& r, int32_t, int32_t salt) { ReadRecord(r, salt); });
-  if (!read) currentSeason = 1;
+  // Every generation is read from the state before any: a damaged one leaves nothing behind.
+  const RecordFields fresh = Fields();
+  bool whole = false;
+  SlotDB::ReadDB(
+      name,
+      [this, &fresh, &whole](core::ByteReader& r, int32_t, int32_t salt) {
+        SetFields(fresh);
+        ReadRecord(r, salt);
+        whole = r.ok();
+      },
+      SlotDB::kAnyVersion, "the album's season, bags and history start over");
+  if (!whole) {
+    SetFields(fresh);
+    currentSeason = 1;
+  }
   if (albums.empty() || currentSeason < 0 || currentSeason >= static_cast<int32_t>(albums.size()))
     currentSeason = std::clamp(currentSeason, 0, std::max(0, static_cast<int32_t>(albums.size()) - 1));
   if (seasonStartTime == 0) seasonStartTime = SlotTools::Today(0, 0, 0);
@@ -405,6 +431,10 @@ void SlotCardCollectMaster::ReadRecord(core::ByteReader& r, int32_t salt) {
     h.name = SlotDB::ReadUTF8(r);
     h.source = SlotDB::ReadUTF8(r);
     h.isFlash = SlotDB::ReadBool(r);
+    if (r.ok() && (h.season < 1 || h.season > kSeasons || h.level < 1 || h.level > 5)) {
+      SlotDB::MarkDamaged(r, fmt::format("a history card of season {} and level {}", h.season, h.level));
+      return;
+    }
     if (r.ok()) AddHis(std::move(h));
   }
   const int32_t m = ReadSalted(r, salt);
@@ -417,18 +447,44 @@ void SlotCardCollectMaster::ReadRecord(core::ByteReader& r, int32_t salt) {
     CardBag b;
     b.level = ReadSalted(r, salt);
     b.source = SlotDB::ReadUTF8(r);
+    if (r.ok() && (b.level < 1 || b.level > 5)) {
+      SlotDB::MarkDamaged(r, fmt::format("a bag of level {}", b.level));
+      return;
+    }
     if (r.ok()) cardBags.push_back(std::move(b));
   }
   seasonStartTime = ReadSalted(r, salt);
   collectFirst = SlotDB::ReadBool(r);
   random_1 = ReadSalted(r, salt);
   random_2 = ReadSalted(r, salt);
+  if (r.ok() && (currentSeason < 0 || currentSeason >= kSeasons || freePackCount < 0 || completeCount < 0))
+    SlotDB::MarkDamaged(r, fmt::format("season {} with {} free packs", currentSeason, freePackCount));
   if (!r.ok()) return;
   if (storedStart != startTime || storedEnd != endTime) {
     innerStartTime = -1;
     innerEndTime = -1;
     Reset();
   }
+}
+
+SlotCardCollectMaster::RecordFields SlotCardCollectMaster::Fields() const {
+  return {innerStartTime, innerEndTime, completeCount,   end,          currentSeason, freePackCount,
+          hiss,           cardBags,     seasonStartTime, collectFirst, random_1,      random_2};
+}
+
+void SlotCardCollectMaster::SetFields(const RecordFields& f) {
+  innerStartTime = f.innerStartTime;
+  innerEndTime = f.innerEndTime;
+  completeCount = f.completeCount;
+  end = f.end;
+  currentSeason = f.currentSeason;
+  freePackCount = f.freePackCount;
+  hiss = f.hiss;
+  cardBags = f.cardBags;
+  seasonStartTime = f.seasonStartTime;
+  collectFirst = f.collectFirst;
+  random_1 = f.random_1;
+  random_2 = f.random_2;
 }
 
 void SlotCardCollectMaster::CheckCatch() {

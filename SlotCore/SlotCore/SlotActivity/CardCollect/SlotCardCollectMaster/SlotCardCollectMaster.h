@@ -220,6 +220,19 @@ class SlotCardCollectMaster : public SlotHotMaster {
   int32_t nowSelected = 2;
 
  private:
+  // What the master's own record holds.
+  struct RecordFields {
+    int32_t innerStartTime, innerEndTime, completeCount;
+    bool end;
+    int32_t currentSeason, freePackCount;
+    std::vector<CardHis> hiss;
+    std::vector<CardBag> cardBags;
+    int32_t seasonStartTime;
+    bool collectFirst;
+    int32_t random_1, random_2;
+  };
+  RecordFields Fields() const;
+  void SetFields(const RecordFields& f);
   void RegisterSpinHandlers();
   void BindBagButtons(const std::weak_ptr<ui::Component>& content);
   void RefreshBar(const std::shared_ptr<ui::Component>& content, const Album* album);

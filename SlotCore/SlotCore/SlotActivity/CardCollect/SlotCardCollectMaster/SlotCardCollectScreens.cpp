@@ -211,7 +211,9 @@ void SlotCardCollectMaster::PopupPageList() {
   std::weak_ptr<ui::Component> weakContent = content;
   std::weak_ptr<ui::List> weakList = list;
   auto rebuild = std::make_shared<std::function<void()>>();
-  *rebuild = [this, alive, weakList, rebuild] {
+  // Held by the list alone: a rebuild that held itself would never be freed, nor the list it names.
+  std::weak_ptr<std::function<void()>> weakRebuild = rebuild;
+  *rebuild = [this, alive, weakList, weakRebuild] {
     auto l = weakList.lock();
     auto a = alive.lock();
     Album* album = ShownAlbum();
@@ -227,7 +229,6 @@ void SlotCardCollectMaster::PopupPageList() {
         bar->SetMax(static_cast<double>(page.cards.size()));
         bar->SetValue(page.GetCollectCount());
       }
-      std::weak_ptr<std::function<void()>> weakRebuild = rebuild;
       cardui::OnClick(item, [this, alive, p, weakList, weakRebuild] {
         auto a2 = alive.lock();
         if (!a2 || !*a2) return;

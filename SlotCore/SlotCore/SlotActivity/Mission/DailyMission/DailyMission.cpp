@@ -43,42 +43,45 @@ void DailyMission::CalcFinalReward() {
 }
 
 void DailyMission::Read() {
-  source_.Read(kFile, [this](core::ByteReader& r, int32_t version, int32_t salt) {
-    DailyTask normal;
-    DailyTask end;
-    if (!normal.Read(r, version, salt) || !end.Read(r, version, salt)) return;
-    std::vector<bool> got;
-    if (!ReadMissionMilestoneFlags(r, salt, got)) return;
-    const int32_t flags = static_cast<int32_t>(got.size());
-    const int32_t score = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    const int32_t loginDay = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    const uint64_t finalReward = SlotDB::ReadUlong(r);
-    const int32_t guide = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    const bool box1 = SlotDB::ReadBool(r);
-    const bool box2 = SlotDB::ReadBool(r);
-    if (!r.ok()) return;
-    if (loginDay < 0 || loginDay > 7) {
-      SlotDB::MarkDamaged(r, "a mission day outside 0..7");
-      return;
-    }
-    if (flags > static_cast<int32_t>(_scores.size()))
-      core::Log::Warningf("\"{}\": {} milestones stored, the extras are dropped", kFile, flags);
-    for (size_t i = 0; i < _scores.size() && i < got.size(); ++i)
-      _scores[i]._got = got[i];
-    // The tables stay this mission's own; only the tasks come from the file.
-    normal._dayScores = kNormalScores;
-    end._dayScores = kEndScores;
-    taskNormal = std::move(normal);
-    taskEnd = std::move(end);
-    taskNormal.StartIfUnlocked();
-    taskEnd.StartIfUnlocked();
-    _score = score;
-    _loginDay = loginDay;
-    _finalReward = finalReward;
-    guideIndex = guide;
-    getBox1 = box1;
-    getBox2 = box2;
-  });
+  source_.Read(
+      kFile,
+      [this](core::ByteReader& r, int32_t version, int32_t salt) {
+        DailyTask normal;
+        DailyTask end;
+        if (!normal.Read(r, version, salt) || !end.Read(r, version, salt)) return;
+        std::vector<bool> got;
+        if (!ReadMissionMilestoneFlags(r, salt, got)) return;
+        const int32_t flags = static_cast<int32_t>(got.size());
+        const int32_t score = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        const int32_t loginDay = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        const uint64_t finalReward = SlotDB::ReadUlong(r);
+        const int32_t guide = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        const bool box1 = SlotDB::ReadBool(r);
+        const bool box2 = SlotDB::ReadBool(r);
+        if (!r.ok()) return;
+        if (loginDay < 0 || loginDay > 7) {
+          SlotDB::MarkDamaged(r, "a mission day outside 0..7");
+          return;
+        }
+        if (flags > static_cast<int32_t>(_scores.size()))
+          core::Log::Warningf("\"{}\": {} milestones stored, the extras are dropped", kFile, flags);
+        for (size_t i = 0; i < _scores.size() && i < got.size(); ++i)
+          _scores[i]._got = got[i];
+        // The tables stay this mission's own; only the tasks come from the file.
+        normal._dayScores = kNormalScores;
+        end._dayScores = kEndScores;
+        taskNormal = std::move(normal);
+        taskEnd = std::move(end);
+        taskNormal.StartIfUnlocked();
+        taskEnd.StartIfUnlocked();
+        _score = score;
+        _loginDay = loginDay;
+        _finalReward = finalReward;
+        guideIndex = guide;
+        getBox1 = box1;
+        getBox2 = box2;
+      },
+      SlotDB::kAnyVersion, "the daily mission starts over");
   RefreshMissionMilestones(_scores, _finalReward, _score);
 }
 

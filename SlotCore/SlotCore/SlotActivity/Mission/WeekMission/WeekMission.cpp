@@ -114,42 +114,45 @@ int32_t WeekMission::LastLevel(size_t m) const {
 
 void WeekMission::Read() {
   if (!configured_) return;
-  source_.Read(kFile, [this](core::ByteReader& r, int32_t version, int32_t salt) {
-    const int32_t n = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    if (!r.ok()) return;
-    if (n < 0 || static_cast<uint64_t>(n) * 5 > r.remaining()) {
-      SlotDB::MarkDamaged(r, "a mission count past the bytes left");
-      return;
-    }
-    std::vector<DailyTask> read(static_cast<size_t>(n));
-    for (auto& list : read) {
-      if (!list.Read(r, version, salt)) return;
-    }
-    std::vector<int32_t> at;
-    for (int32_t i = 0; i < n; ++i)
-      at.push_back(SlotDB::SubSalt(SlotDB::ReadInt(r), salt));
-    const int32_t score = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    const int32_t guide = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
-    const bool endBox = SlotDB::ReadBool(r);
-    if (!r.ok()) return;
-    // Missions the configuration no longer has are skipped; new ones start afresh.
-    if (static_cast<size_t>(n) > taskDatas.size())
-      core::Log::Warningf("\"{}\": {} missions stored, {} configured; the extras are dropped", kFile, n,
-                          taskDatas.size());
-    for (size_t m = 0; m < taskDatas.size(); ++m) {
-      if (m < read.size()) {
-        _tasks[m] = std::move(read[m]);
-        levels[m] = std::clamp(at[m], 0, std::max(0, LastLevel(m)));
-        _tasks[m].UnlockWeekMission(levels[m]);
-      } else {
-        ProduceTasks(m);
-        _tasks[m].UnlockWeekMission(0);
-      }
-    }
-    _score = score;
-    guideIndex = guide;
-    getEndBox = endBox;
-  });
+  source_.Read(
+      kFile,
+      [this](core::ByteReader& r, int32_t version, int32_t salt) {
+        const int32_t n = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        if (!r.ok()) return;
+        if (n < 0 || static_cast<uint64_t>(n) * 5 > r.remaining()) {
+          SlotDB::MarkDamaged(r, "a mission count past the bytes left");
+          return;
+        }
+        std::vector<DailyTask> read(static_cast<size_t>(n));
+        for (auto& list : read) {
+          if (!list.Read(r, version, salt)) return;
+        }
+        std::vector<int32_t> at;
+        for (int32_t i = 0; i < n; ++i)
+          at.push_back(SlotDB::SubSalt(SlotDB::ReadInt(r), salt));
+        const int32_t score = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        const int32_t guide = SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
+        const bool endBox = SlotDB::ReadBool(r);
+        if (!r.ok()) return;
+        // Missions the configuration no longer has are skipped; new ones start afresh.
+        if (static_cast<size_t>(n) > taskDatas.size())
+          core::Log::Warningf("\"{}\": {} missions stored, {} configured; the extras are dropped", kFile, n,
+                              taskDatas.size());
+        for (size_t m = 0; m < taskDatas.size(); ++m) {
+          if (m < read.size()) {
+            _tasks[m] = std::move(read[m]);
+            levels[m] = std::clamp(at[m], 0, std::max(0, LastLevel(m)));
+            _tasks[m].UnlockWeekMission(levels[m]);
+          } else {
+            ProduceTasks(m);
+            _tasks[m].UnlockWeekMission(0);
+          }
+        }
+        _score = score;
+        guideIndex = guide;
+        getEndBox = endBox;
+      },
+      SlotDB::kAnyVersion, "the weekend missions start over");
 }
 
 bool WeekMission::Save() const {
@@ -326,7 +329,7 @@ void WeekMission::Grant(const std::vector<std::pair<std::string, int32_t>>& sums
         SlotBattlePassMaster::Inst().AddBp(count, false);
         SlotAudio::Inst().PlaySoundLong("pass_point_fly");
         auto from = weakStart.lock();
-        if (from && ui::Alive(sPassEnd)) {
+        if (ui::Alive(from) && ui::Alive(sPassEnd)) {
           auto fly = passFly;
           SlotTools::CreateColelctActionBlast(
               from, sPassEnd, {},

@@ -93,7 +93,7 @@ TEST(RoundWheel, ThePointerRunsPastFiveTurnsToTheWinner) {
     EXPECT_EQ(cardwheel::StepTotal(c.slots, c.position, c.lastId), c.total);
 }
 
-TEST(RoundWheel, TheRecordReadsBackAndAnUnplayableOneStartsTheRoundAgain) {
+TEST(RoundWheel, TheRecordReadsBackAndAnUnplayableOneFallsBackToItsPreviousSave) {
   AlbumWorld w;
   {
     RoundWheel wheel("wheel_c", kSlots);
@@ -114,21 +114,32 @@ TEST(RoundWheel, TheRecordReadsBackAndAnUnplayableOneStartsTheRoundAgain) {
   ASSERT_EQ(back.rates.size(), 5u);
   EXPECT_FLOAT_EQ(back.rates[2], 80.0f);
 
+  // An unplayable wheel is damage: its previous save is read instead, and
+  // with both unplayable the wheel starts over.
   struct Case {
     std::vector<int32_t> alives;
     int32_t spins;
     size_t rates;
   };
+  const RoundWheel good = back;
   for (const Case& c : {Case{{0, 9}, 0, 3}, Case{{0, 1}, 3, 3}, Case{{2, 2}, 0, 3}}) {
-    back.alives = c.alives;
-    back.spinCount = c.spins;
-    back.rates.resize(c.rates, 70.0f);
-    back.Save();
+    RoundWheel bad = good;
+    bad.alives = c.alives;
+    bad.spinCount = c.spins;
+    bad.rates.resize(c.rates, 70.0f);
+    good.Save();
+    bad.Save();
     RoundWheel again("wheel_c", kSlots);
-    EXPECT_EQ(again.alives.size(), 8u);
-    EXPECT_EQ(again.spinCount, 0);
-    EXPECT_TRUE(again.first);
-    EXPECT_EQ(again.round, 4) << "the round is kept";
+    EXPECT_EQ(again.alives, good.alives);
+    EXPECT_EQ(again.spinCount, 1);
+    EXPECT_EQ(again.round, 4);
+    bad.Save();
+    bad.Save();
+    RoundWheel over("wheel_c", kSlots);
+    EXPECT_EQ(over.alives.size(), 8u);
+    EXPECT_EQ(over.spinCount, 0);
+    EXPECT_TRUE(over.first);
+    EXPECT_EQ(over.round, 1);
   }
 }
 
