@@ -142,4 +142,31 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// A fresh player's first boot answered window by window (the consent, the
+// greetings, the lobby's guide), then raised to level 30 and in the plain
+// fixture theme: the lines that follow a script's "boot".
+inline constexpr const char* kGreetedIntoTheme = R"(ui tap window:Popup_Privacy/Button_Accept
+wait 0.9
+ui tap window:Popup_Survey/bt_old
+wait 1
+ui tap window:pack_guide/bt_collect
+wait 3
+ui tap window:Popup_NetWork/bt_close
+wait 1
+ui tap window:dailybonus/bt_close
+wait 3
+ui tap window:Popup_start/bt_close
+wait 1
+ui tap window:pig_start/bt_close
+wait 1
+lobby guide
+wait 1
+ui tap window:Popup_Personal/bt_close
+wait 1
+level 30
+challenge skip
+game enter theme_fixtureplain
+wait 5
+)";
+
 }  // namespace clitest

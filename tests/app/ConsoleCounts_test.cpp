@@ -18,32 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kStart = R"(net offline
-sdk debug 1
-boot
-ui tap window:Popup_Privacy/Button_Accept
-wait 0.9
-ui tap window:Popup_Survey/bt_old
-wait 1
-ui tap window:pack_guide/bt_collect
-wait 3
-ui tap window:Popup_NetWork/bt_close
-wait 1
-ui tap window:dailybonus/bt_close
-wait 3
-ui tap window:Popup_start/bt_close
-wait 1
-ui tap window:pig_start/bt_close
-wait 1
-lobby guide
-wait 1
-ui tap window:Popup_Personal/bt_close
-wait 1
-level 30
-challenge skip
-game enter theme_fixtureplain
-wait 5
-)";
+const std::string kStart = std::string("net offline\nsdk debug 1\nboot\n") + clitest::kGreetedIntoTheme;
 
 struct Case {
   const char* line;

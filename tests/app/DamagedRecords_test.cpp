@@ -27,29 +27,7 @@ boot
 )";
 
 // A new install through its greetings, then every activity given a state of its own.
-constexpr const char* kFirstRun = R"(ui tap window:Popup_Privacy/Button_Accept
-wait 0.9
-ui tap window:Popup_Survey/bt_old
-wait 1
-ui tap window:pack_guide/bt_collect
-wait 3
-ui tap window:Popup_NetWork/bt_close
-wait 1
-ui tap window:dailybonus/bt_close
-wait 3
-ui tap window:Popup_start/bt_close
-wait 1
-ui tap window:pig_start/bt_close
-wait 1
-lobby guide
-wait 1
-ui tap window:Popup_Personal/bt_close
-wait 1
-level 30
-challenge skip
-game enter theme_fixtureplain
-wait 5
-album grant 2 3
+const std::string kFirstRun = std::string(clitest::kGreetedIntoTheme) + R"(album grant 2 3
 egg hammers 7
 dice add 4
 bingo balls 9

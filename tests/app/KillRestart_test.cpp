@@ -24,34 +24,12 @@ namespace {
 using Probes = std::map<std::string, std::string>;
 
 // The first boot of a fresh player, its windows answered, in the plain fixture theme at level 30.
-const std::vector<std::string> kIntoTheme = {
-    "net offline",
-    "sdk debug 1",
-    "sdk ad-available 1",
-    "boot",
-    "ui tap window:Popup_Privacy/Button_Accept",
-    "wait 0.9",
-    "ui tap window:Popup_Survey/bt_old",
-    "wait 1",
-    "ui tap window:pack_guide/bt_collect",
-    "wait 3",
-    "ui tap window:Popup_NetWork/bt_close",
-    "wait 1",
-    "ui tap window:dailybonus/bt_close",
-    "wait 3",
-    "ui tap window:Popup_start/bt_close",
-    "wait 1",
-    "ui tap window:pig_start/bt_close",
-    "wait 1",
-    "lobby guide",
-    "wait 1",
-    "ui tap window:Popup_Personal/bt_close",
-    "wait 1",
-    "level 30",
-    "challenge skip",
-    "game enter theme_fixtureplain",
-    "wait 5",
-};
+const std::vector<std::string> kIntoTheme = [] {
+  std::vector<std::string> lines = {"net offline", "sdk debug 1", "sdk ad-available 1", "boot"};
+  for (const std::string& line : clitest::Lines(clitest::kGreetedIntoTheme))
+    lines.push_back(line);
+  return lines;
+}();
 
 // A failing expect reports the probe's value: the marker that a line is done,
 // and what it left.
