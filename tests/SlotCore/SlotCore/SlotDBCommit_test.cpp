@@ -77,29 +77,10 @@ TEST_F(SlotDBCommitTest, AKilledCommitLeavesEveryFileOfOneGeneration) {
   int replayed = 0;
   for (int round = 0; round < 120; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
-      CommitForever(fds[1], lastGen + 1);
-    }
-    ::close(fds[1]);
-    const int commits = instants.NextInt(0, 3);
-    for (int i = 0; i < commits; ++i) {
-      char c;
-      ASSERT_EQ(::read(fds[0], &c, 1), 1);
-    }
-    const auto until =
-        std::chrono::steady_clock::now() + std::chrono::microseconds(instants.NextInt(0, 2000));
-    while (std::chrono::steady_clock::now() < until) {
-    }
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ::close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the committer stopped on its own, status " << status;
+    int commits = 0;
+    KillMidway(
+        instants, 2000, [&](int fd) { CommitForever(fd, lastGen + 1); }, commits);
+    if (HasFatalFailure()) return;
 
     replayed += core::Files::IsFile(PlayerDir() + "/" + SlotCommit::kJournalFile) ? 1 : 0;
     core::LogCapture log;

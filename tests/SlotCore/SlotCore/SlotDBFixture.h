@@ -2,10 +2,14 @@
 // A fresh data directory and fresh singletons per test, for everything that touches SlotDB.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Prng.h"
 
 class SlotDBFixture : public ::testing::Test {
  protected:
@@ -35,6 +40,37 @@ class SlotDBFixture : public ::testing::Test {
     core::ResetAllSingletons();
     core::Paths::SetDataDir(dir_);
     SlotDB::InitWithUUID(uuid);
+  }
+
+  // Forks a child that runs `forever` (one byte on the fd it is given per
+  // finished step, never returning), lets 0..3 steps finish (`finished`) and
+  // kills it with SIGKILL within `maxMicros` more, at instants drawn from `instants`.
+  static void KillMidway(core::Prng& instants, int maxMicros, const std::function<void(int fd)>& forever,
+                         int& finished) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      forever(fds[1]);
+      ::_exit(5);
+    }
+    ::close(fds[1]);
+    finished = instants.NextInt(0, 3);
+    for (int i = 0; i < finished; ++i) {
+      char c;
+      ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    }
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::microseconds(instants.NextInt(0, maxMicros));
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own, status " << status;
   }
 
   std::string PlayerDir(const std::string& uuid = "player") const { return dir_ + "/Db/" + uuid; }

@@ -49,30 +49,10 @@ TEST_F(SlotDBKillTest, AKilledSaveLeavesTheOldStoreOrTheNew) {
   int lastGen = 1;
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(fds[0]);
-      SaveForever(fds[1], lastGen + 1);
-    }
-    ::close(fds[1]);
-    // Let a few saves complete, then kill somewhere inside the next ones.
-    const int saves = instants.NextInt(0, 3);
-    for (int i = 0; i < saves; ++i) {
-      char c;
-      ASSERT_EQ(::read(fds[0], &c, 1), 1);
-    }
-    const auto until =
-        std::chrono::steady_clock::now() + std::chrono::microseconds(instants.NextInt(0, 3000));
-    while (std::chrono::steady_clock::now() < until) {
-    }
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ::close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped on its own, status " << status;
+    int saves = 0;
+    KillMidway(
+        instants, 3000, [&](int fd) { SaveForever(fd, lastGen + 1); }, saves);
+    if (HasFatalFailure()) return;
 
     core::LogCapture log;
     Relaunch();
