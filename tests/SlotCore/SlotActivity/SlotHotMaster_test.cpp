@@ -161,7 +161,9 @@ TEST(SlotHotMaster, FactoryPicksTheClassOrAsksTheGame) {
   ASSERT_TRUE(game);
   auto holiday = SlotHotMaster::Create(Entry(R"({"package": "holiday_a", "comp": "holiday_a"})"));
   ASSERT_TRUE(holiday);
-  EXPECT_EQ(typeid(*holiday), typeid(SlotHotMaster));
+  // typeid of a plain reference: dereferencing the pointer inside it is a call clang warns of.
+  const SlotHotMaster& made = *holiday;
+  EXPECT_EQ(typeid(made), typeid(SlotHotMaster));
   auto level = SlotHotMaster::Create(Entry(R"({"package": "pack_levelchallenge", "type": "level"})"));
   EXPECT_TRUE(std::dynamic_pointer_cast<SlotLevelMaster>(level));
   EXPECT_FALSE(SlotHotMaster::Create(Entry(R"({"package": "holi", "comp": "pack_bingo"})")));
