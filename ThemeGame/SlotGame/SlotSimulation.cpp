@@ -46,9 +46,11 @@
 #include "ThemeGame/SlotGame/SlotBet.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RunCache.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Component.h"
@@ -239,6 +241,11 @@ double ReturnMoments::HalfWidth95() const {
 // [SECTION] boot
 
 struct SlotSimulation::Impl {
+  explicit Impl(const std::shared_ptr<core::RunCache>& cache) : reads(cache) {}
+  // For the game's whole life, restarts included.
+  core::ScopedRunCache reads;
+  // The data folder goes with the game: nothing in it need survive a crash.
+  core::ScopedThrowawayWrites throwaway;
   std::string dataDir;
   std::shared_ptr<void> worldExtras;
   std::unique_ptr<ScreenBot> bot;
@@ -275,7 +282,7 @@ struct SlotSimulation::Impl {
 };
 
 SlotSimulation::SlotSimulation(SlotSimulationSetup setup)
-    : setup_(std::move(setup)), impl_(std::make_unique<Impl>()) {
+    : setup_(std::move(setup)), impl_(std::make_unique<Impl>(setup_.runCache)) {
   result_.themeId = setup_.themeId;
   result_.seed = setup_.seed;
   result_.screen = setup_.full;
@@ -741,6 +748,7 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   if (shared.resourcesDir.empty()) shared.resourcesDir = core::Paths::ResourcesDir();
   if (shared.streamingDir.empty()) shared.streamingDir = core::Paths::StreamingDir();
   if (shared.assetsRoot.empty()) shared.assetsRoot = core::Paths::AssetsRoot();
+  if (!shared.runCache) shared.runCache = std::make_shared<core::RunCache>();
   const core::LogLevel level = core::Log::MinLevel();
 
   // Games finish out of order: each is added once those before it are, so a

@@ -18,6 +18,9 @@
 
 class SlotGame;
 class HeadlessUiBinding;
+namespace core {
+class RunCache;
+}  // namespace core
 namespace engine {
 class World;
 class FrameLoop;
@@ -77,6 +80,10 @@ struct SlotSimulationSetup {
   // Called on the game's thread once its World exists (the app adds the
   // simulated SDK there); what it returns lives until just before the World goes.
   std::function<std::shared_ptr<void>(engine::World&)> onWorld;
+  // What the games of a run read the same way (the asset manifest, the UI
+  // packages, the data files), parsed by the first and shared read-only by
+  // all; RunSlotSimulation makes one a run. Null: the game reads its own.
+  std::shared_ptr<core::RunCache> runCache;
 };
 
 // The spread of returns, sample by sample (a paid spin with all it led to,

@@ -18,6 +18,7 @@ namespace core {
 namespace {
 
 thread_local AtomicFaultHook t_faultHook;
+thread_local bool t_throwaway = false;
 
 // True when the step should fail; sets errno as a real failure would.
 bool Injected(AtomicStep step) {
@@ -98,6 +99,14 @@ ScopedAtomicFault::~ScopedAtomicFault() {
   SetAtomicFaultHook(nullptr);
 }
 
+ScopedThrowawayWrites::ScopedThrowawayWrites() : previous_(t_throwaway) {
+  t_throwaway = true;
+}
+
+ScopedThrowawayWrites::~ScopedThrowawayWrites() {
+  t_throwaway = previous_;
+}
+
 bool AtomicWrite(const std::string& path, ByteView bytes) {
   if (path.empty() || path.back() == '/') {
     Log::Errorf("atomic write: invalid file path '{}'", path);
@@ -126,7 +135,7 @@ bool AtomicWrite(const std::string& path, ByteView bytes) {
     done += static_cast<size_t>(n);
   }
   if (bytes.empty() && Injected(AtomicStep::Write)) return abandon(AtomicStep::Write);
-  if (Injected(AtomicStep::Fsync) || ::fsync(fd) != 0) return abandon(AtomicStep::Fsync);
+  if (Injected(AtomicStep::Fsync) || (!t_throwaway && ::fsync(fd) != 0)) return abandon(AtomicStep::Fsync);
   // close can report a deferred write error (NFS), so it is checked too. The
   // descriptor is released either way.
   bool closeInjected = Injected(AtomicStep::Close);
@@ -139,6 +148,7 @@ bool AtomicWrite(const std::string& path, ByteView bytes) {
   if (Injected(AtomicStep::Rename) || ::rename(temp.c_str(), path.c_str()) != 0)
     return abandon(AtomicStep::Rename);
 
+  if (t_throwaway) return true;
   const std::string dir = DirOf(path);
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) return Fail(path, AtomicStep::DirFsync);

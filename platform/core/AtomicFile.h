@@ -23,6 +23,20 @@ bool AtomicWrite(const std::string& path, std::string_view text);
 // progress and is left alone. Answers how many were deleted; failures are logged.
 int SweepAtomicTemps(const std::string& dir);
 
+// What the thread writes need not outlive a crash (a game folder thrown away
+// at its end): AtomicWrite keeps its temp file and rename but skips the fsyncs.
+// Per thread, for the lifetime of the object.
+class ScopedThrowawayWrites {
+ public:
+  ScopedThrowawayWrites();
+  ~ScopedThrowawayWrites();
+  ScopedThrowawayWrites(const ScopedThrowawayWrites&) = delete;
+  ScopedThrowawayWrites& operator=(const ScopedThrowawayWrites&) = delete;
+
+ private:
+  bool previous_;
+};
+
 // The steps a write goes through, for fault injection in tests.
 enum class AtomicStep { Open, Write, Fsync, Close, Rename, DirFsync };
 const char* AtomicStepName(AtomicStep step);

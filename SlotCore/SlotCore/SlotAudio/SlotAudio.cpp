@@ -89,7 +89,6 @@ void SlotAudio::RegisterBaseSound(const std::string& pkg) {
       core::Log::Warning("sound load faild, name is " + name + " package is " + pkg);
       continue;
     }
-    item->clip->name = name;
     _baseSound[name] = item->clip;
     if (pkg == "common" && name == "button_common") ui::Root::Inst().sound.buttonSound = item->url();
   }
@@ -104,7 +103,6 @@ void SlotAudio::RegisterCustomSound(const std::string& pkg) {
       core::Log::Warning("int game " + pkg + ",sound not found: " + name);
       continue;
     }
-    item->clip->name = name;
     _customSound[name] = item->clip;
   }
 }
