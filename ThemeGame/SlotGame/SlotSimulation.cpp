@@ -46,6 +46,7 @@
 #include "ThemeGame/SlotGame/SlotBet.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
@@ -75,6 +76,7 @@ constexpr uint64_t kProgressBatch = 256;
 // time (level-up, quick fire and climb delays; the whole game in full mode).
 constexpr int kFastSettleFrames = 600;
 constexpr int kFullRoundFrames = 60 * 60 * 60;
+constexpr size_t kPlayLogEntries = 64;
 
 // Shows each line once a run and then only counts it: a missing item looked
 // up by every spin would flood a run of millions. Lines that differ only in
@@ -112,6 +114,17 @@ class RepeatLimitSink : public core::LogSink {
   std::unordered_map<std::string, uint64_t> seen_;
   uint64_t hidden_ = 0;
 };
+
+std::string DataRoot(const std::string& root) {
+  const char* base = std::getenv("TMPDIR");
+  return !root.empty() ? root : std::string(base && *base ? base : "/tmp");
+}
+
+// A new folder "slotgame-simulate-*" in the root; empty when it cannot be made.
+std::string MakeTempFolder(const std::string& root) {
+  std::string templ = DataRoot(root) + "/slotgame-simulate-XXXXXX";
+  return ::mkdtemp(templ.data()) ? templ : std::string();
+}
 
 // What the features credited themselves (their "paid" figures): the
 // records of the spins do not hold it, the features' own books do.
@@ -313,19 +326,16 @@ bool SlotSimulation::Boot() {
     return false;
   }
   core::ResetAllSingletons();
-  const char* base = std::getenv("TMPDIR");
-  std::string templ =
-      (!setup_.dataRoot.empty() ? setup_.dataRoot : std::string(base && *base ? base : "/tmp")) +
-      "/slotgame-simulate-XXXXXX";
-  if (!::mkdtemp(templ.data())) {
-    result_.error = "cannot make a data directory under " + templ;
+  impl_->dataDir = MakeTempFolder(setup_.dataRoot);
+  if (impl_->dataDir.empty()) {
+    result_.error = "cannot make a data directory under " + DataRoot(setup_.dataRoot);
     return false;
   }
-  impl_->dataDir = templ;
   core::Paths::SetDataDir(impl_->dataDir);
   if (!setup_.resourcesDir.empty()) core::Paths::SetResourcesDir(setup_.resourcesDir);
   if (!setup_.streamingDir.empty()) core::Paths::SetStreamingDir(setup_.streamingDir);
   if (!setup_.assetsRoot.empty()) core::Paths::SetAssetsRoot(setup_.assetsRoot);
+  if (!setup_.assetCacheDir.empty()) AssetManager::SetCacheRoot(setup_.assetCacheDir);
 
   engine::WorldConfig config;
   config.seed = setup_.seed;
@@ -339,6 +349,9 @@ bool SlotSimulation::Boot() {
   world_ = std::make_unique<engine::World>(config);
   if (setup_.onWorld) impl_->worldExtras = setup_.onWorld(*world_);
   loop_ = std::make_unique<engine::FrameLoop>(*world_);
+  // Nobody reads a game's list of sound changes back (its counts stay exact):
+  // a short ring spares every game touching the whole of a long one.
+  audio::AudioDevice::Get().log().SetCapacity(kPlayLogEntries);
 
   SlotAudio::Inst();
   SlotDB::InitWithUUID(kPlayerId);
@@ -749,6 +762,9 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   if (shared.streamingDir.empty()) shared.streamingDir = core::Paths::StreamingDir();
   if (shared.assetsRoot.empty()) shared.assetsRoot = core::Paths::AssetsRoot();
   if (!shared.runCache) shared.runCache = std::make_shared<core::RunCache>();
+  // Removed with the run, whoever made it; none made: each game keeps its own.
+  std::string cacheDir;
+  if (shared.assetCacheDir.empty()) shared.assetCacheDir = cacheDir = MakeTempFolder(shared.dataRoot);
   const core::LogLevel level = core::Log::MinLevel();
 
   // Games finish out of order: each is added once those before it are, so a
@@ -820,6 +836,10 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   for (auto& t : pool)
     t.join();
 
+  if (!cacheDir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(cacheDir, ec);
+  }
   total.threads = static_cast<int>(n);
   total.seed = setup.seed;
   total.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -57,6 +57,10 @@ struct SlotSimulationSetup {
   std::string assetsRoot;
   // Each game makes its own data folder in here; empty: $TMPDIR.
   std::string dataRoot;
+  // The asset package's cache folder; empty: the game's data folder's. The
+  // games of a run share one: they fetch nothing (no asset server is set on
+  // their threads), so it only ever holds the built-in list, written once.
+  std::string assetCacheDir;
   // The game's clock; no epoch: a fixed one, no offset: UTC.
   bool virtualClock = true;
   std::optional<int64_t> epoch;
