@@ -126,6 +126,19 @@ std::string MakeTempFolder(const std::string& root) {
   return ::mkdtemp(templ.data()) ? templ : std::string();
 }
 
+// Removes every file below `dir` and keeps its folders: what a game left, so
+// that the next game in it starts on no files at all.
+void RemoveFiles(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_directory(ec)) files.push_back(it->path());
+  }
+  for (const fs::path& f : files)
+    fs::remove(f, ec);
+}
+
 // What the features credited themselves (their "paid" figures): the
 // records of the spins do not hold it, the features' own books do.
 const num::BigInt& FeaturePaid() {
@@ -289,9 +302,14 @@ struct SlotSimulation::Impl {
 
   ~Impl() {
     if (dataDir.empty()) return;
+    if (!ownsDataDir) {
+      RemoveFiles(dataDir);
+      return;
+    }
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }
+  bool ownsDataDir = true;
 };
 
 SlotSimulation::SlotSimulation(SlotSimulationSetup setup)
@@ -326,7 +344,9 @@ bool SlotSimulation::Boot() {
     return false;
   }
   core::ResetAllSingletons();
-  impl_->dataDir = MakeTempFolder(setup_.dataRoot);
+  impl_->ownsDataDir = setup_.dataDir.empty();
+  impl_->dataDir = impl_->ownsDataDir ? MakeTempFolder(setup_.dataRoot) : setup_.dataDir;
+  if (!impl_->ownsDataDir) RemoveFiles(impl_->dataDir);
   if (impl_->dataDir.empty()) {
     result_.error = "cannot make a data directory under " + DataRoot(setup_.dataRoot);
     return false;
@@ -778,10 +798,11 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   std::atomic<uint64_t> running{n};
   // One limit for the run: a line is shown once whichever game logs it first.
   auto sink = std::make_shared<RepeatLimitSink>();
-  auto play = [&](uint64_t index) {
+  auto play = [&](uint64_t index, const std::string& folder) {
     core::Log::ResetSinks(false);
     core::Log::AddSink(sink);
     SlotSimulationSetup mine = shared;
+    mine.dataDir = folder;
     mine.seed = shared.seed + index * 0x9E3779B97F4A7C15ull;
     const uint64_t share = rounds / games + (index < rounds % games ? 1 : 0);
     SlotSimulationResult r;
@@ -810,8 +831,14 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   };
   auto work = [&] {
     core::Log::SetMinLevel(level);
+    // One data folder a thread, emptied between its games; none made: each game makes its own.
+    const std::string folder = MakeTempFolder(shared.dataRoot);
     for (uint64_t i = next.fetch_add(1); i < games; i = next.fetch_add(1))
-      play(i);
+      play(i, folder);
+    if (!folder.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
+    }
     running.fetch_sub(1);
   };
   // Every game on a worker: the calling thread may run a World of its own.

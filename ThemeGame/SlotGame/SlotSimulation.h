@@ -57,6 +57,10 @@ struct SlotSimulationSetup {
   std::string assetsRoot;
   // Each game makes its own data folder in here; empty: $TMPDIR.
   std::string dataRoot;
+  // The game's data folder instead, kept with its folders but emptied of
+  // files before and after the game: the run's workers reuse one a thread,
+  // as making and removing folders is most of what a short game's set-up costs.
+  std::string dataDir;
   // The asset package's cache folder; empty: the game's data folder's. The
   // games of a run share one: they fetch nothing (no asset server is set on
   // their threads), so it only ever holds the built-in list, written once.
