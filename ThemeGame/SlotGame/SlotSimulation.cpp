@@ -796,6 +796,7 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   std::atomic<uint64_t> done{0};
   std::atomic<uint64_t> next{0};
   std::atomic<uint64_t> running{n};
+  std::chrono::steady_clock::time_point lastEnd;
   // One limit for the run: a line is shown once whichever game logs it first.
   auto sink = std::make_shared<RepeatLimitSink>();
   auto play = [&](uint64_t index, const std::string& folder) {
@@ -839,6 +840,10 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
       std::error_code ec;
       std::filesystem::remove_all(folder, ec);
     }
+    // The last thread to end marks the run's end: the wait below only polls.
+    const auto end = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> lock(merging);
+    lastEnd = std::max(lastEnd, end);
     running.fetch_sub(1);
   };
   // Every game on a worker: the calling thread may run a World of its own.
@@ -869,7 +874,7 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   }
   total.threads = static_cast<int>(n);
   total.seed = setup.seed;
-  total.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  total.seconds = std::chrono::duration<double>(std::max(lastEnd, start) - start).count();
   total.hiddenLogLines = sink->hidden();
   if (!startError.empty()) total.error = startError;
   return total;
