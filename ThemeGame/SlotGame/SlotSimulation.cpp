@@ -270,9 +270,11 @@ struct SlotSimulation::Impl {
   explicit Impl(const std::shared_ptr<core::RunCache>& cache) : reads(cache) {}
   // For the game's whole life, restarts included.
   core::ScopedRunCache reads;
-  // The data folder goes with the game: nothing in it need survive a crash.
+  // Nothing in the data folder outlives the game: none of it need survive a crash.
   core::ScopedThrowawayWrites throwaway;
   std::string dataDir;
+  // Made by the game, and removed with it; else a run's folder the game only empties.
+  bool ownsDataDir = true;
   std::shared_ptr<void> worldExtras;
   std::unique_ptr<ScreenBot> bot;
   // Books the game screen's spins and features.
@@ -309,7 +311,6 @@ struct SlotSimulation::Impl {
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }
-  bool ownsDataDir = true;
 };
 
 SlotSimulation::SlotSimulation(SlotSimulationSetup setup)
@@ -782,7 +783,7 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   if (shared.streamingDir.empty()) shared.streamingDir = core::Paths::StreamingDir();
   if (shared.assetsRoot.empty()) shared.assetsRoot = core::Paths::AssetsRoot();
   if (!shared.runCache) shared.runCache = std::make_shared<core::RunCache>();
-  // Removed with the run, whoever made it; none made: each game keeps its own.
+  // The run's asset cache, removed with it; one that cannot be made leaves each game its own.
   std::string cacheDir;
   if (shared.assetCacheDir.empty()) shared.assetCacheDir = cacheDir = MakeTempFolder(shared.dataRoot);
   const core::LogLevel level = core::Log::MinLevel();

@@ -291,7 +291,9 @@ uint64_t DefaultSimulationGames(uint64_t rounds);
 // results are added in game order: the same report for every thread count.
 // `progress` (may be empty) is called on the calling thread about ten times a
 // second with the rounds done. The games log to stderr, each line shown once
-// a run (lines differing only in numbers count as one).
+// a run (lines differing only in numbers count as one). The games share one
+// core::RunCache and one asset cache folder, and each thread one data folder
+// it empties between its games: a game makes only its player, records and draws.
 SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_t rounds, int threads,
                                        const std::function<void(uint64_t done)>& progress = {},
                                        uint64_t games = 0);
