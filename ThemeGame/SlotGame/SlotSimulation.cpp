@@ -346,11 +346,21 @@ bool SlotSimulation::Boot() {
   }
   core::ResetAllSingletons();
   impl_->ownsDataDir = setup_.dataDir.empty();
-  impl_->dataDir = impl_->ownsDataDir ? MakeTempFolder(setup_.dataRoot) : setup_.dataDir;
-  if (!impl_->ownsDataDir) RemoveFiles(impl_->dataDir);
-  if (impl_->dataDir.empty()) {
-    result_.error = "cannot make a data directory under " + DataRoot(setup_.dataRoot);
-    return false;
+  if (impl_->ownsDataDir) {
+    impl_->dataDir = MakeTempFolder(setup_.dataRoot);
+    if (impl_->dataDir.empty()) {
+      result_.error = "cannot make a data directory under " + DataRoot(setup_.dataRoot);
+      return false;
+    }
+  } else {
+    // A folder taken away (the run stopped by a signal) is not made again.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(setup_.dataDir, ec)) {
+      result_.error = "the data directory " + setup_.dataDir + " is gone";
+      return false;
+    }
+    impl_->dataDir = setup_.dataDir;
+    RemoveFiles(impl_->dataDir);
   }
   core::Paths::SetDataDir(impl_->dataDir);
   if (!setup_.resourcesDir.empty()) core::Paths::SetResourcesDir(setup_.resourcesDir);
