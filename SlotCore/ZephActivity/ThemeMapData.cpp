@@ -29,7 +29,7 @@ bool ThemeMapData::Load(std::vector<std::vector<MapTask>>& t, std::vector<std::v
     return false;
   }
   std::string err;
-  const json::Node root = json::Parse(*text, &err);
+  const json::Node root = json::ParseShared(*text, &err);
   const json::Node levels = root["Levels"];
   if (!err.empty() || !levels.IsArray()) {
     core::Log::Errorf("theme map: {} is not a level file{}{}", file, err.empty() ? "" : ": ", err);

@@ -35,7 +35,7 @@ void SlotBet::ReadConfig() {
     core::Log::Errorf("bet table {} is missing: there are no bet levels and every bet is 0", name);
     return;
   }
-  json::Node table = json::Parse(*text);
+  json::Node table = json::ParseShared(*text);
   if (table.IsMissing()) return;  // the parser logged why
   ReadConfig(table);
 }

@@ -99,7 +99,7 @@ void SlotController::Read(const std::function<void()>& listener) {
   if (!text) {
     core::Log::Errorf("{} is missing: the player economy runs on its default point", kConfigName);
   } else {
-    const json::Node curves = json::Parse(*text);
+    const json::Node curves = json::ParseShared(*text);
     if (!curves.IsMissing()) ReadCurves(curves);  // the parser logged bad text
   }
   if (listener) listener();

@@ -367,7 +367,7 @@ bool SlotGame::TryLoadGame(const std::string& gameId) {
   std::optional<std::string> dataText = AssetManager::GetFileText(gameId, "data.json");
   if (!dataText)
     core::Log::Errorf("SlotGame: {} has no data.json; the theme loads with the defaults", gameId);
-  json::Node doc = json::Parse(dataText.value_or(std::string()));
+  json::Node doc = json::ParseShared(dataText.value_or(std::string()));
   if (doc.IsMissing()) doc = json::Parse("{}");  // the parser logged why
   if (std::string why; !SlotThemeData::WithinBounds(doc, why)) {
     core::Log::Errorf("SlotGame: {} is not loaded: its data.json {}", gameId, why);
@@ -380,7 +380,8 @@ bool SlotGame::TryLoadGame(const std::string& gameId) {
   props_._gameId = gameId;
   buffer = doc;
   std::optional<std::string> controllerText = AssetManager::GetFileText(gameId, "controller.json");
-  _controller = CreateTargetController(json::Parse(controllerText.value_or(std::string()))["controller"]);
+  _controller =
+      CreateTargetController(json::ParseShared(controllerText.value_or(std::string()))["controller"]);
   if (!_controller) SlotTools::SlotLog("lg", "t: lg, g: " + gameId);
 
   _randContainer = std::make_shared<SlotRandContainer>(_containerlevel);

@@ -46,9 +46,12 @@
 #include "ThemeGame/SlotGame/SlotBet.h"
 #include "ThemeGame/SlotGame/SlotGame.h"
 #include "ThemeGame/Themes/SlotGameThemeBase/SlotGameThemeRegister.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Lazy.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RunCache.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Component.h"
@@ -73,6 +76,7 @@ constexpr uint64_t kProgressBatch = 256;
 // time (level-up, quick fire and climb delays; the whole game in full mode).
 constexpr int kFastSettleFrames = 600;
 constexpr int kFullRoundFrames = 60 * 60 * 60;
+constexpr size_t kPlayLogEntries = 64;
 
 // Shows each line once a run and then only counts it: a missing item looked
 // up by every spin would flood a run of millions. Lines that differ only in
@@ -110,6 +114,30 @@ class RepeatLimitSink : public core::LogSink {
   std::unordered_map<std::string, uint64_t> seen_;
   uint64_t hidden_ = 0;
 };
+
+std::string DataRoot(const std::string& root) {
+  const char* base = std::getenv("TMPDIR");
+  return !root.empty() ? root : std::string(base && *base ? base : "/tmp");
+}
+
+// A new folder "slotgame-simulate-*" in the root; empty when it cannot be made.
+std::string MakeTempFolder(const std::string& root) {
+  std::string templ = DataRoot(root) + "/slotgame-simulate-XXXXXX";
+  return ::mkdtemp(templ.data()) ? templ : std::string();
+}
+
+// Removes every file below `dir` and keeps its folders: what a game left, so
+// that the next game in it starts on no files at all.
+void RemoveFiles(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_directory(ec)) files.push_back(it->path());
+  }
+  for (const fs::path& f : files)
+    fs::remove(f, ec);
+}
 
 // What the features credited themselves (their "paid" figures): the
 // records of the spins do not hold it, the features' own books do.
@@ -239,7 +267,14 @@ double ReturnMoments::HalfWidth95() const {
 // [SECTION] boot
 
 struct SlotSimulation::Impl {
+  explicit Impl(const std::shared_ptr<core::RunCache>& cache) : reads(cache) {}
+  // For the game's whole life, restarts included.
+  core::ScopedRunCache reads;
+  // Nothing in the data folder outlives the game: none of it need survive a crash.
+  core::ScopedAtomicNoSync throwaway{true};
   std::string dataDir;
+  // Made by the game, and removed with it; else a run's folder the game only empties.
+  bool ownsDataDir = true;
   std::shared_ptr<void> worldExtras;
   std::unique_ptr<ScreenBot> bot;
   // Books the game screen's spins and features.
@@ -269,13 +304,17 @@ struct SlotSimulation::Impl {
 
   ~Impl() {
     if (dataDir.empty()) return;
+    if (!ownsDataDir) {
+      RemoveFiles(dataDir);
+      return;
+    }
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }
 };
 
 SlotSimulation::SlotSimulation(SlotSimulationSetup setup)
-    : setup_(std::move(setup)), impl_(std::make_unique<Impl>()) {
+    : setup_(std::move(setup)), impl_(std::make_unique<Impl>(setup_.runCache)) {
   result_.themeId = setup_.themeId;
   result_.seed = setup_.seed;
   result_.screen = setup_.full;
@@ -307,19 +346,28 @@ bool SlotSimulation::Boot() {
     return false;
   }
   core::ResetAllSingletons();
-  const char* base = std::getenv("TMPDIR");
-  std::string templ =
-      (!setup_.dataRoot.empty() ? setup_.dataRoot : std::string(base && *base ? base : "/tmp")) +
-      "/slotgame-simulate-XXXXXX";
-  if (!::mkdtemp(templ.data())) {
-    result_.error = "cannot make a data directory under " + templ;
-    return false;
+  impl_->ownsDataDir = setup_.dataDir.empty();
+  if (impl_->ownsDataDir) {
+    impl_->dataDir = MakeTempFolder(setup_.dataRoot);
+    if (impl_->dataDir.empty()) {
+      result_.error = "cannot make a data directory under " + DataRoot(setup_.dataRoot);
+      return false;
+    }
+  } else {
+    // A folder taken away (the run stopped by a signal) is not made again.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(setup_.dataDir, ec)) {
+      result_.error = "the data directory " + setup_.dataDir + " is gone";
+      return false;
+    }
+    impl_->dataDir = setup_.dataDir;
+    RemoveFiles(impl_->dataDir);
   }
-  impl_->dataDir = templ;
   core::Paths::SetDataDir(impl_->dataDir);
   if (!setup_.resourcesDir.empty()) core::Paths::SetResourcesDir(setup_.resourcesDir);
   if (!setup_.streamingDir.empty()) core::Paths::SetStreamingDir(setup_.streamingDir);
   if (!setup_.assetsRoot.empty()) core::Paths::SetAssetsRoot(setup_.assetsRoot);
+  if (!setup_.assetCacheDir.empty()) AssetManager::SetCacheRoot(setup_.assetCacheDir);
 
   engine::WorldConfig config;
   config.seed = setup_.seed;
@@ -333,6 +381,9 @@ bool SlotSimulation::Boot() {
   world_ = std::make_unique<engine::World>(config);
   if (setup_.onWorld) impl_->worldExtras = setup_.onWorld(*world_);
   loop_ = std::make_unique<engine::FrameLoop>(*world_);
+  // Nobody reads a game's list of sound changes back (its counts stay exact):
+  // a short ring spares every game touching the whole of a long one.
+  audio::AudioDevice::Get().log().SetCapacity(kPlayLogEntries);
 
   SlotAudio::Inst();
   SlotDB::InitWithUUID(kPlayerId);
@@ -743,6 +794,10 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   if (shared.resourcesDir.empty()) shared.resourcesDir = core::Paths::ResourcesDir();
   if (shared.streamingDir.empty()) shared.streamingDir = core::Paths::StreamingDir();
   if (shared.assetsRoot.empty()) shared.assetsRoot = core::Paths::AssetsRoot();
+  if (!shared.runCache) shared.runCache = std::make_shared<core::RunCache>();
+  // The run's asset cache, removed with it; one that cannot be made leaves each game its own.
+  std::string cacheDir;
+  if (shared.assetCacheDir.empty()) shared.assetCacheDir = cacheDir = MakeTempFolder(shared.dataRoot);
   const core::LogLevel level = core::Log::MinLevel();
 
   // Games finish out of order: each is added once those before it are, so a
@@ -754,12 +809,14 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   std::atomic<uint64_t> done{0};
   std::atomic<uint64_t> next{0};
   std::atomic<uint64_t> running{n};
+  std::chrono::steady_clock::time_point lastEnd;
   // One limit for the run: a line is shown once whichever game logs it first.
   auto sink = std::make_shared<RepeatLimitSink>();
-  auto play = [&](uint64_t index) {
+  auto play = [&](uint64_t index, const std::string& folder) {
     core::Log::ResetSinks(false);
     core::Log::AddSink(sink);
     SlotSimulationSetup mine = shared;
+    mine.dataDir = folder;
     mine.seed = shared.seed + index * 0x9E3779B97F4A7C15ull;
     const uint64_t share = rounds / games + (index < rounds % games ? 1 : 0);
     SlotSimulationResult r;
@@ -788,8 +845,18 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   };
   auto work = [&] {
     core::Log::SetMinLevel(level);
+    // One data folder a thread, emptied between its games; none made: each game makes its own.
+    const std::string folder = MakeTempFolder(shared.dataRoot);
     for (uint64_t i = next.fetch_add(1); i < games; i = next.fetch_add(1))
-      play(i);
+      play(i, folder);
+    if (!folder.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
+    }
+    // The last thread to end marks the run's end: the wait below only polls.
+    const auto end = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> lock(merging);
+    lastEnd = std::max(lastEnd, end);
     running.fetch_sub(1);
   };
   // Every game on a worker: the calling thread may run a World of its own.
@@ -814,9 +881,13 @@ SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_
   for (auto& t : pool)
     t.join();
 
+  if (!cacheDir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(cacheDir, ec);
+  }
   total.threads = static_cast<int>(n);
   total.seed = setup.seed;
-  total.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  total.seconds = std::chrono::duration<double>(std::max(lastEnd, start) - start).count();
   total.hiddenLogLines = sink->hidden();
   if (!startError.empty()) total.error = startError;
   return total;

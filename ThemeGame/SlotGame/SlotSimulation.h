@@ -18,6 +18,9 @@
 
 class SlotGame;
 class HeadlessUiBinding;
+namespace core {
+class RunCache;
+}  // namespace core
 namespace engine {
 class World;
 class FrameLoop;
@@ -54,6 +57,14 @@ struct SlotSimulationSetup {
   std::string assetsRoot;
   // Each game makes its own data folder in here; empty: $TMPDIR.
   std::string dataRoot;
+  // The game's data folder instead, kept with its folders but emptied of
+  // files before and after the game: the run's workers reuse one a thread,
+  // as making and removing folders is most of what a short game's set-up costs.
+  std::string dataDir;
+  // The asset package's cache folder; empty: the game's data folder's. The
+  // games of a run share one: they fetch nothing (no asset server is set on
+  // their threads), so it only ever holds the built-in list, written once.
+  std::string assetCacheDir;
   // The game's clock; no epoch: a fixed one, no offset: UTC.
   bool virtualClock = true;
   std::optional<int64_t> epoch;
@@ -77,6 +88,10 @@ struct SlotSimulationSetup {
   // Called on the game's thread once its World exists (the app adds the
   // simulated SDK there); what it returns lives until just before the World goes.
   std::function<std::shared_ptr<void>(engine::World&)> onWorld;
+  // What the games of a run read the same way (the asset manifest, the UI
+  // packages, the data files), parsed by the first and shared read-only by
+  // all; RunSlotSimulation makes one a run. Null: the game reads its own.
+  std::shared_ptr<core::RunCache> runCache;
 };
 
 // The spread of returns, sample by sample (a paid spin with all it led to,
@@ -276,7 +291,9 @@ uint64_t DefaultSimulationGames(uint64_t rounds);
 // results are added in game order: the same report for every thread count.
 // `progress` (may be empty) is called on the calling thread about ten times a
 // second with the rounds done. The games log to stderr, each line shown once
-// a run (lines differing only in numbers count as one).
+// a run (lines differing only in numbers count as one). The games share one
+// core::RunCache and one asset cache folder, and each thread one data folder
+// it empties between its games: a game makes only its player, records and draws.
 SlotSimulationResult RunSlotSimulation(const SlotSimulationSetup& setup, uint64_t rounds, int threads,
                                        const std::function<void(uint64_t done)>& progress = {},
                                        uint64_t games = 0);

@@ -96,12 +96,12 @@ bool BuiltinStore::Open(const std::string& dir, const std::string& package, std:
     return false;
   }
   std::string why;
-  auto m = Manifest::Parse(*text, package, version, &why);
+  auto m = Manifest::ParseShared(*text, package, version, &why);
   if (!m) {
     *error = "built-in manifest " + Manifest::FileName(package, version) + ": " + why;
     return false;
   }
-  manifest_ = std::move(*m);
+  manifest_ = std::move(m);
   root_ = dir;
   return true;
 }

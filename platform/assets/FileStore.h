@@ -3,6 +3,7 @@
 //   <root>/<package>_<version>.json or <root>/manifests/...   manifests
 //   <root>/files/<sha256>                                   contents
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,14 +40,15 @@ class BuiltinStore : public FileStore {
   // `dir` is <builtin root>/<package>; reads "<package>.version" and its manifest.
   bool Open(const std::string& dir, const std::string& package, std::string* error);
 
-  const std::string& version() const { return manifest_.version; }
-  const Manifest& manifest() const { return manifest_; }
+  const std::string& version() const { return manifest_->version; }
+  const Manifest& manifest() const { return *manifest_; }
+  const std::shared_ptr<const Manifest>& sharedManifest() const { return manifest_; }
   // Text of "<package>_<version>.json" when the copy has it.
   std::optional<std::string> ManifestText(const std::string& version) const;
 
  private:
   std::string package_;
-  Manifest manifest_;
+  std::shared_ptr<const Manifest> manifest_ = std::make_shared<const Manifest>();
 };
 
 // The download cache under the data directory; survives reinstalls. Holds only

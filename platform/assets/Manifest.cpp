@@ -5,6 +5,7 @@
 #include "platform/assets/PathGuard.h"
 #include "platform/assets/Sha256.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunCache.h"
 
 namespace assets {
 namespace {
@@ -93,6 +94,20 @@ std::optional<Manifest> Manifest::Parse(std::string_view text, std::string_view 
     }
   }
   return m;
+}
+
+std::shared_ptr<const Manifest> Manifest::ParseShared(std::string_view text, std::string_view expectPackage,
+                                                      std::string_view expectVersion, std::string* error) {
+  auto parse = [&]() -> std::shared_ptr<const Manifest> {
+    auto m = Parse(text, expectPackage, expectVersion, error);
+    return m ? std::make_shared<const Manifest>(std::move(*m)) : nullptr;
+  };
+  core::RunCache* cache = core::CurrentRunCache();
+  if (!cache) return parse();
+  std::string key;
+  key.reserve(expectPackage.size() + expectVersion.size() + text.size() + 2);
+  key.append(expectPackage).append(1, '\n').append(expectVersion).append(1, '\n').append(text);
+  return cache->Get<Manifest>(key, parse);
 }
 
 std::string Manifest::ToJson() const {

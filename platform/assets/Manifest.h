@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ class Manifest {
   // as not ready. `expectPackage`/`expectVersion` are checked when not empty.
   static std::optional<Manifest> Parse(std::string_view text, std::string_view expectPackage,
                                        std::string_view expectVersion, std::string* error);
+
+  // The same, parsed once a run when the thread has a core::RunCache (null on a fault).
+  static std::shared_ptr<const Manifest> ParseShared(std::string_view text, std::string_view expectPackage,
+                                                     std::string_view expectVersion, std::string* error);
 
   std::string ToJson() const;
 

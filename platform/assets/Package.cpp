@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RunCache.h"
 #include "platform/core/TextUtil.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
@@ -97,7 +98,7 @@ OperationPtr Package::InitializeHost(HostParams params) {
     return op;
   }
   if (auto text = builtin_.ManifestText(builtin_.version())) cache_.WriteManifest(builtin_.version(), *text);
-  active_ = std::make_shared<Manifest>(builtin_.manifest());
+  active_ = builtin_.sharedManifest();
   op->Succeed();
   return op;
 }
@@ -186,7 +187,7 @@ std::shared_ptr<ManifestOperation> Package::FetchManifest(std::string version, d
 }
 
 bool Package::Accept(ManifestOperation& op, const std::string& text, bool fromCache, std::string* why) {
-  auto m = Manifest::Parse(text, name_, op.version_, why);
+  auto m = Manifest::ParseShared(text, name_, op.version_, why);
   if (!m) {
     core::Log::Errorf("assets: manifest {} rejected: {}", Manifest::FileName(name_, op.version_), *why);
     return false;
@@ -194,7 +195,7 @@ bool Package::Accept(ManifestOperation& op, const std::string& text, bool fromCa
   if (!fromCache && !cache_.WriteManifest(op.version_, text)) {
     core::Log::Errorf("assets: cannot keep manifest {} in the cache", Manifest::FileName(name_, op.version_));
   }
-  op.manifest_ = std::make_shared<Manifest>(std::move(*m));
+  op.manifest_ = std::move(m);
   if (op.activate_) active_ = op.manifest_;
   op.Succeed();
   return true;
@@ -294,7 +295,19 @@ std::shared_ptr<detail::LoadedAsset> Package::Load(std::string_view location) {
   LoadKey key{e->location, e->file};
   if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
   auto bytes = cache_.Read(*e);
-  if (!bytes) bytes = builtin_.Read(*e);
+  if (!bytes) {
+    if (core::RunCache* run = core::CurrentRunCache()) {
+      // The built-in copy is the same for every game of a run: read once.
+      auto shared = run->Get<std::string>(
+          builtin_.root() + "\n" + e->file, [&]() -> std::shared_ptr<const std::string> {
+            auto read = builtin_.Read(*e);
+            return read ? std::make_shared<const std::string>(std::move(*read)) : nullptr;
+          });
+      if (shared) bytes = *shared;
+    } else {
+      bytes = builtin_.Read(*e);
+    }
+  }
   if (!bytes) {
     core::Log::Warningf("assets: asset {} is not on the device", location);
     return nullptr;

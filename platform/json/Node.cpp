@@ -1,6 +1,7 @@
 #include "platform/json/Node.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/RunCache.h"
 #include "platform/core/TextUtil.h"
 
 #include <algorithm>
@@ -294,6 +295,17 @@ Node::Iterator Node::end() const {
 
 Node Parse(std::string_view text, std::string* err) {
   return ParseText(text, err, {});
+}
+
+Node ParseShared(std::string_view text, std::string* err) {
+  core::RunCache* cache = core::CurrentRunCache();
+  if (!cache) return Parse(text, err);
+  if (err) err->clear();
+  auto node = cache->Get<Node>(text, [&]() -> std::shared_ptr<const Node> {
+    Node parsed = Parse(text, err);
+    return parsed.exists() ? std::make_shared<const Node>(std::move(parsed)) : nullptr;
+  });
+  return node ? *node : Node();
 }
 
 Node ParseFile(const std::string& path, std::string* err) {

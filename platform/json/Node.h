@@ -138,6 +138,9 @@ class Node::Iterator {
 // than kMaxDepth are refused as bad text.
 inline constexpr int kMaxDepth = 512;
 Node Parse(std::string_view text, std::string* err = nullptr);
+// Like Parse, parsed once a run when the thread has a core::RunCache: for the
+// data files every game of a run reads alike, never for texts a game makes.
+Node ParseShared(std::string_view text, std::string* err = nullptr);
 // Like Parse on the file's bytes; an unreadable file is an error too.
 Node ParseFile(const std::string& path, std::string* err = nullptr);
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/RunCache.h"
 #include "platform/ui/Root.h"
 #include "platform/ui/Stage.h"
 
@@ -47,26 +48,31 @@ const Package* PackageRegistry::Add(const std::string& name, const FileLoader& l
     core::Log::Errorf("ui: {}: package file not found", path);
     return nullptr;
   }
-  auto pkg = PackageFormat::Parse(*text, name, path);
-  // Objects are laid out in design units; a package made for another design
-  // size would be placed and scaled wrongly, so say so once.
-  if (pkg->design.x != Root::kDesignWidth || pkg->design.y != Root::kDesignHeight)
-    core::Log::Warningf("ui: {}: made for a {}x{} design; the UI is laid out at {}x{}", path, pkg->design.x,
-                        pkg->design.y, Root::kDesignWidth, Root::kDesignHeight);
-  for (auto& [itemName, item] : pkg->items) {
-    if (item->file.empty() || !loader) continue;
-    std::string stem = item->file, ext;
-    if (size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0) {
-      ext = stem.substr(dot);
-      stem.resize(dot);
+  auto make = [&]() -> std::shared_ptr<const Package> {
+    auto pkg = PackageFormat::Parse(*text, name, path);
+    // Objects are laid out in design units; a package made for another design
+    // size would be placed and scaled wrongly, so say so once.
+    if (pkg->design.x != Root::kDesignWidth || pkg->design.y != Root::kDesignHeight)
+      core::Log::Warningf("ui: {}: made for a {}x{} design; the UI is laid out at {}x{}", path, pkg->design.x,
+                          pkg->design.y, Root::kDesignWidth, Root::kDesignHeight);
+    for (auto& [itemName, item] : pkg->items) {
+      if (item->file.empty() || !loader) continue;
+      std::string stem = item->file, ext;
+      if (size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0) {
+        ext = stem.substr(dot);
+        stem.resize(dot);
+      }
+      try {
+        item->bytes = loader(name + "/" + stem, ext, MediaKind(item->kind));
+      } catch (const std::exception& e) {
+        core::Log::Errorf("ui: {}: the loader failed on {}: {}", path, item->file, e.what());
+      }
     }
-    try {
-      item->bytes = loader(name + "/" + stem, ext, MediaKind(item->kind));
-    } catch (const std::exception& e) {
-      core::Log::Errorf("ui: {}: the loader failed on {}: {}", path, item->file, e.what());
-    }
-  }
-  detail::FinishItems(*pkg);
+    detail::FinishItems(*pkg);
+    return pkg;
+  };
+  core::RunCache* cache = core::CurrentRunCache();
+  std::shared_ptr<const Package> pkg = cache ? cache->Get<Package>(name + "\n" + *text, make) : make();
   const Package* out = pkg.get();
   packages_.emplace(name, std::move(pkg));
   return out;

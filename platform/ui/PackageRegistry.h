@@ -27,7 +27,9 @@ class PackageRegistry {
   static PackageRegistry& Inst();
 
   // Loads and registers a package. Names containing "!" answer none; a name
-  // already registered is returned as it is, without loading again.
+  // already registered is returned as it is, without loading again. With a
+  // core::RunCache on the thread, a package file read before (same name, same
+  // text) gives the package made then, media and all, shared read-only.
   const Package* Add(const std::string& name, const FileLoader& loader);
   const Package* Find(std::string_view name) const;
   bool Remove(std::string_view name);
@@ -48,7 +50,7 @@ class PackageRegistry {
   static FileLoader DirectoryLoader(std::string dir);
 
  private:
-  std::map<std::string, std::shared_ptr<Package>, std::less<>> packages_;
+  std::map<std::string, std::shared_ptr<const Package>, std::less<>> packages_;
 };
 
 }  // namespace ui

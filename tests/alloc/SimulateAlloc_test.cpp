@@ -2,8 +2,11 @@
 // block.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ThemeGame/SlotGame/SlotSimulation.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunCache.h"
 #include "tests/alloc/CountingNew.h"
 
 namespace {
@@ -16,6 +19,8 @@ long RoundAllocations(const char* theme) {
   SlotSimulationSetup setup;
   setup.themeId = theme;
   setup.seed = 11;
+  // As simulate plays its games: on what the run parsed once.
+  setup.runCache = std::make_shared<core::RunCache>();
   SlotSimulation sim(setup);
   EXPECT_TRUE(sim.ok()) << theme << ": " << sim.result().error;
   if (!sim.ok()) return -1;

@@ -26,6 +26,7 @@ namespace {
 struct ServerRoots {
   std::string cdn;
   std::string testServer;
+  std::string cache;
 };
 
 ServerRoots& Roots() {
@@ -67,6 +68,10 @@ void AssetManager::SetCdnRoot(std::string root) {
 
 void AssetManager::SetTestServerRoot(std::string root) {
   Roots().testServer = WithoutTrailingSlash(std::move(root));
+}
+
+void AssetManager::SetCacheRoot(std::string root) {
+  Roots().cache = std::move(root);
 }
 
 std::string AssetManager::RemoteRoot(bool debugBuild) {
@@ -133,6 +138,7 @@ task::Task<> AssetManager::Initialize() {
 
   assets::HostParams params;
   params.remote = AssetRemoteService(RemoteRoot(OrvelSdk::Instance().IsDebug()));
+  params.cacheRoot = Roots().cache;
   auto init = pkg->InitializeHost(params);
   co_await init->Wait();
   if (!init->ok()) {

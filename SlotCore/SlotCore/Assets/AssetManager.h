@@ -63,6 +63,8 @@ class AssetManager : public PersistentSingleton<AssetManager> {
   // [settings] Server roots: scheme, host and port (the app's --cdn and --cdn-debug).
   static void SetCdnRoot(std::string root);
   static void SetTestServerRoot(std::string root);
+  // [settings] The download cache's folder (holding <package>/); empty: the data directory's "AssetCache".
+  static void SetCacheRoot(std::string root);
   // CDN root + "/20291/49"; in a debug build test root + "/slot_cos/20291/49".
   static std::string RemoteRoot(bool debugBuild);
   // Whether that root names a server; without one nothing is fetched.

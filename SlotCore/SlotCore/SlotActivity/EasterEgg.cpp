@@ -119,7 +119,7 @@ void EasterEgg::Init() {
 
   const std::optional<std::string> text = ConfigText();
   std::string err;
-  const json::Node config = text ? json::Parse(*text, &err) : json::Node();
+  const json::Node config = text ? json::ParseShared(*text, &err) : json::Node();
   for (const json::Node& s : config)
     stages.emplace_back(s);
   if (stages.empty()) {

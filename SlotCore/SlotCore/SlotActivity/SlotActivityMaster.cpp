@@ -49,7 +49,7 @@ json::Node LoadDataArray(const char* resource) {
     return json::Node();
   }
   std::string err;
-  const json::Node root = json::Parse(*text, &err);
+  const json::Node root = json::ParseShared(*text, &err);
   const json::Node data = root["data"];
   if (!data.IsArray()) {
     core::Log::Errorf("SlotActivityMaster: \"{}\" has no \"data\" list{}; its list is empty", resource,

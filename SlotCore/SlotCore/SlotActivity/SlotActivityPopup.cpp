@@ -37,7 +37,7 @@ std::vector<std::shared_ptr<ActionStruct>> SlotActivityMaster::RestoreActionStru
   std::vector<std::shared_ptr<ActionStruct>> out;
   const std::optional<std::string> text = engine::Resources::LoadText("Configs/cam");
   std::string err;
-  const json::Node root = text ? json::Parse(*text, &err) : json::Node();
+  const json::Node root = text ? json::ParseShared(*text, &err) : json::Node();
   const json::Node data = root["data"];
   if (!data.IsArray()) {
     core::Log::Errorf("SlotActivityMaster: \"Configs/cam\" {}; no campaign runs",

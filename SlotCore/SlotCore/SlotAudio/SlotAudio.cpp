@@ -89,8 +89,7 @@ void SlotAudio::RegisterBaseSound(const std::string& pkg) {
       core::Log::Warning("sound load faild, name is " + name + " package is " + pkg);
       continue;
     }
-    item->clip->name = name;
-    _baseSound[name] = item->clip;
+    _baseSound[name] = Own(item->clip);
     if (pkg == "common" && name == "button_common") ui::Root::Inst().sound.buttonSound = item->url();
   }
 }
@@ -104,9 +103,18 @@ void SlotAudio::RegisterCustomSound(const std::string& pkg) {
       core::Log::Warning("int game " + pkg + ",sound not found: " + name);
       continue;
     }
-    item->clip->name = name;
-    _customSound[name] = item->clip;
+    _customSound[name] = Own(item->clip);
   }
+}
+
+const audio::ClipPtr& SlotAudio::Own(const audio::ClipPtr& packageClip) {
+  OwnClip& entry = _ownClips[packageClip.get()];
+  if (!entry.own) entry = {packageClip, std::make_shared<audio::Clip>(*packageClip)};
+  return entry.own;
+}
+
+void SlotAudio::DropUnusedOwnClips() {
+  std::erase_if(_ownClips, [](const auto& e) { return e.second.own.use_count() == 1; });
 }
 
 void SlotAudio::KeepListed(ClipMap& clips, const Catalog& catalog, const PackageList& pkgs) {
@@ -127,10 +135,12 @@ void SlotAudio::KeepListed(ClipMap& clips, const Catalog& catalog, const Package
 
 void SlotAudio::ClearAllCustomSound(const PackageList& pkgs) {
   KeepListed(_customSound, _customCatalog, pkgs);
+  DropUnusedOwnClips();
 }
 
 void SlotAudio::ClearAllBaseSound(const PackageList& pkgs) {
   KeepListed(_baseSound, _baseCatalog, pkgs);
+  DropUnusedOwnClips();
 }
 
 void SlotAudio::AppendSound(const std::string& pkg, const std::string& soundId) {
@@ -139,7 +149,7 @@ void SlotAudio::AppendSound(const std::string& pkg, const std::string& soundId) 
     core::Log::Warning("int game " + pkg + ",sound not found: " + soundId);
     return;
   }
-  _customSound[soundId] = item->clip;
+  _customSound[soundId] = Own(item->clip);
 }
 
 std::shared_ptr<const ui::PackageItem> SlotAudio::GetUiAudioClip(const std::string& pkg,

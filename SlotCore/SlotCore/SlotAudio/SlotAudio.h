@@ -122,6 +122,7 @@ class SlotAudio : public engine::Behaviour {
   void BuildCustomCatalog();
   void BuildBaseCatalog();
   static void KeepListed(ClipMap& clips, const Catalog& catalog, const PackageList& pkgs);
+  const audio::ClipPtr& Own(const audio::ClipPtr& packageClip);
   // Shared by the two play operations; `doubled` adds the one-shot.
   void Play(const std::string& id, const SourceListener& startListener, const SourceListener& endListener,
             bool loop, bool doubled);
@@ -138,6 +139,17 @@ class SlotAudio : public engine::Behaviour {
   int _asCount = 5;
   ClipMap _baseSound;
   ClipMap _customSound;
+  // This player's copy of each package clip it registered, the same one each
+  // time: a package may be shared by the games of a run, whose threads would
+  // otherwise all count references on its clips at every sound a spin plays.
+  // Each holds the package clip too, so that no other clip takes its address.
+  struct OwnClip {
+    audio::ClipPtr package;
+    audio::ClipPtr own;
+  };
+  std::map<const audio::Clip*, OwnClip> _ownClips;
+  // Drops the copies no registered sound and no source uses any more.
+  void DropUnusedOwnClips();
   Catalog _customCatalog;
   Catalog _baseCatalog;
 };

@@ -25,7 +25,7 @@ json::Node LoadConfigAsset(const std::string& name) {
     return json::Parse("{}");
   }
   std::string err;
-  json::Node doc = json::Parse(*text, &err);
+  json::Node doc = json::ParseShared(*text, &err);
   if (doc.IsMissing()) {
     core::Log::Errorf("SlotConfig: \"{}\" is not valid JSON ({}); it is read as empty", name, err);
     return json::Parse("{}");

@@ -15,7 +15,7 @@ json::Node LoadConfig(const std::string& name, std::string_view who) {
     return json::Parse("{}");
   }
   std::string err;
-  json::Node doc = json::Parse(*text, &err);
+  json::Node doc = json::ParseShared(*text, &err);
   if (!doc.IsObject()) {
     core::Log::Errorf("{}: \"{}\" is not a JSON object ({}); its tables stay empty", who, name,
                       err.empty() ? std::string("another JSON type") : err);

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "SlotCore/SlotCore/SlotDB.h"
 #include "SlotCore/SlotCore/SlotEvent/SlotEvent.h"
 #include "SlotCore/SlotCore/SlotEvent/TaskEvent.h"
 #include "SlotCore/SlotCore/SlotPlayer.h"
@@ -16,6 +21,8 @@
 #include "ThemeGame/SlotGame/System/SpinLinks.h"
 #include "ThemeGame/SlotRespin/SlotRespinMaster.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/RunCache.h"
 #include "platform/engine/World.h"
 
 namespace {
@@ -348,6 +355,102 @@ TEST(SimulateFull, TheShopSellsFromThePriceList) {
   sim.Run(2000);
   ASSERT_TRUE(sim.result().ok()) << sim.result().error;
   EXPECT_FALSE(log.ContainsAt(core::LogLevel::Error, "in the price list"));
+}
+
+// What the features published, figure by figure.
+bool SameFeatures(const FeatureStats::Data& a, const FeatureStats::Data& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.first == y.first && x.second.counts == y.second.counts && x.second.coins == y.second.coins &&
+           x.second.histograms == y.second.histograms;
+  });
+}
+
+// What a run's games read alike is parsed once and shared: a game that moves
+// its player and its records on, beside another game of the same run, leaves
+// that game's figures as they are when it plays alone.
+TEST(SimulateShared, AGameChangingItsPlayerAndRecordsLeavesTheOthersFigures) {
+  struct Case {
+    const char* theme;
+    bool full;
+    uint64_t rounds;
+  };
+  const std::string resources = core::Paths::ResourcesDir(), streaming = core::Paths::StreamingDir(),
+                    assets = core::Paths::AssetsRoot();
+  auto setupOf = [&](const Case& c, uint64_t seed) {
+    SlotSimulationSetup s;
+    s.themeId = c.theme;
+    s.full = c.full;
+    s.seed = seed;
+    s.resourcesDir = resources;
+    s.streamingDir = streaming;
+    s.assetsRoot = assets;
+    return s;
+  };
+  // Each game on a thread of its own, as the run's workers play them.
+  auto play = [](const SlotSimulationSetup& s, uint64_t rounds, const std::function<void()>& midway) {
+    SlotSimulationResult r;
+    std::thread([&] {
+      core::Log::SetMinLevel(core::LogLevel::Warning);
+      SlotSimulation sim(s);
+      sim.Run(rounds / 2);
+      if (midway) midway();
+      sim.Run(rounds - rounds / 2);
+      r = sim.result();
+    }).join();
+    return r;
+  };
+  for (const Case& c : {Case{"theme_fixtureplain", false, 600}, Case{"theme_fixturefreejackpot", false, 600},
+                        Case{"theme_fixturerespin", false, 600}, Case{"theme_fixturemeter", true, 40},
+                        Case{"theme_fixturebingo", true, 30}}) {
+    const SlotSimulationResult alone = play(setupOf(c, 9), c.rounds, {});
+    ASSERT_TRUE(alone.ok()) << c.theme << ": " << alone.error;
+
+    auto cache = std::make_shared<core::RunCache>();
+    SlotSimulationSetup other = setupOf(c, 4);
+    other.runCache = cache;
+    SlotSimulationSetup mine = setupOf(c, 9);
+    mine.runCache = cache;
+    SlotSimulationResult changed, shared;
+    std::thread changer([&] {
+      changed = play(other, c.rounds, [&] {
+        SlotPlayer* p = SlotPlayer::Inst();
+        p->SetLevel(p->GetLevel() + 40);
+        p->SetGold(num::BigInt(123456789));
+        p->SetBetLevel(0);
+        SlotDB& db = SlotDB::Inst("default");
+        db.SetBool(std::string(c.theme) + "_how_to", true);
+        db.SetInt("_first_2_enter_", 99);
+        db.SetString("simulate-shared", "changed");
+      });
+    });
+    shared = play(mine, c.rounds, {});
+    changer.join();
+    ASSERT_TRUE(changed.ok()) << c.theme << ": " << changed.error;
+    ASSERT_TRUE(shared.ok()) << c.theme << ": " << shared.error;
+    // Whichever game booted second read what the first had parsed.
+    EXPECT_GT(cache->hits(), 0u) << c.theme;
+    // And a game booted after the change reads the same shared data as before it.
+    const SlotSimulationResult after = play(mine, c.rounds, {});
+    for (const SlotSimulationResult* r : {static_cast<const SlotSimulationResult*>(&shared), &after}) {
+      const std::string at =
+          std::string(c.theme) + (r == &shared ? " beside the changing game" : " after it");
+      EXPECT_EQ(r->rounds, alone.rounds) << at;
+      EXPECT_EQ(r->bet, alone.bet) << at;
+      EXPECT_EQ(r->level, alone.level) << at;
+      EXPECT_EQ(r->bets, alone.bets) << at;
+      EXPECT_EQ(r->wins, alone.wins) << at;
+      EXPECT_EQ(r->rewards, alone.rewards) << at;
+      EXPECT_EQ(r->endCoins, alone.endCoins) << at;
+      EXPECT_EQ(r->hits, alone.hits) << at;
+      EXPECT_EQ(r->freeSpins, alone.freeSpins) << at;
+      EXPECT_EQ(r->respinPay, alone.respinPay) << at;
+      EXPECT_EQ(r->jackpots, alone.jackpots) << at;
+      EXPECT_EQ(r->spinReturns.wonWon, alone.spinReturns.wonWon) << at;
+      EXPECT_EQ(r->uiMisses, alone.uiMisses) << at;
+      EXPECT_TRUE(SameFeatures(r->features, alone.features)) << at;
+      EXPECT_TRUE(r->ledgerExact) << at;
+    }
+  }
 }
 
 }  // namespace

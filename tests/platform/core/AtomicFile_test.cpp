@@ -31,6 +31,23 @@ TEST(AtomicFile, WritesAndReplacesWithoutLeavingTempFiles) {
   EXPECT_EQ(Files::List(tmp.path()), std::vector<std::string>{"save.bin"});
 }
 
+// A throwaway write skips the syncs only: the file is still replaced whole.
+TEST(AtomicFile, AThrowawayWriteStillReplacesTheFileWhole) {
+  TempDir tmp;
+  const std::string path = tmp / "prefs.json";
+  ASSERT_TRUE(AtomicWrite(path, std::string_view("old")));
+  {
+    const ScopedAtomicNoSync throwaway(true);
+    EXPECT_TRUE(AtomicWrite(path, std::string_view("new")));
+    EXPECT_EQ(*Files::ReadText(path), "new");
+    // A write that fails before the rename still leaves the old file.
+    ScopedAtomicFault fault(AtomicStep::Rename);
+    EXPECT_FALSE(AtomicWrite(path, std::string_view("lost")));
+  }
+  EXPECT_EQ(*Files::ReadText(path), "new");
+  EXPECT_EQ(Files::List(tmp.path()), std::vector<std::string>{"prefs.json"});
+}
+
 TEST(AtomicFile, KeepsTheOldFileWhenAStepFails) {
   struct Case {
     AtomicStep step;

@@ -55,7 +55,7 @@ json::Node LoadArray(const char* resource) {
     return json::Node();
   }
   std::string err;
-  json::Node root = json::Parse(*text, &err);
+  json::Node root = json::ParseShared(*text, &err);
   if (!err.empty() || !root.IsArray()) {
     core::Log::Errorf("events window: \"{}\" is not a JSON array{}{}; its tab is empty", resource,
                       err.empty() ? "" : ": ", err);

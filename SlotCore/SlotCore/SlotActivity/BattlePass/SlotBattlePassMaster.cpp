@@ -70,7 +70,7 @@ void SlotBattlePassMaster::LoadTable() {
   if (!AssetManager::AssetReady("dailytask", true)) return;
   const auto text = AssetManager::GetFileText("dailytask", "pass.json");
   std::string err;
-  const json::Node table = text ? json::Parse(*text, &err) : json::Node();
+  const json::Node table = text ? json::ParseShared(*text, &err) : json::Node();
   if (!text || !table.IsArray()) {
     core::Log::Errorf("battle pass: \"dailytask\"/\"pass.json\" {}; the pass has no levels",
                       text ? "is not a JSON list" : "is missing");

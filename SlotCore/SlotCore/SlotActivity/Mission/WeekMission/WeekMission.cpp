@@ -68,7 +68,7 @@ void WeekMission::Setup() {
 void WeekMission::ReadConfig() {
   if (!AssetManager::AssetReady("dailytask", true)) return;
   const auto text = AssetManager::GetFileText("dailytask", "weekend.json");
-  const json::Node config = text ? json::Parse(*text) : json::Node();
+  const json::Node config = text ? json::ParseShared(*text) : json::Node();
   if (!config.IsObject()) {
     core::Log::Errorf("weekend mission: \"dailytask\"/\"weekend.json\" {}; no missions",
                       text ? "is not a JSON object" : "is missing");
