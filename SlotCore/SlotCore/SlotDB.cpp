@@ -674,6 +674,15 @@ void SlotDB::MarkDamaged(core::ByteReader& reader, std::string_view why) {
   reader.ReadBytes(-1);  // fails the reader for good
 }
 
+int32_t SlotDB::BoundedCount(int32_t count, core::ByteReader& reader, size_t each) {
+  if (!reader.ok()) return 0;
+  if (count < 0 || static_cast<uint64_t>(count) * each > reader.remaining()) {
+    MarkDamaged(reader, fmt::format("a count of {} with {} bytes left", count, reader.remaining()));
+    return 0;
+  }
+  return count;
+}
+
 void SlotDB::SeedSalts(uint64_t seed) {
   State().salts.Seed(seed);
 }

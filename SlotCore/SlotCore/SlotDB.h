@@ -150,6 +150,9 @@ class SlotDB {
   // version, a negative count): fails the reader so ReadDB treats the file
   // as damaged; `why` goes into ReadDB's error line.
   static void MarkDamaged(core::ByteReader& reader, std::string_view why);
+  // A stored count of entries of at least `each` bytes that the bytes left can
+  // hold; any other marks the reader damaged and answers 0.
+  static int32_t BoundedCount(int32_t count, core::ByteReader& reader, size_t each);
   // Salts are drawn from their own stream, seeded from the system's entropy
   // (never from the world seed), so no two runs or files share them and no
   // game stream moves when a file is saved. Tests may fix the stream.

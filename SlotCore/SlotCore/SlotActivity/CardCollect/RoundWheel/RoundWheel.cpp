@@ -22,16 +22,6 @@ int32_t ReadSalted(core::ByteReader& r, int32_t salt) {
 void WriteSalted(core::ByteWriter& w, int32_t v, int32_t salt) {
   SlotDB::WriteInt(w, SlotDB::AddSalt(v, salt));
 }
-// A count the bytes left can hold; any other is damage, and 0.
-int32_t Bounded(int32_t count, core::ByteReader& r, size_t each) {
-  if (!r.ok()) return 0;
-  if (count < 0 || static_cast<uint64_t>(count) * each > r.remaining()) {
-    SlotDB::MarkDamaged(r, fmt::format("a count of {} with {} bytes left", count, r.remaining()));
-    return 0;
-  }
-  return count;
-}
-
 }  // namespace
 
 RoundWheel::RoundWheel(std::string name_, std::vector<int32_t> alives_)
@@ -123,14 +113,14 @@ void RoundWheel::ReadBody(core::ByteReader& r, int32_t salt) {
   RoundWheel read = *this;
   read.alives.clear();
   read.rates.clear();
-  const int32_t n = Bounded(ReadSalted(r, salt), r, 4);
+  const int32_t n = SlotDB::BoundedCount(ReadSalted(r, salt), r, 4);
   for (int32_t i = 0; i < n && r.ok(); ++i)
     read.alives.push_back(ReadSalted(r, salt));
   read.spinCount = ReadSalted(r, salt);
   read.lastId = ReadSalted(r, salt);
   read.first = SlotDB::ReadBool(r);
   read.round = ReadSalted(r, salt);
-  const int32_t k = Bounded(ReadSalted(r, salt), r, 4);
+  const int32_t k = SlotDB::BoundedCount(ReadSalted(r, salt), r, 4);
   for (int32_t i = 0; i < k && r.ok(); ++i)
     read.rates.push_back(SlotDB::ReadFloat(r));
   read.lastTime = SlotDB::ReadInt(r);

@@ -41,16 +41,6 @@ constexpr size_t kBagBytes = 4 + 4;
 constexpr size_t kPageBytes = 1 + 4;
 constexpr size_t kCardBytes = 4 + 4 + 1 + 1 + 4;
 
-// A count the bytes left can hold; any other is damage, and 0.
-int32_t Bounded(int32_t count, core::ByteReader& r, size_t each) {
-  if (!r.ok()) return 0;
-  if (count < 0 || static_cast<uint64_t>(count) * each > r.remaining()) {
-    SlotDB::MarkDamaged(r, fmt::format("a count of {} with {} bytes left", count, r.remaining()));
-    return 0;
-  }
-  return count;
-}
-
 int32_t ReadSalted(core::ByteReader& r, int32_t salt) {
   return SlotDB::SubSalt(SlotDB::ReadInt(r), salt);
 }
@@ -192,13 +182,13 @@ void SlotCardCollectMaster::Album::ReadBody(core::ByteReader& r, int32_t salt) {
   read.Reset();
   read.isCollectedPrize = SlotDB::ReadBool(r);
   read.isCompleted = SlotDB::ReadBool(r);
-  const int32_t p = Bounded(ReadSalted(r, salt), r, kPageBytes);
+  const int32_t p = SlotDB::BoundedCount(ReadSalted(r, salt), r, kPageBytes);
   // Pages and cards beyond the configured ones are read and dropped.
   Page spare;
   for (int32_t i = 0; i < p && r.ok(); ++i) {
     Page& page = static_cast<size_t>(i) < read.pages.size() ? read.pages[static_cast<size_t>(i)] : spare;
     page.isCollectedPrize = SlotDB::ReadBool(r);
-    const int32_t c = Bounded(ReadSalted(r, salt), r, kCardBytes);
+    const int32_t c = SlotDB::BoundedCount(ReadSalted(r, salt), r, kCardBytes);
     for (int32_t k = 0; k < c && r.ok(); ++k) {
       Card extra;
       Card& card = static_cast<size_t>(k) < page.cards.size() ? page.cards[static_cast<size_t>(k)] : extra;
@@ -422,7 +412,7 @@ void SlotCardCollectMaster::ReadRecord(core::ByteReader& r, int32_t salt) {
   currentSeason = ReadSalted(r, salt);
   freePackCount = ReadSalted(r, salt);
   hiss.clear();
-  const int32_t n = Bounded(ReadSalted(r, salt), r, kHisBytes);
+  const int32_t n = SlotDB::BoundedCount(ReadSalted(r, salt), r, kHisBytes);
   for (int32_t i = 0; i < n && r.ok(); ++i) {
     CardHis h;
     h.season = ReadSalted(r, salt);
@@ -442,7 +432,7 @@ void SlotCardCollectMaster::ReadRecord(core::ByteReader& r, int32_t salt) {
   for (int32_t i = 0; i < std::min<int32_t>(m, static_cast<int32_t>(albums.size())); ++i)
     albums[static_cast<size_t>(i)].Read(i);
   cardBags.clear();
-  const int32_t k = Bounded(ReadSalted(r, salt), r, kBagBytes);
+  const int32_t k = SlotDB::BoundedCount(ReadSalted(r, salt), r, kBagBytes);
   for (int32_t i = 0; i < k && r.ok(); ++i) {
     CardBag b;
     b.level = ReadSalted(r, salt);
